@@ -1,0 +1,160 @@
+#include "core/selection.h"
+
+#include "core/panel_hooks.h"
+#include "core/report.h"
+
+namespace tilvar {
+
+void ResetSelection(Session& s) {
+  DeviceProfile& p = s.profile;
+  Snapshot& n = s.snapshot;
+  n.DeviceType = p.DeviceType;
+  n.ProgramPulseTicks = p.ProgramPulseTicks;
+  n.WriteCycleTicks = p.WriteCycleTicks;
+  n.AddressBits = s.hw.AddressBits;
+  n.AddressBitsFixed = s.hw.AddressBitsFixed;
+  n.AddressSwap = s.hw.AddressSwap;
+  n.AddressPattern = s.hw.AddressPattern;
+  n.Epr64Mode = p.Epr64Mode;
+  n.PicMode = p.PicMode;
+  n.SerialDevice = p.SerialDevice;
+  n.Pin28Mode = p.Pin28Mode;
+  n.Pin30Mode = p.Pin30Mode;
+  n.Skip0xFF = p.Skip0xFF;
+  n.FastProgram = p.FastProgram;
+
+  p.Epr64Mode = false;
+  s.hw.AddressSwap = false;
+  p.WriteCycleTicks = 10;
+  p.ProgramPulseTicks = 1;
+  s.hw.AddressBits = 12;
+  p.Pin28Mode = p.Pin30Mode = p.SerialDevice = p.PicMode = false;
+  s.hw.AddressBitsFixed = false;
+
+  // Unchecking the box runs its click handler, which clears the flag.
+  p.Skip0xFF = false;
+  s.controls.cbSkip_0xFF_caption = "Nie zapisuj FF ";
+  p.SequMode = false;
+  s.controls.cb5555_caption = "( 5555,2AAA,5555,.. )";
+  s.controls.cb5555_visible = false;
+
+  s.hw.AddressPattern = 0;
+  s.buf.BufferOffset = 0;
+  p.FastProgram = false;
+  p.FujitsuFastMode = false;
+  p.WordFlashOption = false;
+
+  p.TimingRefresh = true;
+
+  if (p.JumperReminder) {
+    s.ui.InfoBox("Ostatnio wybrany był układ 28F001X-x\n\nUsuń założoną zworę (JP1) łączącą DIP1 z 30  ");
+    p.JumperReminder = false;
+  }
+  p.DeviceType = 0;
+
+  s.controls.cbMCLRE = false;
+  p.PicMclre5Flag = s.controls.cbMCLRE5;
+  s.controls.lbLoopPeak = "Loop Peak";
+  s.controls.cbFujitsu_fastmode_visible = false;
+
+  s.controls.edOffset = "0";
+  s.controls.edOffset_enabled = true;
+
+  p.PicConfigFlag1 = p.PicConfigFlag2 = false;
+  s.controls.edLockMode = " ";
+
+  p.MemMapFlag = false;
+  s.controls.cbMemMap = false;
+  p.I2cOptionFlag = false;
+  s.controls.gbUnprotect_visible = false;
+}
+
+void RestoreSelection(Session& s) {
+  DeviceProfile& p = s.profile;
+  const Snapshot& n = s.snapshot;
+  p.DeviceType = n.DeviceType;
+  p.ProgramPulseTicks = n.ProgramPulseTicks;
+  p.WriteCycleTicks = n.WriteCycleTicks;
+  s.hw.AddressBits = n.AddressBits;
+  s.hw.AddressBitsFixed = n.AddressBitsFixed;
+  s.hw.AddressSwap = n.AddressSwap;
+  s.hw.AddressPattern = n.AddressPattern;
+  p.Epr64Mode = n.Epr64Mode;
+  p.PicMode = n.PicMode;
+  p.SerialDevice = n.SerialDevice;
+  p.Pin28Mode = n.Pin28Mode;
+  p.Pin30Mode = n.Pin30Mode;
+  p.Skip0xFF = n.Skip0xFF;
+  p.FastProgram = n.FastProgram;
+}
+
+void SelectionFrame(Session& s, const MenuItem& item, const std::function<int(Session&)>& familySettings) {
+  s.profile.DeviceVariant = item.tag;
+  const std::string previousCaption = s.controls.edDevice;
+  s.controls.edDevice = item.caption;
+  ResetSelection(s);
+  const int pattern = familySettings(s);
+  if (item.tag == 0) {
+    RestoreSelection(s);
+    s.controls.edDevice = previousCaption;
+    return;
+  }
+  UpdateAddressBits(s);
+  SetDipPattern(s, pattern);
+}
+
+void SetBufferSize(Session& s, uint32_t size) {
+  s.buf.DeviceSize = s.buf.FullDeviceSize = s.buf.PicProgramSize = s.buf.AvrFlashSize = size;
+  s.ui.Refresh();
+}
+
+void FillBuffer(Session& s, int pattern) {
+  s.controls.title = kTitlePrefix;
+  s.ui.SetTitle(s.controls.title);
+  ChipBuffer& b = s.buf;
+  const int32_t type = s.profile.DeviceType;
+  if (type == 16 || type == 17) {
+    for (uint32_t w = 0; w < 8200; ++w) b.SetWord(w, 0x3FFF);
+    for (uint32_t w = 8200; w < 16384; ++w) b.SetWord(w, 0);
+  } else if (type == 18) {
+    uint32_t w = 0;
+    for (; w < b.PicProgramSize && w < ChipBuffer::kWords; ++w) b.SetWord(w, 0x0FFF);
+    for (uint32_t i = 0; i < s.PicIdWordCount; ++i) b.SetWord(uint64_t{w} + i, 0);
+    b.SetWord(s.PicConfigAddress, 0x0FFF);
+  } else {
+    switch (pattern) {
+      case 1: b.Fill(0xFF); break;
+      case 2: b.Fill(0x00); break;
+      case 3:
+      case 4: {
+        const uint8_t even = pattern == 3 ? 0xAA : 0x55;
+        const uint8_t odd = pattern == 3 ? 0x55 : 0xAA;
+        uint8_t* d = b.data();
+        for (uint32_t i = 0; i < ChipBuffer::kSize; i += 2) {
+          d[i] = even;
+          d[i + 1] = odd;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  s.PicConfigWord = 0x3FFF;
+  winstat(s);
+}
+
+bool ConfirmOffset(Session& s) {
+  ChipBuffer& b = s.buf;
+  if (!s.ui.YesNoBox(Format("Uyj ofset od 0x%.6X ", b.BufferOffset))) {
+    b.DeviceSize = b.FullDeviceSize;
+    s.controls.edOffset = "0000";
+    b.BufferOffset = 0;
+    return false;
+  }
+  if (b.DataLength + b.BufferOffset >= b.DeviceSize) {
+    b.DeviceSize -= b.BufferOffset;
+  }
+  return true;
+}
+
+}  // namespace tilvar

@@ -1,0 +1,40 @@
+// Choosing a chip: the frame every family's selection handler follows, the
+// reset and restore of the selection, the buffer size and the buffer fills.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/session.h"
+
+namespace tilvar {
+
+// What a handler reads of the menu item clicked.
+struct MenuItem {
+  std::string caption;
+  int32_t tag = 0;
+};
+
+void ResetSelection(Session& s);
+void RestoreSelection(Session& s);
+
+// The frame: DeviceVariant and the device field from the item, ResetSelection,
+// the family's settings, then for Tag 0 the previous chip (and its caption)
+// back; otherwise UpdateAddressBits and the switch pattern (which refreshes).
+// familySettings returns the switch-pattern argument.
+void SelectionFrame(Session& s, const MenuItem& item, const std::function<int(Session&)>& familySettings);
+
+// DeviceSize, FullDeviceSize and the PIC and AVR copies := size; grids re-laid.
+void SetBufferSize(Session& s, uint32_t size);
+inline void UpdateAddressBits(Session& s) { hw::UpdateAddressBits(s.hw, s.buf.DeviceSize); }
+
+// Fills: pattern 1 0xFF, 2 0x00, 3 AA/55, 4 55/AA; the PIC families fill
+// their own layout whatever the pattern. Drops the file name from the title.
+void FillBuffer(Session& s, int pattern);
+inline void ClearBuf(Session& s, int pattern) { FillBuffer(s, pattern); }
+
+// "Use the offset?" Yes shortens DeviceSize to end at the chip's end; No runs
+// from address 0. Returns the answer.
+bool ConfirmOffset(Session& s);
+
+}  // namespace tilvar

@@ -1,0 +1,134 @@
+// All state of one programmer session: the selection, the buffer, the port
+// and its clock, the flags, and the Ui it reports to. Family routines take a
+// Session& and read and write it directly.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "buffer/chip_buffer.h"
+#include "core/ui.h"
+#include "hw/bus.h"
+
+namespace tilvar {
+
+inline constexpr const char* kTitlePrefix = "Tilvar 0.97h    PL-0v5    ";
+
+// What a chip menu item establishes.
+struct DeviceProfile {
+  int32_t DeviceType = 0;
+  int32_t DeviceVariant = 0;
+  int32_t ProgramPulseTicks = 1;   // tWP
+  int32_t WriteCycleTicks = 10;    // tWC
+  int32_t AddStep = 0;
+  bool Epr64Mode = false;
+  bool PicMode = false;
+  bool SerialDevice = false;
+  bool Pin28Mode = false;
+  bool Pin30Mode = false;
+  bool Skip0xFF = false;
+  bool FastProgram = false;
+  bool SequMode = false;
+  bool QuickErase = false;
+  bool At49F00xMode = false;
+  bool Pin7Mode = false;
+  int32_t SectorSize = 0;
+  int32_t ChipPackage = 0;
+  int32_t DipPattern = 0;
+  bool FujitsuFastMode = false;
+  bool WordFlashOption = false;
+  bool JumperReminder = false;
+  bool MemMapFlag = false;
+  bool I2cOptionFlag = false;
+  bool PicConfigFlag1 = false;
+  bool PicConfigFlag2 = false;
+  bool PicMclre5Flag = false;
+  bool TimingRefresh = true;
+  // tWP/tWC used instead of the pair above by MCS-51 (10, 11) and AVR (14).
+  int32_t Mcs51Twp = 1, Mcs51Twc = 10;
+  int32_t AvrTwp = 1, AvrTwc = 10;
+};
+
+// What ResetSelection saves and RestoreSelection puts back.
+struct Snapshot {
+  int32_t DeviceType = 0;
+  int32_t ProgramPulseTicks = 1;
+  int32_t WriteCycleTicks = 10;
+  int32_t AddressBits = 12;
+  bool AddressBitsFixed = false;
+  bool AddressSwap = false;
+  uint32_t AddressPattern = 0;
+  bool Epr64Mode = false;
+  bool PicMode = false;
+  bool SerialDevice = false;
+  bool Pin28Mode = false;
+  bool Pin30Mode = false;
+  bool Skip0xFF = false;
+  bool FastProgram = false;
+  std::string deviceCaption;  // the device field, so a Tag-0 item leaves it as it was
+};
+
+// Window controls that the selection and the routines set, held headless; the
+// window renders them.
+struct Controls {
+  std::string edDevice;                       // the device field
+  std::string cbSkip_0xFF_caption = "Nie zapisuj FF ";
+  bool cb5555_visible = false;
+  std::string cb5555_caption = "( 5555,2AAA,5555,.. )";
+  bool cbFujitsu_fastmode_visible = false;
+  std::string edOffset = "0000";
+  bool edOffset_enabled = true;
+  bool cbMCLRE = false;
+  bool cbMCLRE5 = false;
+  std::string lbLoopPeak = "loop peak";
+  std::string edLockMode = " ";
+  bool cbMemMap = false;
+  bool gbUnprotect_visible = false;
+  int cbPort = 0;          // 0..2 LPT1..LPT3, 3 the virtual board
+  int cbCheckType = 0;     // 0 16-bit addition, 1 CRC-32
+  bool cb28FastErase = false;
+  bool BoardTRK9 = false;  // switch numbering of the TRK9 board
+  std::string title = kTitlePrefix;
+};
+
+struct Session {
+  explicit Session(hw::Clock& clock, Ui& ui) : clock(clock), ui(ui) { hw.clock = &clock; }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  hw::Clock& clock;
+  Ui& ui;
+  hw::Programmer hw;   // port, shadows, address width
+  DeviceProfile profile;
+  Snapshot snapshot;
+  Controls controls;
+  ChipBuffer buf;
+
+  int32_t CancelRequested = 0;
+  int32_t OperationFailed = 0;
+  bool VerifyAfterProgram = false;
+  int32_t ProgrammerCheckResult = 0;
+  bool OperationRunning = false;   // the front ends refuse a second command meanwhile
+
+  // Peak read-outs of the current operation.
+  int PeakLoop = 0, PeakTwp = 0, PeakTwc = 0;
+
+  // PIC configuration word and layout values.
+  uint16_t PicConfigWord = 0x3FFF;
+  uint32_t PicIdAddress = 0x2000;
+  uint32_t PicIdWordCount = 4;
+  uint32_t PicConfigAddress = 0x2007;
+  uint32_t PicUsedWords = 0;
+  uint32_t PicDataEepromSize = 0;
+  bool Pic12BitCore = false;
+
+  // Values the ID routines leave for the ID panel.
+  int BootLockBottom = 0;
+  int BootLockTop = 0;
+  uint8_t AvrSignature3 = 0;
+  uint8_t AvrLockByte = 0;
+  uint8_t Mcs51Signature3 = 0;
+  uint8_t CfiData[0x80] = {};
+  bool CfiValid = false;
+};
+
+}  // namespace tilvar

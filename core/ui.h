@@ -1,0 +1,63 @@
+// Everything a chip routine may ask of a person. The window, the command line
+// and the tests each implement it.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tilvar {
+
+enum MessageKind : int { kPlain = 0, kError = 1, kSuccess = 2 };
+
+enum class GaugeColour { Black, Red, Green, White, Blue, Yellow, Aqua, Fuchsia, Lime };
+
+enum class Peak { Loop, Twp, Twc };
+
+// The identification panel (filled by the ID routines).
+struct IdPanel {
+  std::vector<std::pair<std::string, std::string>> rows;  // caption, value
+  bool cfiButton = false;  // the current ID run captured a CFI answer
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // Status line; kind 1 error (red, warning beep), 2 success (black, beep), else plain.
+  virtual void Message(const std::string& text, int kind) = 0;
+  // Open the progress panel (hides the ID panel).
+  virtual void ShowProcess(const std::string& caption, int maximum, GaugeColour colour) = 0;
+  virtual void SetGaugeProgress(int position) = 0;
+  virtual void HideProcess() = 0;
+  virtual void SetPeakText(Peak which, const std::string& text) = 0;
+  // Let the user act (Cancel, Escape, track bars) once per unit of work.
+  virtual void ProcessMessages() = 0;
+
+  virtual void InfoBox(const std::string& text) = 0;
+  virtual void ErrorBox(const std::string& text) = 0;
+  virtual bool YesNoBox(const std::string& text) = 0;
+  virtual bool OkCancelBox(const std::string& text) = 0;
+
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual void ShowIdPanel(const IdPanel& panel) = 0;
+  // The panel, grids and checksum need redrawing (after winstat).
+  virtual void Refresh() {}
+};
+
+// A Ui that shows nothing and answers every question No (for batch use).
+class SilentUi : public Ui {
+ public:
+  void Message(const std::string&, int) override {}
+  void ShowProcess(const std::string&, int, GaugeColour) override {}
+  void SetGaugeProgress(int) override {}
+  void HideProcess() override {}
+  void SetPeakText(Peak, const std::string&) override {}
+  void ProcessMessages() override {}
+  void InfoBox(const std::string&) override {}
+  void ErrorBox(const std::string&) override {}
+  bool YesNoBox(const std::string&) override { return false; }
+  bool OkCancelBox(const std::string&) override { return false; }
+  void SetTitle(const std::string&) override {}
+  void ShowIdPanel(const IdPanel&) override {}
+};
+
+}  // namespace tilvar

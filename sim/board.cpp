@@ -1,0 +1,162 @@
+#include "sim/board.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace tilvar::sim {
+
+void ChipModel::Violation(const std::string& what) {
+  if (board_) board_->AddViolation(Name() + ": " + what);
+}
+void ChipModel::Note(const std::string& what) {
+  if (board_) board_->AddNote(Name() + ": " + what);
+}
+
+Board::Board(hw::VirtualClock& clock) : clock_(clock) {}
+
+Board::~Board() { SaveImage(); }
+
+void Board::AddViolation(std::string what) { violations_.push_back(std::move(what)); }
+void Board::AddNote(std::string what) {
+  if (notes_.size() < 1000) notes_.push_back(std::move(what));
+}
+
+void Board::Write(hw::Reg reg, uint8_t value) {
+  clock_.Advance(1);
+  const int64_t now = clock_.Ticks();
+  if (trace_on_) trace_.push_back({now, reg, value, false});
+
+  if (reg == hw::Reg::Data) {
+    lines_.data = value;
+    uint8_t before = serialLines_;
+    if (!lines_.busMode()) {
+      serialLines_ = value & 0x07;
+      Serial(before, serialLines_);
+    } else if (chip_) {
+      chip_->Lines(lines_, now);
+    }
+    return;
+  }
+  if (reg != hw::Reg::Control) return;
+
+  const BoardLines old = lines_;
+  lines_.control = value;
+  if (old.supply() != lines_.supply() && chip_) {
+    if (lines_.supply()) {
+      chip_->PowerOn(now);
+    } else {
+      chip_->PowerOff(now);
+    }
+  }
+  if (lines_.strobe() && !old.strobe() && lines_.busMode() && !lines_.supply()) {
+    AddViolation("strobe pulse without supply");
+  }
+  if (lines_.aux() && lines_.busMode() && !lines_.supply() && !(old.aux() && old.busMode() && !old.supply())) {
+    AddViolation("programming voltage without supply");
+  }
+  if (old.busMode() && !lines_.busMode()) {
+    // The shift registers see the data register again.
+    const uint8_t before = serialLines_;
+    serialLines_ = lines_.data & 0x07;
+    if (!(before & 0x01) && (serialLines_ & 0x01)) ++spuriousClocks_;
+    Serial(before, serialLines_);
+    return;
+  }
+  if (chip_) chip_->Lines(lines_, now);
+}
+
+void Board::Serial(uint8_t before, uint8_t after) {
+  const int64_t now = clock_.Ticks();
+  if (!(before & 0x01) && (after & 0x01)) {
+    lines_.address = ((lines_.address << 1) | ((after >> 1) & 1u)) & 0xFFFFFFu;
+  }
+  if (chip_) chip_->Lines(lines_, now);
+  if ((before & 0x04) && !(after & 0x04)) {
+    if (after & 0x02) {
+      int v = chip_ ? chip_->Bus(lines_, now) : -1;
+      if (v < 0) {
+        ++floatingLoads_;
+        v = 0xFF;
+      }
+      readBack_ = static_cast<uint8_t>(v);
+    } else {
+      readBack_ = static_cast<uint8_t>(readBack_ << 1);
+    }
+  }
+}
+
+uint8_t Board::Read(hw::Reg reg) {
+  clock_.Advance(1);
+  const int64_t now = clock_.Ticks();
+  uint8_t value;
+  if (reg == hw::Reg::Data) {
+    value = lines_.data;
+  } else if (reg == hw::Reg::Control) {
+    value = lines_.control;
+  } else if (unplugged_) {
+    value = unpluggedStatus_;
+  } else {
+    value = (readBack_ & 0x80) ? 0x00 : 0x40;
+    std::optional<bool> out;
+    if (chip_) out = chip_->SerialOut(lines_, now);
+    if (out) {
+      if (!*out) value |= 0x80;
+    } else if (lines_.supply() && lines_.busMode() && !lines_.d0()) {
+      value |= 0x80;
+    }
+  }
+  if (trace_on_) trace_.push_back({now, reg, value, true});
+  return value;
+}
+
+void Board::Fit(std::unique_ptr<ChipModel> chip, std::string imagePath) {
+  SaveImage();
+  chip_ = std::move(chip);
+  imagePath_ = std::move(imagePath);
+  imageError_.clear();
+  if (!chip_) return;
+  chip_->AttachTo(this);
+  if (lines_.supply()) chip_->PowerOn(clock_.Ticks());
+  if (imagePath_.empty()) return;
+  auto contents = chip_->Contents();
+  std::ifstream in(imagePath_, std::ios::binary);
+  if (!in) return;  // a new image starts as the chip is (erased)
+  in.read(reinterpret_cast<char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
+  if (in.gcount() != static_cast<std::streamsize>(contents.size())) {
+    AddNote("image " + imagePath_ + " is shorter than the chip; the rest keeps its erased state");
+  }
+}
+
+std::unique_ptr<ChipModel> Board::Remove() {
+  SaveImage();
+  imagePath_.clear();
+  if (chip_) chip_->AttachTo(nullptr);
+  return std::move(chip_);
+}
+
+bool Board::SaveImage() {
+  if (!chip_ || imagePath_.empty()) return true;
+  auto contents = chip_->Contents();
+  if (contents.empty()) return true;
+  const std::string tmp = imagePath_ + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
+    if (!out.flush()) {
+      imageError_ = "cannot write " + tmp;
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, imagePath_, ec);
+  if (ec) {
+    imageError_ = "cannot replace " + imagePath_ + ": " + ec.message();
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tilvar::sim

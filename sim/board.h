@@ -1,0 +1,98 @@
+// The virtual programmer board: a port backend that behaves like the board at
+// register level, with a chip model in its socket.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hw/clock.h"
+#include "hw/port.h"
+#include "sim/chip_model.h"
+
+namespace tilvar::sim {
+
+struct TraceEntry {
+  int64_t time;      // virtual ticks
+  hw::Reg reg;
+  uint8_t value;
+  bool read;
+};
+
+class Board final : public hw::PortBackend {
+ public:
+  explicit Board(hw::VirtualClock& clock);
+  ~Board() override;
+
+  // PortBackend: every access costs one tick of virtual time.
+  void Write(hw::Reg reg, uint8_t value) override;
+  uint8_t Read(hw::Reg reg) override;
+  bool ActiveHW() const override { return true; }
+  std::string Describe() const override { return "virtual board"; }
+
+  // The socket. With an image path the chip's contents are loaded from the file
+  // (when it exists) and written back when the chip is removed or the board ends.
+  void Fit(std::unique_ptr<ChipModel> chip, std::string imagePath = {});
+  std::unique_ptr<ChipModel> Remove();
+  ChipModel* Chip() const { return chip_.get(); }
+  template <class T>
+  T* ChipAs() const { return dynamic_cast<T*>(chip_.get()); }
+  bool SaveImage();
+  const std::string& ImageError() const { return imageError_; }
+
+  // The board as it is now.
+  const BoardLines& Lines() const { return lines_; }
+  uint32_t AddressRegister() const { return lines_.address; }
+  bool SupplyOn() const { return lines_.supply(); }
+  bool VppOn() const { return lines_.aux(); }
+  // Supply and programming voltage both off: where every operation must end.
+  bool PoweredDown() const { return !lines_.supply() && !lines_.aux(); }
+  int64_t Now() const { return clock_.Ticks(); }
+  hw::VirtualClock& Clock() { return clock_; }
+
+  // Fault knob: no board on the port; the status register reads a constant.
+  void SetUnplugged(bool unplugged, uint8_t status = 0x7F) {
+    unplugged_ = unplugged;
+    unpluggedStatus_ = status;
+  }
+
+  // Trace of every access (off by default: it costs time and memory).
+  void EnableTrace(bool on) { trace_on_ = on; }
+  const std::vector<TraceEntry>& Trace() const { return trace_; }
+  void ClearTrace() { trace_.clear(); }
+
+  // Broken rules, and plain notes (a read-back load with nothing driving, ...).
+  const std::vector<std::string>& Violations() const { return violations_; }
+  const std::vector<std::string>& Notes() const { return notes_; }
+  void AddViolation(std::string what);
+  void AddNote(std::string what);
+  void ClearLogs() {
+    violations_.clear();
+    notes_.clear();
+  }
+  // Read-back loads that found nothing driving the bus.
+  int FloatingLoads() const { return floatingLoads_; }
+  // Address clocks made by a bus-to-serial switch with data bit 0 set.
+  int SpuriousClocks() const { return spuriousClocks_; }
+
+ private:
+  void Serial(uint8_t before, uint8_t after);
+
+  hw::VirtualClock& clock_;
+  std::unique_ptr<ChipModel> chip_;
+  std::string imagePath_;
+  std::string imageError_;
+  BoardLines lines_;
+  uint8_t serialLines_ = 0;   // data bits 0..2 as the shift registers last saw them
+  uint8_t readBack_ = 0xFF;
+  bool unplugged_ = false;
+  uint8_t unpluggedStatus_ = 0x7F;
+  bool trace_on_ = false;
+  std::vector<TraceEntry> trace_;
+  std::vector<std::string> violations_;
+  std::vector<std::string> notes_;
+  int floatingLoads_ = 0;
+  int spuriousClocks_ = 0;
+};
+
+}  // namespace tilvar::sim

@@ -1,0 +1,58 @@
+// What a chip in the virtual socket implements. The board calls Lines() after
+// every register write with what its outputs now are, asks Bus() when it loads
+// the read-back register in serial mode, and SerialOut() when status bit 7 is
+// read. Models follow the chip's data sheet, not our routines.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tilvar::sim {
+
+class Board;
+
+// The board's outputs, as register values (not connector levels).
+struct BoardLines {
+  uint8_t data = 0;       // data register
+  uint8_t control = 0;    // control register
+  uint32_t address = 0;   // 24-bit address shift register
+
+  bool busMode() const { return control & 0x02; }       // C1 set: data register drives the chip bus
+  bool supply() const { return control & 0x04; }        // C2
+  bool aux() const { return !(control & 0x01); }        // C0 cleared: Vpp / Vpe / 12 V / latch
+  bool strobe() const { return control & 0x08; }        // C3 set: the active-low strobe asserted
+  bool d0() const { return data & 0x01; }
+  bool d1() const { return data & 0x02; }
+};
+
+class ChipModel {
+ public:
+  virtual ~ChipModel() = default;
+
+  // Supply edges (C2); dropping the supply should reset volatile state.
+  virtual void PowerOn(int64_t /*now*/) {}
+  virtual void PowerOff(int64_t /*now*/) {}
+  // After every write to the data or control register (any supply state).
+  virtual void Lines(const BoardLines& lines, int64_t now) = 0;
+  // The byte the chip drives on its data bus in serial mode, or -1 when its
+  // outputs are off.
+  virtual int Bus(const BoardLines& /*lines*/, int64_t /*now*/) { return -1; }
+  // The level of the chip's serial data output, or nothing when it has none
+  // (the board then loops back the inverse of data bit 0).
+  virtual std::optional<bool> SerialOut(const BoardLines& /*lines*/, int64_t /*now*/) { return std::nullopt; }
+  // The non-volatile array (for image files and for tests); empty when none.
+  virtual std::span<uint8_t> Contents() { return {}; }
+  virtual std::string Name() const = 0;
+
+  void AttachTo(Board* board) { board_ = board; }
+
+ protected:
+  // Report a rule broken (a write while busy, 12 V on a pin without it, ...).
+  void Violation(const std::string& what);
+  // Note something worth knowing that is not a fault.
+  void Note(const std::string& what);
+  Board* board_ = nullptr;
+};
+
+}  // namespace tilvar::sim

@@ -1,0 +1,34 @@
+// Which register bit reaches which chip pin for a family or adapter.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace tilvar::sim {
+
+// Chip address bit i comes from address-register bit from[i]; -1 leaves the
+// pin low. Identity by default.
+struct AddressWiring {
+  std::array<int8_t, 24> from{};
+  int bits = 24;
+
+  static AddressWiring Identity(int bits = 24) {
+    AddressWiring w;
+    w.bits = bits;
+    for (int i = 0; i < 24; ++i) w.from[i] = static_cast<int8_t>(i < bits ? i : -1);
+    return w;
+  }
+  // The chip's address pins from the address register.
+  uint32_t Map(uint32_t reg) const {
+    uint32_t a = 0;
+    for (int i = 0; i < bits; ++i) {
+      if (from[i] >= 0 && (reg >> from[i]) & 1u) a |= 1u << i;
+    }
+    return a;
+  }
+  AddressWiring& Route(int chipBit, int regBit) {
+    from[chipBit] = static_cast<int8_t>(regBit);
+    return *this;
+  }
+};
+
+}  // namespace tilvar::sim

@@ -1,0 +1,26 @@
+// A session on the virtual board with a recording Ui.
+#pragma once
+#include <memory>
+
+#include "core/session.h"
+#include "sim/board.h"
+#include "support/recording_ui.h"
+
+namespace tilvar::test {
+
+struct BoardFixture {
+  hw::VirtualClock clock;
+  RecordingUi ui;
+  Session s{clock, ui};
+  sim::Board* board;
+
+  BoardFixture() {
+    auto b = std::make_unique<sim::Board>(clock);
+    board = b.get();
+    s.hw.port.SetBackend(std::move(b));
+    ui.cancelFlag = &s.CancelRequested;
+  }
+  void Fit(std::unique_ptr<sim::ChipModel> chip) { board->Fit(std::move(chip)); }
+};
+
+}  // namespace tilvar::test
