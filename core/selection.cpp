@@ -61,7 +61,7 @@ void ResetSelection(Session& s) {
   s.controls.edOffset_enabled = true;
 
   p.PicConfigFlag1 = p.PicConfigFlag2 = false;
-  s.controls.edLockMode = " ";
+  s.idPanel.edLockMode = " ";
 
   p.MemMapFlag = false;
   s.controls.cbMemMap = false;

@@ -80,7 +80,6 @@ struct Controls {
   bool cbMCLRE = false;
   bool cbMCLRE5 = false;
   std::string lbLoopPeak = "loop peak";
-  std::string edLockMode = " ";
   bool cbMemMap = false;
   bool gbUnprotect_visible = false;
   int cbPort = 0;          // 0..2 LPT1..LPT3, 3 the virtual board
@@ -129,6 +128,7 @@ struct Session {
   uint8_t Mcs51Signature3 = 0;
   uint8_t CfiData[0x80] = {};
   bool CfiValid = false;
+  IdPanel idPanel;
 };
 
 }  // namespace tilvar

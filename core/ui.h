@@ -12,10 +12,15 @@ enum class GaugeColour { Black, Red, Green, White, Blue, Yellow, Aqua, Fuchsia, 
 
 enum class Peak { Loop, Twp, Twc };
 
-// The identification panel (filled by the ID routines).
+// The identification panel pIDcode, as the ID display leaves it.
 struct IdPanel {
-  std::vector<std::pair<std::string, std::string>> rows;  // caption, value
-  bool cfiButton = false;  // the current ID run captured a CFI answer
+  bool visible = false;
+  std::string edManufacID, edManufacName, edDeviceID, edDeviceName;
+  std::string edLockbit, lbLockbit = "Blokada / Wypal Bit", edLockMode = " ";
+  std::string edBootBlockID, lbBootBlock2 = "Blokada / Wypal Bit", edBootBlockID2;
+  bool edLockbitVisible = false, lbLockbitVisible = false, edLockModeVisible = true;
+  bool edBootBlockIDVisible = false, lbBootBlock2Visible = false, edBootBlockID2Visible = true;
+  bool btnCFIVisible = false;  // the current ID run captured a CFI answer
 };
 
 class Ui {

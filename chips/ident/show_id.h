@@ -1,0 +1,13 @@
+// The ID panel filled from the codes a family's ID routine read.
+#pragma once
+#include <cstdint>
+
+#include "core/session.h"
+
+namespace tilvar {
+
+void ShowChipId8(Session& s, uint8_t maker, uint8_t device);
+void ShowChipId16(Session& s, uint16_t maker, uint16_t device);
+void ShowBootBlockLock(Session& s, int kind);
+
+}  // namespace tilvar
