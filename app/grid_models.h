@@ -1,0 +1,81 @@
+// The "Bufor" tab's two grids: table models that format only the cells the
+// view asks for, straight from the buffer, and a delegate that draws the text
+// without the style machinery (262,145 rows must scroll at once).
+#pragma once
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+
+#include "buffer/chip_buffer.h"
+
+namespace tilvar::gui {
+
+// What the byte grid shows: `limit` bytes, byte i at data[first + i * stride].
+struct ByteArea {
+  uint32_t first = 0;
+  uint32_t stride = 1;
+  uint32_t limit = 0;
+  int rows = 29;   // grid rows, the header row included
+  QString header0 = QStringLiteral("Ofset ");
+};
+
+class HexGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit HexGridModel(const ChipBuffer& buf, QObject* parent = nullptr) : QAbstractTableModel(parent), buf_(buf) {}
+  void SetArea(const ByteArea& area);
+  const ByteArea& Area() const { return area_; }
+  // Every visible cell may have changed (the buffer was written).
+  void Changed();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+
+  // The text of one cell; row is the data row (0 = the first address).
+  QString CellText(int row, int column) const;
+
+ private:
+  const ChipBuffer& buf_;
+  ByteArea area_;
+};
+
+struct WordArea {
+  uint32_t words = 0;     // DeviceSize in words
+  bool avr = false;       // the character column: AVR all bytes, PIC the low bytes
+  int rows = 2;
+};
+
+class ProgGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit ProgGridModel(const ChipBuffer& buf, QObject* parent = nullptr) : QAbstractTableModel(parent), buf_(buf) {}
+  void SetArea(const WordArea& area);
+  const WordArea& Area() const { return area_; }
+  void Changed();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+
+  QString CellText(int row, int column) const;
+
+ private:
+  const ChipBuffer& buf_;
+  WordArea area_;
+};
+
+// Text at 1 pixel right of and below the cell corner; column 0 on the
+// fixed-column colour; the selection as a plain fill.
+class GridDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {16, 16}; }
+};
+
+}  // namespace tilvar::gui
