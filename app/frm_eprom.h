@@ -73,7 +73,7 @@ class TfrmEprom : public QMainWindow, public Ui {
 
   Session& session() { return *session_; }
   sim::Board* VirtualBoard() const { return board_; }
-  bool Busy() const { return session_->OperationRunning; }
+  bool Busy() const { return uiBusy_ || session_->OperationRunning; }
   DialogService& Dialogs() { return *dialogs_; }
 
   // Ui
@@ -138,6 +138,7 @@ class TfrmEprom : public QMainWindow, public Ui {
   QElapsedTimer pumpTimer_;
   bool closePending_ = false;
   bool shutDown_ = false;
+  bool uiBusy_ = false;           // a command is on the stack
   bool guard_ = false;            // the code itself is moving controls
 
   // Controls, named as the program's documentation names them.

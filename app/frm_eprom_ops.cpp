@@ -142,7 +142,7 @@ void TfrmEprom::Refresh() { RenderPanel(); }
 
 void TfrmEprom::SetBusy(bool busy) {
   Session& s = *session_;
-  s.OperationRunning = busy;
+  uiBusy_ = busy;
   // Whatever could start another operation, change the selection, the port
   // or the buffer waits; Cancel and the timing track bars stay live.
   pICON->setEnabled(!busy);

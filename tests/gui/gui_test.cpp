@@ -1,0 +1,289 @@
+// The main window driven as a user drives it, offscreen, every box answered
+// by script.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/about.h"
+#include "app/board_view.h"
+#include "app/dialogs.h"
+#include "app/frm_eprom.h"
+#include "app/gauge.h"
+#include "app/grid_models.h"
+#include "app/test_page.h"
+#include "core/panel_hooks.h"
+#include "core/report.h"
+#include "core/selection.h"
+#include "hw/port.h"
+#include "sim/board.h"
+#include "tests/gui/scripted_dialogs.h"
+
+using namespace tilvar;
+using namespace tilvar::gui;
+
+namespace {
+
+hw::OpenResult NoPort(int index) {
+  hw::OpenResult r;
+  r.backend = std::make_unique<hw::NullBackend>();
+  r.reason = "/dev/parport" + std::to_string(index) + ": no such device";
+  return r;
+}
+
+struct Window {
+  test::ScriptedDialogs dialogs;
+  std::unique_ptr<TfrmEprom> w;
+  explicit Window(const QString& dataFolder) {
+    WindowOptions o;
+    o.dialogs = &dialogs;
+    o.openLpt = NoPort;
+    o.dataFolder = dataFolder;
+    w = std::make_unique<TfrmEprom>(o);
+    w->show();
+  }
+  template <class T>
+  T* find(const char* name) const {
+    T* c = w->findChild<T*>(name);
+    if (!c) qFatal("no control %s", name);
+    return c;
+  }
+  QString status() const { return find<QLabel>("StatusBar")->text(); }
+  int statusKind() const { return find<QLabel>("StatusBar")->property("kind").toInt(); }
+};
+
+}  // namespace
+
+class GuiTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir data_;
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data_.path() + "/config");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data_.path() + "/config");
+  }
+  void init() { QSettings("Tilvar", "Eprom").clear(); }
+
+  void startWithoutPortShowsTheReasonThenAWorkingWindow();
+  void messageKindsColourTheStatusLine();
+  void progressPanelColoursAndCancel();
+  void escapeOnCancelCancels();
+  void gridShowsBufferCellsOnDemand();
+  void gridRowsFollowTheChipSize();
+  void testPageButtonsDriveTheLines();
+  void switchBankFollowsTheBoardNumbering();
+  void socketPlacesPinOne();
+  void aboutBoxShowsTheVersion();
+  void fileFiltersMatchBothCases();
+};
+
+void GuiTest::startWithoutPortShowsTheReasonThenAWorkingWindow() {
+  Window win(data_.path());
+  QCOMPARE(win.dialogs.boxes.size(), size_t(1));
+  QCOMPARE(win.dialogs.boxes[0].kind, QString("error"));
+  QVERIFY(win.dialogs.boxes[0].text.contains("/dev/parport0: no such device"));
+  QVERIFY(win.dialogs.boxes[0].text.contains("\"Symulator\""));
+  // The window works: a command without a chip answers in the status line.
+  QVERIFY(win.w->isVisible());
+  QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix));
+  QVERIFY(win.find<QWidget>("pICON")->isEnabled());
+  QCOMPARE(win.find<QLineEdit>("edChecksum")->text().isEmpty(), false);
+  // Switching to the virtual board needs no hardware and reports nothing.
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  QVERIFY(win.w->VirtualBoard() != nullptr);
+  QVERIFY(win.w->session().hw.port.ActiveHW());
+  QCOMPARE(win.dialogs.boxes.size(), size_t(1));
+}
+
+void GuiTest::messageKindsColourTheStatusLine() {
+  Window win(data_.path());
+  struct Case {
+    int kind;
+    QColor colour;
+  } cases[] = {{kPlain, Qt::blue}, {kError, Qt::red}, {kSuccess, Qt::black}, {7, Qt::blue}};
+  for (const Case& c : cases) {
+    win.w->Message("Tekst", c.kind);
+    QCOMPARE(win.status(), QString("Tekst"));
+    QCOMPARE(win.find<QLabel>("StatusBar")->palette().color(QPalette::WindowText), c.colour);
+  }
+}
+
+void GuiTest::progressPanelColoursAndCancel() {
+  Window win(data_.path());
+  Session& s = win.w->session();
+  SetProcessGauge(s, "Test czy układ pusty    ", 100, GaugeColour::White);
+  auto* panel = win.find<QWidget>("pProcess");
+  auto* gauge = win.find<Gauge>("gProcess");
+  QVERIFY(panel->isVisible());
+  QCOMPARE(win.find<QLabel>("pProcessCap")->text(), QString::fromUtf8("Test czy układ pusty    "));
+  QCOMPARE(win.status(), QString::fromUtf8("Test czy układ pusty    "));
+  QCOMPARE(gauge->Foreground(), QColor(Qt::white));
+  QCOMPARE(gauge->Background(), QColor(0, 0, 128));
+  SetProcessGauge(s, "Programowanie...", 100, GaugeColour::Red);
+  QCOMPARE(gauge->Foreground(), QColor(Qt::red));
+  QCOMPARE(gauge->Background(), QColor(Qt::white));
+  SetGauge(s, 50);
+  QCOMPARE(gauge->Percent(), 50);
+  NotePeak(s, Peak::Loop, 3);
+  QCOMPARE(win.find<QLabel>("pLoopp")->text(), QString("3"));
+  QCOMPARE(s.CancelRequested, 0);
+  QTest::mouseClick(win.find<QPushButton>("btnCancel"), Qt::LeftButton);
+  QCOMPARE(s.CancelRequested, 1);
+  // A new operation starts without the old request.
+  SetProcessGauge(s, "Odczyt...   ", 10, GaugeColour::Black);
+  QCOMPARE(s.CancelRequested, 0);
+  win.w->HideProcess();
+  QVERIFY(!panel->isVisible());
+}
+
+void GuiTest::escapeOnCancelCancels() {
+  Window win(data_.path());
+  Session& s = win.w->session();
+  SetProcessGauge(s, "Odczyt...   ", 10, GaugeColour::Black);
+  auto* cancel = win.find<QPushButton>("btnCancel");
+  cancel->setFocus();
+  QTest::keyClick(cancel, Qt::Key_Escape);
+  QCOMPARE(s.CancelRequested, 1);
+  QVERIFY(win.w->isVisible());
+}
+
+void GuiTest::gridShowsBufferCellsOnDemand() {
+  ChipBuffer buf;
+  buf.Fill(0xFF);
+  buf.Set(0, 0x41);
+  buf.Set(1, 0x20);
+  buf.Set(2, 0x80);
+  buf.Set(0x7F0, 0x5A);
+  HexGridModel m(buf);
+  ByteArea a;
+  a.limit = 2048;
+  a.rows = 2048 / 16 + 1;
+  m.SetArea(a);
+  QCOMPARE(m.rowCount(), 128);
+  QCOMPARE(m.CellText(0, 0), QString("$000000"));
+  QCOMPARE(m.CellText(0, 1), QString("41"));
+  QCOMPARE(m.CellText(0, 2), QString("20"));
+  QCOMPARE(m.CellText(0, 17), QString("A..............."));
+  QCOMPARE(m.CellText(127, 0), QString("$0007f0"));
+  QCOMPARE(m.CellText(127, 1), QString("5a"));
+  QCOMPARE(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Ofset "));
+  QCOMPARE(m.headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), QString("A"));
+  QCOMPARE(m.headerData(17, Qt::Horizontal, Qt::DisplayRole).toString(), QString("    Ascii"));
+  // Past the limit nothing is drawn; a short last row stops at the limit.
+  a.limit = 20;
+  a.rows = 29;
+  m.SetArea(a);
+  QCOMPARE(m.CellText(1, 4), QString("ff"));
+  QCOMPARE(m.CellText(1, 5), QString());
+  QCOMPARE(m.CellText(2, 0), QString());
+  // The word grid: PIC shows low bytes after a blank, AVR every byte.
+  buf.SetWord(0, 0x3FFF);
+  buf.SetWord(1, 0x0041);
+  ProgGridModel p(buf);
+  p.SetArea({16, false, 3});
+  QCOMPARE(p.CellText(0, 1), QString("3fff"));
+  QCOMPARE(p.CellText(0, 9).left(3), QString(" .A"));
+  p.SetArea({16, true, 3});
+  QCOMPARE(p.CellText(0, 9).left(4), QString(".?A."));  // 0xFF, 0x3F, 0x41, 0x00
+  QCOMPARE(p.CellText(2, 0), QString());
+}
+
+void GuiTest::gridRowsFollowTheChipSize() {
+  Window win(data_.path());
+  Session& s = win.w->session();
+  auto* grid = win.find<QTableView>("HexGrid");
+  QCOMPARE(grid->model()->rowCount(), 28);  // nothing selected: 29 grid rows, the header one of them
+  SetBufferSize(s, 0x400000);
+  winstat(s);
+  QCOMPARE(grid->model()->rowCount(), 262144);
+  SetBufferSize(s, 2048);
+  winstat(s);
+  QCOMPARE(grid->model()->rowCount(), 128);
+}
+
+void GuiTest::testPageButtonsDriveTheLines() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  auto* page = win.find<TestPageWidget>("pTest");
+  QTest::mouseClick(win.find<QPushButton>("btnA0A18_2"), Qt::LeftButton);
+  for (int k = 0; k < 19; ++k) QCOMPARE(page->AddressBox(k)->isChecked(), k % 2 == 1);
+  QCOMPARE(win.find<QLineEdit>("edAdresOut")->text(), QString(" 0x2AAAA"));
+  QCOMPARE(win.w->VirtualBoard()->AddressRegister() & 0x7FFFF, 0x2AAAAu);
+  QTest::mouseClick(win.find<QPushButton>("btnA0A18_6"), Qt::LeftButton);
+  QVERIFY(win.find<QCheckBox>("cbPin24")->isChecked());
+  QCOMPARE(win.find<QLabel>("lbData")->text(), QString("Dane wy "));
+  QCOMPARE(win.find<QLineEdit>("edDataOut")->text(), QString(" 0xAA"));
+  QTest::mouseClick(win.find<QPushButton>("btnA0A18_10"), Qt::LeftButton);
+  QCOMPARE(win.find<QLabel>("lbData")->text(), QString("Dane we"));
+  for (int k = 0; k < 8; ++k) QVERIFY(!page->DataBox(k)->isEnabled());
+  QVERIFY(!win.find<QCheckBox>("cbPin16")->isEnabled());
+  QTest::mouseClick(win.find<QCheckBox>("cbPin32"), Qt::LeftButton);
+  QVERIFY(win.w->VirtualBoard()->SupplyOn());
+  QTest::mouseClick(win.find<QPushButton>("btnA0A18_9"), Qt::LeftButton);
+  QVERIFY(!win.w->VirtualBoard()->SupplyOn());
+}
+
+void GuiTest::switchBankFollowsTheBoardNumbering() {
+  // Entry 2 (the 27C256): jumper 4, switches 1 1 0 0 1 1 0 1 1 0 0 0.
+  SwitchPicture p{QStringLiteral(" ¦4¦1¦1¦0¦0¦1¦1¦0¦1¦1¦0¦0¦0"), false};
+  QCOMPARE(JumperPosition(p), 4);
+  QCOMPARE(SlotImage(p, 12), 2);  // switch 1 on the Tilvar board sits in slot 12
+  QCOMPARE(SlotImage(p, 10), 1);  // switch 3 is off
+  QCOMPARE(SlotSwitchNumber(p, 12), 1);
+  p.trk9 = true;
+  QCOMPARE(SlotImage(p, 1), 1);   // on TRK9 switch 1 is slot 1, pictures exchanged
+  QCOMPARE(SlotImage(p, 3), 2);
+  QCOMPARE(SlotSwitchNumber(p, 1), 1);
+  SwitchPicture blank;
+  for (int slot = 1; slot <= 12; ++slot) QCOMPARE(SlotImage(blank, slot), 0);
+  QCOMPARE(JumperPosition(blank), 0);
+}
+
+void GuiTest::socketPlacesPinOne() {
+  struct Case {
+    int package;
+    bool trk9;
+    int pins, first;
+  } cases[] = {{32, false, 32, 1}, {28, false, 28, 3}, {2716, false, 24, 5}, {240, false, 8, 3},
+               {25, false, 8, 1},  {12, false, 8, 8},  {16, false, 18, 8},  {0, false, 0, 1}};
+  for (const Case& c : cases) {
+    const SocketPlacement p = PlacementFor(c.package, c.trk9, {});
+    QCOMPARE(p.pins, c.pins);
+    QCOMPARE(p.firstZifPin, c.first);
+    QVERIFY(p.firstZifPin + p.pins / 2 - 1 <= 16);
+  }
+  QCOMPARE(PlacementFor(8749, false, " EPROM 16bit (DIP40)").adapter, QString("EPROM 16bit (DIP40)"));
+}
+
+void GuiTest::aboutBoxShowsTheVersion() {
+  Window win(data_.path());
+  QAction* about = win.w->findChild<QAction*>("About1");
+  QVERIFY(about);
+  about->trigger();
+  QCOMPARE(win.dialogs.abouts, 1);
+  TMenuAbout box;
+  QCOMPARE(box.windowTitle(), QString("Informacje..."));
+  QCOMPARE(box.findChild<QLineEdit*>("edVersion")->text(), QString("0.97h"));
+}
+
+void GuiTest::fileFiltersMatchBothCases() {
+  QCOMPARE(QtFilter("Intel Hex  (*.HEX)|*.HEX"), QString("Intel Hex  (*.HEX) (*.HEX *.hex)"));
+  QCOMPARE(QtFilter("Wszystkie (*.*)|*.*"), QString("Wszystkie (*.*) (*)"));
+}
+
+QTEST_MAIN(GuiTest)
+#include "gui_test.moc"
