@@ -124,8 +124,18 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   } else {
     painter->setPen(option.palette.text().color());
   }
-  const QString text = index.data(Qt::DisplayRole).toString();
-  if (!text.isEmpty()) painter->drawText(r.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+  // The grids' own models are asked directly: no variant per cell.
+  QString text;
+  if (auto* hex = qobject_cast<const HexGridModel*>(index.model())) {
+    text = hex->CellText(index.row(), index.column());
+  } else if (auto* prog = qobject_cast<const ProgGridModel*>(index.model())) {
+    text = prog->CellText(index.row(), index.column());
+  } else {
+    text = index.data(Qt::DisplayRole).toString();
+  }
+  if (text.isEmpty()) return;
+  // One pixel right of and below the cell's corner, on the font's baseline.
+  painter->drawText(QPoint(r.left() + 1, r.top() + 1 + option.fontMetrics.ascent()), text);
 }
 
 }  // namespace tilvar::gui
