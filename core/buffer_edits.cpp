@@ -132,22 +132,27 @@ bool MoveAToB(Session& s) {
   return true;
 }
 
-bool InvertBuffer(Session& s) {
+namespace {
+// An edit of the loaded data: refused while a command runs, then a refresh.
+template <class Edit>
+bool EditData(Session& s, Edit edit) {
   if (s.OperationRunning) return false;
-  uint8_t* d = s.buf.data();
-  const uint32_t n = DataBytes(s.buf);
-  for (uint32_t i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(~d[i]);
+  edit(s.buf.data(), DataBytes(s.buf));
   winstat(s);
   return true;
 }
+}  // namespace
+
+bool InvertBuffer(Session& s) {
+  return EditData(s, [](uint8_t* d, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(~d[i]);
+  });
+}
 
 bool SwapBufferBytes(Session& s) {
-  if (s.OperationRunning) return false;
-  uint8_t* d = s.buf.data();
-  const uint32_t n = DataBytes(s.buf);
-  for (uint32_t i = 0; i < n && i + 1 < ChipBuffer::kSize; i += 2) std::swap(d[i], d[i + 1]);
-  winstat(s);
-  return true;
+  return EditData(s, [](uint8_t* d, uint32_t n) {
+    for (uint32_t i = 0; i < n && i + 1 < ChipBuffer::kSize; i += 2) std::swap(d[i], d[i + 1]);
+  });
 }
 
 bool FillBufferClick(Session& s, int pattern) {
