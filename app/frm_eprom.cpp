@@ -32,6 +32,7 @@
 #include "app/gauge.h"
 #include "app/grid_models.h"
 #include "app/test_page.h"
+#include "core/buffer_edits.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/selection.h"
@@ -185,7 +186,7 @@ void TfrmEprom::BuildToolBar(QWidget* bar) {
   sbRdLB = add("sbRdLB", QStringLiteral("LB?"), QStringLiteral("Odczyt bitów blokady"), QStyle::SP_CustomBase, [] {});
   sbLockBit = add("sbLockBit", QStringLiteral("LB"), QStringLiteral("Blokada"), QStyle::SP_CustomBase, [] {});
   add("sbMove", QStringLiteral("A->B"), QStringLiteral("Przenieś z A do B"), QStyle::SP_CustomBase,
-      [this] { pMoveAB->setVisible(true); pMoveAB->raise(); });
+      [this] { ShowMovePanel(*session_); RenderPanel(); });
   h->addStretch();
 }
 
@@ -222,8 +223,8 @@ void TfrmEprom::BuildMenus() {
   mnuExecute->addAction(QStringLiteral("Inwersja danych"), this, [this] { InvertCommand(); })->setObjectName("mnuInvert");
   mnuExecute->addAction(QStringLiteral("Zmień BAJT"), this, [this] { SwapCommand(); })->setObjectName("mnuSwap");
   mnuExecute->addAction(QStringLiteral("Przenieś z A do B"), this, [this] {
-    pMoveAB->setVisible(true);
-    pMoveAB->raise();
+    ShowMovePanel(*session_);
+    RenderPanel();
   })->setObjectName("mnuMove");
   mnuRomIdent = mnuExecute->addAction(QStringLiteral("Identyfikacja ROM"), this, [this] { RomIdentCommand(); });
   mnuRomIdent->setObjectName("mnuRomIdent");
@@ -321,10 +322,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   opts->addWidget(edOffset, 0, 1);
   cbSkip_0xFF = new QCheckBox(QStringLiteral("Nie zapisuj FF "), page);
   cbSkip_0xFF->setObjectName("cbSkip_0xFF");
-  connect(cbSkip_0xFF, &QCheckBox::clicked, this, [this](bool on) {
-    session_->profile.Skip0xFF = on;
-    RenderPanel();
-  });
+  connect(cbSkip_0xFF, &QCheckBox::clicked, this, [this](bool on) { Skip0xFFClick(*session_, on); });
   cbFastPro = new QCheckBox(QStringLiteral("Szybkie programowanie"), page);
   cbFastPro->setObjectName("cbFastPro");
   connect(cbFastPro, &QCheckBox::clicked, this, [this](bool on) {
@@ -444,10 +442,13 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   grid->setColumnStretch(1, 2);
 
   connect(edOffset, &QLineEdit::textEdited, this, [this](const QString& t) {
-    (void)t;
-    // Parsed on change by the offset model; the dump follows.
+    OffsetChanged(*session_, t.toStdString());
   });
-  connect(edOffset, &QLineEdit::editingFinished, this, [this] { RenderPanel(); });
+  connect(edOffset, &QLineEdit::editingFinished, this, [this] {
+    if (Busy()) return;
+    edOffset->clearFocus();
+    OffsetExit(*session_);
+  });
 }
 
 void TfrmEprom::BuildBufferPage(QWidget* page) {
@@ -589,7 +590,21 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
     auto* cancel = new QPushButton(QStringLiteral("Anuluj"), pMoveAB);
     cancel->setObjectName("btnMoveCancel");
     connect(go, &QPushButton::clicked, this, [this] { MoveCommand(); });
-    connect(cancel, &QPushButton::clicked, pMoveAB, &QWidget::hide);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+      HideMovePanel(*session_);
+      RenderPanel();
+    });
+    int tag = 1;
+    for (QLineEdit* e : {edAdrs_A, edAdrs_B, edSizeMove}) {
+      connect(e, &QLineEdit::textEdited, this, [this, tag](const QString& t) {
+        MoveFieldChanged(*session_, tag, t.toStdString());
+      });
+      connect(e, &QLineEdit::editingFinished, this, [this, tag] {
+        MoveFieldExit(*session_, tag);
+        RenderPanel();
+      });
+      ++tag;
+    }
     row->addWidget(go);
     row->addWidget(cancel);
     f->addRow(row);

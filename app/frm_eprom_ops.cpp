@@ -21,6 +21,9 @@
 #include "app/gauge.h"
 #include "app/grid_models.h"
 #include "app/test_page.h"
+#include "buffer/checksum.h"
+#include "core/buffer_edits.h"
+#include "core/commands.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/selection.h"
@@ -166,11 +169,9 @@ void TfrmEprom::RunCommand(Command c) {
   if (Busy()) return;
   Session& s = *session_;
   SetBusy(true);
-  (void)c;
-  // The command frame runs here once the core provides it.
+  tilvar::RunCommand(s, c);
   SetBusy(false);
-  HideProcess();
-  winstat(s);
+  RenderPanel();
   if (closePending_) close();
 }
 
@@ -234,14 +235,26 @@ void TfrmEprom::ChangePort(int index) {
 
 void TfrmEprom::FillCommand(int pattern) {
   if (Busy()) return;
-  FillBuffer(*session_, pattern);
-  hexModel->Changed();
-  progModel->Changed();
+  FillBufferClick(*session_, pattern);
 }
 
-void TfrmEprom::InvertCommand() {}
-void TfrmEprom::SwapCommand() {}
-void TfrmEprom::MoveCommand() {}
+void TfrmEprom::InvertCommand() {
+  if (!Busy()) InvertBuffer(*session_);
+}
+
+void TfrmEprom::SwapCommand() {
+  if (!Busy()) SwapBufferBytes(*session_);
+}
+
+void TfrmEprom::MoveCommand() {
+  if (Busy()) return;
+  Session& s = *session_;
+  // The fields as typed count even when the user did not leave the last one.
+  MoveFieldChanged(s, 1, edAdrs_A->text().toStdString());
+  MoveFieldChanged(s, 2, edAdrs_B->text().toStdString());
+  MoveFieldChanged(s, 3, edSizeMove->text().toStdString());
+  MoveAToB(s);
+}
 void TfrmEprom::LoadCommand() {}
 void TfrmEprom::SaveCommand() {}
 void TfrmEprom::RomIdentCommand() {}
@@ -302,6 +315,12 @@ void TfrmEprom::RenderPanel() {
   edDevice->setText(Q(s.controls.edDevice.empty() ? std::string("Wybierz układ") : s.controls.edDevice));
   sbTilvar->setText(s.controls.BoardTRK9 ? QStringLiteral("TRK9") : QStringLiteral("Tilvar"));
   edBuffer->setText(Q(Format(" 0x%X", b.DeviceSize - 1)));
+  edChecksum->setText(Q(ChecksumText(b, s.profile.PicMode, s.controls.cbCheckType)));
+  pMoveAB->setVisible(s.controls.pMoveAB_visible);
+  if (s.controls.pMoveAB_visible) pMoveAB->raise();
+  for (auto [e, text] : {std::pair{edAdrs_A, &s.controls.edAdrs_A}, std::pair{edAdrs_B, &s.controls.edAdrs_B},
+                         std::pair{edSizeMove, &s.controls.edSizeMove}})
+    if (!e->hasFocus()) e->setText(Q(*text));
   edShiftAdr->setText(Q(Format(" A0 --> A%d", s.hw.AddressBits)));
   edPatternAdr->setText(Q(Format(" 0x%.6X", s.hw.AddressTopBit)));
   guard_ = true;
