@@ -2,30 +2,12 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace tilvar::gui {
 
-namespace {
-QChar At(const QString& s, int i) { return i < s.size() ? s[i] : QChar(' '); }
-}  // namespace
-
-int SlotImage(const SwitchPicture& p, int slot) {
-  // The Tilvar board's bank is mounted the other way round: switch 1 sits at
-  // the right and its ON side is at the bottom.
-  const int k = p.trk9 ? slot : 13 - slot;
-  const QChar c = At(p.switchText, 2 + 2 * k);
-  if (c == '0') return p.trk9 ? 2 : 1;
-  if (c == '1') return p.trk9 ? 1 : 2;
-  return 0;
-}
-
 int SlotSwitchNumber(const SwitchPicture& p, int slot) { return p.trk9 ? slot : 13 - slot; }
-
-int JumperPosition(const SwitchPicture& p) {
-  const QChar c = At(p.switchText, 2);
-  return (c == '3' || c == '4' || c == '5') ? c.digitValue() : 0;
-}
 
 DipSwitchView::DipSwitchView(QWidget* parent) : QWidget(parent) {
   setObjectName("pDip");
@@ -60,7 +42,7 @@ void DipSwitchView::paintEvent(QPaintEvent*) {
     g.setPen(QColor(60, 0, 0));
     g.setBrush(QColor(70, 20, 20));
     g.drawRect(r);
-    const int img = SlotImage(pic_, slot);
+    const int img = pic_.slots[static_cast<size_t>(slot - 1)];
     if (img) {
       g.setBrush(Qt::white);
       g.setPen(Qt::black);
@@ -77,7 +59,7 @@ void DipSwitchView::paintEvent(QPaintEvent*) {
   // The Vpp jumper: three positions, the cap on the one chosen.
   const int jx = body.right() + 34, jy = y0;
   g.drawText(QRect(jx - 4, 0, 70, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zwora Vpp"));
-  const int pos = JumperPosition(pic_);
+  const int pos = pic_.jumper;
   for (int i = 0; i < 3; ++i) {
     const int px = jx + i * 18;
     g.setPen(Qt::black);
@@ -92,35 +74,49 @@ void DipSwitchView::paintEvent(QPaintEvent*) {
   }
 }
 
-SocketPlacement PlacementFor(int chipPackage, bool trk9, const QString& adapterLabel) {
+SocketPlacement PlacementFromPictures(const std::vector<ShownPicture>& pictures, bool adapterVisible,
+                                      const QString& adapterLabel) {
   SocketPlacement p;
-  // Picture tops of the small packages on the board drawing, converted to the
-  // ZIF pin their pin 1 lands on (pin pitch of the drawing: about 12.9 px).
-  auto fromTop = [](int top) { return 1 + static_cast<int>(std::lround((top - 29) / 12.857)); };
-  auto bottomAligned = [&](int pins) {
-    p.pins = pins;
-    p.firstZifPin = 1 + (32 - pins) / 2;
-  };
-  switch (chipPackage) {
-    case 12: p.pins = 8; p.firstZifPin = fromTop(trk9 ? 92 : 119); p.icsp = trk9; break;
-    case 16: p.pins = 18; p.firstZifPin = fromTop(trk9 ? 93 : 119); p.icsp = trk9; break;
-    case 16505: p.pins = 14; p.firstZifPin = fromTop(trk9 ? 93 : 119); p.icsp = trk9; break;
-    case 25: p.pins = 8; p.firstZifPin = fromTop(trk9 ? 144 : 29); p.icsp = trk9; break;
-    case 93: p.pins = 8; p.firstZifPin = fromTop(trk9 ? 144 : 78); p.icsp = trk9; break;
-    case 240: p.pins = 8; p.firstZifPin = fromTop(trk9 ? 65 : 54); p.icsp = trk9; break;
-    case 24: case 2716: case 2732: case 2816: bottomAligned(24); break;
-    case 28: case 29256: bottomAligned(28); break;
-    case 32: case 28001: bottomAligned(32); break;
-    case 48: p.adapter = QStringLiteral("Adapter TSOP48"); break;
-    case 51: p.adapter = QStringLiteral("Adapter MCS-51 (DIP40)"); break;
-    case 2051: p.adapter = QStringLiteral("Adapter 89Cx051 (DIP20)"); break;
-    case 2313: p.adapter = QStringLiteral("Adapter AVR (DIP20)"); break;
-    case 8748: case 8749: p.adapter = adapterLabel.trimmed().isEmpty() ? QStringLiteral("Adapter") : adapterLabel.trimmed(); break;
-    case 16877: p.adapter = QStringLiteral("Złącze ICSP"); p.icsp = true; break;
-    default: break;
+  for (const ShownPicture& pic : pictures) {
+    const QString name = QString::fromStdString(pic.name);
+    if (name.startsWith("imgDIP")) {
+      p.pins = name.mid(6).toInt();
+      if (p.pins >= 24) {
+        // The wide packages sit at the far end of the socket, as usual.
+        p.firstZifPin = 1 + (32 - p.pins) / 2;
+      } else {
+        // The small packages' pictures are placed by their top on the board
+        // drawing; its pin pitch is about 12.9 px from pin 1 at top 29.
+        p.firstZifPin = 1 + static_cast<int>(std::lround((pic.top - 29) / 12.857));
+      }
+    } else if (name == "imgTSOP48") {
+      p.adapter = QStringLiteral("Adapter TSOP48");
+    } else if (name == "imgMCS51") {
+      p.adapter = QStringLiteral("Adapter MCS-51");
+    } else if (name == "img8051") {
+      p.note = QStringLiteral("8051 (DIP40)");
+    } else if (name == "img89C2051") {
+      p.note = QStringLiteral("89C2051 (DIP20)");
+    } else if (name == "img89Cx051") {
+      p.note = QStringLiteral("89C1051 / 2051 / 4051");
+    } else if (name == "imgAVRj") {
+      p.note = QStringLiteral("AVR (DIP20)");
+    } else if (name == "imgICSP") {
+      p.icsp = true;
+    } else if (name == "img27C16") {
+      p.note = QStringLiteral("2716");
+    } else if (name == "img27C32") {
+      p.note = QStringLiteral("2732");
+    } else if (name == "img28C16") {
+      p.note = QStringLiteral("28C16");
+    } else if (name == "img28F001") {
+      p.note = QStringLiteral("28F001: zwora DIP1 - 30");
+    } else if (name == "img29C256") {
+      p.note = QStringLiteral("29C256");
+    }
   }
-  if (p.pins && p.firstZifPin + p.pins / 2 - 1 > 16) p.firstZifPin = 17 - p.pins / 2;
-  if (p.firstZifPin < 1) p.firstZifPin = 1;
+  if (adapterVisible) p.adapter = adapterLabel.trimmed().isEmpty() ? QStringLiteral("Adapter") : adapterLabel.trimmed();
+  if (p.pins) p.firstZifPin = std::clamp(p.firstZifPin, 1, 17 - p.pins / 2);
   return p;
 }
 
@@ -194,6 +190,10 @@ void SocketView::paintEvent(QPaintEvent*) {
   } else if (place_.icsp) {
     g.setPen(Qt::black);
     g.drawText(QRect(0, textTop, width + 2 * left, 16), Qt::AlignCenter, QStringLiteral("lub złącze ICSP"));
+  }
+  if (!place_.note.isEmpty()) {
+    g.setPen(Qt::black);
+    g.drawText(QRect(0, textTop + 20, width + 2 * left, 16), Qt::AlignCenter, place_.note);
   }
 }
 

@@ -3,24 +3,25 @@
 // chip (or adapter) where it must go.
 #pragma once
 #include <QString>
+#include <array>
+#include <string>
+#include <vector>
 #include <QWidget>
 
 namespace tilvar::gui {
 
-// What the switch bank shows: the panel's 29-character switch text (jumper
-// digit at position 2, switch k at position 2 + 2k) and the board numbering.
+// What the switch bank shows, as the configuration panel computed it: the
+// image of each picture slot dip1..dip12 (0 blank, 1 lever at the top, 2 lever
+// at the bottom), the jumper image (0 blank, 3..5 the position) and the board
+// numbering.
 struct SwitchPicture {
-  QString switchText = QStringLiteral(" ¦ | ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦");
+  std::array<int, 12> slots{};
+  int jumper = 0;
   bool trk9 = false;
 };
 
-// The lever state drawn in picture slot dipN (1..12, left to right): 0 blank,
-// 1 lever at the top, 2 lever at the bottom.
-int SlotImage(const SwitchPicture& p, int slot);
-// The switch number printed under slot dipN.
+// The switch number printed under slot dipN (1..12, left to right).
 int SlotSwitchNumber(const SwitchPicture& p, int slot);
-// The jumper picture: 0 blank, else the position 3, 4 or 5.
-int JumperPosition(const SwitchPicture& p);
 
 class DipSwitchView : public QWidget {
   Q_OBJECT
@@ -37,15 +38,24 @@ class DipSwitchView : public QWidget {
   SwitchPicture pic_;
 };
 
-// Where a package sits: the chip's pin count and the ZIF pin under its pin 1,
-// or an adapter/plug text when it does not sit in the socket itself.
+// Where the chip sits: its pin count and the ZIF pin under its pin 1, or an
+// adapter/connector text when it does not sit in the socket itself.
 struct SocketPlacement {
   int pins = 0;          // 0: no chip in the socket
   int firstZifPin = 1;   // ZIF pin (1..16) under the chip's pin 1
   QString adapter;       // non-empty: an adapter or connector is used
-  bool icsp = false;     // the in-circuit connector is used (TRK9)
+  QString note;          // the chip's own picture (wiring hints)
+  bool icsp = false;     // the in-circuit connector is used
 };
-SocketPlacement PlacementFor(int chipPackage, bool trk9, const QString& adapterLabel);
+
+// One chip-position picture the panel shows: its name and, when placed, its top.
+struct ShownPicture {
+  std::string name;
+  bool moved = false;
+  int top = 0;
+};
+SocketPlacement PlacementFromPictures(const std::vector<ShownPicture>& pictures, bool adapterVisible,
+                                      const QString& adapterLabel);
 
 class SocketView : public QWidget {
   Q_OBJECT

@@ -74,14 +74,15 @@ FileChoice MessageBoxDialogs::OpenFile(QWidget* parent, const QString& title, co
   return RunFileDialog(d, filters);
 }
 
-FileChoice MessageBoxDialogs::SaveFile(QWidget* parent, const QStringList& filters, const QString& folder,
-                                       const QString& fileName) {
+FileChoice MessageBoxDialogs::SaveFile(QWidget* parent, const QStringList& filters, int initialFilter,
+                                       const QString& folder, const QString& fileName) {
   QFileDialog d(parent, QString(), folder);
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setFileMode(QFileDialog::AnyFile);
   QStringList qt;
   for (const QString& f : filters) qt << QtFilter(f);
   d.setNameFilters(qt);
+  if (initialFilter >= 1 && initialFilter <= qt.size()) d.selectNameFilter(qt[initialFilter - 1]);
   if (!fileName.isEmpty()) d.selectFile(fileName);
   return RunFileDialog(d, filters);
 }

@@ -23,8 +23,8 @@ class DialogService {
   // filters: "Label|*.A;*.B" entries; initialFilter 1-based.
   virtual FileChoice OpenFile(QWidget* parent, const QString& title, const QStringList& filters,
                               int initialFilter, const QString& folder) = 0;
-  virtual FileChoice SaveFile(QWidget* parent, const QStringList& filters, const QString& folder,
-                              const QString& fileName) = 0;
+  virtual FileChoice SaveFile(QWidget* parent, const QStringList& filters, int initialFilter,
+                              const QString& folder, const QString& fileName) = 0;
   virtual void About(QWidget* parent) = 0;
 };
 
@@ -37,7 +37,7 @@ class MessageBoxDialogs final : public DialogService {
   bool OkCancel(QWidget* parent, const QString& text) override;
   FileChoice OpenFile(QWidget* parent, const QString& title, const QStringList& filters, int initialFilter,
                       const QString& folder) override;
-  FileChoice SaveFile(QWidget* parent, const QStringList& filters, const QString& folder,
+  FileChoice SaveFile(QWidget* parent, const QStringList& filters, int initialFilter, const QString& folder,
                       const QString& fileName) override;
   void About(QWidget* parent) override;
 };

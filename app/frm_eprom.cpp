@@ -91,7 +91,7 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   {
     auto* l = new QVBoxLayout(mailPage);
     auto* board = new SocketView(mailPage);
-    board->SetPlacement(PlacementFor(32, false, {}));
+    board->SetPlacement(PlacementFromPictures({{"imgDIP32", true, 45}}, false, {}));
     board->setToolTip(QStringLiteral("Tu możesz zamówić programator oraz adaptery"));
     auto* hint = new QLabel(QStringLiteral("Tu możesz zamówić programator oraz adaptery"), mailPage);
     hint->setAlignment(Qt::AlignCenter);

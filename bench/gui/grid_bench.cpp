@@ -24,7 +24,9 @@ class NoDialogs final : public tilvar::gui::DialogService {
   tilvar::gui::FileChoice OpenFile(QWidget*, const QString&, const QStringList&, int, const QString&) override {
     return {};
   }
-  tilvar::gui::FileChoice SaveFile(QWidget*, const QStringList&, const QString&, const QString&) override { return {}; }
+  tilvar::gui::FileChoice SaveFile(QWidget*, const QStringList&, int, const QString&, const QString&) override {
+    return {};
+  }
   void About(QWidget*) override {}
 };
 

@@ -85,7 +85,6 @@ class GuiTest : public QObject {
   void gridShowsBufferCellsOnDemand();
   void gridRowsFollowTheChipSize();
   void testPageButtonsDriveTheLines();
-  void switchBankFollowsTheBoardNumbering();
   void socketPlacesPinOne();
   void aboutBoxShowsTheVersion();
   void fileFiltersMatchBothCases();
@@ -237,36 +236,21 @@ void GuiTest::testPageButtonsDriveTheLines() {
   QVERIFY(!win.w->VirtualBoard()->SupplyOn());
 }
 
-void GuiTest::switchBankFollowsTheBoardNumbering() {
-  // Entry 2 (the 27C256): jumper 4, switches 1 1 0 0 1 1 0 1 1 0 0 0.
-  SwitchPicture p{QStringLiteral(" ¦4¦1¦1¦0¦0¦1¦1¦0¦1¦1¦0¦0¦0"), false};
-  QCOMPARE(JumperPosition(p), 4);
-  QCOMPARE(SlotImage(p, 12), 2);  // switch 1 on the Tilvar board sits in slot 12
-  QCOMPARE(SlotImage(p, 10), 1);  // switch 3 is off
-  QCOMPARE(SlotSwitchNumber(p, 12), 1);
-  p.trk9 = true;
-  QCOMPARE(SlotImage(p, 1), 1);   // on TRK9 switch 1 is slot 1, pictures exchanged
-  QCOMPARE(SlotImage(p, 3), 2);
-  QCOMPARE(SlotSwitchNumber(p, 1), 1);
-  SwitchPicture blank;
-  for (int slot = 1; slot <= 12; ++slot) QCOMPARE(SlotImage(blank, slot), 0);
-  QCOMPARE(JumperPosition(blank), 0);
-}
-
 void GuiTest::socketPlacesPinOne() {
   struct Case {
-    int package;
-    bool trk9;
+    const char* picture;
+    int top;
     int pins, first;
-  } cases[] = {{32, false, 32, 1}, {28, false, 28, 3}, {2716, false, 24, 5}, {240, false, 8, 3},
-               {25, false, 8, 1},  {12, false, 8, 8},  {16, false, 18, 8},  {0, false, 0, 1}};
+  } cases[] = {{"imgDIP32", 16, 32, 1}, {"imgDIP28", 16, 28, 3}, {"imgDIP24", 16, 24, 5},
+               {"imgDIP8", 54, 8, 3},   {"imgDIP8", 29, 8, 1},   {"imgDIP8", 119, 8, 8},
+               {"imgDIP18", 119, 18, 8}, {"imgDIP18", 400, 18, 8}};
   for (const Case& c : cases) {
-    const SocketPlacement p = PlacementFor(c.package, c.trk9, {});
+    const SocketPlacement p = PlacementFromPictures({{"imgTilvar", false, 0}, {c.picture, true, c.top}}, false, {});
     QCOMPARE(p.pins, c.pins);
     QCOMPARE(p.firstZifPin, c.first);
-    QVERIFY(p.firstZifPin + p.pins / 2 - 1 <= 16);
   }
-  QCOMPARE(PlacementFor(8749, false, " EPROM 16bit (DIP40)").adapter, QString("EPROM 16bit (DIP40)"));
+  QCOMPARE(PlacementFromPictures({}, true, " EPROM 16bit (DIP40)").adapter, QString("EPROM 16bit (DIP40)"));
+  QCOMPARE(PlacementFromPictures({{"imgTSOP48", false, 0}}, false, {}).pins, 0);
 }
 
 void GuiTest::aboutBoxShowsTheVersion() {

@@ -29,7 +29,7 @@ class ScriptedDialogs : public gui::DialogService {
     lastFilters = filters;
     return Next();
   }
-  gui::FileChoice SaveFile(QWidget*, const QStringList& filters, const QString&, const QString&) override {
+  gui::FileChoice SaveFile(QWidget*, const QStringList& filters, int, const QString&, const QString&) override {
     boxes.push_back({"save", {}});
     lastFilters = filters;
     return Next();
