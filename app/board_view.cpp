@@ -42,7 +42,7 @@ void DipSwitchView::paintEvent(QPaintEvent*) {
     g.setPen(QColor(60, 0, 0));
     g.setBrush(QColor(70, 20, 20));
     g.drawRect(r);
-    const int img = pic_.slots[static_cast<size_t>(slot - 1)];
+    const int img = pic_.levers[static_cast<size_t>(slot - 1)];
     if (img) {
       g.setBrush(Qt::white);
       g.setPen(Qt::black);

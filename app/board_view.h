@@ -15,7 +15,7 @@ namespace tilvar::gui {
 // at the bottom), the jumper image (0 blank, 3..5 the position) and the board
 // numbering.
 struct SwitchPicture {
-  std::array<int, 12> slots{};
+  std::array<int, 12> levers{};
   int jumper = 0;
   bool trk9 = false;
 };
