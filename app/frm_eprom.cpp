@@ -626,9 +626,10 @@ void TfrmEprom::StartUp() {
   s.controls.cbCheckType = 0;
   s.controls.edOffset = "0000";
   SetBufferSize(s, 0);
-  ChangePort(0);
-  const hw::PortBackend& backend = s.hw.port.Backend();
-  if (!backend.ActiveHW() && cbPort->currentIndex() != kSimulatorPort) {
+  // The stored port is opened once the settings have named it (no probing of
+  // LPT1 on the way to the virtual board).
+  ChangePort(s.controls.cbPort);
+  if (!s.hw.port.ActiveHW()) {
     // Shown once: the program still runs, and the virtual board needs no port.
     dialogs_->Error(this, QStringLiteral("Nie mogę otworzyć portu równoległego.\n\n%1\n\n"
                                          "Port \"Symulator\" działa bez sprzętu.")
