@@ -33,7 +33,7 @@ Handler HandlerForDeviceType(int32_t deviceType);
 // own again); returns the function it replaced. For tests and front ends
 // that stand in for a family not built yet.
 SelectFn OverrideHandler(Handler h, SelectFn fn);
-// Runs the handler (nothing when the family is not built).
+// Runs the handler (nothing when the family is not built or a command runs).
 bool Select(Session& s, Handler h, const MenuItem& item);
 
 }  // namespace tilvar

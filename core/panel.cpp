@@ -1,7 +1,6 @@
 #include "core/panel.h"
 
-#include <algorithm>
-
+#include "buffer/checksum.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/session.h"
@@ -201,28 +200,6 @@ int DipPatternEntry(int pattern) {
   return pattern >= 0 && pattern < 40 ? kEntry[pattern] : -1;
 }
 
-std::string ChecksumText(const Session& s) {
-  const uint32_t n = s.profile.PicMode ? 20000u : std::min<uint32_t>(s.buf.DeviceSize, ChipBuffer::kSize);
-  const uint8_t* d = s.buf.data();
-  if (s.controls.cbCheckType == 0) {
-    uint32_t sum = 0;
-    for (uint32_t i = 0; i < n; ++i) sum += d[i];
-    return Format("0x%.4X", sum & 0xFFFF);
-  }
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (uint32_t i = 0; i < n; ++i) crc = table[(crc ^ d[i]) & 0xFF] ^ (crc >> 8);
-  return Format(" 0x%.8X", crc ^ 0xFFFFFFFFu);
-}
-
 void ApplyDipPattern(Session& s, int pattern) {
   const int entry = DipPatternEntry(pattern);
   if (entry >= 0) s.panel.dipText = DipPatternTable()[static_cast<size_t>(entry)];
@@ -289,7 +266,7 @@ void ComputePanel(Session& s) {
   p.JP_A18Vpp = DipImageFor(p.dipText[0], trk9);
 
   // 5.
-  p.edChecksum = ChecksumText(s);
+  p.edChecksum = ChecksumText(s.buf, s.profile.PicMode, s.controls.cbCheckType);
   p.edBuffer = Format(" 0x%X", s.buf.DeviceSize - 1);
 
   // 6. and 7.

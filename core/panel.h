@@ -80,10 +80,6 @@ struct PanelState {
 const std::array<const char*, 27>& DipPatternTable();
 int DipPatternEntry(int pattern);
 
-// Checksum read-out of the buffer: the 16-bit sum "0x%.4X" for check type 0,
-// else the CRC-32 " 0x%.8X"; over 20000 bytes in PIC mode, else DeviceSize.
-std::string ChecksumText(const Session& s);
-
 // The thirteen steps of winstat into s.panel (the caller refreshes the Ui).
 void ComputePanel(Session& s);
 // The selection dump alone (the option check boxes refresh only this).
