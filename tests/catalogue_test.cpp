@@ -4,7 +4,7 @@
 
 #include "core/catalogue.h"
 #include "core/selection.h"
-#include "support/recording_ui.h"
+#include "support/fixture.h"
 
 namespace tilvar {
 namespace {
@@ -206,9 +206,8 @@ void RecordingHandler(Session&, const MenuItem& item) {
 }
 
 TEST(Catalogue, ChoosingALeafRunsItsHandlerOnlyWhenItCan) {
-  hw::VirtualClock clock;
-  test::RecordingUi ui;
-  Session s{clock, ui};
+  test::SessionFixture f;
+  Session& s = f.s;
   SelectFn previous = OverrideHandler(Handler::M27C, &RecordingHandler);
   g_calls = 0;
   EXPECT_TRUE(ChooseLeaf(s, C().Find("27C256").index));

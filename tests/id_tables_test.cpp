@@ -5,15 +5,12 @@
 
 #include "chips/ident/id_tables.h"
 #include "chips/ident/show_id.h"
-#include "support/recording_ui.h"
+#include "support/fixture.h"
 
 namespace tilvar {
 namespace {
 
-struct IdFixture : ::testing::Test {
-  hw::VirtualClock clock;
-  test::RecordingUi ui;
-  Session s{clock, ui};
+struct IdFixture : ::testing::Test, test::SessionFixture {
   const IdPanel& shown = ui.idPanel;
 };
 

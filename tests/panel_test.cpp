@@ -6,15 +6,12 @@
 #include "core/panel.h"
 #include "core/panel_hooks.h"
 #include "core/selection.h"
-#include "support/recording_ui.h"
+#include "support/fixture.h"
 
 namespace tilvar {
 namespace {
 
-struct PanelFixture : ::testing::Test {
-  hw::VirtualClock clock;
-  test::RecordingUi ui;
-  Session s{clock, ui};
+struct PanelFixture : ::testing::Test, test::SessionFixture {
   const PanelState& p = s.panel;
 
   // The values a 27Cxxx selection leaves, then its pattern routine.

@@ -4,7 +4,7 @@
 #include "core/catalogue.h"
 #include "core/selection.h"
 #include "core/settings.h"
-#include "support/recording_ui.h"
+#include "support/fixture.h"
 
 namespace tilvar {
 namespace {
@@ -30,10 +30,7 @@ void AnyHandler(Session&, const MenuItem& item) {
   g_handlers.push_back(Handler::Count);
 }
 
-struct SettingsFixture : ::testing::Test {
-  hw::VirtualClock clock;
-  test::RecordingUi ui;
-  Session s{clock, ui};
+struct SettingsFixture : ::testing::Test, test::SessionFixture {
   MemorySettingsStore store;
   std::vector<SelectFn> saved;
 
