@@ -31,10 +31,13 @@
 #include "app/dialogs.h"
 #include "app/gauge.h"
 #include "app/grid_models.h"
+#include "app/qsettings_store.h"
 #include "app/test_page.h"
 #include "core/buffer_edits.h"
+#include "core/catalogue.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
+#include "core/settings.h"
 #include "core/selection.h"
 #include "sim/board.h"
 #include "sim/factory.h"
@@ -357,10 +360,13 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   auto onTrack = [this](QSlider* t) {
     if (guard_) return;
     DeviceProfile& p = session_->profile;
+    // The panel keeps the bar where the user left it until the next selection.
     if (t->property("Tag").toInt() == 1) {
       p.WriteCycleTicks = p.Mcs51Twc = p.AvrTwc = t->value();
+      session_->panel.tbTWC.position = t->value();
     } else {
       p.ProgramPulseTicks = p.Mcs51Twp = p.AvrTwp = t->value();
+      session_->panel.tbTWP.position = t->value();
     }
     UpdateTimingReadouts();
   };
@@ -377,6 +383,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
     auto* g = new QGroupBox(title, familyArea);
     g->setObjectName(name);
     g->setVisible(false);
+    g->setProperty("designTitle", title);
     new QVBoxLayout(g);
     fl->addWidget(g);
     familyGroups.push_back(g);
@@ -413,8 +420,24 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
     RenderPanel();
   });
   g49->layout()->addWidget(cbProtect);
-  group("p29CxxxSetting", QStringLiteral(" AT29Cxxx "));
-  group("pMCS51Setting", QStringLiteral(" MCS-51 "));
+  QGroupBox* g29 = group("p29CxxxSetting", QStringLiteral(" AT29Cxxx "));
+  cbSsize = new QComboBox(g29);
+  cbSsize->setObjectName("cbSsize");
+  cbSsize->addItems({"64", "128", "256", "512", "1024", "2048"});
+  cbSsize->setEnabled(false);  // the chip decides its sector size
+  g29->layout()->addWidget(cbSsize);
+  QGroupBox* g51 = group("pMCS51Setting", QStringLiteral(" MCS-51 "));
+  {
+    const char* names[] = {"rbLock0", "rbLock1", "rbLock12", "rbLock123"};
+    const char* captions[] = {"Bez blokady", "Blokada 1", "Blokada 1+2", "Blokada 1+2+3"};
+    for (int i = 0; i < 4; ++i) {
+      auto* r = new QRadioButton(QString::fromUtf8(captions[i]), g51);
+      r->setObjectName(names[i]);
+      connect(r, &QRadioButton::clicked, this, [this, i] { session_->controls.mcs51_ModeLock = i; });
+      lockRadios[static_cast<size_t>(i)] = r;
+      g51->layout()->addWidget(r);
+    }
+  }
   group("pMXICF29040", QStringLiteral(" MXIC-29Fxxx Blokada sektorów  "));
   group("p25CxxxSetting", QStringLiteral(" Ustawienia SPI (25Cxxx) "));
   group("pAVRsetting", QStringLiteral(" AVR "));
@@ -614,7 +637,35 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
 }
 
 void TfrmEprom::BuildDeviceMenu() {
-  // Filled from the device catalogue.
+  const Catalogue& cat = Catalogue::Get();
+  std::function<void(QMenu*, int)> fill = [&](QMenu* menu, int parent) {
+    for (int i : cat.Children(parent)) {
+      const MenuEntry& e = cat.At(i);
+      // A caption is shown verbatim: no "&" shortcut.
+      const QString caption = QString::fromStdString(e.caption).replace('&', "&&");
+      switch (e.kind) {
+        case EntryKind::Separator:
+          menu->addSeparator();
+          break;
+        case EntryKind::Group: {
+          QMenu* sub = menu->addMenu(caption);
+          sub->menuAction()->setEnabled(e.enabled);
+          sub->menuAction()->setVisible(e.visible);
+          fill(sub, i);
+          break;
+        }
+        case EntryKind::Leaf: {
+          QAction* a = menu->addAction(caption);
+          a->setEnabled(e.enabled);
+          a->setVisible(e.visible);
+          a->setData(i);
+          connect(a, &QAction::triggered, this, [this, i] { ChooseDevice(i); });
+          break;
+        }
+      }
+    }
+  };
+  fill(mnuDevice, -1);
 }
 
 // ------------------------------------------------------------ lifecycle ---
@@ -626,6 +677,11 @@ void TfrmEprom::StartUp() {
   s.controls.cbCheckType = 0;
   s.controls.edOffset = "0000";
   SetBufferSize(s, 0);
+  {
+    QSettingsStore store;
+    LoadSettings(s, store);
+  }
+  resize(std::max(590, s.controls.frmEprom_width), std::max(480, s.controls.frmEprom_height));
   // The stored port is opened once the settings have named it (no probing of
   // LPT1 on the way to the virtual board).
   ChangePort(s.controls.cbPort);
@@ -642,7 +698,12 @@ void TfrmEprom::StartUp() {
 void TfrmEprom::ShutDown() {
   if (shutDown_) return;
   shutDown_ = true;
-  hw::PowerDown(session_->hw);
+  Session& s = *session_;
+  hw::PowerDown(s.hw);
+  s.controls.frmEprom_width = width();
+  s.controls.frmEprom_height = height();
+  QSettingsStore store;
+  SaveSettings(s, store);
   if (board_) board_->SaveImage();
 }
 

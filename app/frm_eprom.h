@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QTableView;
@@ -93,7 +95,8 @@ class TfrmEprom : public QMainWindow, public Ui {
 
   // The user's actions, callable from tests as the controls call them.
   void RunCommand(Command c);
-  void SelectDevice(Handler h, const MenuItem& item);
+  // A leaf of the device catalogue chosen from the device menu.
+  void ChooseDevice(int index);
   void ChangePort(int index);
   void FillCommand(int pattern);
   void InvertCommand();
@@ -125,6 +128,7 @@ class TfrmEprom : public QMainWindow, public Ui {
   void LayoutGrids();
   void UpdateTimingReadouts();
   void RerangeTracks();
+  void RenderDump();
   QString ImagePath() const;
 
   WindowOptions options_;
@@ -195,6 +199,8 @@ class TfrmEprom : public QMainWindow, public Ui {
   QCheckBox* cb5555 = nullptr;
   QCheckBox* cbProtect = nullptr;
   QCheckBox* cbFujitsu_fastmode = nullptr;
+  QComboBox* cbSsize = nullptr;
+  std::array<QRadioButton*, 4> lockRadios{};
   QSlider* tbTWP = nullptr;
   QSlider* tbTWC = nullptr;
   QLineEdit* edTWP = nullptr;

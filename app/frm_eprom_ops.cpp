@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
@@ -23,6 +24,7 @@
 #include "app/test_page.h"
 #include "buffer/checksum.h"
 #include "core/buffer_edits.h"
+#include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
@@ -157,8 +159,8 @@ void TfrmEprom::SetBusy(bool busy) {
   cbPort->setEnabled(!busy);
   edOffset->setEnabled(!busy && s.controls.edOffset_enabled);
   familyArea->setEnabled(!busy);
-  cbSkip_0xFF->setEnabled(!busy && cbSkip_0xFF->isEnabled());
-  cbFastPro->setEnabled(!busy && cbFastPro->isEnabled());
+  cbSkip_0xFF->setEnabled(!busy && s.panel.cbSkip_0xFF_enabled);
+  cbFastPro->setEnabled(!busy && s.panel.cbFastPro_enabled);
   testPage->setEnabled(!busy);
   pMoveAB->setEnabled(!busy);
   for (QAction* a : mnuHelp->actions())
@@ -175,9 +177,9 @@ void TfrmEprom::RunCommand(Command c) {
   if (closePending_) close();
 }
 
-void TfrmEprom::SelectDevice(Handler h, const MenuItem& item) {
+void TfrmEprom::ChooseDevice(int index) {
   if (Busy()) return;
-  Select(*session_, h, item);
+  ChooseLeaf(*session_, index);
   FitVirtualChip();
   RenderPanel();
 }
@@ -259,10 +261,7 @@ void TfrmEprom::LoadCommand() {}
 void TfrmEprom::SaveCommand() {}
 void TfrmEprom::RomIdentCommand() {}
 
-void TfrmEprom::ToggleBoard() {
-  session_->controls.BoardTRK9 = !session_->controls.BoardTRK9;
-  winstat(*session_);
-}
+void TfrmEprom::ToggleBoard() { tilvar::ToggleBoard(*session_); }
 
 void TfrmEprom::PopupDeviceMenu() {
   if (Busy() || mnuDevice->isEmpty()) return;
@@ -275,16 +274,56 @@ void TfrmEprom::PopupDeviceMenu() {
 void TfrmEprom::LayoutGrids() {
   const Session& s = *session_;
   const ChipBuffer& b = s.buf;
+  const bool avr = s.profile.DeviceType == 14;
+  const bool pic = s.profile.PicMode;
   ByteArea area;
-  area.limit = b.DeviceSize;
-  area.rows = b.DeviceSize < 448 ? 29 : static_cast<int>(b.DeviceSize / 16 + 1);
-  hexModel->SetArea(area);
   WordArea words;
-  words.rows = 2;
-  progModel->SetArea(words);
-  ProgGrid->setVisible(false);
-  HexGrid->setVisible(true);
-  HexGrid->clearSelection();
+  words.avr = avr;
+  words.words = b.DeviceSize;
+  words.rows = (pic || avr) ? static_cast<int>(b.DeviceSize / 8 + 1) : 2;
+  bool showProg = false, showHex = true;
+  if (pic && (s.Pic12BitCore || s.PicDataEepromSize == 0)) {
+    showProg = true;
+    showHex = false;
+  } else if (pic) {
+    // The data EEPROM, one byte per word in the low byte.
+    area.first = 0x4200;
+    area.stride = 2;
+    area.limit = s.PicDataEepromSize;
+    area.rows = s.PicDataEepromSize < 80 ? 6 : static_cast<int>(s.PicDataEepromSize / 16 + 1);
+    area.header0 = QStringLiteral(" Dane");
+    showProg = true;
+  } else if (avr) {
+    area.first = b.EepromAreaOffset;
+    area.limit = b.AvrEepromSize;
+    area.rows = b.AvrEepromSize < 80 ? 6 : static_cast<int>(b.AvrEepromSize / 16 + 1);
+    area.header0 = QStringLiteral(" Dane");
+    showProg = true;
+  } else {
+    area.limit = b.DeviceSize;
+    area.rows = b.DeviceSize < 448 ? 29 : static_cast<int>(b.DeviceSize / 16 + 1);
+  }
+  const ByteArea& had = hexModel->Area();
+  // Laid out again only when the shape changes, so a refresh keeps the place.
+  if (had.first != area.first || had.stride != area.stride || had.limit != area.limit || had.rows != area.rows ||
+      had.header0 != area.header0) {
+    hexModel->SetArea(area);
+    HexGrid->clearSelection();
+  }
+  const WordArea& wh = progModel->Area();
+  if (wh.words != words.words || wh.avr != words.avr || wh.rows != words.rows) {
+    progModel->SetArea(words);
+    ProgGrid->clearSelection();
+  }
+  HexGrid->setMaximumHeight(showProg ? 112 : QWIDGETSIZE_MAX);
+  ProgGrid->setVisible(showProg);
+  HexGrid->setVisible(showHex);
+  if (showProg && showHex) {
+    ProgGrid->setFixedHeight(std::max(120, height() - 220));
+  } else {
+    ProgGrid->setMinimumHeight(0);
+    ProgGrid->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
 }
 
 void TfrmEprom::UpdateTimingReadouts() {
@@ -297,36 +336,77 @@ void TfrmEprom::UpdateTimingReadouts() {
 
 void TfrmEprom::RerangeTracks() {
   guard_ = true;
-  DeviceProfile& p = session_->profile;
-  for (auto [t, value] : {std::pair{tbTWC, p.WriteCycleTicks}, std::pair{tbTWP, p.ProgramPulseTicks}}) {
-    const hw::TrackRange r = hw::RerangeTrack(value);
+  const PanelState& p = session_->panel;
+  for (auto [t, r] : {std::pair{tbTWC, p.tbTWC}, std::pair{tbTWP, p.tbTWP}}) {
     t->setMaximum(r.maximum);
     t->setTickInterval(r.frequency);
     t->setValue(r.position);
   }
-  p.TimingRefresh = false;
   guard_ = false;
+}
+
+void TfrmEprom::RenderDump() {
+  auto* grid = static_cast<QGridLayout*>(configDump->layout());
+  const auto& dump = session_->panel.dump;
+  // Rows are made once per name and then only refilled.
+  for (size_t i = 0; i < dump.size(); ++i) {
+    const QString name = Q(dump[i].first);
+    const QString object = "ed_" + QString(name).remove(' ');
+    auto* edit = configDump->findChild<QLineEdit*>(object);
+    if (!edit) {
+      const int row = static_cast<int>(i % 12), col = static_cast<int>(i / 12) * 2;
+      auto* label = new QLabel(name + " " + QString(std::max<qsizetype>(2, 14 - name.size()), '.'), configDump);
+      edit = new QLineEdit(configDump);
+      edit->setObjectName(object);
+      edit->setReadOnly(true);
+      edit->setMaximumWidth(90);
+      grid->addWidget(label, row, col);
+      grid->addWidget(edit, row, col + 1);
+    }
+    edit->setText(Q(dump[i].second));
+  }
 }
 
 void TfrmEprom::RenderPanel() {
   Session& s = *session_;
-  const ChipBuffer& b = s.buf;
-  if (s.profile.TimingRefresh) RerangeTracks();
+  const PanelState& p = s.panel;
+  if (p.tbTWC.maximum != tbTWC->maximum() || p.tbTWP.maximum != tbTWP->maximum() ||
+      p.tbTWC.position != tbTWC->value() || p.tbTWP.position != tbTWP->value())
+    RerangeTracks();
   edDevice->setText(Q(s.controls.edDevice.empty() ? std::string("Wybierz układ") : s.controls.edDevice));
-  sbTilvar->setText(s.controls.BoardTRK9 ? QStringLiteral("TRK9") : QStringLiteral("Tilvar"));
-  edBuffer->setText(Q(Format(" 0x%X", b.DeviceSize - 1)));
-  edChecksum->setText(Q(ChecksumText(b, s.profile.PicMode, s.controls.cbCheckType)));
-  pMoveAB->setVisible(s.controls.pMoveAB_visible);
-  if (s.controls.pMoveAB_visible) pMoveAB->raise();
-  for (auto [e, text] : {std::pair{edAdrs_A, &s.controls.edAdrs_A}, std::pair{edAdrs_B, &s.controls.edAdrs_B},
-                         std::pair{edSizeMove, &s.controls.edSizeMove}})
-    if (!e->hasFocus()) e->setText(Q(*text));
-  edShiftAdr->setText(Q(Format(" A0 --> A%d", s.hw.AddressBits)));
-  edPatternAdr->setText(Q(Format(" 0x%.6X", s.hw.AddressTopBit)));
+
+  // Board model and the pictures.
+  sbTilvar->setText(Q(p.sbTilvar));
+  SwitchPicture sw;
+  sw.levers = p.dip;
+  sw.jumper = p.JP_A18Vpp;
+  sw.trk9 = p.pTRK9Visible;
+  dipView->SetPicture(sw);
+  std::vector<ShownPicture> pictures;
+  for (const PanelPicture& pic : p.pictures) pictures.push_back({pic.name, pic.moved, pic.top});
+  socketView->SetPlacement(PlacementFromPictures(pictures, p.pAdapterVisible, Q(s.controls.lbAdapter)));
+  lbAdapter->setText(p.pAdapterVisible ? Q(s.controls.lbAdapter) : QString());
+
+  edBuffer->setText(Q(p.edBuffer));
+  edChecksum->setText(Q(p.edChecksum));
+  edShiftAdr->setText(Q(p.edShiftAdr));
+  edPatternAdr->setText(Q(p.edPatternAdr));
+  edTWP->setText(Q(p.edTWP));
+  edTWC->setText(Q(p.edTWC));
+
+  // The family settings group.
+  for (QGroupBox* g : familyGroups) {
+    const bool shown = g->objectName().toStdString() == p.settingsGroup;
+    g->setVisible(shown);
+    if (shown) g->setTitle(p.settingsCaption.empty() ? g->property("designTitle").toString() : Q(p.settingsCaption));
+  }
+  if (p.cbSsizeIndex >= 0) cbSsize->setCurrentIndex(p.cbSsizeIndex);
+  if (p.lockRadio >= 0 && p.lockRadio < 4) lockRadios[static_cast<size_t>(p.lockRadio)]->setChecked(true);
+
   guard_ = true;
-  cbSkip_0xFF->setChecked(s.profile.Skip0xFF);
+  cbSkip_0xFF->setChecked(p.cbSkip_0xFF_checked);
   cbSkip_0xFF->setText(Q(s.controls.cbSkip_0xFF_caption));
-  cbFastPro->setChecked(s.profile.FastProgram);
+  cbFastPro->setChecked(p.cbFastPro_checked);
   cb5555->setVisible(s.controls.cb5555_visible);
   cb5555->setText(Q(s.controls.cb5555_caption));
   cb5555->setChecked(s.profile.SequMode);
@@ -334,18 +414,46 @@ void TfrmEprom::RenderPanel() {
   cb28FastErase->setChecked(s.controls.cb28FastErase);
   if (cbCheckType->currentIndex() != s.controls.cbCheckType) cbCheckType->setCurrentIndex(s.controls.cbCheckType);
   if (!edOffset->hasFocus()) edOffset->setText(Q(s.controls.edOffset));
-  edOffset->setEnabled(s.controls.edOffset_enabled && !Busy());
-  lbOffset->setEnabled(s.controls.edOffset_enabled);
+  lbOffset->setVisible(p.offsetVisible);
+  edOffset->setVisible(p.offsetVisible);
   lbLoopPeak->setText(Q(s.controls.lbLoopPeak));
   guard_ = false;
-  UpdateTimingReadouts();
+
+  pMoveAB->setVisible(s.controls.pMoveAB_visible);
+  if (s.controls.pMoveAB_visible) pMoveAB->raise();
+  for (auto [e, text] : {std::pair{edAdrs_A, &s.controls.edAdrs_A}, std::pair{edAdrs_B, &s.controls.edAdrs_B},
+                         std::pair{edSizeMove, &s.controls.edSizeMove}})
+    if (!e->hasFocus()) e->setText(Q(*text));
+
+  // The commands that make sense for the chip.
+  const CommandState& c = p.commands;
+  sbErase->setEnabled(c.sbErase);
+  sbGetID->setEnabled(c.sbGetID);
+  sbVerify->setEnabled(c.sbVerify);
+  sbRead->setEnabled(c.sbRead);
+  sbBlank->setEnabled(c.sbBlank);
+  sbProg->setEnabled(c.sbProgram);
+  mnuErase->setEnabled(c.mnuErase);
+  mnuGetID->setEnabled(c.mnuGetID);
+  mnuVerify->setEnabled(c.mnuVerify);
+  mnuRead->setEnabled(c.mnuRead);
+  mnuBlank->setEnabled(c.mnuBlank);
+  mnuProgram->setEnabled(c.mnuProgram);
+  sbLockBit->setEnabled(c.sbLockBit);
+  sbRdLB->setEnabled(c.sbRdLB);
+
   setWindowTitle(Q(s.controls.title));
+  RenderDump();
   LayoutGrids();
   hexModel->Changed();
   progModel->Changed();
-  if (!Busy()) {
-    pProcess->setVisible(false);
-  }
+  const bool busy = Busy();
+  pICON->setEnabled(p.pICONEnabled && !busy);
+  edOffset->setEnabled(s.controls.edOffset_enabled && !busy);
+  lbOffset->setEnabled(s.controls.edOffset_enabled);
+  cbSkip_0xFF->setEnabled(p.cbSkip_0xFF_enabled && !busy);
+  cbFastPro->setEnabled(p.cbFastPro_enabled && !busy);
+  if (!busy) pProcess->setVisible(false);
 }
 
 }  // namespace tilvar::gui
