@@ -86,6 +86,7 @@ struct Controls {
   int cbCheckType = 0;     // 0 16-bit addition, 1 CRC-32
   bool cb28FastErase = false;
   bool BoardTRK9 = false;  // switch numbering of the TRK9 board
+  std::string lbAdapter;   // the adapter hint the 16-bit EPROM selections set
   std::string title = kTitlePrefix;
 };
 
