@@ -150,6 +150,40 @@ TEST(EpromProgram, RoundTripPerRoutine) {
   }
 }
 
+// The models follow the parts' pins, so another part's sequence fails on them.
+TEST(EpromModels, RejectAnotherPartsSequence) {
+  struct Case {
+    int32_t tag;
+    RoutineFn program;
+    const char* why;
+  };
+  const Case cases[] = {
+      {205, &ProgramVerifyAtVpp, "27C512: Vpp shares /OE, no verify at Vpp"},
+      {215, &ProgramVerifyAtVpp, "27C16: the program pulse is active high"},
+      {202, &ProgramVerifyAtVcc, "27C64: reading with /PGM low"},
+  };
+  for (const Case& c : cases) {
+    EpromFixture f;
+    f.Choose(0, c.tag);
+    SCOPED_TRACE(c.why);
+    f.LoadImage(0x40);
+    c.program(f.s);
+    EXPECT_EQ(f.ui.Last().kind, kError);
+    EXPECT_FALSE(f.ui.Saw("Zaprogramowano OK  "));
+    f.ExpectEndedClean();
+  }
+  // The M87C256 latch holds its address while ASVPP is low: a plain EPROM
+  // read (C0 set) sees one address only.
+  EpromFixture f;
+  f.Choose(0, 501);
+  for (uint32_t a = 0; a < 0x8000; ++a) f.chip->Set(a, static_cast<uint8_t>(a));
+  EpromRead(f.s);
+  EXPECT_EQ(f.s.buf.Get(0x12), f.s.buf.Get(0x34));
+  M87C256Read(f.s);
+  EXPECT_EQ(f.s.buf.Get(0x12), 0x12);
+  f.ExpectEndedClean();
+}
+
 TEST(EpromProgram, SkipsFFWithoutAPulse) {
   EpromFixture f;
   f.Choose(0, 204);
@@ -308,6 +342,23 @@ TEST(EpromRead, OffsetReadsToTheChipsEnd) {
     EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
     f.ExpectEndedClean();
   }
+}
+
+// Programming with an offset stops at the chip's end instead of wrapping
+// round onto its first addresses.
+TEST(EpromProgram, OffsetProgramsUpToTheChipsEnd) {
+  EpromFixture f;
+  f.Choose(0, 204);
+  f.LoadImage(0x8000);
+  f.s.buf.BufferOffset = 0x7F00;
+  f.Run(Command::Program);
+  EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+  for (uint32_t a = 0; a < 0x8000; ++a) {
+    ASSERT_EQ(f.chip->At(a), a < 0x7F00 ? 0xFF : EpromFixture::Pattern(a - 0x7F00)) << std::hex << a;
+  }
+  EXPECT_EQ(f.s.buf.DataLength, 0x8000u);
+  EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
+  f.ExpectEndedClean();
 }
 
 TEST(EpromRead, OffsetPastTheChipIsRefusedAndKeepsTheBuffer) {
