@@ -102,50 +102,16 @@ void M27_Click(Session& s, const MenuItem& item) {
 // --------------------------------------------------------------------- read
 
 void EpromRead(Session& s) {
-  ChipBuffer& b = s.buf;
-  if (b.BufferOffset != 0 && OffsetOutsideChip(s)) return;
-  ClearBuf(s, 1);
-  if (b.BufferOffset != 0) ConfirmOffset(s);
-  Wait(s, 1000);
-  // Chip addresses from the offset to the chip's end, each at its own buffer
-  // index: never wrapping past the chip's top address nor past the buffer.
-  const uint32_t first = b.BufferOffset;
-  const uint32_t end = b.FullDeviceSize;
-  SetProcessGauge(s, "Odczyt...   ", static_cast<int>(end - first), GaugeColour::Black);
-  s.ui.ProcessMessages();
   const bool epr64 = s.profile.Epr64Mode;
-  hw::PowerUp(s.hw);
-  Ctl(s, kC3, !epr64);
-  Ctl(s, kC3, false);
-  hw::ShiftAddress(s.hw, 0);
-  bool cancelled = false;
-  for (uint32_t a = first; a < end; ++a) {
-    hw::ShiftAddress(s.hw, a);
-    if (epr64) {
-      Ctl(s, kC3, false);
-    } else {
-      Ctl(s, kC3, true);
-      Wait(s, 8);
-    }
-    b.Set(a, hw::ReadDataByte(s.hw));
-    Ctl(s, kC3, false);
-    Wait(s, 5);
-    SetGauge(s, static_cast<int>(a - first));
-    if (Pump(s)) {
-      cancelled = true;
-      break;
-    }
-  }
-  hw::PowerDown(s.hw);
-  b.DeviceSize = b.FullDeviceSize;
-  if (cancelled) {
-    Message(s, "Anulowano odczyt!", kError);
-    return;
-  }
-  Message(s, "Odczytano OK", kPlain);
-  ShowReadTitle(s);
-  // The bytes sit at their chip addresses, so the data runs to the chip's end.
-  b.DataLength = b.FullDeviceSize;
+  // Each byte at its own chip address; the data then runs to the chip's end.
+  ReadRun(
+      s, {1000, "Odczyt...   ", true, true, "Anulowano odczyt!", "Odczytano OK"},
+      [&s, epr64] {
+        Ctl(s, kC3, !epr64);
+        Ctl(s, kC3, false);
+        hw::ShiftAddress(s.hw, 0);
+      },
+      [&s](uint32_t address) { return EpromReadByte(s, address); }, [] {});
 }
 
 void EpromVerify(Session& s) { VerifyRun(s, true); }
@@ -256,6 +222,15 @@ void CloseProgram(Session& s, const Run& r, void (*verify)(Session&), bool resto
   s.buf.DeviceSize = s.buf.FullDeviceSize;
 }
 
+// The address, the byte on the bus, one strobe pulse of tWP, then tWC.
+void PulseByte(Session& s, uint32_t address, uint8_t value, int32_t twp, int32_t twc) {
+  hw::ShiftAddress(s.hw, address);
+  hw::WriteDataByte(s.hw, value, 10);
+  Wait(s, 10);
+  hw::StrobePulse(s.hw, twp);
+  Wait(s, twc);
+}
+
 // Vpp on and every address line high before the first byte.
 void VppAndAllOnes(Session& s) {
   Ctl(s, kC0, false);
@@ -294,41 +269,28 @@ void ProgramPulsePair(Session& s) {
   CloseProgram(s, r, EpromVerify, true);
 }
 
-void ProgramVerifyAtVpp(Session& s) {
-  Run r;
-  if (!OpenProgram(s, r)) return;
-  VppAndAllOnes(s);
-  Ctl(s, kC0, false);
-  Wait(s, 1000);
-  ProgramBytes(s, r, {26, true, true}, [&s](uint32_t address, uint8_t value, int32_t twp, int32_t twc) {
-    hw::ShiftAddress(s.hw, address);
-    hw::WriteDataByte(s.hw, value, 10);
-    Wait(s, 10);
-    hw::StrobePulse(s.hw, twp);
-    Wait(s, twc);
-    PutData(s, 0);
-    Ctl(s, kC1, false);
-    Wait(s, 5);
-    return hw::ReadDataByte(s.hw);  // program verify, still at Vpp
-  });
-  CloseProgram(s, r, EpromVerify, true);
-}
+namespace {
 
-void ProgramVerifyAtVcc(Session& s) {
+// ProgramVerifyAtVpp reads each byte back at Vpp (program verify);
+// ProgramVerifyAtVcc drops Vpp and reads it as a normal read.
+void ProgramWithReadBack(Session& s, bool atVcc) {
   Run r;
   if (!OpenProgram(s, r)) return;
   VppAndAllOnes(s);
   Ctl(s, kC0, false);
   Wait(s, 1000);
-  ProgramBytes(s, r, {26, true, true}, [&s](uint32_t address, uint8_t value, int32_t twp, int32_t twc) {
-    Ctl(s, kC0, false);
-    Wait(s, 100);
-    hw::ShiftAddress(s.hw, address);
-    hw::WriteDataByte(s.hw, value, 10);
-    Wait(s, 10);
-    hw::StrobePulse(s.hw, twp);
-    Wait(s, twc);
+  ProgramBytes(s, r, {26, true, true}, [&s, atVcc](uint32_t address, uint8_t value, int32_t twp, int32_t twc) {
+    if (atVcc) {
+      Ctl(s, kC0, false);
+      Wait(s, 100);
+    }
+    PulseByte(s, address, value, twp, twc);
     PutData(s, 0);
+    if (!atVcc) {
+      Ctl(s, kC1, false);
+      Wait(s, 5);
+      return hw::ReadDataByte(s.hw);
+    }
     Ctl(s, kC0, true);
     Wait(s, 100);
     Ctl(s, kC1, false);
@@ -341,6 +303,11 @@ void ProgramVerifyAtVcc(Session& s) {
   });
   CloseProgram(s, r, EpromVerify, true);
 }
+
+}  // namespace
+
+void ProgramVerifyAtVpp(Session& s) { ProgramWithReadBack(s, false); }
+void ProgramVerifyAtVcc(Session& s) { ProgramWithReadBack(s, true); }
 
 void ProgramTwoPass(Session& s) {
   Run r;
@@ -356,11 +323,7 @@ void ProgramTwoPass(Session& s) {
   for (uint64_t i = 0; i <= r.last; ++i) {
     const uint8_t value = b.Get(i);
     if (!Skipped(s, value)) {
-      hw::ShiftAddress(s.hw, static_cast<uint32_t>(r.offset + i));
-      hw::WriteDataByte(s.hw, value, 10);
-      Wait(s, 10);
-      hw::StrobePulse(s.hw, r.twp);
-      Wait(s, r.twc);
+      PulseByte(s, static_cast<uint32_t>(r.offset + i), value, r.twp, r.twc);
     }
     if (!ByteDone(s, i, Skipped(s, value) ? 0 : 1, r.twp, r.twc)) {
       finish();
@@ -456,46 +419,28 @@ void EpromProgram(Session& s) {
 // cleared for the whole run and every read is a program-verify read.
 
 void M87C256Read(Session& s) {
-  ChipBuffer& b = s.buf;
-  if (b.BufferOffset != 0 && OffsetOutsideChip(s)) return;
-  ClearBuf(s, 1);
-  if (b.BufferOffset != 0) ConfirmOffset(s);
-  Wait(s, 1000);
-  const uint32_t first = b.BufferOffset;
-  const uint32_t count = b.FullDeviceSize - first;
-  SetProcessGauge(s, "Odcztyt...  ", static_cast<int>(count), GaugeColour::Black);
-  s.ui.ProcessMessages();
-  hw::PowerUp(s.hw);
-  Ctl(s, kC3, false);
-  Ctl(s, kC0, false);
-  Wait(s, 1000);
-  hw::ShiftAddress(s.hw, 0xFFFFFF);
-  bool cancelled = false;
-  for (uint32_t i = 0; i < count; ++i) {
-    hw::ShiftAddress(s.hw, first + i);
-    Wait(s, 10);
-    Ctl(s, kC1, false);
-    Wait(s, 5);
-    b.Set(i, hw::ReadDataByte(s.hw));
-    Ctl(s, kC1, true);
-    Wait(s, 10);
-    SetGauge(s, static_cast<int>(i));
-    if (Pump(s)) {
-      cancelled = true;
-      break;
-    }
-  }
-  Ctl(s, kC0, true);
-  Wait(s, 1000);
-  hw::PowerDown(s.hw);
-  if (cancelled) {
-    Message(s, "Anulowano odczyt ", kError);
-  } else {
-    Message(s, "Odczyt OK   ", kPlain);
-    ShowReadTitle(s);
-    b.DataLength = b.FullDeviceSize;
-  }
-  b.DeviceSize = b.FullDeviceSize;
+  ReadRun(
+      s, {1000, "Odcztyt...  ", true, false, "Anulowano odczyt ", "Odczyt OK   "},
+      [&s] {
+        Ctl(s, kC3, false);
+        Ctl(s, kC0, false);
+        Wait(s, 1000);
+        hw::ShiftAddress(s.hw, 0xFFFFFF);
+      },
+      [&s](uint32_t address) {
+        hw::ShiftAddress(s.hw, address);
+        Wait(s, 10);
+        Ctl(s, kC1, false);
+        Wait(s, 5);
+        const uint8_t got = hw::ReadDataByte(s.hw);
+        Ctl(s, kC1, true);
+        Wait(s, 10);
+        return got;
+      },
+      [&s] {
+        Ctl(s, kC0, true);
+        Wait(s, 1000);
+      });
 }
 
 namespace {
@@ -525,35 +470,25 @@ void M87C256Check(Session& s, bool blank) {
   Wait(s, 1000);
   s.OperationFailed = 0;
   hw::ShiftAddress(s.hw, 0xFFFFFF);
-  for (uint64_t i = 0; i <= last; ++i) {
-    const uint8_t want = blank ? 0xFF : b.Get(i);
-    for (int read = 1;; ++read) {
-      hw::ShiftAddress(s.hw, static_cast<uint32_t>(i + offset));
-      Ctl(s, kC1, false);
-      Wait(s, 10);
-      const uint8_t got = hw::ReadDataByte(s.hw);
-      Ctl(s, kC1, true);
-      Wait(s, 10);
-      if (got == want) break;
-      if (read == 5) {
+  CheckBytes(
+      s, last, [&](uint64_t i) { return blank ? uint8_t{0xFF} : b.Get(i); },
+      [&](uint64_t i) {
+        hw::ShiftAddress(s.hw, static_cast<uint32_t>(i + offset));
+        Ctl(s, kC1, false);
+        Wait(s, 10);
+        const uint8_t got = hw::ReadDataByte(s.hw);
+        Ctl(s, kC1, true);
+        Wait(s, 10);
+        return got;
+      },
+      [&](uint64_t i, uint8_t got) {
         // A blank check compares with 0xFF, not with the buffer: show that.
         if (blank) {
           AbortWithMessage(s, MismatchText(i, got, 0xFF));
         } else {
           ReportMismatch(s, static_cast<uint32_t>(i), 0, got);
         }
-        s.OperationFailed = 1;
-        break;
-      }
-    }
-    if (s.OperationFailed) break;
-    SetGauge(s, static_cast<int>(i));
-    if (Pump(s)) {
-      Message(s, "Anulowano wykonanie ", kError);
-      s.OperationFailed = 1;
-      break;
-    }
-  }
+      });
   Ctl(s, kC0, true);
   Wait(s, 1000);
   if (!s.OperationFailed) {
@@ -579,11 +514,7 @@ void M87C256Program(Session& s) {
   Ctl(s, kC0, false);
   Wait(s, 1000);
   ProgramBytes(s, r, {26, true, false}, [&s](uint32_t address, uint8_t value, int32_t twp, int32_t twc) {
-    hw::ShiftAddress(s.hw, address);
-    hw::WriteDataByte(s.hw, value, 10);
-    Wait(s, 10);
-    hw::StrobePulse(s.hw, twp);
-    Wait(s, twc);
+    PulseByte(s, address, value, twp, twc);
     PutData(s, 0);
     Wait(s, 10);
     Ctl(s, kC1, false);

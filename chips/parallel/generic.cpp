@@ -7,42 +7,13 @@ namespace tilvar {
 using namespace parallel;
 
 void GenericRead(Session& s) {
-  ChipBuffer& b = s.buf;
-  if (b.BufferOffset != 0 && OffsetOutsideChip(s)) return;
-  ClearBuf(s, 1);
-  if (b.BufferOffset != 0) ConfirmOffset(s);
-  Wait(s, 100);
-  // From the offset to the chip's end, into the buffer from index 0: never
-  // past the chip (the address would wrap) nor past the buffer.
-  const uint32_t first = b.BufferOffset;
-  const uint32_t count = b.FullDeviceSize - first;
-  SetProcessGauge(s, "Odczyt...   ", static_cast<int>(count), GaugeColour::Black);
-  hw::PowerUp(s.hw);
-  Ctl(s, kC3, !s.profile.Epr64Mode);
-  hw::ShiftAddress(s.hw, 0xFFFFFF);
-  bool cancelled = false;
-  for (uint32_t i = 0; i < count; ++i) {
-    hw::ShiftAddress(s.hw, AdapterAddress(s, first + i));
-    Ctl(s, kC1, true);
-    Wait(s, 1);
-    Ctl(s, kC1, false);
-    Wait(s, 2);
-    b.Set(i, hw::ReadDataByte(s.hw));
-    SetGauge(s, static_cast<int>(i));
-    if (Pump(s)) {
-      cancelled = true;
-      break;
-    }
-  }
-  hw::PowerDown(s.hw);
-  if (cancelled) {
-    Message(s, "Anulowano odczyt ", kError);
-  } else {
-    Message(s, "Odczytano OK", kPlain);
-    ShowReadTitle(s);
-    b.DataLength = b.FullDeviceSize;
-  }
-  b.DeviceSize = b.FullDeviceSize;
+  ReadRun(
+      s, {100, "Odczyt...   ", false, false, "Anulowano odczyt ", "Odczytano OK"},
+      [&s] {
+        Ctl(s, kC3, !s.profile.Epr64Mode);
+        hw::ShiftAddress(s.hw, 0xFFFFFF);
+      },
+      [&s](uint32_t address) { return GenericReadByte(s, AdapterAddress(s, address)); }, [] {});
 }
 
 void GenericVerify(Session& s) { VerifyRun(s, false); }
@@ -77,6 +48,29 @@ void GenericBlankCheck(Session& s) {
 
 namespace parallel {
 
+uint8_t EpromReadByte(Session& s, uint32_t address) {
+  hw::ShiftAddress(s.hw, address);
+  if (s.profile.Epr64Mode) {
+    Ctl(s, kC3, false);
+  } else {
+    Ctl(s, kC3, true);
+    Wait(s, 8);
+  }
+  const uint8_t got = hw::ReadDataByte(s.hw);
+  Ctl(s, kC3, false);
+  Wait(s, 5);
+  return got;
+}
+
+uint8_t GenericReadByte(Session& s, uint32_t address) {
+  hw::ShiftAddress(s.hw, address);
+  Ctl(s, kC1, true);
+  Wait(s, 1);
+  Ctl(s, kC1, false);
+  Wait(s, 2);
+  return hw::ReadDataByte(s.hw);
+}
+
 void VerifyRun(Session& s, bool eprom) {
   ChipBuffer& b = s.buf;
   if (b.FullDeviceSize == 0) return;
@@ -101,44 +95,13 @@ void VerifyRun(Session& s, bool eprom) {
     Ctl(s, kC1, false);
   }
   const uint32_t offset = b.BufferOffset;
-  for (uint64_t i = 0; i <= b.DataLength; ++i) {
-    const uint32_t address = AdapterAddress(s, static_cast<uint32_t>(offset + i));
-    const uint8_t want = b.Get(i);
-    uint8_t got = 0;
-    for (int read = 1;; ++read) {
-      hw::ShiftAddress(s.hw, address);
-      if (eprom) {
-        if (epr64) {
-          Ctl(s, kC3, false);
-        } else {
-          Ctl(s, kC3, true);
-          Wait(s, 8);
-        }
-        got = hw::ReadDataByte(s.hw);
-        Ctl(s, kC3, false);
-        Wait(s, 5);
-      } else {
-        Ctl(s, kC1, true);
-        Wait(s, 1);
-        Ctl(s, kC1, false);
-        Wait(s, 2);
-        got = hw::ReadDataByte(s.hw);
-      }
-      if (got == want) break;
-      if (read == 5) {
-        ReportMismatch(s, static_cast<uint32_t>(i), 0, got);
-        s.OperationFailed = 1;
-        break;
-      }
-    }
-    if (s.OperationFailed) break;
-    SetGauge(s, static_cast<int>(i));
-    if (Pump(s)) {
-      Message(s, "Anulowano wykonanie ", kError);
-      s.OperationFailed = 1;
-      break;
-    }
-  }
+  CheckBytes(
+      s, b.DataLength, [&b](uint64_t i) { return b.Get(i); },
+      [&](uint64_t i) {
+        const uint32_t address = AdapterAddress(s, static_cast<uint32_t>(offset + i));
+        return eprom ? EpromReadByte(s, address) : GenericReadByte(s, address);
+      },
+      [&s](uint64_t i, uint8_t got) { ReportMismatch(s, static_cast<uint32_t>(i), 0, got); });
   if (!s.OperationFailed && !s.VerifyAfterProgram) Message(s, "Weryfikacja OK  ", kSuccess);
   s.VerifyAfterProgram = true;
   hw::PowerDown(s.hw);
