@@ -368,7 +368,7 @@ TEST(EpromRead, OffsetPastTheChipIsRefusedAndKeepsTheBuffer) {
     f.LoadImage(0x100);
     f.s.buf.BufferOffset = 0x9000;
     fn(f.s);
-    EXPECT_EQ(f.ui.Last().text, "Ofset 0x009000 poza zakresem układu  ");
+    EXPECT_EQ(f.ui.Last().text, "Ofset 0x9000 poza układem (rozmiar 0x8000), operacja przerwana");
     EXPECT_EQ(f.ui.Last().kind, kError);
     EXPECT_EQ(f.s.buf.Get(1), EpromFixture::Pattern(1));
     EXPECT_EQ(f.chip->PulseCount(), 0u);

@@ -133,9 +133,8 @@ struct Run {
 bool OpenProgram(Session& s, Run& r) {
   ChipBuffer& b = s.buf;
   if (b.FullDeviceSize == 0) return false;
-  if (b.BufferOffset != 0 && OffsetOutsideChip(s)) return false;
   r.savedLength = b.DataLength;
-  if (b.BufferOffset != 0) ConfirmOffset(s);
+  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
   if (b.DataLength >= b.DeviceSize) b.DataLength = b.DeviceSize - 1;
   SetProcessGauge(s, "Programowanie...", static_cast<int>(b.DataLength), GaugeColour::Red);
   r.twp = s.profile.ProgramPulseTicks;
@@ -450,10 +449,7 @@ namespace {
 void M87C256Check(Session& s, bool blank) {
   ChipBuffer& b = s.buf;
   if (b.FullDeviceSize == 0) return;
-  if (!blank && !s.VerifyAfterProgram && b.BufferOffset != 0) {
-    if (OffsetOutsideChip(s)) return;
-    ConfirmOffset(s);
-  }
+  if (!blank && !s.VerifyAfterProgram && b.BufferOffset != 0 && !ConfirmOffset(s)) return;
   hw::PowerUp(s.hw);
   Ctl(s, kC3, !s.profile.Epr64Mode);
   Wait(s, blank ? 500 : 100);

@@ -74,10 +74,7 @@ uint8_t GenericReadByte(Session& s, uint32_t address) {
 void VerifyRun(Session& s, bool eprom) {
   ChipBuffer& b = s.buf;
   if (b.FullDeviceSize == 0) return;
-  if (!s.VerifyAfterProgram && b.BufferOffset != 0) {
-    if (OffsetOutsideChip(s)) return;
-    ConfirmOffset(s);
-  }
+  if (!s.VerifyAfterProgram && b.BufferOffset != 0 && !ConfirmOffset(s)) return;
   hw::PowerUp(s.hw);
   const bool epr64 = s.profile.Epr64Mode;
   if (eprom) {

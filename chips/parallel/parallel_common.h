@@ -26,14 +26,6 @@ inline uint32_t AdapterAddress(const Session& s, uint32_t address) {
   return address | s.hw.AddressPattern;
 }
 
-// An offset at or past the chip's end leaves nothing to do: says so and
-// returns true (before anything touches the buffer or the port).
-inline bool OffsetOutsideChip(Session& s) {
-  if (s.buf.BufferOffset < s.buf.FullDeviceSize) return false;
-  Message(s, Format("Ofset 0x%.6X poza zakresem układu  ", s.buf.BufferOffset), kError);
-  return true;
-}
-
 // The title after a read: prefix, device, " Bufor".
 inline void ShowReadTitle(Session& s) {
   s.controls.title = std::string(kTitlePrefix) + s.controls.edDevice + " Bufor";
@@ -62,9 +54,10 @@ struct ReadPlan {
 template <class Setup, class ReadAt, class Finish>
 void ReadRun(Session& s, const ReadPlan& plan, Setup setup, ReadAt readAt, Finish finish) {
   ChipBuffer& b = s.buf;
-  if (b.BufferOffset != 0 && OffsetOutsideChip(s)) return;
+  // Asked before the buffer is cleared, so a refused offset loses no data
+  // (the answer is the same either way round).
+  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return;
   ClearBuf(s, 1);
-  if (b.BufferOffset != 0) ConfirmOffset(s);
   Wait(s, plan.settle);
   const uint32_t first = b.BufferOffset;
   const uint32_t count = b.FullDeviceSize - first;
