@@ -4,6 +4,7 @@
 
 #include "chips/parallel/eprom.h"
 #include "chips/parallel/generic.h"
+#include "core/catalogue.h"
 #include "core/dispatch.h"
 #include "core/handlers.h"
 #include "sim/factory.h"
@@ -89,6 +90,23 @@ TEST(EpromSelection, EveryItemSetsItsProfile) {
       EXPECT_EQ(model->Contents().size(), e.size);
     }
   }
+}
+
+// Every EPROM leaf of the device menu is an item of the family's tables, and
+// the reverse, so each selection has its sizes and its virtual part.
+TEST(EpromSelection, MenuLeavesMatchTheItems) {
+  const Catalogue& menu = Catalogue::Get();
+  size_t leaves = 0;
+  for (int i = 0; i < static_cast<int>(menu.Entries().size()); ++i) {
+    const MenuEntry& e = menu.At(i);
+    if (!e.IsLeaf() || (e.handler != Handler::M27C && e.handler != Handler::M27)) continue;
+    ++leaves;
+    const auto items = e.handler == Handler::M27 ? M27Items() : M27CItems();
+    const bool known = std::any_of(items.begin(), items.end(),
+                                   [&](const EpromItem& it) { return it.tag == e.tag && e.caption == it.caption; });
+    EXPECT_TRUE(known) << e.caption;
+  }
+  EXPECT_EQ(leaves, M27CItems().size() + M27Items().size());
 }
 
 TEST(EpromSelection, TagZeroKeepsThePreviousChip) {
