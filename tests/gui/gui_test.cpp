@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "app/about.h"
@@ -61,6 +63,26 @@ struct Window {
     return c;
   }
   QString status() const { return find<QLabel>("StatusBar")->text(); }
+  // Clicks the device-menu leaf at this path of trimmed captions.
+  void choose(const QStringList& path) const {
+    QMenu* menu = find<QMenu>("mnuDevice");
+    for (int i = 0; i < path.size(); ++i) {
+      QAction* hit = nullptr;
+      for (QAction* a : menu->actions())
+        if (a->text().trimmed() == path[i]) hit = a;
+      if (!hit) qFatal("no menu entry %s", qPrintable(path[i]));
+      if (i + 1 < path.size()) {
+        QVERIFY2(hit->isEnabled() && hit->isVisible(), qPrintable(path[i]));
+        menu = hit->menu();
+      } else {
+        hit->trigger();
+      }
+    }
+  }
+  QString cell(int row, int column) const {
+    auto* grid = find<QTableView>("HexGrid");
+    return grid->model()->index(row, column).data().toString();
+  }
   int statusKind() const { return find<QLabel>("StatusBar")->property("kind").toInt(); }
 };
 
@@ -79,6 +101,11 @@ class GuiTest : public QObject {
   void init() { QSettings("Tilvar", "Eprom").clear(); }
 
   void startWithoutPortShowsTheReasonThenAWorkingWindow();
+  void choosingA27C256ShowsItsSwitchPattern();
+  void readOnTheVirtualBoardFillsTheGrid();
+  void cancelInTheMiddleOfARead();
+  void closingDuringAReadWaitsForTheRoutine();
+  void closeSavesAndRestartRestoresTheChip();
   void messageKindsColourTheStatusLine();
   void progressPanelColoursAndCancel();
   void escapeOnCancelCancels();
@@ -106,6 +133,156 @@ void GuiTest::startWithoutPortShowsTheReasonThenAWorkingWindow() {
   QVERIFY(win.w->VirtualBoard() != nullptr);
   QVERIFY(win.w->session().hw.port.ActiveHW());
   QCOMPARE(win.dialogs.boxes.size(), size_t(1));
+}
+
+void GuiTest::choosingA27C256ShowsItsSwitchPattern() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  QCOMPARE(win.find<QLineEdit>("edDevice")->text(), QString("27C256"));
+  QCOMPARE(win.w->session().profile.DeviceVariant, 204);
+  // Entry 2: jumper 4, switches 1 1 0 0 1 1 0 1 1 0 0 0. On the Tilvar board
+  // switch 1 is the rightmost picture and an ON switch has its lever down.
+  const SwitchPicture tilvar = win.find<DipSwitchView>("JP_A18Vpp")->Picture();
+  const std::array<int, 12> onTilvar{1, 1, 1, 2, 2, 1, 2, 2, 1, 1, 2, 2};  // dip1 .. dip12
+  QCOMPARE(tilvar.levers, onTilvar);
+  QCOMPARE(tilvar.jumper, 4);
+  QVERIFY(!tilvar.trk9);
+  QTest::mouseClick(win.find<QToolButton>("sbTilvar"), Qt::LeftButton);
+  QCOMPARE(win.find<QToolButton>("sbTilvar")->text(), QString("TRK9"));
+  const SwitchPicture trk9 = win.find<DipSwitchView>("JP_A18Vpp")->Picture();
+  const std::array<int, 12> onTrk9{1, 1, 2, 2, 1, 1, 2, 1, 1, 2, 2, 2};
+  QCOMPARE(trk9.levers, onTrk9);
+  QVERIFY(trk9.trk9);
+  // The chip sits with its pin 1 in ZIF pin 3; the EPROM group is shown, and
+  // Erase and Get ID make no sense for it.
+  QCOMPARE(win.find<SocketView>("imgTilvar")->Placement().pins, 28);
+  QCOMPARE(win.find<SocketView>("imgTilvar")->Placement().firstZifPin, 3);
+  QVERIFY(win.find<QGroupBox>("p27CSettings")->isVisible());
+  QVERIFY(!win.find<QToolButton>("sbErase")->isEnabled());
+  QVERIFY(!win.find<QToolButton>("sbGetID")->isEnabled());
+  QVERIFY(win.find<QToolButton>("sbRead")->isEnabled());
+  QCOMPARE(win.find<QLineEdit>("edBuffer")->text(), QString(" 0x7FFF"));
+  QCOMPARE(win.find<QTableView>("HexGrid")->model()->rowCount(), 0x8000 / 16);
+  QCOMPARE(win.find<QLineEdit>("ed_eep")->text(), QString("0"));
+  QCOMPARE(win.find<QLineEdit>("ed_tWP")->text(), QString("140"));
+}
+
+void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  sim::Board* board = win.w->VirtualBoard();
+  QVERIFY(board && board->Chip());
+  auto chip = board->Chip()->Contents();
+  QCOMPARE(chip.size(), size_t(0x8000));
+  for (size_t i = 0; i < chip.size(); ++i) chip[i] = static_cast<uint8_t>(i * 13 + 1);
+  chip[0x10] = 'A';
+  QTest::mouseClick(win.find<QToolButton>("sbRead"), Qt::LeftButton);
+  QCOMPARE(win.status(), QString("Odczytano OK"));
+  QVERIFY(!win.find<QWidget>("pProcess")->isVisible());
+  QVERIFY(win.find<QWidget>("pICON")->isEnabled());
+  QVERIFY(board->PoweredDown());
+  QVERIFY(board->Violations().empty());
+  QCOMPARE(win.w->session().buf.DataLength, 0x8000u);
+  QCOMPARE(win.cell(0, 1), QString("01"));
+  QCOMPARE(win.cell(0, 2), QString("0e"));
+  QCOMPARE(win.cell(1, 1), QString("41"));
+  QCOMPARE(win.cell(1, 17).left(1), QString("A"));
+  QCOMPARE(win.cell(0x7FF, 0), QString("$007ff0"));
+  QCOMPARE(win.cell(0x7FF, 16), QString("%1").arg(uint8_t(0x7FFF * 13 + 1), 2, 16, QChar('0')));
+  QVERIFY(win.w->windowTitle().endsWith("27C256 Bufor") || win.w->windowTitle().contains("27C256"));
+}
+
+namespace {
+// Presses a control once the running operation's gauge has passed a share
+// of its maximum, from inside the operation's event pump.
+void WhenGaugePasses(Gauge* gauge, double share, std::function<void()> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    if (gauge->isVisible() && gauge->Maximum() > 0 && gauge->Progress() > gauge->Maximum() * share) {
+      timer->stop();
+      timer->deleteLater();
+      act();
+    }
+  });
+  timer->start();
+}
+}  // namespace
+
+void GuiTest::cancelInTheMiddleOfARead() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C512"});
+  auto* gauge = win.find<Gauge>("gProcess");
+  int progressAtCancel = -1;
+  bool busyDisabled = false;
+  WhenGaugePasses(gauge, 0.2, [&] {
+    progressAtCancel = gauge->Progress();
+    // While the routine runs nothing may start another one or touch the
+    // selection, the port or the buffer; Cancel stays live.
+    busyDisabled = !win.find<QWidget>("pICON")->isEnabled() && !win.find<QLineEdit>("edDevice")->isEnabled() &&
+                   !win.find<QComboBox>("cbPort")->isEnabled() &&
+                   !win.find<QMenu>("mnuExecute")->menuAction()->isEnabled() &&
+                   !win.find<QMenu>("mnuFile")->menuAction()->isEnabled() &&
+                   !win.find<QWidget>("pTest")->isEnabled() && win.find<QPushButton>("btnCancel")->isEnabled();
+    QTest::mouseClick(win.find<QPushButton>("btnCancel"), Qt::LeftButton);
+  });
+  win.w->RunCommand(Command::Read);
+  QVERIFY(progressAtCancel > 0);
+  QVERIFY(progressAtCancel < 0x10000 / 2);
+  QVERIFY(busyDisabled);
+  QCOMPARE(win.status(), QString("Anulowano odczyt!"));
+  QCOMPARE(win.statusKind(), int(kError));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  QVERIFY(win.find<QWidget>("pICON")->isEnabled());
+  QVERIFY(win.find<QLineEdit>("edDevice")->isEnabled());
+}
+
+void GuiTest::closingDuringAReadWaitsForTheRoutine() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C512"});
+  bool stillOpen = false;
+  WhenGaugePasses(win.find<Gauge>("gProcess"), 0.1, [&] {
+    win.w->close();
+    stillOpen = win.w->isVisible();
+  });
+  win.w->RunCommand(Command::Read);
+  QVERIFY(stillOpen);  // the close waited for the routine
+  QVERIFY(!win.w->isVisible());
+  QCOMPARE(win.status(), QString("Anulowano odczyt!"));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  QSettings stored("Tilvar", "Eprom");
+  QCOMPARE(stored.value("PORT").toInt(), TfrmEprom::kSimulatorPort);
+  QCOMPARE(stored.value("Epr_DeviceID").toInt(), 205);
+}
+
+void GuiTest::closeSavesAndRestartRestoresTheChip() {
+  {
+    Window first(data_.path());
+    first.w->ChangePort(TfrmEprom::kSimulatorPort);
+    first.choose({"EPROM", "27Cxxx", "27C256"});
+    auto chip = first.w->VirtualBoard()->Chip()->Contents();
+    chip[0x1234] = 0x5A;
+    QTest::mouseClick(first.find<QToolButton>("sbTilvar"), Qt::LeftButton);
+    first.w->close();
+  }
+  QSettings stored("Tilvar", "Eprom");
+  for (const char* name : {"PORT", "ERASE", "CHECKSUM", "DEVICE", "FILES", "Epr_eep", "Epr_DeviceID", "Epr_Skip0xFF",
+                           "Epr_fastPro", "Epr_tilvar", "Epr_sequ", "mcs51_ModeLock", "frmEprom_width",
+                           "frmEprom_Height"})
+    QVERIFY2(stored.contains(name), name);
+  Window second(data_.path());
+  QCOMPARE(second.dialogs.boxes.size(), size_t(0));  // the virtual board needs no port
+  QCOMPARE(second.find<QComboBox>("cbPort")->currentText(), QString("Symulator"));
+  QCOMPARE(second.find<QLineEdit>("edDevice")->text(), QString("27C256"));
+  QCOMPARE(second.w->session().profile.DeviceVariant, 204);
+  QCOMPARE(second.find<QToolButton>("sbTilvar")->text(), QString("TRK9"));
+  // The virtual chip kept its contents.
+  QCOMPARE(second.w->VirtualBoard()->Chip()->Contents()[0x1234], uint8_t(0x5A));
+  QTest::mouseClick(second.find<QToolButton>("sbRead"), Qt::LeftButton);
+  QCOMPARE(second.cell(0x123, 5), QString("5a"));
 }
 
 void GuiTest::messageKindsColourTheStatusLine() {
