@@ -27,7 +27,7 @@ void DipSwitchView::paintEvent(QPaintEvent*) {
   g.setFont(small);
 
   // The switch bank: a red body with twelve slots.
-  const int x0 = 8, y0 = 18, slotW = 16, slotH = 40;
+  const int x0 = 8, y0 = 16, slotW = 16, slotH = 34;
   const QRect body(x0 - 4, y0 - 4, 12 * slotW + 8, slotH + 8);
   g.setPen(QColor(90, 0, 0));
   g.setBrush(QColor(200, 30, 30));
@@ -136,7 +136,7 @@ void SocketView::paintEvent(QPaintEvent*) {
   QFont small = font();
   small.setPointSize(7);
   g.setFont(small);
-  const int pitch = 13, top = 28, left = 30, width = 70;
+  const int pitch = 11, top = 26, left = 30, width = 64;
   // The ZIF socket: lever at the top, next to pin 1.
   const QRect zif(left, top - 8, width, 16 * pitch + 12);
   g.setPen(QColor(40, 40, 40));
@@ -145,13 +145,13 @@ void SocketView::paintEvent(QPaintEvent*) {
   g.setPen(QPen(QColor(90, 90, 90), 3));
   g.drawLine(zif.right() - 6, zif.top() + 4, zif.right() - 6, zif.top() - 18);
   g.setPen(Qt::black);
-  g.drawText(QRect(0, 0, width + 2 * left, 14), Qt::AlignCenter, QStringLiteral("ZIF 32"));
+  g.drawText(QRect(0, 0, left + width / 2, 14), Qt::AlignCenter, QStringLiteral("ZIF 32"));
   for (int i = 0; i < 16; ++i) {
     const int y = top + i * pitch;
     g.setBrush(QColor(210, 210, 210));
     g.setPen(QColor(30, 30, 30));
-    g.drawRect(left + 4, y - 3, 8, 7);
-    g.drawRect(left + width - 12, y - 3, 8, 7);
+    g.drawRect(left + 4, y - 3, 7, 6);
+    g.drawRect(left + width - 11, y - 3, 7, 6);
     if (i == 0 || i == 15) {
       g.drawText(QRect(0, y - 6, left - 2, 12), Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1));
       g.drawText(QRect(left + width + 2, y - 6, 24, 12), Qt::AlignLeft | Qt::AlignVCenter, QString::number(32 - i));
@@ -160,7 +160,7 @@ void SocketView::paintEvent(QPaintEvent*) {
   if (place_.pins > 0) {
     const int n = place_.pins / 2;
     const int y0 = top + (place_.firstZifPin - 1) * pitch - 6;
-    const QRect chip(left + 14, y0, width - 28, n * pitch);
+    const QRect chip(left + 13, y0 + 1, width - 26, n * pitch - 1);
     g.setBrush(QColor(25, 25, 25));
     g.setPen(Qt::black);
     g.drawRect(chip);

@@ -29,7 +29,7 @@ class DipSwitchView : public QWidget {
   explicit DipSwitchView(QWidget* parent = nullptr);
   void SetPicture(const SwitchPicture& p);
   const SwitchPicture& Picture() const { return pic_; }
-  QSize sizeHint() const override { return {300, 96}; }
+  QSize sizeHint() const override { return {300, 80}; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -63,7 +63,7 @@ class SocketView : public QWidget {
   explicit SocketView(QWidget* parent = nullptr);
   void SetPlacement(const SocketPlacement& p);
   const SocketPlacement& Placement() const { return place_; }
-  QSize sizeHint() const override { return {150, 250}; }
+  QSize sizeHint() const override { return {130, 225}; }
 
  protected:
   void paintEvent(QPaintEvent*) override;

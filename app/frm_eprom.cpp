@@ -81,6 +81,9 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   PageControl1 = new QTabWidget(central);
   PageControl1->setObjectName("PageControl1");
   PageControl1->setTabPosition(QTabWidget::South);
+  // All six tabs fit the narrowest window.
+  PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+  PageControl1->setUsesScrollButtons(false);
   settingsPage = new QWidget;
   settingsPage->setObjectName("page1");
   BuildSettingsPage(settingsPage);
@@ -161,7 +164,7 @@ void TfrmEprom::BuildToolBar(QWidget* bar) {
     b->setText(text);
     if (icon != QStyle::SP_CustomBase) {
       b->setIcon(style()->standardIcon(icon));
-      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     connect(b, &QToolButton::clicked, this, slot);
     h->addWidget(b);
