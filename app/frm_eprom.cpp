@@ -690,9 +690,9 @@ void TfrmEprom::StartUp() {
   ChangePort(s.controls.cbPort);
   if (!s.hw.port.ActiveHW()) {
     // Shown once: the program still runs, and the virtual board needs no port.
-    dialogs_->Error(this, QStringLiteral("Nie mogę otworzyć portu równoległego.\n\n%1\n\n"
+    dialogs_->Error(this, QStringLiteral("Nie mogę otworzyć portu %1.\n\n%2\n\n"
                                          "Port \"Symulator\" działa bez sprzętu.")
-                              .arg(lastPortReason_));
+                              .arg(cbPort->currentText(), lastPortReason_));
   }
   ClearBuf(s, 1);
   winstat(s);

@@ -26,6 +26,22 @@ QString HexText(uint32_t v, int digits) {
 }
 }  // namespace
 
+// ---- both grids ----
+
+void BufferGridModel::Changed() {
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, Columns() - 1), {Qt::DisplayRole});
+}
+
+QVariant BufferGridModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  return CellText(index.row(), index.column());
+}
+
+QVariant BufferGridModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole || o == Qt::Vertical) return {};
+  return Header(section);
+}
+
 // ---- byte grid ----
 
 void HexGridModel::SetArea(const ByteArea& area) {
@@ -33,13 +49,6 @@ void HexGridModel::SetArea(const ByteArea& area) {
   area_ = area;
   endResetModel();
 }
-
-void HexGridModel::Changed() {
-  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 17), {Qt::DisplayRole});
-}
-
-int HexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : area_.rows - 1; }
-int HexGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 18; }
 
 QString HexGridModel::CellText(int row, int column) const {
   const uint64_t a = uint64_t(row) * 16;
@@ -55,14 +64,7 @@ QString HexGridModel::CellText(int row, int column) const {
   return s;
 }
 
-QVariant HexGridModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
-  return CellText(index.row(), index.column());
-}
-
-QVariant HexGridModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (role != Qt::DisplayRole) return {};
-  if (o == Qt::Vertical) return {};
+QString HexGridModel::Header(int section) const {
   if (section == 0) return area_.header0;
   if (section <= 16) return QString(QChar(kHex[section - 1]).toUpper());
   return QStringLiteral("    Ascii");
@@ -75,13 +77,6 @@ void ProgGridModel::SetArea(const WordArea& area) {
   area_ = area;
   endResetModel();
 }
-
-void ProgGridModel::Changed() {
-  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 9), {Qt::DisplayRole});
-}
-
-int ProgGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : area_.rows - 1; }
-int ProgGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 10; }
 
 QString ProgGridModel::CellText(int row, int column) const {
   const uint64_t b = uint64_t(row) * 16, w = uint64_t(row) * 8;
@@ -99,13 +94,7 @@ QString ProgGridModel::CellText(int row, int column) const {
   return s;
 }
 
-QVariant ProgGridModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
-  return CellText(index.row(), index.column());
-}
-
-QVariant ProgGridModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (role != Qt::DisplayRole || o == Qt::Vertical) return {};
+QString ProgGridModel::Header(int section) const {
   if (section == 0) return QStringLiteral("Program");
   if (section <= 8) return QString::number(section - 1);
   return QStringLiteral("    Ascii");
@@ -125,14 +114,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->setPen(option.palette.text().color());
   }
   // The grids' own models are asked directly: no variant per cell.
-  QString text;
-  if (auto* hex = qobject_cast<const HexGridModel*>(index.model())) {
-    text = hex->CellText(index.row(), index.column());
-  } else if (auto* prog = qobject_cast<const ProgGridModel*>(index.model())) {
-    text = prog->CellText(index.row(), index.column());
-  } else {
-    text = index.data(Qt::DisplayRole).toString();
-  }
+  auto* grid = qobject_cast<const BufferGridModel*>(index.model());
+  const QString text =
+      grid ? grid->CellText(index.row(), index.column()) : index.data(Qt::DisplayRole).toString();
   if (text.isEmpty()) return;
   // One pixel right of and below the cell's corner, on the font's baseline.
   painter->drawText(QPoint(r.left() + 1, r.top() + 1 + option.fontMetrics.ascent()), text);

@@ -18,26 +18,44 @@ struct ByteArea {
   QString header0 = QStringLiteral("Ofset ");
 };
 
-class HexGridModel : public QAbstractTableModel {
+// A read-only grid over the buffer: one data row per grid row below the
+// header, cells formatted on request.
+class BufferGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit HexGridModel(const ChipBuffer& buf, QObject* parent = nullptr) : QAbstractTableModel(parent), buf_(buf) {}
-  void SetArea(const ByteArea& area);
-  const ByteArea& Area() const { return area_; }
+  explicit BufferGridModel(const ChipBuffer& buf, QObject* parent = nullptr) : QAbstractTableModel(parent), buf_(buf) {}
+  // The text of one cell; row is the data row (0 = the first address).
+  virtual QString CellText(int row, int column) const = 0;
   // Every visible cell may have changed (the buffer was written).
   void Changed();
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : Rows() - 1; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : Columns(); }
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
   Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
 
-  // The text of one cell; row is the data row (0 = the first address).
-  QString CellText(int row, int column) const;
+ protected:
+  virtual int Rows() const = 0;  // grid rows, the header row included
+  virtual int Columns() const = 0;
+  virtual QString Header(int section) const = 0;
+  const ChipBuffer& buf_;
+};
+
+class HexGridModel : public BufferGridModel {
+  Q_OBJECT
+ public:
+  using BufferGridModel::BufferGridModel;
+  void SetArea(const ByteArea& area);
+  const ByteArea& Area() const { return area_; }
+  QString CellText(int row, int column) const override;
+
+ protected:
+  int Rows() const override { return area_.rows; }
+  int Columns() const override { return 18; }
+  QString Header(int section) const override;
 
  private:
-  const ChipBuffer& buf_;
   ByteArea area_;
 };
 
@@ -47,24 +65,20 @@ struct WordArea {
   int rows = 2;
 };
 
-class ProgGridModel : public QAbstractTableModel {
+class ProgGridModel : public BufferGridModel {
   Q_OBJECT
  public:
-  explicit ProgGridModel(const ChipBuffer& buf, QObject* parent = nullptr) : QAbstractTableModel(parent), buf_(buf) {}
+  using BufferGridModel::BufferGridModel;
   void SetArea(const WordArea& area);
   const WordArea& Area() const { return area_; }
-  void Changed();
+  QString CellText(int row, int column) const override;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation o, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
-
-  QString CellText(int row, int column) const;
+ protected:
+  int Rows() const override { return area_.rows; }
+  int Columns() const override { return 10; }
+  QString Header(int section) const override;
 
  private:
-  const ChipBuffer& buf_;
   WordArea area_;
 };
 
