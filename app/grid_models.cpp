@@ -64,6 +64,12 @@ QString HexGridModel::CellText(int row, int column) const {
   return s;
 }
 
+int HexGridModel::CellByte(int row, int column) const {
+  if (column < 1 || column > 16) return -1;
+  const uint64_t i = uint64_t(row) * 16 + uint64_t(column) - 1;
+  return i < area_.limit ? buf_.Get(area_.first + i * area_.stride) : -1;
+}
+
 QString HexGridModel::Header(int section) const {
   if (section == 0) return area_.header0;
   if (section <= 16) return QString(QChar(kHex[section - 1]).toUpper());
@@ -102,6 +108,13 @@ QString ProgGridModel::Header(int section) const {
 
 // ---- delegate ----
 
+GridDelegate::GridDelegate(QObject* parent) : QStyledItemDelegate(parent) {
+  for (int b = 0; b < 256; ++b) {
+    bytes_[static_cast<size_t>(b)].setText(HexText(static_cast<uint32_t>(b), 2));
+    bytes_[static_cast<size_t>(b)].setPerformanceHint(QStaticText::AggressiveCaching);
+  }
+}
+
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const QRect r = option.rect;
   if (option.state & QStyle::State_Selected) {
@@ -114,6 +127,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->setPen(option.palette.text().color());
   }
   // The grids' own models are asked directly: no variant per cell.
+  if (auto* hex = qobject_cast<const HexGridModel*>(index.model()); hex && index.column() >= 1 && index.column() <= 16) {
+    const int b = hex->CellByte(index.row(), index.column());
+    if (b >= 0) painter->drawStaticText(QPoint(r.left() + 1, r.top() + 1), bytes_[static_cast<size_t>(b)]);
+    return;
+  }
   auto* grid = qobject_cast<const BufferGridModel*>(index.model());
   const QString text =
       grid ? grid->CellText(index.row(), index.column()) : index.data(Qt::DisplayRole).toString();

@@ -3,7 +3,9 @@
 // without the style machinery (262,145 rows must scroll at once).
 #pragma once
 #include <QAbstractTableModel>
+#include <QStaticText>
 #include <QStyledItemDelegate>
+#include <array>
 
 #include "buffer/chip_buffer.h"
 
@@ -49,6 +51,8 @@ class HexGridModel : public BufferGridModel {
   void SetArea(const ByteArea& area);
   const ByteArea& Area() const { return area_; }
   QString CellText(int row, int column) const override;
+  // The byte a hex cell shows, -1 for a cell that shows none.
+  int CellByte(int row, int column) const;
 
  protected:
   int Rows() const override { return area_.rows; }
@@ -87,9 +91,13 @@ class ProgGridModel : public BufferGridModel {
 class GridDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit GridDelegate(QObject* parent = nullptr);
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {16, 16}; }
+
+ private:
+  // The 256 two-digit texts, laid out once: most cells are one of them.
+  std::array<QStaticText, 256> bytes_;
 };
 
 }  // namespace tilvar::gui
