@@ -206,7 +206,9 @@ void TfrmEprom::BuildMenus() {
 
   Device1 = menuBar()->addAction(QStringLiteral("Układ"));
   Device1->setObjectName("Device1");
-  connect(Device1, &QAction::triggered, this, [this] { PopupDeviceMenu(); });
+  connect(Device1, &QAction::triggered, this, [this] {
+    PopupDeviceMenu(menuBar()->mapToGlobal(menuBar()->actionGeometry(Device1).bottomLeft()));
+  });
 
   mnuExecute = menuBar()->addMenu(QStringLiteral("Wykonaj"));
   mnuExecute->setObjectName("mnuExecute");
@@ -730,8 +732,10 @@ bool TfrmEprom::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == edDevice && event->type() == QEvent::MouseButtonPress) {
-    if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && edDevice->isEnabled()) {
-      PopupDeviceMenu();
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::LeftButton && edDevice->isEnabled()) {
+      // Just below the point pressed.
+      PopupDeviceMenu(edDevice->mapToGlobal(press->position().toPoint() + QPoint(0, 30)));
       return true;
     }
   }

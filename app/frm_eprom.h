@@ -106,7 +106,7 @@ class TfrmEprom : public QMainWindow, public Ui {
   void SaveCommand();
   void RomIdentCommand();
   void ToggleBoard();
-  void PopupDeviceMenu();
+  void PopupDeviceMenu(QPoint globalPos);
   void RenderPanel();
 
  protected:

@@ -263,10 +263,9 @@ void TfrmEprom::RomIdentCommand() {}
 
 void TfrmEprom::ToggleBoard() { tilvar::ToggleBoard(*session_); }
 
-void TfrmEprom::PopupDeviceMenu() {
+void TfrmEprom::PopupDeviceMenu(QPoint globalPos) {
   if (Busy() || mnuDevice->isEmpty()) return;
-  const QPoint below = edDevice->mapToGlobal(QPoint(0, edDevice->height()));
-  mnuDevice->popup(below);
+  mnuDevice->popup(globalPos);
 }
 
 // --------------------------------------------------------------- panel ---

@@ -137,6 +137,20 @@ void GuiTest::startWithoutPortShowsTheReasonThenAWorkingWindow() {
 
 void GuiTest::choosingA27C256ShowsItsSwitchPattern() {
   Window win(data_.path());
+  // The device field opens the device menu; groups are disabled and hidden
+  // as the catalogue says.
+  auto* menu = win.find<QMenu>("mnuDevice");
+  QTest::mouseClick(win.find<QLineEdit>("edDevice"), Qt::LeftButton);
+  QVERIFY(menu->isVisible());
+  menu->hide();
+  auto top = [&](const QString& caption) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text().trimmed() == caption) return a;
+    return nullptr;
+  };
+  QVERIFY(top("EPROM") && top("EPROM")->isEnabled() && top("EPROM")->isVisible());
+  QVERIFY(top("AT29LVxxx") && !top("AT29LVxxx")->isEnabled());
+  QVERIFY(top("Bez zabezpieczenia 29F0x0") && !top("Bez zabezpieczenia 29F0x0")->isVisible());
   win.choose({"EPROM", "27Cxxx", "27C256"});
   QCOMPARE(win.find<QLineEdit>("edDevice")->text(), QString("27C256"));
   QCOMPARE(win.w->session().profile.DeviceVariant, 204);
