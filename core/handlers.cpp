@@ -3,6 +3,8 @@
 #include <array>
 
 // Family headers (one line each).
+#include "chips/parallel/jedec.h"
+#include "chips/serial/i2c.h"
 
 namespace tilvar {
 
@@ -10,6 +12,9 @@ namespace {
 std::array<SelectFn, static_cast<size_t>(Handler::Count)> MakeTable() {
   std::array<SelectFn, static_cast<size_t>(Handler::Count)> t{};
   // One line per family: t[size_t(Handler::X)] = &X_Click;
+  t[size_t(Handler::M29F)] = &M29F_Click;
+  t[size_t(Handler::AT49F00x)] = &AT49F00x_Click;
+  t[size_t(Handler::M24C)] = &M24C_Click;
   return t;
 }
 }  // namespace
