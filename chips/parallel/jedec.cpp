@@ -56,14 +56,16 @@ void OneBitStep(Session& s, uint32_t nextAddress) {
   hw::SetData(s.hw, kD0, false);
 }
 
-// Clamp and open the gauge; returns the saved DataLength.
-uint32_t OpenProgramRun(Session& s) {
+// Offset question, clamp, gauge. False when the offset was refused (nothing
+// changed then); saved gets the DataLength to restore.
+bool OpenProgramRun(Session& s, uint32_t& saved) {
   ChipBuffer& b = s.buf;
-  const uint32_t saved = b.DataLength;
-  if (b.BufferOffset != 0) ConfirmOffset(s);
+  saved = b.DataLength;
+  if (b.DeviceSize == 0) return false;
+  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
   if (b.DataLength >= b.DeviceSize) b.DataLength = b.DeviceSize - 1;
   SetProcessGauge(s, "Programowanie...", static_cast<int>(b.DataLength), GaugeColour::Red);
-  return saved;
+  return true;
 }
 
 bool Skipped(const Session& s, uint8_t d) { return d == 0xFF && s.profile.Skip0xFF; }
@@ -324,8 +326,8 @@ void cbFujitsu_fastmodeClick(Session& s, bool checked) { s.profile.FujitsuFastMo
 
 void JedecProgram(Session& s) {
   ChipBuffer& b = s.buf;
-  if (b.DeviceSize == 0) return;
-  const uint32_t saved = OpenProgramRun(s);
+  uint32_t saved = 0;
+  if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
@@ -375,8 +377,8 @@ void JedecBootBlockProgram(Session& s) {
     return;
   }
   ChipBuffer& b = s.buf;
-  if (b.DeviceSize == 0) return;
-  const uint32_t saved = OpenProgramRun(s);
+  uint32_t saved = 0;
+  if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
   Strobe(s, false);
   ResetLine(s, ResetAt12V(s));
@@ -425,8 +427,8 @@ void JedecBootBlockProgram(Session& s) {
 
 void JedecUnlockBypassProgram(Session& s) {
   ChipBuffer& b = s.buf;
-  if (b.DeviceSize == 0) return;
-  const uint32_t saved = OpenProgramRun(s);
+  uint32_t saved = 0;
+  if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
   ResetLine(s, ResetAt12V(s));
   Wait(s, 500);
