@@ -120,7 +120,8 @@ void I2cEepromModel::Stop(int64_t now) {
     if (page_[k] >= 0) mem_[(pageBase_ + k) & Mask()] = static_cast<uint8_t>(page_[k]);
   }
   ++writeCycles_;
-  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + config_.writeCycleTicks;
+  const bool endless = neverFinishes_ && writeCycles_ >= neverFrom_;
+  busyUntil_ = endless ? std::numeric_limits<int64_t>::max() : now + config_.writeCycleTicks;
 }
 
 void I2cEepromModel::ClockRise(bool sda, int64_t) {

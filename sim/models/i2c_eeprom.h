@@ -41,8 +41,10 @@ class I2cEepromModel final : public ChipModel {
 
   // Fault knobs.
   void SetStuckBits(uint8_t mask, uint8_t value) { stuckMask_ = mask, stuckValue_ = value; }
-  void SetNeverFinishes(bool on) { neverFinishes_ = on; }
+  // Write cycles from the fromCycle-th on (1 = every one) never end.
+  void SetNeverFinishes(bool on, int fromCycle = 1) { neverFinishes_ = on, neverFrom_ = fromCycle; }
   void SetWriteProtected(bool on) { internalWp_ = on; }
+  void SetWriteCycleTicks(int64_t ticks) { config_.writeCycleTicks = ticks; }
 
   // What happened, for tests.
   int WriteCycles() const { return writeCycles_; }
@@ -91,6 +93,7 @@ class I2cEepromModel final : public ChipModel {
 
   uint8_t stuckMask_ = 0, stuckValue_ = 0;
   bool neverFinishes_ = false;
+  int neverFrom_ = 1;
   bool internalWp_ = false;
   int writeCycles_ = 0, wpBlocked_ = 0, busyNacks_ = 0;
 };
