@@ -99,7 +99,6 @@ struct Controls {
   bool cbProtect_enabled = true;
   std::string p49F00xsetting_caption;
   std::string cbFujitsu_fastmode_caption;
-  std::string lbAdapter;
   int sgMXICF29SecVfyF29_rows = 1;
   // I2C group " Ustawienia 24Cxxx ": the pin-7 radio buttons show the level
   // actually driven, so they start at L with Pin7Mode 0.

@@ -62,12 +62,14 @@ struct Part {
   int32_t tag;
   int32_t type;
   uint8_t maker, device;
+  const char* makerName;
+  const char* chipName;
 };
 const Part kParts[] = {
-    {&M29F_Click, 105, 4, 0x01, 0x20},     // 29F010
-    {&M29F_Click, 202, 12, 0xBF, 0xB5},    // 39SF010
-    {&M29F_Click, 311, 27, 0xC2, 0x19},    // MX29F001 - B
-    {&AT49F00x_Click, 411, 23, 0x20, 0x20},  // M29F010B
+    {&M29F_Click, 105, 4, 0x01, 0x20, " AMD", " Am29F010"},
+    {&M29F_Click, 202, 12, 0xBF, 0xB5, " SST/Sanyo", " SST39SF010A"},
+    {&M29F_Click, 311, 27, 0xC2, 0x19, " MXIC (MACRONIX)", " MX29F001B"},
+    {&AT49F00x_Click, 411, 23, 0x20, 0x20, " ST Micro", " M29F010B"},
 };
 
 TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
@@ -87,8 +89,10 @@ TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
     RunCommand(f.s, Command::GetId);
     EXPECT_EQ(f.ui.idPanel.edManufacID, Format(" 0x%.2X", p.maker));
     EXPECT_EQ(f.ui.idPanel.edDeviceID, Format(" 0x%.2X", p.device));
+    EXPECT_EQ(f.ui.idPanel.edManufacName, p.makerName);
+    EXPECT_EQ(f.ui.idPanel.edDeviceName, p.chipName);
     const bool cfi = f.chip->CfiTable()[0x10] == 'Q';
-    EXPECT_EQ(f.s.CfiValid, cfi);
+    EXPECT_EQ(f.ui.idPanel.btnCFIVisible, cfi);
     for (uint32_t a = 0x10; a < 0x80; ++a) {
       // A part without CFI ignores the query and shows its array.
       ASSERT_EQ(f.s.CfiData[a], cfi ? f.chip->CfiTable()[a] : f.chip->Contents()[a]) << a;

@@ -535,6 +535,7 @@ void JedecChipErase(Session& s) {
 // Electronic ID
 
 void JedecIdForm1(Session& s) {
+  BeginIdRun(s);
   hw::PowerUp(s.hw);
   Wait(s, 100);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
@@ -560,6 +561,7 @@ void JedecIdForm1(Session& s) {
 }
 
 void JedecIdForm2(Session& s) {
+  BeginIdRun(s);
   hw::PowerUp(s.hw);
   Strobe(s, false);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
