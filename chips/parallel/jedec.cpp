@@ -1,6 +1,7 @@
 #include "chips/parallel/jedec.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "chips/ident/show_id.h"
 #include "chips/parallel/generic.h"
@@ -66,6 +67,22 @@ bool OpenProgramRun(Session& s, uint32_t& saved) {
   if (b.DataLength >= b.DeviceSize) b.DataLength = b.DeviceSize - 1;
   SetProcessGauge(s, "Programowanie...", static_cast<int>(b.DataLength), GaugeColour::Red);
   return true;
+}
+
+// The data cycle of a program command, the recovery wait, and the read-back
+// (settle: the wait before the data strobe and after going serial).
+uint8_t DataCycleAndReadBack(Session& s, uint8_t d, int32_t pulse, int32_t recovery, int32_t settle) {
+  BusMode(s);
+  Put(s, d);
+  Wait(s, settle);
+  Strobe(s, true);
+  Wait(s, pulse);
+  Strobe(s, false);
+  Wait(s, recovery);
+  Put(s, 0);
+  SerialMode(s);
+  Wait(s, settle);
+  return hw::ReadDataByte(s.hw);
 }
 
 bool Skipped(const Session& s, uint8_t d) { return d == 0xFF && s.profile.Skip0xFF; }
@@ -324,8 +341,51 @@ void cbFujitsu_fastmodeClick(Session& s, bool checked) { s.profile.FujitsuFastMo
 // ---------------------------------------------------------------------------
 // Program
 
-void JedecProgram(Session& s) {
+namespace {
+
+enum class RunEnd { Done, Mismatch, Cancelled };
+
+// How the times grow from one attempt to the next.
+struct Retry {
+  int attempts;      // the last attempt's failure ends the run
+  int32_t pulseStep;
+  int32_t waitStep;
+  int32_t waitLimit;
+};
+
+// Every buffer index (0xFF skipped when asked): attempt(address, byte, tWP,
+// tWC) programs once and returns the byte read back; a difference retries
+// with longer times, the last one ends the run with the first difference.
+template <class Attempt>
+RunEnd ProgramLoop(Session& s, const Retry& retry, Attempt attempt) {
   ChipBuffer& b = s.buf;
+  for (uint32_t i = 0; i <= b.DataLength; ++i) {
+    const uint8_t d = b[i];
+    if (!Skipped(s, d)) {
+      int32_t p = s.profile.ProgramPulseTicks;
+      int32_t w = s.profile.WriteCycleTicks;
+      for (int n = 1;; ++n) {
+        const uint8_t r = attempt(b.BufferOffset + i, d, p, w);
+        if (r == d) break;
+        if (n >= retry.attempts) {
+          ReportMismatch(s, i, b.BufferOffset, r);
+          s.OperationFailed = 1;
+          return RunEnd::Mismatch;
+        }
+        p += retry.pulseStep;
+        w = std::min(w + retry.waitStep, retry.waitLimit);
+      }
+    }
+    if (AfterIndex(s, i)) return RunEnd::Cancelled;
+  }
+  return RunEnd::Done;
+}
+
+constexpr int32_t kNoLimit = INT32_MAX;
+
+}  // namespace
+
+void JedecProgram(Session& s) {
   uint32_t saved = 0;
   if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
@@ -333,41 +393,13 @@ void JedecProgram(Session& s) {
   s.OperationFailed = 0;
   const bool fast = s.profile.FastProgram;
   const CycleForm form = s.profile.SequMode ? (fast ? CycleForm::AF : CycleForm::A) : (fast ? CycleForm::SF : CycleForm::S);
-  bool stopped = false;
-  for (uint32_t i = 0; i <= b.DataLength && !stopped; ++i) {
-    const uint8_t d = b[i];
-    if (!Skipped(s, d)) {
-      int32_t p = s.profile.ProgramPulseTicks;
-      int32_t w = s.profile.WriteCycleTicks;
-      for (int n = 1;; ++n) {
-        SendCycles(s, form, kProgramPrefix, 3, p);
-        hw::ShiftAddress(s.hw, b.BufferOffset + i);
-        BusMode(s);
-        Put(s, d);
-        Wait(s, 2);
-        Strobe(s, true);
-        Wait(s, p);
-        Strobe(s, false);
-        Wait(s, w);
-        Put(s, 0);
-        SerialMode(s);
-        Wait(s, 2);
-        const uint8_t r = hw::ReadDataByte(s.hw);
-        if (r == d) break;
-        if (n > 10) {
-          ReportMismatch(s, i, b.BufferOffset, r);
-          s.OperationFailed = 1;
-          stopped = true;
-          break;
-        }
-        p += 5;
-        w += 5;
-      }
-    }
-    if (!stopped) stopped = AfterIndex(s, i);
-  }
-  if (!stopped) VerifyAndReport(s);
-  b.DataLength = saved;
+  const RunEnd end = ProgramLoop(s, {11, 5, 5, kNoLimit}, [&s, form](uint32_t a, uint8_t d, int32_t p, int32_t w) {
+    SendCycles(s, form, kProgramPrefix, 3, p);
+    hw::ShiftAddress(s.hw, a);
+    return DataCycleAndReadBack(s, d, p, w, 2);
+  });
+  if (end == RunEnd::Done) VerifyAndReport(s);
+  s.buf.DataLength = saved;
   hw::PowerDown(s.hw);
 }
 
@@ -376,7 +408,6 @@ void JedecBootBlockProgram(Session& s) {
     JedecUnlockBypassProgram(s);
     return;
   }
-  ChipBuffer& b = s.buf;
   uint32_t saved = 0;
   if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
@@ -386,47 +417,28 @@ void JedecBootBlockProgram(Session& s) {
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
   const CycleForm form = s.profile.FastProgram ? CycleForm::AF : CycleForm::A;
-  bool stopped = false;
-  bool poweredDown = false;
-  for (uint32_t i = 0; i <= b.DataLength && !stopped; ++i) {
-    const uint8_t d = b[i];
-    if (!Skipped(s, d)) {
-      int32_t p = s.profile.ProgramPulseTicks;
-      int32_t w = s.profile.WriteCycleTicks;
-      for (int n = 1;; ++n) {
-        SendCycles(s, form, kProgramPrefix, 3, p);
-        hw::ShiftOut(s.hw, b.BufferOffset + i, 1);
-        hw::WriteDataByte(s.hw, d, 2);
-        hw::StrobePulse(s.hw, p);
-        Wait(s, w);
-        Put(s, 0);
-        SerialMode(s);
-        Wait(s, 2);
-        const uint8_t r = hw::ReadDataByte(s.hw);
-        if (r == d) break;
-        if (n == 10) {
-          ReportMismatch(s, i, b.BufferOffset, r);
-          s.OperationFailed = 1;
-          stopped = poweredDown = true;
-          break;
-        }
-        p += 2;
-        w += 2;
-      }
-    }
-    if (!stopped) stopped = AfterIndex(s, i);
-  }
-  if (!poweredDown) {
+  const RunEnd end = ProgramLoop(s, {10, 2, 2, kNoLimit}, [&s, form](uint32_t a, uint8_t d, int32_t p, int32_t w) {
+    SendCycles(s, form, kProgramPrefix, 3, p);
+    hw::ShiftOut(s.hw, a, 1);
+    hw::WriteDataByte(s.hw, d, 2);
+    hw::StrobePulse(s.hw, p);
+    Wait(s, w);
+    Put(s, 0);
+    SerialMode(s);
+    Wait(s, 2);
+    return hw::ReadDataByte(s.hw);
+  });
+  // A mismatch has already powered the board down.
+  if (end != RunEnd::Mismatch) {
     ResetLine(s, false);
     Wait(s, 100);
   }
-  if (!stopped) VerifyAndReport(s);
-  b.DataLength = saved;
+  if (end == RunEnd::Done) VerifyAndReport(s);
+  s.buf.DataLength = saved;
   hw::PowerDown(s.hw);
 }
 
 void JedecUnlockBypassProgram(Session& s) {
-  ChipBuffer& b = s.buf;
   uint32_t saved = 0;
   if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
@@ -435,52 +447,27 @@ void JedecUnlockBypassProgram(Session& s) {
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
   SendCycles(s, CycleForm::B, kBypassEntry, 3, 0);
-  bool poweredDown = false;
-  for (uint32_t i = 0; i <= b.DataLength; ++i) {
-    const uint8_t d = b[i];
-    if (!Skipped(s, d)) {
-      int32_t w = s.profile.WriteCycleTicks;
-      for (int j = 1;; ++j) {
-        hw::ShiftAddress(s.hw, b.BufferOffset + i);
-        BusMode(s);
-        Put(s, 0xA0);
-        Wait(s, 1);
-        Strobe(s, true);
-        Wait(s, 2);
-        Strobe(s, false);
-        Wait(s, 5);
-        BusMode(s);
-        Put(s, d);
-        Wait(s, 1);
-        Strobe(s, true);
-        Wait(s, s.profile.ProgramPulseTicks);
-        Strobe(s, false);
-        Wait(s, w);
-        Put(s, 0);
-        SerialMode(s);
-        Wait(s, 1);
-        const uint8_t r = hw::ReadDataByte(s.hw);
-        if (r == d) break;
-        if (j > 10) {
-          ReportMismatch(s, i, b.BufferOffset, r);
-          s.OperationFailed = 1;
-          poweredDown = true;
-          break;
-        }
-        w = std::min(w + 20, 100);
-      }
-    }
-    if (s.OperationFailed || AfterIndex(s, i)) break;
-  }
+  // Retries lengthen only the recovery wait, never the strobe.
+  const RunEnd end = ProgramLoop(s, {11, 0, 20, 100}, [&s](uint32_t a, uint8_t d, int32_t p, int32_t w) {
+    hw::ShiftAddress(s.hw, a);
+    BusMode(s);
+    Put(s, 0xA0);
+    Wait(s, 1);
+    Strobe(s, true);
+    Wait(s, 2);
+    Strobe(s, false);
+    Wait(s, 5);
+    return DataCycleAndReadBack(s, d, p, w, 1);
+  });
   // After a mismatch the board is already off and the chip has left bypass
   // mode; strobing the exit cycles then would drive an unpowered chip.
-  if (!poweredDown) {
+  if (end != RunEnd::Mismatch) {
     ResetLine(s, false);
     Wait(s, 1500);
     SendCycles(s, CycleForm::B, kBypassExit, 2, 0);
   }
-  if (!s.OperationFailed) VerifyAndReport(s);
-  b.DataLength = saved;
+  if (end == RunEnd::Done) VerifyAndReport(s);
+  s.buf.DataLength = saved;
   hw::PowerDown(s.hw);
 }
 

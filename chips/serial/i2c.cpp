@@ -56,6 +56,15 @@ bool Cancelled(Session& s, uint32_t position) {
   return true;
 }
 
+// A verified byte: false after a difference (reported) or a cancel.
+bool Matches(Session& s, uint32_t a, uint8_t v) {
+  if (v != s.buf[a]) {
+    ReportMismatch(s, a, 0, v);
+    return false;
+  }
+  return !Cancelled(s, a);
+}
+
 // A dummy write of the address, then the read command (DeviceType 1).
 // Returns the failing step's text, or nullptr.
 const char* AddressForRead(Session& s, uint32_t a, const char* devText, const char* readText) {
@@ -419,15 +428,7 @@ void I2cVerify(Session& s) {
       for (uint32_t a = 0; a <= b.DataLength; ++a) {
         const uint8_t v = I2cReadByte(s);
         I2cSendAckBit(s, 0);
-        if (v != b[a]) {
-          ReportMismatch(s, a, 0, v);
-          ok = false;
-          break;
-        }
-        if (Cancelled(s, a)) {
-          ok = false;
-          break;
-        }
+        if (!(ok = Matches(s, a, v))) break;
       }
       if (ok) {
         I2cSendAckBit(s, 1);
@@ -444,15 +445,7 @@ void I2cVerify(Session& s) {
         ok = false;
         break;
       }
-      if (v != b[a]) {
-        ReportMismatch(s, a, 0, v);
-        ok = false;
-        break;
-      }
-      if (Cancelled(s, a)) {
-        ok = false;
-        break;
-      }
+      if (!(ok = Matches(s, a, v))) break;
     }
   }
   SerialShutdown(s.hw);
