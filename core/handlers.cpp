@@ -3,6 +3,7 @@
 #include <array>
 
 // Family headers (one line each).
+#include "chips/parallel/eprom.h"
 #include "chips/parallel/jedec.h"
 #include "chips/serial/i2c.h"
 
@@ -12,6 +13,8 @@ namespace {
 std::array<SelectFn, static_cast<size_t>(Handler::Count)> MakeTable() {
   std::array<SelectFn, static_cast<size_t>(Handler::Count)> t{};
   // One line per family: t[size_t(Handler::X)] = &X_Click;
+  t[size_t(Handler::M27C)] = &M27C_Click;
+  t[size_t(Handler::M27)] = &M27_Click;
   t[size_t(Handler::M29F)] = &M29F_Click;
   t[size_t(Handler::AT49F00x)] = &AT49F00x_Click;
   t[size_t(Handler::M24C)] = &M24C_Click;
