@@ -66,10 +66,10 @@ struct Part {
   const char* chipName;
 };
 const Part kParts[] = {
-    {&M29F_Click, 105, 4, 0x01, 0x20, " AMD", " Am29F010"},
-    {&M29F_Click, 202, 12, 0xBF, 0xB5, " SST/Sanyo", " SST39SF010A"},
+    {&M29F_Click, 104, 4, 0xBF, 0x21, " SST/Sanyo", " SST29VF512"},
+    {&M29F_Click, 201, 12, 0xBF, 0xD4, " SST/Sanyo", " SST39LF/VF512"},
     {&M29F_Click, 311, 27, 0xC2, 0x19, " MXIC (MACRONIX)", " MX29F001B"},
-    {&AT49F00x_Click, 411, 23, 0x20, 0x20, " ST Micro", " M29F010B"},
+    {&AT49F00x_Click, 410, 23, 0x20, 0x24, " ST Micro", " M29F512"},
 };
 
 TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
@@ -84,6 +84,18 @@ TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
     EXPECT_TRUE(f.ChipHoldsBuffer(0, 0x1000));
     EXPECT_EQ(f.chip->Contents()[0x1000], 0xFF);
     EXPECT_EQ(f.s.buf.DataLength, 0x0FFFu) << "restored after the run";
+    f.ExpectIdle();
+
+    RunCommand(f.s, Command::Verify);
+    EXPECT_EQ(f.ui.Last().text, "Weryfikacja OK  ");
+    f.chip->Contents()[0x0800] ^= 0x10;
+    RunCommand(f.s, Command::Verify);
+    EXPECT_EQ(f.ui.Last().text, MismatchText(0x0800, f.s.buf[0x0800] ^ 0x10, f.s.buf[0x0800]));
+    f.chip->Contents()[0x0800] ^= 0x10;
+    f.s.buf.Fill(0x00);
+    RunCommand(f.s, Command::Read);
+    EXPECT_EQ(f.ui.Last().text, "Odczytano OK");
+    EXPECT_TRUE(f.ChipHoldsBuffer(0, f.s.buf.DeviceSize));
     f.ExpectIdle();
 
     RunCommand(f.s, Command::GetId);
@@ -104,6 +116,8 @@ TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
     EXPECT_EQ(f.ui.Last().kind, kSuccess);
     EXPECT_EQ(f.chip->ChipErases(), 1);
     EXPECT_TRUE(std::all_of(f.chip->Contents().begin(), f.chip->Contents().end(), [](uint8_t v) { return v == 0xFF; }));
+    RunCommand(f.s, Command::Blank);
+    EXPECT_EQ(f.ui.Last().text, "układ pusty    ");
     f.ExpectIdle();
   }
 }
