@@ -98,6 +98,24 @@ TEST(I2c, PageProgramSendsWholePagesAndPollsAfterEach) {
   }
 }
 
+TEST(I2c, PageLargerThanTheChipsRollsOverInsideItsPage) {
+  // "24C512    (128)" sends 128-byte pages; a part with 64-byte pages wraps
+  // the second half onto the first, which the verify then finds.
+  I2cFixture f(306, "24C512    (128)");
+  auto config = sim::I2cPartConfig(2, 306, 65536);
+  config.pageSize = 64;
+  auto m = std::make_unique<sim::I2cEepromModel>(config);
+  f.chip = m.get();
+  f.Fit(std::move(m));
+  f.LoadPattern(128);
+  f.s.buf.DataLength = 127;
+  RunCommand(f.s, Command::Program);
+  EXPECT_EQ(f.ui.Last().text, " Verify Error ");
+  EXPECT_EQ(f.chip->Contents()[0], f.s.buf[64]);
+  EXPECT_EQ(f.chip->Contents()[64], 0xFF);
+  f.ExpectIdle();
+}
+
 TEST(I2c, WriteCycleThatNeverEndsGivesUpAfterThePollLimit) {
   struct Case {
     int32_t tag;

@@ -216,6 +216,21 @@ TEST(Jedec, RetriesGrowTheTimesByTheFamilyStep) {
   }
 }
 
+TEST(Jedec, ByteStillBusyAtReadBackIsProgrammedAgain) {
+  // The chip needs longer than tWC: the read-back sees DQ7 inverted, and the
+  // next attempt (after the chip is ready) reads the byte back right.
+  JedecFixture f(&M29F_Click, 105);
+  auto config = sim::JedecPartConfig(4, 105, f.s.buf.DeviceSize);
+  config.programTicks = 40;
+  f.FitPart(config);
+  f.LoadPattern(4);
+  RunCommand(f.s, Command::Program);
+  EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+  for (uint32_t a = 0; a < 4; ++a) EXPECT_EQ(f.ProgramsAt(a).size(), 2u) << a;
+  EXPECT_TRUE(f.ChipHoldsBuffer(0, 4));
+  f.ExpectIdle();
+}
+
 TEST(Jedec, ByteThatNeverHoldsEndsAfterTheAttemptLimit) {
   struct Case {
     Click click;
