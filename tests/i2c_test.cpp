@@ -10,6 +10,7 @@
 #include "core/commands.h"
 #include "core/report.h"
 #include "hw/bus.h"
+#include "sim/factory.h"
 #include "sim/models/i2c_eeprom.h"
 #include "support/fixture.h"
 
@@ -23,8 +24,8 @@ struct I2cFixture : test::BoardFixture {
     hw::PowerDown(s.hw);
     M24C_Click(s, {caption, tag});
     if (fitted) {
-      auto m = std::make_unique<sim::I2cEepromModel>(sim::I2cPartConfig(s.profile.DeviceType, tag, s.buf.DeviceSize));
-      chip = m.get();
+      auto m = sim::MakeVirtualChip({s.profile.DeviceType, tag, s.buf.DeviceSize});
+      chip = dynamic_cast<sim::I2cEepromModel*>(m.get());
       Fit(std::move(m));
     }
     board->ClearLogs();

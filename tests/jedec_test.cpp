@@ -13,6 +13,7 @@
 #include "core/commands.h"
 #include "core/report.h"
 #include "hw/bus.h"
+#include "sim/factory.h"
 #include "sim/models/jedec_flash.h"
 #include "support/fixture.h"
 
@@ -27,7 +28,13 @@ struct JedecFixture : test::BoardFixture {
   JedecFixture(Click click, int32_t tag, bool fitted = true) {
     hw::PowerDown(s.hw);
     click(s, {"item", tag});
-    if (fitted) FitPart(sim::JedecPartConfig(s.profile.DeviceType, tag, s.buf.DeviceSize));
+    if (fitted) {
+      // The chip the window would put in the virtual socket for this item.
+      auto m = sim::MakeVirtualChip({s.profile.DeviceType, tag, s.buf.DeviceSize});
+      chip = dynamic_cast<sim::JedecFlashModel*>(m.get());
+      Fit(std::move(m));
+      board->ClearLogs();
+    }
   }
   void FitPart(sim::JedecFlashModel::Config config) {
     auto m = std::make_unique<sim::JedecFlashModel>(std::move(config));
@@ -302,16 +309,19 @@ TEST(Jedec, EraseFailuresAreNotReportedAsSuccess) {
     const char* what;
     bool fitted;
     bool neverFinishes;
+    bool protectedChip;
     const char* text;
   };
   const Case cases[] = {
-      {"never finishes", true, true, "Układ nie skasowany - brak DQ7 po 40 sek"},
-      {"absent chip", false, false, "Układ nie rozpoczął kasowania - brak układu lub blokada"},
+      {"never finishes", true, true, false, "Układ nie skasowany - brak DQ7 po 40 sek"},
+      {"absent chip", false, false, false, "Układ nie rozpoczął kasowania - brak układu lub blokada"},
+      {"every sector protected", true, false, true, "Układ nie rozpoczął kasowania - brak układu lub blokada"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     JedecFixture f(&M29F_Click, 105, c.fitted);
     if (c.neverFinishes) f.chip->SetNeverFinishes(true);
+    if (c.protectedChip) f.chip->ProtectAll(true);
     RunCommand(f.s, Command::Erase);
     EXPECT_EQ(f.ui.Last().text, c.text);
     EXPECT_EQ(f.ui.Last().kind, kError);
