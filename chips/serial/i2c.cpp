@@ -78,8 +78,8 @@ const char* AddressForRead(Session& s, uint32_t a, const char* devText, const ch
   return nullptr;
 }
 
-// One byte at a, read the way DeviceType 1 or 40 reads it; nullopt-like: the
-// failing text in *error.
+// One byte at a, read the way DeviceType 1 or 40 reads it. False when a step
+// was not acknowledged; error then names it.
 bool ReadOne(Session& s, uint32_t a, bool verify, uint8_t& v, const char*& error) {
   if (s.profile.DeviceType == 40) {
     I2cStart(s);

@@ -79,7 +79,6 @@ class I2cEepromModel final : public ChipModel {
   int byteIndex_ = 0;   // bytes received in this transfer
   bool reading_ = false;
   bool wantStop_ = false;
-  bool ackDelayed_ = false;
   uint32_t address_ = 0;     // the chip's address counter
   uint32_t highByte_ = 0;
   uint8_t sending_ = 0;

@@ -4,6 +4,7 @@
 // the outputs. Commands are decoded on A0-A14 only; the address is latched on
 // the falling edge of /WE and the data on its rising edge.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
