@@ -99,6 +99,10 @@ void JedecFlashModel::Settle(int64_t now) {
 }
 
 void JedecFlashModel::Lines(const BoardLines& l, int64_t now) {
+  // Only the control lines act on this chip; the address and data lines
+  // matter at a /WE edge or a read, which see them as they are then.
+  if (l.control == lastControl_) return;
+  lastControl_ = l.control;
   Settle(now);
   const bool aux = l.aux() && l.supply();
   if (aux && !auxSeen_ && !config_.hasResetPin) Violation("12 V on a chip without a RESET/Vpp pin");

@@ -92,6 +92,7 @@ class JedecFlashModel final : public ChipModel {
   bool vhv_ = false;   // 12 V on RESET
   bool we_ = false;
   bool auxSeen_ = false;
+  int lastControl_ = -1;
   int64_t weFall_ = 0;
   uint32_t weAddress_ = 0;
   std::vector<bool> eraseSet_;
