@@ -5,6 +5,7 @@
 
 #include "chips/ident/show_id.h"
 #include "chips/parallel/generic.h"
+#include "chips/parallel/parallel_common.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 
@@ -31,9 +32,8 @@ constexpr Cycle kMxicProtect[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80}
 constexpr const char* kCancelled = "Anulowano wykonanie ";
 constexpr const char* kProgrammed = "Zaprogramowano OK  ";
 
-void Wait(Session& s, int32_t n) { hw::DelayTicks(s.hw, n); }
-// The byte straight onto the data register; DataShadow keeps its value.
-void Put(Session& s, uint8_t v) { s.hw.port.PortWrite(s.hw.port.DataPort, v); }
+using parallel::PutData;
+using parallel::Wait;
 void BusMode(Session& s) { hw::SetControl(s.hw, kC1, true); }
 void SerialMode(Session& s) { hw::SetControl(s.hw, kC1, false); }
 void Strobe(Session& s, bool on) { hw::SetControl(s.hw, kC3, on); }
@@ -47,7 +47,7 @@ bool ResetAt12V(const Session& s) { return s.profile.At49F00xMode && s.profile.D
 // One clock moves the address register up a place: on A0-A14, 0x5555 becomes
 // 0x2AAA and back, which saves a full shift per command cycle.
 void OneBitStep(Session& s, uint32_t nextAddress) {
-  Put(s, 0);
+  PutData(s, 0);
   SerialMode(s);
   hw::Port& port = s.hw.port;
   port.DataShadow = (nextAddress & 1) ? (port.DataShadow | kD1) : (port.DataShadow & ~kD1);
@@ -73,13 +73,13 @@ bool OpenProgramRun(Session& s, uint32_t& saved) {
 // (settle: the wait before the data strobe and after going serial).
 uint8_t DataCycleAndReadBack(Session& s, uint8_t d, int32_t pulse, int32_t recovery, int32_t settle) {
   BusMode(s);
-  Put(s, d);
+  PutData(s, d);
   Wait(s, settle);
   Strobe(s, true);
   Wait(s, pulse);
   Strobe(s, false);
   Wait(s, recovery);
-  Put(s, 0);
+  PutData(s, 0);
   SerialMode(s);
   Wait(s, settle);
   return hw::ReadDataByte(s.hw);
@@ -124,7 +124,7 @@ void CfiQuery(Session& s, uint32_t address) {
   hw::ShiftAddress(s.hw, address);
   BusMode(s);
   Wait(s, 4);
-  Put(s, 0x98);
+  PutData(s, 0x98);
   Wait(s, 5);
   Strobe(s, true);
   Wait(s, 5);
@@ -137,7 +137,7 @@ void ResetCycle(Session& s) {
   Wait(s, 100);
   BusMode(s);
   Wait(s, 1);
-  Put(s, 0xF0);
+  PutData(s, 0xF0);
   Strobe(s, true);
   Wait(s, 2);
   Strobe(s, false);
@@ -161,7 +161,7 @@ void SendCycles(Session& s, CycleForm form, const Cycle* c, int count, int32_t s
       case CycleForm::B:
         hw::ShiftAddress(p, a);
         BusMode(s);
-        Put(s, d);
+        PutData(s, d);
         Wait(s, form == CycleForm::S || form == CycleForm::I2 || form == CycleForm::X ? 3
                 : form == CycleForm::A                                                 ? 2
                                                                                        : 0);
@@ -180,7 +180,7 @@ void SendCycles(Session& s, CycleForm form, const Cycle* c, int count, int32_t s
       case CycleForm::SF:
       case CycleForm::AF:
         BusMode(s);
-        Put(s, d);
+        PutData(s, d);
         if (form == CycleForm::SF) Wait(s, 2);
         Strobe(s, true);
         Wait(s, strobe);
@@ -423,7 +423,7 @@ void JedecBootBlockProgram(Session& s) {
     hw::WriteDataByte(s.hw, d, 2);
     hw::StrobePulse(s.hw, p);
     Wait(s, w);
-    Put(s, 0);
+    PutData(s, 0);
     SerialMode(s);
     Wait(s, 2);
     return hw::ReadDataByte(s.hw);
@@ -451,7 +451,7 @@ void JedecUnlockBypassProgram(Session& s) {
   const RunEnd end = ProgramLoop(s, {11, 0, 20, 100}, [&s](uint32_t a, uint8_t d, int32_t p, int32_t w) {
     hw::ShiftAddress(s.hw, a);
     BusMode(s);
-    Put(s, 0xA0);
+    PutData(s, 0xA0);
     Wait(s, 1);
     Strobe(s, true);
     Wait(s, 2);
