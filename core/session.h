@@ -95,6 +95,15 @@ struct Controls {
   // The block-move panel and its three hex fields (A, B, size).
   bool pMoveAB_visible = false;
   std::string edAdrs_A = "0x0", edAdrs_B = "0x0", edSizeMove = "0x0";
+  // JEDEC flash settings (group p49F00xsetting, the MXIC sector grid).
+  bool cbProtect_enabled = true;
+  std::string p49F00xsetting_caption;
+  std::string cbFujitsu_fastmode_caption;
+  int sgMXICF29SecVfyF29_rows = 1;
+  // I2C group " Ustawienia 24Cxxx ": the pin-7 radio buttons show the level
+  // actually driven, so they start at L with Pin7Mode 0.
+  bool rbPin7High_checked = false;
+  bool rbPin7Low_checked = true;
 };
 
 struct Session {
@@ -138,6 +147,9 @@ struct Session {
   uint8_t AvrLockByte = 0;
   uint8_t Mcs51Signature3 = 0;
   uint8_t CfiData[0x80] = {};
+  // MXIC variant index (0..6) and sector count for the sector-protection panel.
+  int MxicVariant = 0;
+  int MxicSectorCount = 0;
   bool CfiValid = false;
   IdPanel idPanel;
 
