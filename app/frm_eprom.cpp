@@ -33,6 +33,8 @@
 #include "app/grid_models.h"
 #include "app/qsettings_store.h"
 #include "app/test_page.h"
+#include "chips/parallel/jedec.h"
+#include "chips/serial/i2c.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/panel_hooks.h"
@@ -402,9 +404,16 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
     h->setObjectName("rbPin7H");
     auto* l = new QRadioButton(QStringLiteral("Dip 7 poziom L ( Normalny Odczyt/Zapis )"), g24);
     l->setObjectName("rbPin7L");
-    h->setChecked(true);  // as the program has always started; the level is set by a click only
-    connect(h, &QRadioButton::clicked, this, [this] { session_->profile.Pin7Mode = true; RenderPanel(); });
-    connect(l, &QRadioButton::clicked, this, [this] { session_->profile.Pin7Mode = false; RenderPanel(); });
+    rbPin7High = h;
+    rbPin7Low = l;
+    connect(h, &QRadioButton::clicked, this, [this] {
+      rbPin7HighClick(*session_);
+      RenderPanel();
+    });
+    connect(l, &QRadioButton::clicked, this, [this] {
+      rbPin7LowClick(*session_);
+      RenderPanel();
+    });
     g24->layout()->addWidget(h);
     g24->layout()->addWidget(l);
   }
@@ -421,7 +430,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   cbProtect = new QCheckBox(QStringLiteral("Tymczasowy sektor bez blokady"), g49);
   cbProtect->setObjectName("cbProtect");
   connect(cbProtect, &QCheckBox::clicked, this, [this](bool on) {
-    session_->profile.At49F00xMode = on;
+    cbProtectClick(*session_, on);
     RenderPanel();
   });
   g49->layout()->addWidget(cbProtect);
@@ -454,13 +463,13 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   cb5555->setObjectName("cb5555");
   cb5555->setVisible(false);
   connect(cb5555, &QCheckBox::clicked, this, [this](bool on) {
-    session_->profile.SequMode = on;
+    cb5555Click(*session_, on);
     RenderPanel();
   });
   cbFujitsu_fastmode = new QCheckBox(QStringLiteral("Szybki tryb programowania (ST)   "), familyArea);
   cbFujitsu_fastmode->setObjectName("cbFujitsu_fastmode");
   cbFujitsu_fastmode->setVisible(false);
-  connect(cbFujitsu_fastmode, &QCheckBox::clicked, this, [this](bool on) { session_->profile.FujitsuFastMode = on; });
+  connect(cbFujitsu_fastmode, &QCheckBox::clicked, this, [this](bool on) { cbFujitsu_fastmodeClick(*session_, on); });
   fl->addWidget(cb5555);
   fl->addWidget(cbFujitsu_fastmode);
   fl->addStretch();

@@ -200,6 +200,8 @@ class TfrmEprom : public QMainWindow, public Ui {
   QCheckBox* cbProtect = nullptr;
   QCheckBox* cbFujitsu_fastmode = nullptr;
   QComboBox* cbSsize = nullptr;
+  QRadioButton* rbPin7High = nullptr;
+  QRadioButton* rbPin7Low = nullptr;
   std::array<QRadioButton*, 4> lockRadios{};
   QSlider* tbTWP = nullptr;
   QSlider* tbTWC = nullptr;

@@ -410,6 +410,12 @@ void TfrmEprom::RenderPanel() {
   cb5555->setText(Q(s.controls.cb5555_caption));
   cb5555->setChecked(s.profile.SequMode);
   cbFujitsu_fastmode->setVisible(s.controls.cbFujitsu_fastmode_visible);
+  if (!s.controls.cbFujitsu_fastmode_caption.empty()) cbFujitsu_fastmode->setText(Q(s.controls.cbFujitsu_fastmode_caption));
+  cbFujitsu_fastmode->setChecked(s.profile.FujitsuFastMode);
+  cbProtect->setChecked(s.profile.At49F00xMode);
+  cbProtect->setEnabled(s.controls.cbProtect_enabled);
+  rbPin7High->setChecked(s.controls.rbPin7High_checked);
+  rbPin7Low->setChecked(s.controls.rbPin7Low_checked);
   cb28FastErase->setChecked(s.controls.cb28FastErase);
   if (cbCheckType->currentIndex() != s.controls.cbCheckType) cbCheckType->setCurrentIndex(s.controls.cbCheckType);
   if (!edOffset->hasFocus()) edOffset->setText(Q(s.controls.edOffset));

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -103,6 +104,7 @@ class GuiTest : public QObject {
   void startWithoutPortShowsTheReasonThenAWorkingWindow();
   void choosingA27C256ShowsItsSwitchPattern();
   void readOnTheVirtualBoardFillsTheGrid();
+  void flashAndI2cShowTheirOptions();
   void cancelInTheMiddleOfARead();
   void closingDuringAReadWaitsForTheRoutine();
   void closeSavesAndRestartRestoresTheChip();
@@ -205,6 +207,39 @@ void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
   QCOMPARE(win.cell(0x7FF, 0), QString("$007ff0"));
   QCOMPARE(win.cell(0x7FF, 16), QString("%1").arg(uint8_t(0x7FFF * 13 + 1), 2, 16, QChar('0')));
   QVERIFY(win.w->windowTitle().endsWith("27C256 Bufor") || win.w->windowTitle().contains("27C256"));
+}
+
+void GuiTest::flashAndI2cShowTheirOptions() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  Session& s = win.w->session();
+  win.choose({"Flash 29/39/49Fxxx", "29Fxxx", "29F040"});
+  auto* cb5555 = win.find<QCheckBox>("cb5555");
+  QVERIFY(cb5555->isVisible() && cb5555->isChecked());
+  QVERIFY(win.find<QCheckBox>("cbFastPro")->isEnabled());
+  QTest::mouseClick(cb5555, Qt::LeftButton);
+  QVERIFY(!s.profile.SequMode);
+  QCOMPARE(win.find<QLineEdit>("ed_Sequ")->text(), QString("0"));
+
+  win.choose({"I2C", "24Cxxx", "24C02"});
+  QVERIFY(win.find<QGroupBox>("p24CSettings")->isVisible());
+  QVERIFY(!cb5555->isVisible());
+  QVERIFY(!win.find<QLineEdit>("edOffset")->isEnabled());
+  QVERIFY(!win.find<QToolButton>("sbGetID")->isEnabled());
+  // The radio buttons show the level really driven: L until H is chosen.
+  QVERIFY(win.find<QRadioButton>("rbPin7L")->isChecked());
+  QTest::mouseClick(win.find<QRadioButton>("rbPin7H"), Qt::LeftButton);
+  QVERIFY(s.profile.Pin7Mode);
+  QTest::mouseClick(win.find<QRadioButton>("rbPin7L"), Qt::LeftButton);
+  QVERIFY(!s.profile.Pin7Mode);
+  // A serial chip is read without the programmer check.
+  auto chip = win.w->VirtualBoard()->Chip()->Contents();
+  QCOMPARE(chip.size(), size_t(256));
+  for (size_t i = 0; i < chip.size(); ++i) chip[i] = static_cast<uint8_t>(255 - i);
+  QTest::mouseClick(win.find<QToolButton>("sbRead"), Qt::LeftButton);
+  QCOMPARE(win.cell(0, 1), QString("ff"));
+  QCOMPARE(win.cell(15, 16), QString("00"));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
 }
 
 namespace {
