@@ -1,0 +1,130 @@
+// Motorola S-records (.S, .S19, .S2, .S3): reader and writer.
+#include <algorithm>
+#include <cstring>
+
+#include "buffer/file_text.h"
+#include "core/report.h"
+#include "core/selection.h"
+
+namespace tilvar {
+
+namespace {
+
+enum class LineStatus { Ok, Bad };
+
+// One line. Lines without a data record (headers, counts, end records,
+// blanks, the rest of a split line) are skipped; a data record is checked
+// whole before anything is stored.
+LineStatus ParseSRecordLine(std::string_view line, ChipBuffer& buf, uint32_t& highWater) {
+  unsigned addressBytes;
+  if (line.find("S1") != std::string_view::npos) {
+    addressBytes = 2;
+  } else if (line.find("S2") != std::string_view::npos) {
+    addressBytes = 3;
+  } else if (line.find("S3") != std::string_view::npos) {
+    addressBytes = 4;
+  } else {
+    return LineStatus::Ok;
+  }
+  uint8_t count;
+  if (!HexByteAt(line, 2, count)) return LineStatus::Bad;
+  // The count covers the address and the checksum; less cannot be a record.
+  if (count < addressBytes + 1) return LineStatus::Bad;
+  const unsigned n = count - addressBytes - 1;
+  if (n == 0) return LineStatus::Ok;
+  unsigned sum = count;
+  uint64_t address = 0;
+  for (unsigned k = 0; k < addressBytes; ++k) {
+    uint8_t v;
+    if (!HexByteAt(line, 4 + 2 * k, v)) return LineStatus::Bad;
+    sum += v;
+    address = address << 8 | v;
+  }
+  const size_t data = 4 + 2 * size_t{addressBytes};
+  uint8_t bytes[255], check;
+  if (!HexByteAt(line, data + 2 * size_t{n}, check)) return LineStatus::Bad;
+  for (unsigned i = 0; i < n; ++i) {
+    if (!HexByteAt(line, data + 2 * i, bytes[i])) return LineStatus::Bad;
+    sum += bytes[i];
+  }
+  if (static_cast<uint8_t>(~sum) != check) return LineStatus::Bad;
+  if (address + n > ChipBuffer::kSize) return LineStatus::Bad;
+  std::memcpy(buf.data() + address, bytes, n);
+  highWater = std::max(highWater, static_cast<uint32_t>(address + n));
+  return LineStatus::Ok;
+}
+
+}  // namespace
+
+bool ReadSRecords(Session& s, const Input& in, bool fallback) {
+  auto reader = LineReader::Open(in, false);
+  if (!reader) {
+    AbortWithMessage(s, "Błąd otwarcia...  ");
+    return false;
+  }
+  ClearBuf(s, 1);
+  s.LoadHighWater = 0;
+  LineStatus status = LineStatus::Ok;
+  std::string_view line;
+  while (reader->Next(line)) {
+    status = ParseSRecordLine(line, s.buf, s.LoadHighWater);
+    if (status != LineStatus::Ok) break;
+  }
+  if (status == LineStatus::Ok && reader->Failed()) {
+    AbortWithMessage(s, "Błąd otwarcia...  ");
+    return false;
+  }
+  if (status == LineStatus::Ok) {
+    s.buf.DataLength = s.LoadHighWater;
+    s.LoadHighWater = 0;
+    s.ui.Message("S Rekord załadowany OK ", kPlain);
+    s.controls.title = std::string(kTitlePrefix) + in.Name();
+    s.ui.SetTitle(s.controls.title);
+    return true;
+  }
+  AbortWithMessage(s, "Błąd odczytu sumy kontrolnej! ");
+  const bool looksLikeHex = line.find(':') != std::string_view::npos;
+  reader.reset();
+  if (fallback && looksLikeHex) return ReadHex(s, in, false);
+  return false;
+}
+
+std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks, int addressBytes) {
+  addressBytes = std::clamp(addressBytes, 2, 4);
+  std::string out;
+  uint64_t total = 0;
+  for (const Block& bl : blocks) total += ClampedCount(bl.bufferAddress, bl.count);
+  out.reserve(total / 16 * (44 + 2 * addressBytes) + total % 16 * 2 + 64);
+  const char type = static_cast<char>('1' + addressBytes - 2);
+  for (const Block& bl : blocks) {
+    uint64_t n = ClampedCount(bl.bufferAddress, bl.count);
+    uint32_t a = bl.fileAddress;
+    const uint8_t* src = b.data() + std::min<uint64_t>(bl.bufferAddress, ChipBuffer::kSize);
+    while (n > 0) {
+      const unsigned count = static_cast<unsigned>(std::min<uint64_t>(n, 16));
+      const uint8_t field = static_cast<uint8_t>(count + addressBytes + 1);
+      unsigned sum = field;
+      out.push_back('S');
+      out.push_back(type);
+      AppendHexByte(out, field);
+      for (int k = addressBytes - 1; k >= 0; --k) {
+        const uint8_t v = static_cast<uint8_t>(a >> (8 * k));
+        AppendHexByte(out, v);
+        sum += v;
+      }
+      for (unsigned i = 0; i < count; ++i) {
+        AppendHexByte(out, src[i]);
+        sum += src[i];
+      }
+      AppendHexByte(out, static_cast<uint8_t>(~sum));
+      out += "\r\n";
+      a += 16;
+      src += count;
+      n -= count;
+    }
+  }
+  out += addressBytes == 2 ? "S9030000FC\r\n" : addressBytes == 3 ? "S804000000FB\r\n" : "S705000000FA\r\n";
+  return out;
+}
+
+}  // namespace tilvar
