@@ -123,7 +123,9 @@ std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks
       n -= count;
     }
   }
-  out += addressBytes == 2 ? "S9030000FC\r\n" : addressBytes == 3 ? "S804000000FB\r\n" : "S705000000FA\r\n";
+  // The S7 record carries all four address bytes; with three, as once
+  // written, other tools refuse the file.
+  out += addressBytes == 2 ? "S9030000FC\r\n" : addressBytes == 3 ? "S804000000FB\r\n" : "S70500000000FA\r\n";
   return out;
 }
 

@@ -425,19 +425,19 @@ TEST_F(Files, EepSaveCoversTheEepromAreaFromFileAddressZero) {
   EXPECT_EQ(s.buf.Get(0x40000), 0xE0);
 }
 
-// A 14-bit PIC with 1 K program words, 64 bytes of data EEPROM and Skip0xFF.
+// A 14-bit PIC with 1 K program words and 128 bytes of data EEPROM.
 class PicFiles : public FileFixture {
  protected:
   PicFiles() {
     s.profile.DeviceType = 17;
     s.profile.PicMode = true;
     SetBufferSize(s, 1024);
-    s.PicDataEepromSize = 64;
+    s.PicDataEepromSize = 128;
     ClearBuf(s, 1);
     for (uint32_t w = 0; w < 0x100; ++w) s.buf.SetWord(w, static_cast<uint16_t>(w * 7 & 0x3FFF));
     for (uint32_t k = 0; k < 4; ++k) s.buf.SetWord(0x2000 + k, static_cast<uint16_t>(0x3FF0 | (0xA + k)));
     s.buf.SetWord(0x2007, 0x3F31);
-    for (uint32_t j = 0; j < 64; ++j) s.buf.SetWord(0x2100 + j, static_cast<uint16_t>(j ^ 0x5A));
+    for (uint32_t j = 0; j < 128; ++j) s.buf.SetWord(0x2100 + j, static_cast<uint16_t>(j ^ 0x5A));
     s.PicUsedWords = 1024;
   }
   // The words a save must keep: program, IDs, configuration, data EEPROM.
@@ -445,7 +445,7 @@ class PicFiles : public FileFixture {
     std::vector<uint16_t> w;
     for (uint32_t i = 0; i < 1024; ++i) w.push_back(s.buf.Word(i));
     for (uint32_t i = 0x2000; i < 0x2008; ++i) w.push_back(s.buf.Word(i));
-    for (uint32_t i = 0x2100; i < 0x2140; ++i) w.push_back(s.buf.Word(i));
+    for (uint32_t i = 0x2100; i < 0x2180; ++i) w.push_back(s.buf.Word(i));
     return w;
   }
 };
@@ -467,7 +467,7 @@ TEST_F(PicFiles, HexAndSRecordSavesKeepConfigurationAndIds) {
   // The HEX file holds exactly the regions of the layout.
   SaveCommand(s, Path("layout.hex"), 2);
   const std::vector<std::string> lines = Lines(Slurp(Path("layout.hex")));
-  ASSERT_EQ(lines.size(), 2048 / 16 + 1 + 128 / 16 + 1);
+  ASSERT_EQ(lines.size(), 2048 / 16 + 1 + 256 / 16 + 1);
   EXPECT_EQ(lines[128].substr(0, 9), ":10400000");
   EXPECT_EQ(lines[129].substr(0, 9), ":10420000");
 }
