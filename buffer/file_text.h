@@ -2,8 +2,10 @@
 // 79-character reads, hex digits, record blocks and the atomic file write.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,29 +54,56 @@ class LineReader {
   char line_[kMaxRead + 1];
 };
 
-// Value of a hex digit (either case), -1 for anything else.
-inline int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+// Value of each character as a hex digit (either case), -1 for anything else.
+inline constexpr auto kHexValue = [] {
+  std::array<int8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    t[c] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                      : -1);
+  }
+  return t;
+}();
+
+// n bytes from the 2n digits at line[pos]; false when the line ends first or
+// a character is not a hex digit.
+inline bool HexBytesAt(std::string_view line, size_t pos, size_t n, uint8_t* out) {
+  if (pos > line.size() || 2 * n > line.size() - pos) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(line.data() + pos);
+  int bad = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int hi = kHexValue[p[2 * i]], lo = kHexValue[p[2 * i + 1]];
+    bad |= hi | lo;
+    out[i] = static_cast<uint8_t>(hi << 4 | lo);
+  }
+  return bad >= 0;
 }
 
-// The byte whose two digits start at line[pos]; false when the line ends
-// first or a character is not a hex digit.
-inline bool HexByteAt(std::string_view line, size_t pos, uint8_t& value) {
-  if (pos + 2 > line.size()) return false;
-  const int hi = HexDigit(line[pos]), lo = HexDigit(line[pos + 1]);
-  if (hi < 0 || lo < 0) return false;
-  value = static_cast<uint8_t>(hi << 4 | lo);
-  return true;
-}
+// Record text written into a string sized beforehand for the most it can take.
+class TextOut {
+ public:
+  explicit TextOut(size_t capacity) : text_(capacity, '\0'), p_(text_.data()) {}
+  void Byte(uint8_t v) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    p_[0] = kDigits[v >> 4];
+    p_[1] = kDigits[v & 15];
+    p_ += 2;
+  }
+  void Text(std::string_view t) {
+    std::memcpy(p_, t.data(), t.size());
+    p_ += t.size();
+  }
+  std::string Take() {
+    text_.resize(static_cast<size_t>(p_ - text_.data()));
+    return std::move(text_);
+  }
 
-inline void AppendHexByte(std::string& out, uint8_t v) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  out.push_back(kDigits[v >> 4]);
-  out.push_back(kDigits[v & 15]);
-}
+ private:
+  std::string text_;
+  char* p_;
+};
+
 
 // A run of buffer bytes a writer puts out: buffer bytes [bufferAddress,
 // bufferAddress + count) under file addresses from fileAddress.
@@ -88,6 +117,12 @@ struct Block {
 // How many of count bytes from address lie inside the buffer.
 inline uint64_t ClampedCount(uint64_t address, uint64_t count) {
   return address >= ChipBuffer::kSize ? 0 : std::min<uint64_t>(count, ChipBuffer::kSize - address);
+}
+
+inline uint64_t RecordCount(const std::vector<Block>& blocks) {
+  uint64_t records = 0;
+  for (const Block& bl : blocks) records += (ClampedCount(bl.bufferAddress, bl.count) + 15) / 16;
+  return records;
 }
 
 // The blocks the HEX writer puts out for the selected part; the S-record

@@ -93,6 +93,23 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string_view& line) {
+  // Most lines lie whole in the block and fit one read: find the line feed
+  // and copy them at once. The rest (long lines, block ends) go character by
+  // character below.
+  if (end_ - pos_ > static_cast<ptrdiff_t>(kMaxRead + 1)) {
+    const char* lf = static_cast<const char*>(std::memchr(pos_, '\n', kMaxRead + 1));
+    if (lf) {
+      const bool crlf = text_ && lf > pos_ && lf[-1] == '\r';
+      const size_t n = static_cast<size_t>(lf - pos_) + (crlf ? 0 : 1);
+      if (n <= kMaxRead) {
+        std::memcpy(line_, pos_, n);
+        line_[n - 1] = '\n';
+        pos_ = lf + 1;
+        line = std::string_view(line_, n);
+        return true;
+      }
+    }
+  }
   size_t n = 0;
   int c;
   while (n < kMaxRead && (c = Peek()) >= 0) {

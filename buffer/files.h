@@ -77,7 +77,8 @@ FileResult LoadFile(Session& s, const std::string& path);
 // The save dialog's initial filter (1-based): Intel HEX for PIC parts, else binary.
 int SaveFilterPreset(const Session& s);
 // The save command for the dialog's file name and chosen filter (1-based, as
-// kSaveFilters; 6 also means S-records): the writer, then the folders and the refresh.
+// kSaveFilters; 6 also means S-records): the writer, then the folders and the
+// refresh. Filter 0, a cancelled dialog, runs only the folders and the refresh.
 FileResult SaveCommand(Session& s, const std::string& path, int filter);
 // The format a file name asks for (by extension, case ignored); binary when unknown.
 SaveFormat SaveFormatFor(const std::string& path);

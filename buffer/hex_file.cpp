@@ -25,19 +25,14 @@ struct HexTarget {
 LineStatus ParseHexLine(std::string_view line, HexTarget& t) {
   const size_t mark = line.find(':');
   if (mark == std::string_view::npos) return LineStatus::NoMark;
-  uint8_t count, hi, lo, type, check;
-  if (!HexByteAt(line, mark + 1, count) || !HexByteAt(line, mark + 3, hi) || !HexByteAt(line, mark + 5, lo) ||
-      !HexByteAt(line, mark + 7, type))
-    return LineStatus::Bad;
-  const size_t data = mark + 9;
-  if (!HexByteAt(line, data + 2 * size_t{count}, check)) return LineStatus::Bad;
-  uint8_t bytes[255];
+  uint8_t head[4];  // count, address high, address low, type
+  if (!HexBytesAt(line, mark + 1, 4, head)) return LineStatus::Bad;
+  const uint8_t count = head[0], hi = head[1], lo = head[2], type = head[3];
+  uint8_t bytes[256];  // the data and the checksum after them
+  if (!HexBytesAt(line, mark + 9, size_t{count} + 1, bytes)) return LineStatus::Bad;
   unsigned sum = count + hi + lo + type;
-  for (unsigned i = 0; i < count; ++i) {
-    if (!HexByteAt(line, data + 2 * i, bytes[i])) return LineStatus::Bad;
-    sum += bytes[i];
-  }
-  if (static_cast<uint8_t>(0x100 - (sum & 0xFF)) != check) return LineStatus::Bad;
+  for (unsigned i = 0; i < count; ++i) sum += bytes[i];
+  if (static_cast<uint8_t>(0x100 - (sum & 0xFF)) != bytes[count]) return LineStatus::Bad;
   const uint32_t address = uint32_t{hi} << 8 | lo;
   switch (type) {
     case 0x00: {
@@ -110,10 +105,8 @@ bool ReadHex(Session& s, const Input& in, bool fallback) { return ReadHexRecords
 bool ReadEep(Session& s, const Input& in) { return ReadHexRecords(s, in, true, false); }
 
 std::string FormatHex(const ChipBuffer& b, const std::vector<Block>& blocks) {
-  std::string out;
-  uint64_t total = 0;
-  for (const Block& bl : blocks) total += ClampedCount(bl.bufferAddress, bl.count);
-  out.reserve(total / 16 * 45 + total % 16 * 2 + 64);
+  // Each record takes at most 45 characters, with a type 04 record before it at most 17 more.
+  TextOut out(RecordCount(blocks) * (45 + 17) + 16);
   // The upper address is kept from block to block, so a block that starts
   // below the previous one's 64 KiB page still gets its type 04 record.
   uint32_t upper = 0;
@@ -125,33 +118,33 @@ std::string FormatHex(const ChipBuffer& b, const std::vector<Block>& blocks) {
       if (a >> 16 != upper) {
         upper = a >> 16;
         const uint8_t uh = static_cast<uint8_t>(upper >> 8), ul = static_cast<uint8_t>(upper);
-        out += ":02000004";
-        AppendHexByte(out, uh);
-        AppendHexByte(out, ul);
-        AppendHexByte(out, static_cast<uint8_t>(0x100 - ((2 + 4 + uh + ul) & 0xFF)));
-        out += "\r\n";
+        out.Text(":02000004");
+        out.Byte(uh);
+        out.Byte(ul);
+        out.Byte(static_cast<uint8_t>(0x100 - ((2 + 4 + uh + ul) & 0xFF)));
+        out.Text("\r\n");
       }
       const unsigned count = static_cast<unsigned>(std::min<uint64_t>(n, 16));
       const uint8_t ah = static_cast<uint8_t>(a >> 8), al = static_cast<uint8_t>(a);
       unsigned sum = count + ah + al;
-      out.push_back(':');
-      AppendHexByte(out, static_cast<uint8_t>(count));
-      AppendHexByte(out, ah);
-      AppendHexByte(out, al);
-      out += "00";
+      out.Text(":");
+      out.Byte(static_cast<uint8_t>(count));
+      out.Byte(ah);
+      out.Byte(al);
+      out.Text("00");
       for (unsigned i = 0; i < count; ++i) {
-        AppendHexByte(out, src[i]);
+        out.Byte(src[i]);
         sum += src[i];
       }
-      AppendHexByte(out, static_cast<uint8_t>(0x100 - (sum & 0xFF)));
-      out += "\r\n";
+      out.Byte(static_cast<uint8_t>(0x100 - (sum & 0xFF)));
+      out.Text("\r\n");
       a += 16;
       src += count;
       n -= count;
     }
   }
-  out += ":00000001FF\r\n";
-  return out;
+  out.Text(":00000001FF\r\n");
+  return out.Take();
 }
 
 }  // namespace tilvar

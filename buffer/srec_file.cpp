@@ -16,40 +16,29 @@ enum class LineStatus { Ok, Bad };
 // blanks, the rest of a split line) are skipped; a data record is checked
 // whole before anything is stored.
 LineStatus ParseSRecordLine(std::string_view line, ChipBuffer& buf, uint32_t& highWater) {
-  unsigned addressBytes;
-  if (line.find("S1") != std::string_view::npos) {
-    addressBytes = 2;
-  } else if (line.find("S2") != std::string_view::npos) {
-    addressBytes = 3;
-  } else if (line.find("S3") != std::string_view::npos) {
-    addressBytes = 4;
-  } else {
-    return LineStatus::Ok;
+  // The type is the first of "S1", "S2", "S3" that the line holds anywhere.
+  bool has[4] = {};
+  for (size_t at = line.find('S'); at != std::string_view::npos && at + 1 < line.size(); at = line.find('S', at + 1)) {
+    const char d = line[at + 1];
+    if (d >= '1' && d <= '3') has[d - '0'] = true;
   }
+  const unsigned addressBytes = has[1] ? 2 : has[2] ? 3 : has[3] ? 4 : 0;
+  if (addressBytes == 0) return LineStatus::Ok;
   uint8_t count;
-  if (!HexByteAt(line, 2, count)) return LineStatus::Bad;
+  if (!HexBytesAt(line, 2, 1, &count)) return LineStatus::Bad;
   // The count covers the address and the checksum; less cannot be a record.
   if (count < addressBytes + 1) return LineStatus::Bad;
   const unsigned n = count - addressBytes - 1;
   if (n == 0) return LineStatus::Ok;
+  uint8_t bytes[256];  // address, data, checksum
+  if (!HexBytesAt(line, 4, size_t{count}, bytes)) return LineStatus::Bad;
   unsigned sum = count;
   uint64_t address = 0;
-  for (unsigned k = 0; k < addressBytes; ++k) {
-    uint8_t v;
-    if (!HexByteAt(line, 4 + 2 * k, v)) return LineStatus::Bad;
-    sum += v;
-    address = address << 8 | v;
-  }
-  const size_t data = 4 + 2 * size_t{addressBytes};
-  uint8_t bytes[255], check;
-  if (!HexByteAt(line, data + 2 * size_t{n}, check)) return LineStatus::Bad;
-  for (unsigned i = 0; i < n; ++i) {
-    if (!HexByteAt(line, data + 2 * i, bytes[i])) return LineStatus::Bad;
-    sum += bytes[i];
-  }
-  if (static_cast<uint8_t>(~sum) != check) return LineStatus::Bad;
+  for (unsigned k = 0; k < addressBytes; ++k) address = address << 8 | bytes[k];
+  for (unsigned i = 0; i + 1 < count; ++i) sum += bytes[i];
+  if (static_cast<uint8_t>(~sum) != bytes[count - 1]) return LineStatus::Bad;
   if (address + n > ChipBuffer::kSize) return LineStatus::Bad;
-  std::memcpy(buf.data() + address, bytes, n);
+  std::memcpy(buf.data() + address, bytes + addressBytes, n);
   highWater = std::max(highWater, static_cast<uint32_t>(address + n));
   return LineStatus::Ok;
 }
@@ -91,11 +80,9 @@ bool ReadSRecords(Session& s, const Input& in, bool fallback) {
 
 std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks, int addressBytes) {
   addressBytes = std::clamp(addressBytes, 2, 4);
-  std::string out;
-  uint64_t total = 0;
-  for (const Block& bl : blocks) total += ClampedCount(bl.bufferAddress, bl.count);
-  out.reserve(total / 16 * (44 + 2 * addressBytes) + total % 16 * 2 + 64);
-  const char type = static_cast<char>('1' + addressBytes - 2);
+  // Each record takes at most 48 characters.
+  TextOut out(RecordCount(blocks) * 48 + 16);
+  const char type[] = {'S', static_cast<char>('1' + addressBytes - 2)};
   for (const Block& bl : blocks) {
     uint64_t n = ClampedCount(bl.bufferAddress, bl.count);
     uint32_t a = bl.fileAddress;
@@ -104,20 +91,19 @@ std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks
       const unsigned count = static_cast<unsigned>(std::min<uint64_t>(n, 16));
       const uint8_t field = static_cast<uint8_t>(count + addressBytes + 1);
       unsigned sum = field;
-      out.push_back('S');
-      out.push_back(type);
-      AppendHexByte(out, field);
+      out.Text(std::string_view(type, 2));
+      out.Byte(field);
       for (int k = addressBytes - 1; k >= 0; --k) {
         const uint8_t v = static_cast<uint8_t>(a >> (8 * k));
-        AppendHexByte(out, v);
+        out.Byte(v);
         sum += v;
       }
       for (unsigned i = 0; i < count; ++i) {
-        AppendHexByte(out, src[i]);
+        out.Byte(src[i]);
         sum += src[i];
       }
-      AppendHexByte(out, static_cast<uint8_t>(~sum));
-      out += "\r\n";
+      out.Byte(static_cast<uint8_t>(~sum));
+      out.Text("\r\n");
       a += 16;
       src += count;
       n -= count;
@@ -125,8 +111,8 @@ std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks
   }
   // The S7 record carries all four address bytes; with three, as once
   // written, other tools refuse the file.
-  out += addressBytes == 2 ? "S9030000FC\r\n" : addressBytes == 3 ? "S804000000FB\r\n" : "S70500000000FA\r\n";
-  return out;
+  out.Text(addressBytes == 2 ? "S9030000FC\r\n" : addressBytes == 3 ? "S804000000FB\r\n" : "S70500000000FA\r\n");
+  return out.Take();
 }
 
 }  // namespace tilvar
