@@ -136,6 +136,12 @@ std::string FormatHex(const ChipBuffer& b, const std::vector<Block>& blocks);
 // then the matching end record; CR LF line ends.
 std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks, int addressBytes);
 
+// The title after a load or save: the prefix and the file name.
+void SetFileTitle(Session& s, const std::string& name);
+// The end of a HEX or S-record load that read every line: DataLength from
+// LoadHighWater, the message, the title.
+void FinishTextLoad(Session& s, const Input& in, const char* message);
+
 enum class WriteStatus { Ok, OpenFailed, WriteFailed };
 // Writes data to a new file in path's folder and renames it over path, so
 // the old file stays whole unless the new one was written completely. An

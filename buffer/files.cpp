@@ -196,12 +196,19 @@ WriteStatus WriteFileAtomically(const std::string& path, std::string_view data) 
 
 // ---- binary ----------------------------------------------------------------------
 
-namespace {
-
 void SetFileTitle(Session& s, const std::string& name) {
   s.controls.title = std::string(kTitlePrefix) + name;
   s.ui.SetTitle(s.controls.title);
 }
+
+void FinishTextLoad(Session& s, const Input& in, const char* message) {
+  s.buf.DataLength = s.LoadHighWater;
+  s.LoadHighWater = 0;
+  s.ui.Message(message, kPlain);
+  SetFileTitle(s, in.Name());
+}
+
+namespace {
 
 std::string ForceExtension(const std::string& path, const char* ext) {
   return FileExtensionUpper(path) == ext ? path : path + ext;

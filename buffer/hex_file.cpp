@@ -79,11 +79,7 @@ bool ReadHexRecords(Session& s, const Input& in, bool eep, bool fallback) {
     if (eep) {
       s.ui.Message("EEPROM (Hex), załadowano OK", kPlain);
     } else {
-      s.buf.DataLength = s.LoadHighWater;
-      s.LoadHighWater = 0;
-      s.ui.Message("Bufor załadowano  ", kPlain);
-      s.controls.title = std::string(kTitlePrefix) + in.Name();
-      s.ui.SetTitle(s.controls.title);
+      FinishTextLoad(s, in, "Bufor załadowano  ");
     }
     return true;
   }

@@ -64,11 +64,7 @@ bool ReadSRecords(Session& s, const Input& in, bool fallback) {
     return false;
   }
   if (status == LineStatus::Ok) {
-    s.buf.DataLength = s.LoadHighWater;
-    s.LoadHighWater = 0;
-    s.ui.Message("S Rekord załadowany OK ", kPlain);
-    s.controls.title = std::string(kTitlePrefix) + in.Name();
-    s.ui.SetTitle(s.controls.title);
+    FinishTextLoad(s, in, "S Rekord załadowany OK ");
     return true;
   }
   AbortWithMessage(s, "Błąd odczytu sumy kontrolnej! ");
