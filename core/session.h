@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buffer/chip_buffer.h"
+#include "core/panel.h"
 #include "core/ui.h"
 #include "hw/bus.h"
 
@@ -89,7 +90,14 @@ struct Controls {
   int cbCheckType = 0;     // 0 16-bit addition, 1 CRC-32
   bool cb28FastErase = false;
   bool BoardTRK9 = false;  // switch numbering of the TRK9 board
+  int mcs51_ModeLock = 0;  // MCS-51 lock mode 0..3 (rbLock0 .. rbLock123)
+  std::string lbAdapter;   // adapter hint shown with the adapter picture
+  std::string files;       // initial folder of the open and save dialogs
+  int frmEprom_width = 590, frmEprom_height = 480;
   std::string title = kTitlePrefix;
+  // The block-move panel and its three hex fields (A, B, size).
+  bool pMoveAB_visible = false;
+  std::string edAdrs_A = "0x0", edAdrs_B = "0x0", edSizeMove = "0x0";
 };
 
 struct Session {
@@ -110,6 +118,9 @@ struct Session {
   bool VerifyAfterProgram = false;
   int32_t ProgrammerCheckResult = 0;
   bool OperationRunning = false;   // the front ends refuse a second command meanwhile
+
+  // Block-move parameters typed on the move panel.
+  uint32_t MoveFrom = 0, MoveTo = 0, MoveSize = 0;
 
   // Peak read-outs of the current operation.
   int PeakLoop = 0, PeakTwp = 0, PeakTwc = 0;
@@ -144,6 +155,9 @@ struct Session {
   uint8_t CfiData[0x80] = {};
   bool CfiValid = false;
   IdPanel idPanel;
+
+  // The configuration panel as winstat left it.
+  PanelState panel;
 };
 
 }  // namespace tilvar
