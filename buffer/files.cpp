@@ -268,7 +268,7 @@ FileResult LoadFile(Session& s, const std::string& path) {
     std::memset(s.buf.data() + std::min<uint64_t>(from, ChipBuffer::kSize), 0xFF, ClampedCount(from, 0x10000));
   }
   winstat(s);
-  s.OpenDialogDir = s.SaveDialogDir = FolderOf(path);
+  s.controls.files = FolderOf(path);
   s.SaveDialogFileName = path;
   return {ok, path};
 }
@@ -357,7 +357,7 @@ FileResult SaveCommand(Session& s, const std::string& path, int filter) {
     default: break;  // the dialog was cancelled
   }
   if (filter >= 1 && filter <= 6) s.SaveDialogFileName = r.path;
-  s.SaveDialogDir = s.OpenDialogDir = FolderOf(s.SaveDialogFileName);
+  s.controls.files = FolderOf(s.SaveDialogFileName);
   winstat(s);
   return r;
 }

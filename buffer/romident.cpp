@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "buffer/crc32.h"
+#include "buffer/checksum.h"
 
 namespace tilvar {
 

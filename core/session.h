@@ -138,8 +138,8 @@ struct Session {
   // File loads: the HEX record base and the highest end address stored.
   uint32_t HexAddressBase = 0;
   uint32_t LoadHighWater = 0;
-  // The open and save dialogs' folders and the save dialog's file name.
-  std::string OpenDialogDir, SaveDialogDir, SaveDialogFileName;
+  // The save dialog's file name (controls.files holds both dialogs' folder).
+  std::string SaveDialogFileName;
   // ROM identification: the data files' folder ("" = working folder), the
   // command's enabled state and the data, read on first use.
   std::string RomIdentDir;

@@ -162,8 +162,7 @@ TEST_F(Files, ExtensionPicksTheReaderWhateverItsCase) {
     EXPECT_EQ(ui.messages.back().text, c.message);
     EXPECT_EQ(s.buf.DataLength, c.length ? c.length : c.text.size());
     EXPECT_EQ(ui.title, kPrefix + c.name);
-    EXPECT_EQ(s.OpenDialogDir, dir.string());
-    EXPECT_EQ(s.SaveDialogDir, dir.string());
+    EXPECT_EQ(s.controls.files, dir.string());
     EXPECT_EQ(s.SaveDialogFileName, Path(c.name));
   }
 }
@@ -381,6 +380,7 @@ TEST_F(Files, BinarySaveWritesTheChipSizeAndForcesItsExtension) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r.path, Path(c.written));
     EXPECT_EQ(s.SaveDialogFileName, Path(c.written));
+    EXPECT_EQ(s.controls.files, dir.string());
     if (c.filter != 2) {
       EXPECT_EQ(Slurp(r.path), data);
     }

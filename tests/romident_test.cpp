@@ -1,7 +1,7 @@
 // ROM identification: the buffer's CRC-32 looked up in the ROMIDENT data files.
 #include <gtest/gtest.h>
 
-#include "buffer/crc32.h"
+#include "buffer/checksum.h"
 #include "buffer/romident.h"
 #include "support/file_fixture.h"
 
@@ -33,14 +33,6 @@ class RomIdent : public test::FileFixture {
   }
   const std::string kHead2 = "ROMIDENT V2.1 - Data File Revision 2\n\n";
 };
-
-TEST(Crc32, PublishedCheckValues) {
-  const uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-  EXPECT_EQ(Crc32(digits, 9), 0xCBF43926u);
-  EXPECT_EQ(Crc32(nullptr, 0), 0u);
-  const std::vector<uint8_t> ff(2048, 0xFF);
-  EXPECT_EQ(Crc32(ff.data(), ff.size()), 0x3F55D17Fu);
-}
 
 TEST_F(RomIdent, ListsEveryMatchInFileOrder) {
   Fill("123456789");

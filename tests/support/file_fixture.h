@@ -11,17 +11,12 @@
 #include <vector>
 
 #include "core/selection.h"
-#include "core/session.h"
-#include "hw/clock.h"
-#include "support/recording_ui.h"
+#include "support/fixture.h"
 
 namespace tilvar::test {
 
-class FileFixture : public ::testing::Test {
+class FileFixture : public ::testing::Test, public SessionFixture {
  protected:
-  hw::VirtualClock clock;
-  RecordingUi ui;
-  Session s{clock, ui};
   std::filesystem::path dir;
 
   FileFixture() {
