@@ -140,6 +140,19 @@ TEST_F(Files, HexLinesAreReadSeventyNineCharactersAtATime) {
   EXPECT_EQ(s.buf.Get(33), 0x42);  // the record itself was whole
 }
 
+TEST_F(Files, LineEndSplitAcrossTheReadBlock) {
+  // A 17-character line, then 45-character records: the CR of record 1456
+  // is the last byte of the first 64 KiB the reader takes in, its LF the first of the next.
+  const std::string data = RandomBytes(1500 * 16, 8);
+  std::string text = Rec(4, 0, Bytes({0, 0}));
+  for (int r = 0; r < 1500; ++r)
+    text += Rec(0, r * 16, std::vector<uint8_t>(data.begin() + r * 16, data.begin() + r * 16 + 16));
+  ASSERT_EQ(text.substr(65535, 2), "\r\n");
+  ASSERT_TRUE(LoadFile(s, Put("edge.hex", text)));
+  EXPECT_EQ(s.buf.DataLength, data.size());
+  EXPECT_TRUE(BufferBytes(0, static_cast<uint32_t>(data.size())) == data);
+}
+
 TEST_F(Files, ExtensionPicksTheReaderWhateverItsCase) {
   const std::string hex = Rec(0, 0, Bytes({0x11, 0x22, 0x33}));
   const std::string srec = SRec(2, 0, Bytes({0x11, 0x22, 0x33}));
