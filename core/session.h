@@ -3,6 +3,7 @@
 // Session& and read and write it directly.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "buffer/chip_buffer.h"
@@ -11,6 +12,8 @@
 #include "hw/bus.h"
 
 namespace tilvar {
+
+struct RomIdentDb;  // buffer/romident.h
 
 inline constexpr const char* kTitlePrefix = "Tilvar 0.97h    PL-0v5    ";
 
@@ -139,6 +142,18 @@ struct Session {
   uint32_t PicUsedWords = 0;
   uint32_t PicDataEepromSize = 0;
   bool Pic12BitCore = false;
+  uint16_t PicIdValue = 0;  // the four ID nibbles, most significant first
+
+  // File loads: the HEX record base and the highest end address stored.
+  uint32_t HexAddressBase = 0;
+  uint32_t LoadHighWater = 0;
+  // The save dialog's file name (controls.files holds both dialogs' folder).
+  std::string SaveDialogFileName;
+  // ROM identification: the data files' folder ("" = working folder), the
+  // command's enabled state and the data, read on first use.
+  std::string RomIdentDir;
+  bool RomIdentEnabled = true;
+  std::shared_ptr<RomIdentDb> romIdent;
 
   // Values the ID routines leave for the ID panel.
   int BootLockBottom = 0;
