@@ -314,8 +314,9 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   cbCheckType->addItems({QStringLiteral("16 Bit Addition"), QStringLiteral("32 Bit CRC"), QStringLiteral(" ")});
   cbCheckType->setToolTip(QStringLiteral("Rodzaj kontroli"));
   connect(cbCheckType, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (guard_) return;
     session_->controls.cbCheckType = i;
-    if (!guard_) RenderPanel();
+    winstat(*session_);
   });
   sumL->addWidget(edBuffer, 0, 0);
   sumL->addWidget(edChecksum, 0, 1);

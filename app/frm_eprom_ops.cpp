@@ -23,6 +23,8 @@
 #include "app/grid_models.h"
 #include "app/test_page.h"
 #include "buffer/checksum.h"
+#include "buffer/files.h"
+#include "buffer/romident.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
@@ -257,9 +259,38 @@ void TfrmEprom::MoveCommand() {
   MoveFieldChanged(s, 3, edSizeMove->text().toStdString());
   MoveAToB(s);
 }
-void TfrmEprom::LoadCommand() {}
-void TfrmEprom::SaveCommand() {}
-void TfrmEprom::RomIdentCommand() {}
+namespace {
+template <size_t N>
+QStringList FilterList(const FileFilter (&filters)[N]) {
+  QStringList out;
+  for (const FileFilter& f : filters) out << QString::fromUtf8(f.label) + "|" + QString::fromUtf8(f.patterns);
+  return out;
+}
+}  // namespace
+
+void TfrmEprom::LoadCommand() {
+  if (Busy()) return;
+  Session& s = *session_;
+  const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(kOpenDialogTitle), FilterList(kOpenFilters),
+                                          kOpenFilterInitial, Q(s.controls.files));
+  if (c.path.isEmpty()) return;
+  LoadFile(s, c.path.toStdString());
+}
+
+void TfrmEprom::SaveCommand() {
+  if (Busy()) return;
+  Session& s = *session_;
+  const FileChoice c = dialogs_->SaveFile(this, FilterList(kSaveFilters), SaveFilterPreset(s), Q(s.controls.files),
+                                          Q(s.SaveDialogFileName));
+  if (c.path.isEmpty()) return;
+  tilvar::SaveCommand(s, c.path.toStdString(), c.filter);
+}
+
+void TfrmEprom::RomIdentCommand() {
+  if (Busy()) return;
+  IdentifyRom(*session_);
+  mnuRomIdent->setEnabled(session_->RomIdentEnabled);
+}
 
 void TfrmEprom::ToggleBoard() { tilvar::ToggleBoard(*session_); }
 

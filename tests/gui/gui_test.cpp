@@ -105,6 +105,7 @@ class GuiTest : public QObject {
   void choosingA27C256ShowsItsSwitchPattern();
   void readOnTheVirtualBoardFillsTheGrid();
   void flashAndI2cShowTheirOptions();
+  void loadAHexFileShowsChecksumAndGrid();
   void cancelInTheMiddleOfARead();
   void closingDuringAReadWaitsForTheRoutine();
   void closeSavesAndRestartRestoresTheChip();
@@ -240,6 +241,47 @@ void GuiTest::flashAndI2cShowTheirOptions() {
   QCOMPARE(win.cell(0, 1), QString("ff"));
   QCOMPARE(win.cell(15, 16), QString("00"));
   QVERIFY(win.w->VirtualBoard()->PoweredDown());
+}
+
+void GuiTest::loadAHexFileShowsChecksumAndGrid() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  QTemporaryDir files;
+  const QString hex = files.filePath("test.hex");  // lower case: the dialogs match either case
+  {
+    QFile f(hex);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(":10000000000102030405060708090A0B0C0D0E0F78\r\n:00000001FF\r\n");
+  }
+  win.dialogs.files.push_back({hex, 4});
+  QTest::mouseClick(win.find<QToolButton>("sbOpen"), Qt::LeftButton);
+  QCOMPARE(win.dialogs.lastFilters.size(), 10);
+  QCOMPARE(win.dialogs.lastFilters[1], QString("Intel Hex  (*.HEX)|*.HEX"));
+  QCOMPARE(win.status(), QString::fromUtf8("Bufor załadowano  "));
+  QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "test.hex");
+  QCOMPARE(win.w->session().buf.DataLength, 16u);
+  QCOMPARE(win.cell(0, 1), QString("00"));
+  QCOMPARE(win.cell(0, 16), QString("0f"));
+  QCOMPARE(win.cell(1, 1), QString("ff"));
+  // 32752 bytes of 0xFF plus 0 + 1 + ... + 15, low 16 bits.
+  QCOMPARE(win.find<QLineEdit>("edChecksum")->text(), QString("0x7088"));
+  win.find<QComboBox>("cbCheckType")->setCurrentIndex(1);
+  const QString crc = win.find<QLineEdit>("edChecksum")->text();
+  QVERIFY(crc.startsWith(" 0x") && crc.size() == 11);
+
+  // Saved as Intel HEX under another name: the same records come back.
+  const QString out = files.filePath("copy.hex");
+  win.dialogs.files.push_back({out, 2});
+  QTest::mouseClick(win.find<QToolButton>("sbSave"), Qt::LeftButton);
+  QFile saved(out);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readLine().trimmed(), QByteArray(":10000000000102030405060708090A0B0C0D0E0F78"));
+  QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "copy.hex");
+  // A file that cannot be read leaves the buffer and says so.
+  win.dialogs.files.push_back({files.filePath("missing.bin"), 4});
+  QTest::mouseClick(win.find<QToolButton>("sbOpen"), Qt::LeftButton);
+  QCOMPARE(win.statusKind(), int(kError));
+  QCOMPARE(win.cell(0, 16), QString("0f"));
 }
 
 namespace {
