@@ -106,6 +106,8 @@ class GuiTest : public QObject {
   void readOnTheVirtualBoardFillsTheGrid();
   void flashAndI2cShowTheirOptions();
   void loadAHexFileShowsChecksumAndGrid();
+  void bufferEditsFromTheMenusAndTheMovePanel();
+  void getIdShowsTheIdPanel();
   void cancelInTheMiddleOfARead();
   void closingDuringAReadWaitsForTheRoutine();
   void closeSavesAndRestartRestoresTheChip();
@@ -282,6 +284,61 @@ void GuiTest::loadAHexFileShowsChecksumAndGrid() {
   QTest::mouseClick(win.find<QToolButton>("sbOpen"), Qt::LeftButton);
   QCOMPARE(win.statusKind(), int(kError));
   QCOMPARE(win.cell(0, 16), QString("0f"));
+}
+
+void GuiTest::bufferEditsFromTheMenusAndTheMovePanel() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C64"});
+  Session& s = win.w->session();
+  auto action = [&](const char* name) { return win.w->findChild<QAction*>(name); };
+  QMenu* fill = win.find<QMenu>("mnuFill");
+  fill->actions()[2]->trigger();  // "0xAA,0x55"
+  QCOMPARE(win.cell(0, 1), QString("aa"));
+  QCOMPARE(win.cell(0, 2), QString("55"));
+  s.buf.DataLength = 4;
+  action("mnuInvert")->trigger();
+  QCOMPARE(win.cell(0, 1), QString("55"));
+  QCOMPARE(win.cell(0, 5), QString("aa"));  // past DataLength: untouched
+  action("mnuSwap")->trigger();
+  QCOMPARE(win.cell(0, 1), QString("aa"));
+  QCOMPARE(win.cell(0, 2), QString("55"));
+  // The move panel: A 0x10, B 0x18, 0x10 bytes, typed and confirmed.
+  for (uint32_t i = 0; i < 0x20; ++i) s.buf.Set(i, static_cast<uint8_t>(i));
+  QTest::mouseClick(win.find<QToolButton>("sbMove"), Qt::LeftButton);
+  QVERIFY(win.find<QGroupBox>("pMoveAB")->isVisible());
+  auto type = [&](const char* name, const char* text) {
+    auto* e = win.find<QLineEdit>(name);
+    e->clear();
+    QTest::keyClicks(e, text);
+  };
+  type("edAdrs_A", "10");
+  type("edAdrs_B", "0x18");
+  type("edSizeMove", "10");
+  QTest::mouseClick(win.find<QPushButton>("btnMove"), Qt::LeftButton);
+  QCOMPARE(win.status(), QString("Dane z A do B przeniesiono OK      "));
+  QCOMPARE(win.statusKind(), int(kSuccess));
+  QVERIFY(!win.find<QGroupBox>("pMoveAB")->isVisible());
+  QCOMPARE(win.cell(1, 9), QString("10"));   // 0x18 holds what 0x10 held
+  QCOMPARE(win.cell(2, 8), QString("1f"));   // 0x27 holds what 0x1F held
+  // The kind of buffer fill the tool button gives.
+  QTest::mouseClick(win.find<QToolButton>("sbClear"), Qt::LeftButton);
+  QCOMPARE(win.cell(0, 1), QString("ff"));
+  QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix));
+}
+
+void GuiTest::getIdShowsTheIdPanel() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"Flash 29/39/49Fxxx", "29Fxxx", "29F040"});
+  QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QVERIFY(win.find<QGroupBox>("pIDcode")->isVisible());
+  QVERIFY(!win.find<QLineEdit>("edManufacID")->text().trimmed().isEmpty());
+  QVERIFY(!win.find<QLineEdit>("edDeviceName")->text().trimmed().isEmpty());
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  // A new operation's progress panel hides it.
+  QTest::mouseClick(win.find<QToolButton>("sbBlank"), Qt::LeftButton);
+  QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
 }
 
 namespace {
