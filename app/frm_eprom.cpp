@@ -596,15 +596,23 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
   pIDcode->setAutoFillBackground(true);
   {
     auto* f = new QFormLayout(pIDcode);
-    const char* names[] = {"edManufacID", "edManufacName", "edDeviceID", "edDeviceName", "edLockbit",
-                           "edLockMode", "edBootBlockID", "edBootBlockID2"};
-    for (const char* n : names) f->addRow(QString::fromLatin1(n + 2), ReadOnlyEdit(pIDcode, n));
+    f->setVerticalSpacing(3);
+    const std::pair<const char*, const char*> rows[] = {
+        {"edManufacID", "ID producenta"}, {"edManufacName", "Producent"},
+        {"edDeviceID", "ID układu"},      {"edDeviceName", "Układ"},
+        {"edLockbit", "Blokada / Wypal Bit"}, {"edLockMode", "Tryb blokady"},
+        {"edBootBlockID", "Boot block"},  {"edBootBlockID2", "Blokada / Wypal Bit"}};
+    for (auto [name, caption] : rows) {
+      auto* label = new QLabel(QString::fromUtf8(caption), pIDcode);
+      label->setObjectName(QStringLiteral("lb") + QString::fromLatin1(name + 2));
+      f->addRow(label, ReadOnlyEdit(pIDcode, name));
+    }
     auto* close = new QPushButton(QStringLiteral("OK"), pIDcode);
     close->setObjectName("btnIDclose");
     connect(close, &QPushButton::clicked, pIDcode, &QWidget::hide);
     f->addRow(close);
   }
-  pIDcode->setGeometry(122, 120, 360, 280);
+  pIDcode->setGeometry(122, 150, 360, 250);
   pIDcode->setVisible(false);
 
   pMoveAB = new QGroupBox(QStringLiteral("Przenieś dane ( A do B )"), central);
@@ -664,7 +672,9 @@ void TfrmEprom::BuildDeviceMenu() {
           break;
         case EntryKind::Group: {
           QMenu* sub = menu->addMenu(caption);
-          sub->menuAction()->setEnabled(e.enabled);
+          // The menu itself, not only its entry: enabling the parent menu
+          // would otherwise enable the entry again.
+          sub->setEnabled(e.enabled);
           sub->menuAction()->setVisible(e.visible);
           fill(sub, i);
           break;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -125,20 +126,27 @@ void TfrmEprom::SetTitle(const std::string& title) {
 }
 
 void TfrmEprom::ShowIdPanel(const IdPanel& p) {
-  auto set = [&](const char* name, const std::string& text, bool visible) {
-    if (auto* e = pIDcode->findChild<QLineEdit*>(name)) {
-      e->setText(Q(text));
-      e->setVisible(visible);
+  auto* form = static_cast<QFormLayout*>(pIDcode->layout());
+  auto set = [&](const char* name, const std::string& text, bool visible, const std::string* caption = nullptr) {
+    auto* e = pIDcode->findChild<QLineEdit*>(name);
+    if (!e) return;
+    e->setText(Q(text));
+    // A row without its value goes whole, label included.
+    form->setRowVisible(e, visible);
+    if (caption) {
+      if (auto* l = qobject_cast<QLabel*>(form->labelForField(e))) l->setText(Q(*caption));
     }
   };
   set("edManufacID", p.edManufacID, true);
   set("edManufacName", p.edManufacName, true);
   set("edDeviceID", p.edDeviceID, true);
   set("edDeviceName", p.edDeviceName, true);
-  set("edLockbit", p.edLockbit, p.edLockbitVisible);
+  set("edLockbit", p.edLockbit, p.edLockbitVisible, &p.lbLockbit);
   set("edLockMode", p.edLockMode, p.edLockModeVisible);
   set("edBootBlockID", p.edBootBlockID, p.edBootBlockIDVisible);
-  set("edBootBlockID2", p.edBootBlockID2, p.edBootBlockID2Visible);
+  set("edBootBlockID2", p.edBootBlockID2, p.edBootBlockID2Visible, &p.lbBootBlock2);
+  pIDcode->adjustSize();
+  pIDcode->resize(360, pIDcode->sizeHint().height());
   pIDcode->setVisible(p.visible);
   if (p.visible) pIDcode->raise();
 }
@@ -156,7 +164,7 @@ void TfrmEprom::SetBusy(bool busy) {
   mnuFile->menuAction()->setEnabled(!busy);
   mnuExecute->menuAction()->setEnabled(!busy);
   Device1->setEnabled(!busy);
-  mnuDevice->setEnabled(!busy);
+  if (busy) mnuDevice->hide();
   edDevice->setEnabled(!busy);
   cbPort->setEnabled(!busy);
   edOffset->setEnabled(!busy && s.controls.edOffset_enabled);
@@ -174,6 +182,8 @@ void TfrmEprom::RunCommand(Command c) {
   Session& s = *session_;
   SetBusy(true);
   tilvar::RunCommand(s, c);
+  // The virtual chip keeps what the command did even if the program is killed.
+  if (board_ && !board_->SaveImage()) Message(board_->ImageError(), kError);
   SetBusy(false);
   RenderPanel();
   if (closePending_) close();

@@ -154,8 +154,13 @@ void GuiTest::choosingA27C256ShowsItsSwitchPattern() {
     return nullptr;
   };
   QVERIFY(top("EPROM") && top("EPROM")->isEnabled() && top("EPROM")->isVisible());
-  QVERIFY(top("AT29LVxxx") && !top("AT29LVxxx")->isEnabled());
-  QVERIFY(top("Bez zabezpieczenia 29F0x0") && !top("Bez zabezpieczenia 29F0x0")->isVisible());
+  auto groupsAsCatalogued = [&] {
+    QVERIFY(top("AT29LVxxx") && !top("AT29LVxxx")->isEnabled());
+    QVERIFY(top("Bez zabezpieczenia 29F0x0") && !top("Bez zabezpieczenia 29F0x0")->isVisible());
+  };
+  groupsAsCatalogued();
+  win.w->RunCommand(Command::Blank);  // the window's busy state comes and goes
+  groupsAsCatalogued();
   win.choose({"EPROM", "27Cxxx", "27C256"});
   QCOMPARE(win.find<QLineEdit>("edDevice")->text(), QString("27C256"));
   QCOMPARE(win.w->session().profile.DeviceVariant, 204);
