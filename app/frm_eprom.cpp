@@ -147,7 +147,11 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
 
 TfrmEprom::~TfrmEprom() {
   ShutDown();
-  // The board (and with it the chip image) goes with the port.
+  // The views, the grid models and the test page refer to the session: they
+  // go first. The board (and with it the chip image) goes with the port.
+  delete takeCentralWidget();
+  delete hexModel;
+  delete progModel;
   session_.reset();
 }
 
