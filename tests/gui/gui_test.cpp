@@ -116,6 +116,7 @@ class GuiTest : public QObject {
   void escapeOnCancelCancels();
   void gridShowsBufferCellsOnDemand();
   void gridRowsFollowTheChipSize();
+  void picAndAvrShowTheWordGridAndTheirEeprom();
   void testPageButtonsDriveTheLines();
   void socketPlacesPinOne();
   void aboutBoxShowsTheVersion();
@@ -542,6 +543,42 @@ void GuiTest::gridRowsFollowTheChipSize() {
   SetBufferSize(s, 2048);
   winstat(s);
   QCOMPARE(grid->model()->rowCount(), 128);
+}
+
+void GuiTest::picAndAvrShowTheWordGridAndTheirEeprom() {
+  Window win(data_.path());
+  Session& s = win.w->session();
+  auto* hex = win.find<QTableView>("HexGrid");
+  auto* prog = win.find<QTableView>("ProgGrid");
+  QVERIFY(prog->isHidden());
+  // A 14-bit PIC with 64 bytes of data EEPROM, one byte per word from 0x4200.
+  s.profile.PicMode = true;
+  s.PicDataEepromSize = 64;
+  SetBufferSize(s, 1024);
+  s.buf.SetWord(0, 0x3FFF);
+  s.buf.SetWord(0x2100, 0x0041);
+  winstat(s);
+  QVERIFY(!prog->isHidden() && !hex->isHidden());
+  QCOMPARE(hex->model()->rowCount(), 5);
+  QCOMPARE(hex->model()->headerData(0, Qt::Horizontal).toString(), QString(" Dane"));
+  QCOMPARE(win.cell(0, 1), QString("41"));
+  QCOMPARE(prog->model()->rowCount(), 1024 / 8);
+  QCOMPARE(prog->model()->index(0, 1).data().toString(), QString("3fff"));
+  // A 12-bit PIC: the word grid alone.
+  s.Pic12BitCore = true;
+  winstat(s);
+  QVERIFY(!prog->isHidden() && hex->isHidden());
+  // An AVR: its EEPROM area from EepromAreaOffset under the program words.
+  s.profile.PicMode = false;
+  s.Pic12BitCore = false;
+  s.profile.DeviceType = 14;
+  s.buf.EepromAreaOffset = 0x40000;
+  s.buf.AvrEepromSize = 512;
+  s.buf.Set(0x40000, 0x5A);
+  winstat(s);
+  QVERIFY(!prog->isHidden() && !hex->isHidden());
+  QCOMPARE(hex->model()->rowCount(), 32);
+  QCOMPARE(win.cell(0, 1), QString("5a"));
 }
 
 void GuiTest::testPageButtonsDriveTheLines() {
