@@ -27,6 +27,7 @@ struct AddressWiring {
   }
   AddressWiring& Route(int chipBit, int regBit) {
     from[chipBit] = static_cast<int8_t>(regBit);
+    if (chipBit >= bits) bits = chipBit + 1;
     return *this;
   }
 };

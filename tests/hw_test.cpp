@@ -1,6 +1,8 @@
 // Port, timing and bus primitives, checked register write by register write.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/report.h"
 #include "hw/bus.h"
 #include "hw/clock.h"
@@ -247,6 +249,38 @@ TEST(Board, StrobeInBusModeWithoutSupplyIsAViolation) {
   hw::WriteDataByte(f.s.hw, 0x12, 0);
   hw::StrobePulse(f.s.hw, 1);
   EXPECT_FALSE(f.board->Violations().empty());
+}
+
+TEST(Board, ChipContentsPersistInAnImageFile) {
+  const std::string path = ::testing::TempDir() + "/tilvar-board-image.bin";
+  std::remove(path.c_str());
+  {
+    BoardFixture f;
+    f.board->Fit(std::make_unique<sim::SramModel>(16), path);
+    auto c = f.board->Chip()->Contents();
+    for (size_t i = 0; i < c.size(); ++i) c[i] = static_cast<uint8_t>(0xA0 + i);
+    f.board->Remove();  // written here
+  }
+  BoardFixture f;
+  f.board->Fit(std::make_unique<sim::SramModel>(16), path);
+  auto c = f.board->Chip()->Contents();
+  EXPECT_EQ(c[0], 0xA0);
+  EXPECT_EQ(c[15], 0xAF);
+  std::remove(path.c_str());
+}
+
+TEST(Board, WiringRoutesRegisterBitsToChipPins) {
+  // A chip whose A14 hangs on register bit 15, as behind the address remap.
+  BoardFixture f;
+  f.Fit(std::make_unique<sim::SramModel>(0x8000, sim::AddressWiring::Identity(14).Route(14, 15)));
+  f.s.hw.AddressBits = 15;
+  f.s.hw.AddressTopBit = 0x8000;
+  hw::PowerUp(f.s.hw);
+  hw::ShiftAddress(f.s.hw, hw::RemapAddress(0x4000));
+  hw::WriteDataByte(f.s.hw, 0x77, 0);
+  hw::StrobePulse(f.s.hw, 1);
+  EXPECT_EQ(f.board->Chip()->Contents()[0x4000], 0x77);
+  hw::PowerDown(f.s.hw);
 }
 
 TEST(CheckProgrammer, AnswersOnTheBoardAndFailsUnplugged) {
