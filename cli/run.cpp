@@ -1,5 +1,10 @@
 #include "cli/run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
 #include <memory>
 
 #include "cli/port_select.h"
@@ -8,6 +13,7 @@
 #include "core/session.h"
 #include "hw/trace_backend.h"
 #include "sim/board.h"
+#include "sim/factory.h"
 
 namespace tilvar::cli {
 
@@ -60,6 +66,40 @@ class Rig {
     return kExitOk;
   }
 
+  // Puts the selected device's virtual chip into the board's socket, with its
+  // image file when one is named. Returns an exit code.
+  int FitVirtualChip(const std::string& imagePath) {
+    if (!board_) return kExitOk;
+    const Session& s = session_;
+    auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    if (!chip) {
+      ui_.PrintError("tilvar-cli: the virtual board has no chip model for " + s.controls.edDevice +
+                     " yet (device family " + std::to_string(s.profile.DeviceType) + ")");
+      return kExitUnavailable;
+    }
+    if (!imagePath.empty()) {
+      std::error_code ec;
+      const auto status = std::filesystem::status(imagePath, ec);
+      if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status)) {
+          ui_.PrintError("tilvar-cli: --sim-image " + imagePath + " is not a regular file");
+          return kExitUsage;
+        }
+        // The image is rewritten at the end with the chip's size: a larger
+        // file (another chip's) would lose its tail.
+        const auto size = std::filesystem::file_size(imagePath, ec);
+        if (!ec && size > chip->Contents().size()) {
+          ui_.PrintError("tilvar-cli: --sim-image " + imagePath + " holds " + std::to_string(size) +
+                         " bytes, more than the " + std::to_string(chip->Contents().size()) + " of " +
+                         s.controls.edDevice + "; refusing to cut it");
+          return kExitUsage;
+        }
+      }
+    }
+    board_->Fit(std::move(chip), imagePath);
+    return kExitOk;
+  }
+
   // Writes what must outlive the run (the trace, the virtual chip's image);
   // returns false after printing what was lost.
   bool Close() {
@@ -94,6 +134,53 @@ TerminalUi::Options UiOptions(const Invocation& inv) {
   o.progress = inv.stderrIsTerminal;
   o.interactive = inv.stdinIsTerminal;
   return o;
+}
+
+// --offset: hexadecimal, optional 0x, nothing else on the line.
+bool ParseOffset(const std::string& text, uint32_t& value) {
+  std::string t = text;
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) t = t.substr(2);
+  if (t.empty() || t.size() > 8) return false;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 16);
+  return ec == std::errc() && end == t.data() + t.size();
+}
+
+std::string UpperExtension(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos) return {};
+  std::string ext = name.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+// The output formats a file name asks for by its extension.
+bool KnownSaveExtension(const std::string& ext) {
+  for (const char* e : {".BIN", ".ROM", ".HEX", ".EEP", ".S", ".S19", ".S2", ".S3"})
+    if (ext == e) return true;
+  return false;
+}
+
+// A file can be created at path: its folder exists and is writable, and the
+// path itself is not a folder.
+bool CanCreate(const std::string& path, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    why = path + " is a folder";
+    return false;
+  }
+  fs::path dir = fs::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  if (!fs::is_directory(dir, ec)) {
+    why = "no folder " + dir.string();
+    return false;
+  }
+  if (access(dir.c_str(), W_OK) != 0) {
+    why = "cannot write in " + dir.string();
+    return false;
+  }
+  return true;
 }
 
 int RunCheck(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
