@@ -62,7 +62,7 @@ Handler HandlerForDeviceType(int32_t t) {
 
 bool Select(Session& s, Handler h, const MenuItem& item) {
   SelectFn fn = HandlerFunction(h);
-  if (!fn) return false;
+  if (!fn || s.OperationRunning) return false;
   fn(s, item);
   return true;
 }

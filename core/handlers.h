@@ -29,7 +29,7 @@ SelectFn HandlerFunction(Handler h);
 // The handler that owns a stored DeviceType (for re-selection at start);
 // Handler::None for codes that re-select nothing.
 Handler HandlerForDeviceType(int32_t deviceType);
-// Runs the handler (nothing when the family is not built).
+// Runs the handler (nothing when the family is not built or a command runs).
 bool Select(Session& s, Handler h, const MenuItem& item);
 
 }  // namespace tilvar

@@ -22,6 +22,7 @@ std::string Format(const char* fmt, ...) {
 }
 
 void SetProcessGauge(Session& s, const std::string& caption, int maximum, GaugeColour colour) {
+  s.idPanel.visible = false;
   s.ui.ShowProcess(caption, maximum, colour);
   s.ui.Message(caption, kPlain);
   s.CancelRequested = 0;

@@ -8,7 +8,10 @@
 
 namespace tilvar {
 
-inline void Message(Session& s, const std::string& text, int kind) { s.ui.Message(text, kind); }
+// Kinds other than error and success show as plain.
+inline void Message(Session& s, const std::string& text, int kind) {
+  s.ui.Message(text, kind == kError || kind == kSuccess ? kind : kPlain);
+}
 
 // Opens the progress panel for a new operation: message kind 0 with the
 // caption, Cancel cleared, peaks restarted, gauge at 0, one pump.

@@ -89,13 +89,20 @@ void RestoreSelection(Session& s) {
 }
 
 void SelectionFrame(Session& s, const MenuItem& item, const std::function<int(Session&)>& familySettings) {
-  s.profile.DeviceVariant = item.tag;
+  // The running command reads the selection after every unit of work.
+  if (s.OperationRunning) return;
+  const int32_t previousVariant = s.profile.DeviceVariant;
   const std::string previousCaption = s.controls.edDevice;
+  s.profile.DeviceVariant = item.tag;
   s.controls.edDevice = item.caption;
   ResetSelection(s);
   const int pattern = familySettings(s);
   if (item.tag == 0) {
+    // The previous chip stays, so its caption and Tag stay with it: the
+    // settings store both beside its DeviceType, and its routines tell the
+    // members of a family apart by the Tag.
     RestoreSelection(s);
+    s.profile.DeviceVariant = previousVariant;
     s.controls.edDevice = previousCaption;
     return;
   }
@@ -145,16 +152,31 @@ void FillBuffer(Session& s, int pattern) {
 
 bool ConfirmOffset(Session& s) {
   ChipBuffer& b = s.buf;
-  if (!s.ui.YesNoBox(Format("Uyj ofset od 0x%.6X ", b.BufferOffset))) {
+  const auto runFromZero = [&b, &s] {
     b.DeviceSize = b.FullDeviceSize;
     s.controls.edOffset = "0000";
     b.BufferOffset = 0;
+  };
+  // An offset at or past the chip's end would leave no address to work on
+  // (and wrap DeviceSize below): refuse it before asking.
+  const uint32_t limit = b.DeviceSize < ChipBuffer::kSize ? b.DeviceSize : ChipBuffer::kSize;
+  if (b.BufferOffset >= limit) {
+    Message(s, OffsetRefusedText(b.BufferOffset, limit) + ", operacja przerwana", kError);
+    runFromZero();
     return false;
   }
-  if (b.DataLength + b.BufferOffset >= b.DeviceSize) {
+  if (!s.ui.YesNoBox(Format("Uyj ofset od 0x%.6X ", b.BufferOffset))) {
+    runFromZero();
+    return true;
+  }
+  if (uint64_t{b.DataLength} + b.BufferOffset >= b.DeviceSize) {
     b.DeviceSize -= b.BufferOffset;
   }
   return true;
+}
+
+std::string OffsetRefusedText(uint32_t offset, uint32_t limit) {
+  return Format("Ofset 0x%X poza układem (rozmiar 0x%X)", offset, limit);
 }
 
 }  // namespace tilvar

@@ -34,7 +34,12 @@ void FillBuffer(Session& s, int pattern);
 inline void ClearBuf(Session& s, int pattern) { FillBuffer(s, pattern); }
 
 // "Use the offset?" Yes shortens DeviceSize to end at the chip's end; No runs
-// from address 0. Returns the answer.
+// from address 0 (offset reset). Returns false when the operation must not run
+// at all: an offset at or past the chip's end is refused with a message (and
+// reset like No, so a caller that goes on anyway stays inside the chip).
+// Callers: if (s.buf.BufferOffset != 0 && !ConfirmOffset(s)) return;
 bool ConfirmOffset(Session& s);
+// The refusal of an offset at or past the chip's end (limit: its size).
+std::string OffsetRefusedText(uint32_t offset, uint32_t limit);
 
 }  // namespace tilvar

@@ -87,6 +87,9 @@ struct Controls {
   bool cb28FastErase = false;
   bool BoardTRK9 = false;  // switch numbering of the TRK9 board
   std::string title = kTitlePrefix;
+  // The block-move panel and its three hex fields (A, B, size).
+  bool pMoveAB_visible = false;
+  std::string edAdrs_A = "0x0", edAdrs_B = "0x0", edSizeMove = "0x0";
 };
 
 struct Session {
@@ -107,6 +110,9 @@ struct Session {
   bool VerifyAfterProgram = false;
   int32_t ProgrammerCheckResult = 0;
   bool OperationRunning = false;   // the front ends refuse a second command meanwhile
+
+  // Block-move parameters typed on the move panel.
+  uint32_t MoveFrom = 0, MoveTo = 0, MoveSize = 0;
 
   // Peak read-outs of the current operation.
   int PeakLoop = 0, PeakTwp = 0, PeakTwc = 0;

@@ -30,6 +30,7 @@ class RecordingUi : public Ui {
   int gaugeMax = 0;
   bool processVisible = false;
   std::string peaks[3];
+  int peakWrites = 0;
   IdPanel idPanel;
   int refreshes = 0;
 
@@ -41,7 +42,10 @@ class RecordingUi : public Ui {
   }
   void SetGaugeProgress(int position) override { gauge = position; }
   void HideProcess() override { processVisible = false; }
-  void SetPeakText(Peak which, const std::string& text) override { peaks[static_cast<int>(which)] = text; }
+  void SetPeakText(Peak which, const std::string& text) override {
+    peaks[static_cast<int>(which)] = text;
+    ++peakWrites;
+  }
   void ProcessMessages() override {
     ++pumps;
     if (cancelFlag && pumps == cancelAtPump) *cancelFlag = 1;

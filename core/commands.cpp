@@ -1,0 +1,88 @@
+#include "core/commands.h"
+
+#include "core/panel_hooks.h"
+#include "core/report.h"
+
+namespace tilvar {
+
+namespace {
+
+// Step 1: the command's preconditions, in order; false when one failed (its
+// message already shown).
+bool Preconditions(Session& s, Command c) {
+  const ChipBuffer& b = s.buf;
+  switch (c) {
+    case Command::Read:
+    case Command::Program:
+    case Command::Verify:
+    case Command::Erase:
+      if (b.DeviceSize == 0) {
+        Message(s, kNoChipText, kError);
+        return false;
+      }
+      break;
+    case Command::Blank:
+      return b.DeviceSize != 0;  // silent without a chip
+    case Command::GetId:
+      return true;
+  }
+  if (c == Command::Program && b.DataLength == 0) {
+    Message(s, kNoDataText, kError);
+    return false;
+  }
+  if (c == Command::Verify && b.DataLength == 0) {
+    Message(s, kNoVerifyDataText, kError);
+    return false;
+  }
+  return true;
+}
+
+// Step 4, on every path out of the command (an exception included): the
+// progress panel goes, the tool bar comes back, the window is refreshed.
+class CommandEnding {
+ public:
+  explicit CommandEnding(Session& s) : s_(s) { s_.OperationRunning = true; }
+  ~CommandEnding() {
+    s_.ui.HideProcess();
+    s_.OperationRunning = false;
+    winstat(s_);
+  }
+  CommandEnding(const CommandEnding&) = delete;
+  CommandEnding& operator=(const CommandEnding&) = delete;
+
+ private:
+  Session& s_;
+};
+
+}  // namespace
+
+CommandResult RunCommand(Session& s, Command c) { return RunCommand(s, c, &DispatchEntry); }
+
+CommandResult RunCommand(Session& s, Command c, DispatchLookup lookup) {
+  // A command reached while another pumps messages must not touch the
+  // running one's panel or port state.
+  if (s.OperationRunning) return CommandResult::Busy;
+  CommandEnding ending(s);
+
+  if (!Preconditions(s, c)) return CommandResult::Refused;
+
+  if (c != Command::Blank) {
+    // Serial chips are driven on lines the loop-back probe would disturb.
+    s.ProgrammerCheckResult = s.profile.SerialDevice ? 0 : CheckProgrammer(s);
+    if (s.ProgrammerCheckResult != 0) return CommandResult::NoProgrammer;
+  }
+
+  if (c == Command::Verify) s.VerifyAfterProgram = false;
+  const Entry e = lookup(s.profile.DeviceType, c);
+  switch (e.kind) {
+    case Entry::Routine:
+      if (e.fn) e.fn(s);
+      break;
+    case Entry::M1: Message(s, kCannotCheckText, kError); break;
+    case Entry::M2: Message(s, kCannotEraseText, kError); break;
+    case Entry::Nothing: break;
+  }
+  return CommandResult::Dispatched;
+}
+
+}  // namespace tilvar

@@ -1,0 +1,40 @@
+// The six chip commands (Read, Program, Verify, Blank check, Erase, Get ID):
+// their preconditions, the programmer check, the dispatch to the family
+// routine, and the ending that always restores the window.
+#pragma once
+#include <cstdint>
+
+#include "core/dispatch.h"
+#include "core/session.h"
+
+namespace tilvar {
+
+inline constexpr const char* kNoChipText = "Wybierz rodzaj układu...   ";
+inline constexpr const char* kNoDataText = "Brak danych w buforze, proszę załadować";
+inline constexpr const char* kNoVerifyDataText = "Załaduj dane w celu weryfikacji z danymi układu";
+inline constexpr const char* kCannotCheckText = "Nie mogę sprawdzić...   ";   // M1
+inline constexpr const char* kCannotEraseText = "Nie mogę skasować układu";   // M2
+
+// How a command ended, for front ends that need more than the message line
+// (the command line's exit code).
+enum class CommandResult {
+  Busy,          // another command was running: nothing done, nothing shown
+  Refused,       // a precondition failed (its message shown, or silence for Blank check)
+  NoProgrammer,  // the programmer check failed (its message shown)
+  Dispatched,    // the table's routine, message or nothing ran
+};
+
+// True while a chip command runs. Front ends refuse (or disable) a second
+// command, a chip selection, a file load and any buffer edit meanwhile; the
+// commands, the selection frame and the buffer edits refuse by themselves too.
+inline bool OperationInProgress(const Session& s) { return s.OperationRunning; }
+
+// Runs one command on the selected chip.
+CommandResult RunCommand(Session& s, Command c);
+
+// The same with another routine table (tests, and front ends that wrap the
+// routines); lookup gets the DeviceType and the command.
+using DispatchLookup = Entry (*)(int32_t deviceType, Command c);
+CommandResult RunCommand(Session& s, Command c, DispatchLookup lookup);
+
+}  // namespace tilvar
