@@ -4,11 +4,18 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "buffer/checksum.h"
+#include "buffer/files.h"
+#include "buffer/romident.h"
 #include "cli/port_select.h"
 #include "cli/terminal_ui.h"
+#include "core/buffer_edits.h"
+#include "core/catalogue.h"
+#include "core/commands.h"
 #include "core/report.h"
 #include "core/session.h"
 #include "hw/trace_backend.h"
@@ -136,7 +143,7 @@ TerminalUi::Options UiOptions(const Invocation& inv) {
   return o;
 }
 
-// --offset: hexadecimal, optional 0x, nothing else on the line.
+// --offset: hexadecimal, optional 0x, nothing else.
 bool ParseOffset(const std::string& text, uint32_t& value) {
   std::string t = text;
   if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) t = t.substr(2);
@@ -145,17 +152,9 @@ bool ParseOffset(const std::string& text, uint32_t& value) {
   return ec == std::errc() && end == t.data() + t.size();
 }
 
-std::string UpperExtension(const std::string& path) {
-  const std::string name = std::filesystem::path(path).filename().string();
-  const auto dot = name.rfind('.');
-  if (dot == std::string::npos) return {};
-  std::string ext = name.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
-}
-
-// The output formats a file name asks for by its extension.
-bool KnownSaveExtension(const std::string& ext) {
+// The output formats a file name can ask for by its extension.
+bool KnownSaveExtension(const std::string& path) {
+  const std::string ext = FileExtensionUpper(path);
   for (const char* e : {".BIN", ".ROM", ".HEX", ".EEP", ".S", ".S19", ".S2", ".S3"})
     if (ext == e) return true;
   return false;
@@ -183,6 +182,149 @@ bool CanCreate(const std::string& path, std::string& why) {
   return true;
 }
 
+// The output file's name check for read and convert.
+int CheckOutput(const std::string& path, TerminalUi& ui) {
+  if (!KnownSaveExtension(path)) {
+    ui.PrintError("tilvar-cli: " + path + ": the extension names no format (.bin, .rom, .hex, .eep, .s, .s19, .s2, .s3)");
+    return kExitUsage;
+  }
+  std::string why;
+  if (!CanCreate(path, why)) {
+    ui.PrintError("tilvar-cli: " + path + ": " + why);
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+std::string Describe(const Catalogue& c, int index) { return "\"" + c.Path(index) + "\""; }
+
+// The leaf a device name means, or an exit code with the candidates printed.
+int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
+  const Catalogue& c = Catalogue::Get();
+  const LeafLookup found = c.Find(name);
+  if (!found.Found()) {
+    if (found.candidates.empty()) {
+      ui.PrintError("tilvar-cli: unknown device \"" + name + "\" (tilvar-cli devices lists them)");
+    } else {
+      // Ambiguous when every candidate carries the name itself as its caption.
+      const auto key = [](std::string t) {
+        t = t.substr(t.rfind('/') == std::string::npos ? 0 : t.rfind('/') + 1);
+        std::string k;
+        for (char ch : t)
+          if (ch != ' ') k += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return k;
+      };
+      bool ambiguous = true;
+      for (int i : found.candidates) ambiguous = ambiguous && key(c.At(i).caption) == key(name);
+      ui.PrintError("tilvar-cli: " + std::string(ambiguous ? "ambiguous" : "unknown") + " device \"" + name + "\"; " +
+                    (ambiguous ? "give the menu path of one of:" : "did you mean one of:"));
+      for (int i : found.candidates) ui.PrintError("  " + c.Path(i));
+    }
+    return kExitUsage;
+  }
+  index = found.index;
+  const MenuEntry& e = c.At(index);
+  if (e.Inert()) {
+    ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects nothing (an inert menu entry)");
+    return kExitUsage;
+  }
+  if (!c.Reachable(index)) {
+    ui.PrintError("tilvar-cli: " + Describe(c, index) + " is disabled in the device menu");
+    return kExitUsage;
+  }
+  if (!HandlerFunction(e.handler)) {
+    ui.PrintError("tilvar-cli: " + Describe(c, index) + ": its family (" + std::string(HandlerName(e.handler)) +
+                  ") is not supported by this build yet");
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+// Selects the leaf as a click in the device menu does.
+int SelectDevice(Session& s, int index, TerminalUi& ui) {
+  const Catalogue& c = Catalogue::Get();
+  if (!ChooseLeaf(s, index)) {
+    ui.PrintError("tilvar-cli: " + Describe(c, index) + " cannot be selected");
+    return kExitUsage;
+  }
+  if (ui.Refused()) return kExitUsage;
+  if (s.profile.DeviceVariant == 0 || s.buf.FullDeviceSize == 0) {
+    // A Tag-0 item keeps the previous chip, and a fresh session has none.
+    ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects no chip");
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+int LoadInput(Session& s, const std::string& path, TerminalUi& ui) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    ui.PrintError("tilvar-cli: " + path + ": no such file");
+    return kExitUsage;
+  }
+  const int before = ui.Errors();
+  if (!LoadFile(s, path) || ui.Errors() != before) return kExitUsage;
+  return kExitOk;
+}
+
+int Save(Session& s, const std::string& path, uint32_t size, TerminalUi& ui) {
+  const FileResult r = SaveFile(s, path, size);
+  if (!r) {
+    ui.PrintError("tilvar-cli: " + path + " was not written");
+    return kExitUsage;
+  }
+  if (r.path != path) ui.Print("tilvar-cli: saved as " + r.path);
+  return kExitOk;
+}
+
+// Which command a name means.
+Command ChipCommand(const std::string& name) {
+  if (name == "read") return Command::Read;
+  if (name == "program") return Command::Program;
+  if (name == "verify") return Command::Verify;
+  if (name == "blank") return Command::Blank;
+  if (name == "erase") return Command::Erase;
+  return Command::GetId;
+}
+
+// The questions this run will ask for certain, so that without a terminal and
+// without --yes it is refused before anything touches the chip. Questions not
+// foreseen here are refused when they come, and the run is cancelled.
+std::string ForeseenQuestion(const Session& s, Command c) {
+  if (s.buf.BufferOffset != 0 && (c == Command::Read || c == Command::Program || c == Command::Verify)) {
+    return Format("Użyj ofset od 0x%.6X ", s.buf.BufferOffset);
+  }
+  return {};
+}
+
+void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
+  const auto line = [&ui](const char* label, const std::string& code, const std::string& name) {
+    if (!code.empty() || !name.empty()) ui.Print(std::string(label) + code + name);
+  };
+  line("manufacturer:", p.edManufacID, p.edManufacName);
+  line("device:      ", p.edDeviceID, p.edDeviceName);
+  if (p.edLockbitVisible) line("lock:        ", p.edLockbit, "");
+  if (p.edBootBlockIDVisible) line("boot block:  ", p.edBootBlockID, "");
+}
+
+int RunDevices(const Invocation& inv, TerminalUi& ui) {
+  const auto list = Catalogue::Get().Search(inv.text);
+  size_t width = 0;
+  for (const auto& d : list) width = std::max(width, d.path.size());
+  for (const auto& d : list) {
+    const bool built = HandlerFunction(Catalogue::Get().At(d.index).handler) != nullptr;
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%5d", d.tag);
+    ui.Print(d.path + std::string(width - d.path.size() + 2, ' ') + "\"" + d.caption + "\"  tag " + tag + "  " +
+             d.family + (built ? "" : "  (not built yet)"));
+  }
+  if (list.empty()) {
+    ui.PrintError("tilvar-cli: no device caption contains \"" + inv.text + "\"");
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
 int RunCheck(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
   Rig rig(spec, ui);
   if (int code = rig.Open(inv.trace)) return code;
@@ -192,11 +334,133 @@ int RunCheck(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
   return closed ? kExitOk : kExitUsage;
 }
 
+int RunChip(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
+  const Command command = ChipCommand(inv.command);
+  if (!inv.deviceOption.empty() && inv.deviceOption != inv.deviceArg) {
+    ui.PrintError("tilvar-cli: --device " + inv.deviceOption + " differs from DEVICE " + inv.deviceArg);
+    return kExitUsage;
+  }
+  int index = -1;
+  if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
+  if (command == Command::Read) {
+    if (int code = CheckOutput(inv.file, ui)) return code;
+  }
+
+  Rig rig(spec, ui);
+  Session& s = rig.session();
+  ui.SetInfoBoxesAreQuestions(true);
+  if (int code = SelectDevice(s, index, ui)) return code;
+
+  if (!inv.offset.empty()) {
+    uint32_t offset = 0;
+    if (!ParseOffset(inv.offset, offset)) {
+      ui.PrintError("tilvar-cli: --offset " + inv.offset + ": expected a hexadecimal address");
+      return kExitUsage;
+    }
+    if (offset != 0) {
+      if (!s.controls.edOffset_enabled) {
+        ui.PrintError("tilvar-cli: " + s.controls.edDevice + " takes no offset");
+        return kExitUsage;
+      }
+      if (!OffsetChanged(s, inv.offset)) return kExitUsage;  // its message says why
+    }
+  }
+  if (inv.skipFF) Skip0xFFClick(s, true);
+  if (inv.fast) s.profile.FastProgram = true;
+
+  if (command == Command::Program || command == Command::Verify) {
+    if (int code = LoadInput(s, inv.file, ui)) return code;
+    if (s.buf.DataLength == 0) {
+      ui.PrintError("tilvar-cli: " + inv.file + " holds no data");
+      return kExitUsage;
+    }
+  }
+  if (!inv.yes && !inv.stdinIsTerminal) {
+    const std::string q = ForeseenQuestion(s, command);
+    if (!q.empty()) {
+      ui.PrintError(q);
+      ui.PrintError("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes");
+      return kExitUsage;
+    }
+  }
+
+  if (int code = rig.Open(inv.trace)) return code;
+  if (int code = rig.FitVirtualChip(inv.simImage)) return code;
+
+  ui.ResetCounters();
+  const CommandResult result = RunCommand(s, command);
+  const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
+  const bool closed = rig.Close();
+
+  if (result == CommandResult::NoProgrammer) return kExitUnavailable;
+  if (result == CommandResult::Refused || result == CommandResult::Busy) return kExitUsage;
+  if (ui.Refused()) return kExitUsage;
+  if (TerminalUi::Interrupted()) return kExitChipFailed;
+  const Entry entry = DispatchEntry(s.profile.DeviceType, command);
+  if (entry.kind == Entry::M1 || entry.kind == Entry::M2 || (entry.kind == Entry::Routine && !entry.fn) ||
+      entry.kind == Entry::Nothing) {
+    if (entry.kind == Entry::Nothing)
+      ui.PrintError("tilvar-cli: " + inv.command + " does nothing for " + s.controls.edDevice);
+    return kExitUsage;
+  }
+  if (failed) return kExitChipFailed;
+  if (!closed) return kExitUsage;
+
+  if (command == Command::Read) {
+    if (int code = Save(s, inv.file, s.buf.DeviceSize, ui)) return code;
+  }
+  if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
+  return kExitOk;
+}
+
+// convert, checksum and ident: the buffer and files only.
+int RunFile(const Invocation& inv, TerminalUi& ui) {
+  hw::VirtualClock clock;
+  Session s(clock, ui);
+  ui.AttachCancelFlag(&s.CancelRequested);
+  if (!inv.deviceOption.empty()) {
+    int index = -1;
+    if (int code = FindDevice(inv.deviceOption, ui, index)) return code;
+    if (int code = SelectDevice(s, index, ui)) return code;
+  }
+  if (inv.command == "convert") {
+    if (int code = CheckOutput(inv.out, ui)) return code;
+  }
+  if (inv.command == "ident") {
+    for (const char* name : {"romident.gam", "romident.rom"}) {
+      const std::string path = (std::filesystem::path(inv.romidentDir) / name).string();
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec)) {
+        ui.PrintError("tilvar-cli: " + path + ": no such file (--romident-dir names the folder of the data files)");
+        return kExitUsage;
+      }
+    }
+  }
+  if (int code = LoadInput(s, inv.file, ui)) return code;
+  const uint32_t size = s.buf.FullDeviceSize != 0 ? s.buf.DeviceSize : s.buf.DataLength;
+
+  if (inv.command == "convert") return Save(s, inv.out, size, ui);
+  if (inv.command == "checksum") {
+    const uint32_t n = s.buf.FullDeviceSize != 0 ? ChecksumRange(s.buf, s.profile.PicMode) : s.buf.DataLength;
+    ui.Print(Format("bytes  %u", n));
+    ui.Print(Format("sum16  0x%.4X", Sum16(s.buf.data(), n)));
+    ui.Print(Format("crc32  0x%.8X", Crc32(s.buf.data(), n)));
+    return kExitOk;
+  }
+  s.RomIdentDir = inv.romidentDir;
+  ui.ResetCounters();
+  IdentifyRom(s);
+  return ui.Errors() == 0 ? kExitOk : kExitChipFailed;
+}
+
 }  // namespace
 
 int Run(const Invocation& inv) {
   TerminalUi ui(UiOptions(inv));
   TerminalUi::InstallInterruptHandler();
+
+  if (inv.command == "devices") return RunDevices(inv, ui);
+  if (inv.command == "convert" || inv.command == "checksum" || inv.command == "ident") return RunFile(inv, ui);
 
   std::string error;
   const auto spec = ParsePort(inv.port, error);
@@ -209,8 +473,7 @@ int Run(const Invocation& inv) {
     return kExitUsage;
   }
   if (inv.command == "check") return RunCheck(inv, *spec, ui);
-  ui.PrintError("tilvar-cli: " + inv.command + " is not available in this build");
-  return kExitUsage;
+  return RunChip(inv, *spec, ui);
 }
 
 }  // namespace tilvar::cli
