@@ -12,12 +12,22 @@ std::array<SelectFn, static_cast<size_t>(Handler::Count)> MakeTable() {
   // One line per family: t[size_t(Handler::X)] = &X_Click;
   return t;
 }
+std::array<SelectFn, static_cast<size_t>(Handler::Count)> g_overrides{};
 }  // namespace
 
 SelectFn HandlerFunction(Handler h) {
   static const auto table = MakeTable();
   const auto i = static_cast<size_t>(h);
+  if (i < g_overrides.size() && g_overrides[i]) return g_overrides[i];
   return i < table.size() ? table[i] : nullptr;
+}
+
+SelectFn OverrideHandler(Handler h, SelectFn fn) {
+  const auto i = static_cast<size_t>(h);
+  if (i >= g_overrides.size()) return nullptr;
+  SelectFn previous = HandlerFunction(h);
+  g_overrides[i] = fn;
+  return previous;
 }
 
 Handler HandlerForDeviceType(int32_t t) {

@@ -29,6 +29,10 @@ SelectFn HandlerFunction(Handler h);
 // The handler that owns a stored DeviceType (for re-selection at start);
 // Handler::None for codes that re-select nothing.
 Handler HandlerForDeviceType(int32_t deviceType);
+// Puts fn in place of h's function until restored (fn nullptr: the table's
+// own again); returns the function it replaced. For tests and front ends
+// that stand in for a family not built yet.
+SelectFn OverrideHandler(Handler h, SelectFn fn);
 // Runs the handler (nothing when the family is not built or a command runs).
 bool Select(Session& s, Handler h, const MenuItem& item);
 

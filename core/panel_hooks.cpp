@@ -1,15 +1,17 @@
 #include "core/panel_hooks.h"
 
+#include "core/panel.h"
+
 namespace tilvar {
 
-// Minimal refresh until the configuration panel model lands.
 void winstat(Session& s) {
-  s.buf.DeviceSize = s.buf.FullDeviceSize;
+  ComputePanel(s);
+  s.ui.HideProcess();
   s.ui.Refresh();
 }
 
 void SetDipPattern(Session& s, int pattern) {
-  s.profile.DipPattern = pattern;
+  ApplyDipPattern(s, pattern);
   winstat(s);
 }
 

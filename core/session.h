@@ -6,6 +6,7 @@
 #include <string>
 
 #include "buffer/chip_buffer.h"
+#include "core/panel.h"
 #include "core/ui.h"
 #include "hw/bus.h"
 
@@ -86,6 +87,10 @@ struct Controls {
   int cbCheckType = 0;     // 0 16-bit addition, 1 CRC-32
   bool cb28FastErase = false;
   bool BoardTRK9 = false;  // switch numbering of the TRK9 board
+  int mcs51_ModeLock = 0;  // MCS-51 lock mode 0..3 (rbLock0 .. rbLock123)
+  std::string lbAdapter;   // adapter hint shown with the adapter picture
+  std::string files;       // initial folder of the open and save dialogs
+  int frmEprom_width = 590, frmEprom_height = 480;
   std::string title = kTitlePrefix;
   // The block-move panel and its three hex fields (A, B, size).
   bool pMoveAB_visible = false;
@@ -135,6 +140,9 @@ struct Session {
   uint8_t CfiData[0x80] = {};
   bool CfiValid = false;
   IdPanel idPanel;
+
+  // The configuration panel as winstat left it.
+  PanelState panel;
 };
 
 }  // namespace tilvar

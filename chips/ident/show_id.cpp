@@ -1,24 +1,94 @@
 #include "chips/ident/show_id.h"
 
+#include <cstring>
+
+#include "chips/ident/id_tables.h"
 #include "core/report.h"
 
 namespace tilvar {
 
-// Placeholder until the name tables land: codes only.
+namespace {
+
+const char* LockOutText(int value) { return (value & 1) ? " LockOut Enable" : " LockOut Disable"; }
+
+bool CfiAnswered(const Session& s) { return s.CfiData[0x10] == 'Q' && s.CfiData[0x11] == 'R' && s.CfiData[0x12] == 'Y'; }
+
+// Step 1 of both displays.
+void OpenPanel(Session& s) {
+  IdPanel& p = s.idPanel;
+  p.visible = true;
+  p.edLockbitVisible = p.lbLockbitVisible = false;
+  p.edBootBlockIDVisible = p.lbBootBlock2Visible = false;
+  p.edBootBlockID2 = " ";
+  p.edLockModeVisible = true;
+}
+
+}  // namespace
+
+void BeginIdRun(Session& s) {
+  s.CfiValid = false;
+  std::memset(s.CfiData, 0, sizeof s.CfiData);
+  s.idPanel.btnCFIVisible = false;
+}
+
+void ShowBootBlockLock(Session& s, int kind) {
+  IdPanel& p = s.idPanel;
+  p.edLockbit = Format(" 0x%.2X", s.BootLockBottom & 0xFF);
+  p.lbLockbit = "Boot block Bottom";
+  p.edLockMode = LockOutText(s.BootLockBottom);
+  const bool bottom = kind == 1 || kind == 3;
+  const bool top = kind == 2 || kind == 3;
+  p.edLockbitVisible = p.lbLockbitVisible = p.edLockModeVisible = bottom;
+  p.edBootBlockIDVisible = p.lbBootBlock2Visible = p.edBootBlockID2Visible = top;
+  p.edBootBlockID = Format(" 0x%.2X", s.BootLockTop & 0xFF);
+  p.lbBootBlock2 = "Boot block Top";
+  p.edBootBlockID2 = LockOutText(s.BootLockTop);
+}
+
 void ShowChipId8(Session& s, uint8_t maker, uint8_t device) {
-  s.idPanel.visible = true;
-  s.idPanel.edManufacID = Format(" 0x%.2X", maker);
-  s.idPanel.edDeviceID = Format(" 0x%.2X", device);
-  s.ui.ShowIdPanel(s.idPanel);
+  IdPanel& p = s.idPanel;
+  OpenPanel(s);
+  std::string makerName = MakerName(maker);
+  std::string chipName = ByteWideName(maker, device);
+  if (const int kind = BootBlockKind(maker, device)) ShowBootBlockLock(s, kind);
+
+  const int32_t type = s.profile.DeviceType;
+  if (type == 10 || type == 11 || type == 39) {
+    makerName = Mcs51MakerName(maker);
+    if (std::string name = Mcs51ChipName(maker, device, s.Mcs51Signature3); !name.empty()) chipName = name;
+  } else if (type == 14 && maker == 0x1E) {
+    makerName = " Atmel  ( AVR )";
+    if (std::string name = AvrChipName(device, s.AvrSignature3); !name.empty()) chipName = name;
+  }
+
+  p.btnCFIVisible = CfiAnswered(s);
+  p.edManufacName = makerName;
+  p.edDeviceName = chipName;
+  p.edManufacID = Format(" 0x%.2X", maker);
+
+  if (type == 14) {
+    p.edLockbitVisible = p.lbLockbitVisible = true;
+    // A boot-block display before may have renamed the label.
+    p.lbLockbit = "Blokada / Wypal Bit";
+    p.edLockbit = Format(" 0x%.2X", s.AvrLockByte);
+    static const char* const kModes[4] = {" 3 Tryb blokady", " 2 Tryb blokady", " ? Tryb blokady", " 1 Tryb blokady"};
+    p.edLockMode = kModes[(s.AvrLockByte >> 6) & 3];
+  }
+  p.edDeviceID = Format(" 0x%.2X", device);
+  s.ui.ShowIdPanel(p);
 }
 
 void ShowChipId16(Session& s, uint16_t maker, uint16_t device) {
-  s.idPanel.visible = true;
-  s.idPanel.edManufacID = Format(" 0x%.4X", maker);
-  s.idPanel.edDeviceID = Format(" 0x%.4X", device);
-  s.ui.ShowIdPanel(s.idPanel);
+  IdPanel& p = s.idPanel;
+  OpenPanel(s);
+  p.btnCFIVisible = CfiAnswered(s);
+  p.edManufacName = KnownWordMaker(maker) ? MakerName(maker) : " [----]";
+  p.edDeviceName = WordWideName(maker, device);
+  p.edManufacID = Format(" 0x%.4X", maker);
+  p.edDeviceID = Format(" 0x%.4X", device);
+  p.edLockbitVisible = true;
+  p.edLockbit = Format(" 0x%.2X", s.BootLockBottom & 0xFF);
+  s.ui.ShowIdPanel(p);
 }
-
-void ShowBootBlockLock(Session&, int) {}
 
 }  // namespace tilvar

@@ -6,6 +6,11 @@
 
 namespace tilvar {
 
+// Every ID routine calls this first: the CFI answer (and with it the "CFI
+// Query" button) belongs to one ID run only, so a chip without CFI never
+// shows the button a previous chip earned.
+void BeginIdRun(Session& s);
+
 void ShowChipId8(Session& s, uint8_t maker, uint8_t device);
 void ShowChipId16(Session& s, uint16_t maker, uint16_t device);
 void ShowBootBlockLock(Session& s, int kind);

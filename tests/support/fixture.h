@@ -8,6 +8,13 @@
 
 namespace tilvar::test {
 
+// A session with nothing on the port, for what needs no board.
+struct SessionFixture {
+  hw::VirtualClock clock;
+  RecordingUi ui;
+  Session s{clock, ui};
+};
+
 struct BoardFixture {
   hw::VirtualClock clock;
   RecordingUi ui;

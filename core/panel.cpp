@@ -1,0 +1,319 @@
+#include "core/panel.h"
+
+#include "buffer/checksum.h"
+#include "core/panel_hooks.h"
+#include "core/report.h"
+#include "core/session.h"
+
+namespace tilvar {
+
+namespace {
+
+PanelHook g_picReadouts = nullptr;
+PanelHook g_mcs51Readouts = nullptr;
+
+// Switch pictures: the two boards number the bank in opposite directions and
+// show on/off with the two images exchanged.
+int DipImageFor(char c, bool trk9) {
+  switch (c) {
+    case '0': return trk9 ? kDipTwo : kDipOne;
+    case '1': return trk9 ? kDipOne : kDipTwo;
+    case '3': return kJumper3;
+    case '4': return kJumper4;
+    case '5': return kJumper5;
+    default: return kDipBlank;
+  }
+}
+
+// Step 8: the settings group and the command changes per DeviceType.
+void ApplyFamilySettings(Session& s, PanelState& p) {
+  CommandState& c = p.commands;
+  auto noEraseNoId = [&] { c.sbErase = c.mnuErase = c.sbGetID = c.mnuGetID = false; };
+  auto noId = [&] { c.sbGetID = c.mnuGetID = false; };
+  auto ssize = [&] {
+    static const int kSizes[] = {64, 128, 256, 512, 1024, 2048};
+    for (int i = 0; i < 6; ++i)
+      if (kSizes[i] == s.profile.SectorSize) p.cbSsizeIndex = i;
+  };
+  switch (s.profile.DeviceType) {
+    case 0: case 13: case 33:
+      p.settingsGroup = "p27CSettings";
+      noEraseNoId();
+      p.cbSkip_0xFF_enabled = true;
+      break;
+    case 1: case 2: case 40:
+      p.settingsGroup = "p24CSettings";
+      noId();
+      break;
+    case 3: case 31:
+      p.settingsGroup = "pF28Settings";
+      p.cbSkip_0xFF_enabled = true;
+      break;
+    case 4: case 12:
+      p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = true;
+      break;
+    case 5:
+      p.settingsGroup = "p27CSettings";
+      noId();
+      p.cbSkip_0xFF_enabled = true;
+      break;
+    case 6:
+      p.settingsGroup = "p25CxxxSetting";
+      c.sbErase = false;
+      noId();
+      break;
+    case 7:
+      p.settingsGroup = "p29CxxxSetting";
+      ssize();
+      noId();
+      break;
+    case 9: case 22:
+      p.settingsGroup = "p29CxxxSetting";
+      ssize();
+      break;
+    case 10: case 11: case 39:
+      p.settingsGroup = "pMCS51Setting";
+      p.offsetVisible = false;
+      c.sbRdLB = c.sbLockBit = true;
+      if (s.controls.mcs51_ModeLock >= 0 && s.controls.mcs51_ModeLock <= 3) p.lockRadio = s.controls.mcs51_ModeLock;
+      break;
+    case 14:
+      p.settingsGroup = "pAVRsetting";
+      p.offsetVisible = false;
+      break;
+    case 15: case 45:
+      p.settingsGroup = "p49F00xsetting";
+      p.settingsCaption = " 29Fx00 [ pin RESET/Vpp (12V) ] ";
+      p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = true;
+      break;
+    case 16:
+      p.settingsGroup = "pPICSettings";
+      c.sbErase = c.sbGetID = false;
+      p.cbSkip_0xFF_enabled = true;
+      break;
+    case 17:
+      p.settingsGroup = "pPICSettings";
+      p.cbSkip_0xFF_enabled = true;
+      break;
+    case 18:
+      p.settingsGroup = "pPICSettings";
+      c.sbErase = c.sbGetID = false;
+      break;
+    case 19: case 25: case 26: case 46: case 47:
+      p.settingsGroup = "p28Fx00setting";
+      p.cbSkip_0xFF_enabled = true;
+      break;
+    case 23:
+      p.settingsGroup = "p49F00xsetting";
+      p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = true;
+      break;
+    case 24: case 30: case 37:
+      p.settingsGroup = "p27CSettings";
+      noId();
+      p.cbSkip_0xFF_enabled = true;
+      break;
+    case 27:
+      p.settingsGroup = "pMXICF29040";
+      p.settingsCaption = " MXIC-29Fxxx Blokada sektorów  ";
+      p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = true;
+      break;
+    case 28:
+      noEraseNoId();
+      p.cbSkip_0xFF_enabled = false;
+      break;
+    case 29:
+      c.sbProgram = false;
+      noEraseNoId();
+      break;
+    case 34: case 35:
+      p.settingsGroup = "pFirwareHubSetting";
+      p.cbSkip_0xFF_enabled = true;
+      break;
+    case 42: case 43:
+      p.settingsGroup = "pMXICF29040";
+      p.settingsCaption = " 29Fxx Sektory bez blokady";
+      break;
+    default:
+      break;
+  }
+}
+
+// Step 10: the chip-position pictures by ChipPackage and board.
+void PlaceChipPictures(Session& s, PanelState& p) {
+  const bool trk9 = s.controls.BoardTRK9;
+  auto show = [&](const char* name) { p.pictures.push_back({name, false, 0, 0}); };
+  auto place = [&](const char* name, int top, int left) { p.pictures.push_back({name, true, top, left}); };
+  // The socket packages: the Tilvar board shows its own picture, the TRK9
+  // board the ICSP connector with the normal jumper, each at its own place.
+  auto socket = [&](const char* dip, int tilvarTop, int tilvarLeft, int trkTop, int trkLeft, bool tilvarJumper = false) {
+    if (trk9) {
+      show("imgICSP");
+      show("imgJnormal");
+      place(dip, trkTop, trkLeft);
+    } else {
+      show("imgTilvar");
+      if (tilvarJumper) show("imgJnormal");
+      place(dip, tilvarTop, tilvarLeft);
+    }
+  };
+  switch (s.profile.ChipPackage) {
+    case 12: socket("imgDIP8", 119, 104, 92, 104); break;
+    case 16: socket("imgDIP18", 119, 104, 93, 104, true); break;
+    case 24: socket("imgDIP24", 45, 16, 45, 16); break;
+    case 25: socket("imgDIP8", 29, 104, 144, 75); break;
+    case 28: socket("imgDIP28", 45, 16, 45, 16); break;
+    case 32: socket("imgDIP32", 45, 16, 45, 16); break;
+    case 48: show("imgTSOP48"); break;
+    case 51: show("imgMCS51"); show("img8051"); break;
+    case 93: socket("imgDIP8", 78, 104, 144, 104); break;
+    case 240: socket("imgDIP8", 54, 104, 65, 104); break;
+    case 2051: show("imgMCS51"); show("img89C2051"); show("img89Cx051"); break;
+    case 2313: show("imgMCS51"); show("img89C2051"); show("imgAVRj"); break;
+    case 2716: show("imgICSP"); show("img27C16"); place("imgDIP24", 45, 16); break;
+    case 2732: show("imgICSP"); show("img27C32"); place("imgDIP24", 45, 16); break;
+    case 2816: show("imgICSP"); show("img28C16"); place("imgDIP24", 45, 16); break;
+    case 8748: case 8749: p.pAdapterVisible = true; break;
+    case 16505: socket("imgDIP14", 119, 104, 93, 104); break;
+    case 16877: show("imgICSP"); break;
+    case 28001: show("imgICSP"); show("img28F001"); place("imgDIP32", 45, 16); break;
+    case 29256: show("imgICSP"); show("img29C256"); place("imgDIP28", 45, 16); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+const std::array<const char*, 27>& DipPatternTable() {
+  static const std::array<const char*, 27> table = {
+      "4000000000000", "4110101001000", "4110011011000", "4001010111000", "4000101001000", "4000011011010",
+      "4001011000110", "4001011011010", "4000000111000", "4001011010101", "4001011011001", "4001011000101",
+      "4011011010101", "4011011000110", "4001101001000", "5001011000110", "3001010110101", "4001101000101",
+      "4000101001010", "4110001011000", "4001101001010", "4000011001010", "4011011000010", "4001010110101",
+      "4010000000000", "4001010100110", "5001010100110",
+  };
+  return table;
+}
+
+int DipPatternEntry(int pattern) {
+  static const int kEntry[40] = {0,  1,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 9,  -1, 13, -1, 14, 15,
+                                 12, 16, -1, -1, 17, 14, 18, 19, 20, 21, 22, 12, 12, 23, 24, 12, 12, 25, 26, 26};
+  return pattern >= 0 && pattern < 40 ? kEntry[pattern] : -1;
+}
+
+void ApplyDipPattern(Session& s, int pattern) {
+  const int entry = DipPatternEntry(pattern);
+  if (entry >= 0) s.panel.dipText = DipPatternTable()[static_cast<size_t>(entry)];
+  s.profile.DipPattern = pattern;
+}
+
+void RefreshSelectionDump(Session& s) {
+  const DeviceProfile& f = s.profile;
+  auto& d = s.panel.dump;
+  d.clear();
+  auto num = [&](const char* name, long long v) { d.emplace_back(name, Format("%lld", v)); };
+  num("tWC", f.WriteCycleTicks);
+  num("tWP", f.ProgramPulseTicks);
+  num("epr64", f.Epr64Mode);
+  num("PIC", f.PicMode);
+  num("serial", f.SerialDevice);
+  num("tilvar", s.controls.BoardTRK9);
+  num("DIP", f.DipPattern);
+  num("swap", s.hw.AddressSwap);
+  num("addStep", f.AddStep);
+  num("eep", f.DeviceType);
+  num("pin28", f.Pin28Mode);
+  num("pin30", f.Pin30Mode);
+  num("pin7", f.Pin7Mode);
+  num("qErase", f.QuickErase);
+  num("AT49F00x", f.At49F00xMode);
+  num("Ssize", f.SectorSize);
+  d.emplace_back("Ofset", Format(" 0x%.6X", s.buf.BufferOffset));
+  num("Fast Pro", f.FastProgram);
+  num("Sequ", f.SequMode);
+  auto hex4 = [&](const char* name, uint32_t v) { d.emplace_back(name, Format(" 0x%.4X", v)); };
+  hex4("PIC size", s.buf.PicProgramSize);
+  hex4("PIC ID", s.PicIdAddress);
+  hex4("PIC config", s.PicConfigAddress);
+  hex4("PIC word", s.PicConfigWord);
+  hex4("PIC EEPROM", s.PicDataEepromSize);
+}
+
+void ComputePanel(Session& s) {
+  PanelState& p = s.panel;
+  DeviceProfile& f = s.profile;
+
+  // 1.
+  s.buf.DeviceSize = s.buf.FullDeviceSize;
+  p.pProcessVisible = false;
+
+  // 2.
+  if (f.TimingRefresh) {
+    p.tbTWC = hw::RerangeTrack(f.WriteCycleTicks);
+    p.tbTWP = hw::RerangeTrack(f.ProgramPulseTicks);
+    f.TimingRefresh = false;
+  }
+
+  // 3. and 4.
+  const bool trk9 = s.controls.BoardTRK9;
+  p.sbTilvar = trk9 ? "TRK9" : "Tilvar";
+  p.pTRK9Visible = trk9;
+  p.pTilvarVisible = !trk9;
+  p.lbONTop = trk9 ? 150 : 175;
+  for (int k = 1; k <= 12; ++k) {
+    const int control = trk9 ? k : 13 - k;
+    p.dip[static_cast<size_t>(control - 1)] = DipImageFor(p.dipText[static_cast<size_t>(k)], trk9);
+  }
+  p.JP_A18Vpp = DipImageFor(p.dipText[0], trk9);
+
+  // 5.
+  p.edChecksum = ChecksumText(s.buf, s.profile.PicMode, s.controls.cbCheckType);
+  p.edBuffer = Format(" 0x%X", s.buf.DeviceSize - 1);
+
+  // 6. and 7.
+  p.pICONEnabled = true;
+  p.settingsGroup.clear();
+  p.settingsCaption.clear();
+  p.cbSsizeIndex = -1;
+  p.lockRadio = -1;
+  p.cbSkip_0xFF_checked = f.Skip0xFF;
+  p.cbFastPro_checked = f.FastProgram;
+  p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = false;
+  p.offsetVisible = true;
+  p.commands = CommandState{};
+
+  // 8.
+  ApplyFamilySettings(s, p);
+
+  // 9.
+  if (f.PicMode && g_picReadouts) g_picReadouts(s);
+
+  // 10.
+  p.pictures.clear();
+  p.pAdapterVisible = false;
+  PlaceChipPictures(s, p);
+
+  // 11. (the grids are repainted by the Ui refresh)
+  p.gaugeVisible = p.btnCancelVisible = false;
+
+  // 12.
+  p.edShiftAdr = Format(" A0 --> A%d", s.hw.AddressBits);
+  p.edPatternAdr = Format(" 0x%.6X", s.hw.AddressTopBit);
+
+  // 13.
+  if (g_mcs51Readouts) g_mcs51Readouts(s);
+  RefreshSelectionDump(s);
+  const hw::TimingPair shown = hw::ShownTimingPair(f.DeviceType, {f.ProgramPulseTicks, f.WriteCycleTicks},
+                                                   {f.Mcs51Twp, f.Mcs51Twc}, {f.AvrTwp, f.AvrTwc});
+  p.edTWP = hw::TimingText(shown.twp);
+  p.edTWC = hw::TimingText(shown.twc);
+}
+
+void ToggleBoard(Session& s) {
+  s.controls.BoardTRK9 = !s.controls.BoardTRK9;
+  winstat(s);
+}
+
+void SetPicReadoutHook(PanelHook hook) { g_picReadouts = hook; }
+void SetMcs51ReadoutHook(PanelHook hook) { g_mcs51Readouts = hook; }
+
+}  // namespace tilvar
