@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 
@@ -33,7 +34,11 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-TerminalUi::TerminalUi(Options options, std::FILE* out, std::FILE* err) : opt_(options), out_(out), err_(err) {}
+TerminalUi::TerminalUi(Options options, std::FILE* out, std::FILE* err) : opt_(options), out_(out), err_(err) {
+  // For the end-to-end test of Ctrl-C: the run interrupts itself at this pump,
+  // through the real signal handler.
+  if (const char* at = std::getenv("TILVAR_CLI_INTERRUPT_AT_PUMP")) interruptAtPump_ = std::atol(at);
+}
 
 void TerminalUi::InstallInterruptHandler() {
   struct sigaction sa {};
@@ -111,6 +116,8 @@ void TerminalUi::DrawBar() {
 }
 
 void TerminalUi::ProcessMessages() {
+  ++pumps_;
+  if (pumps_ == interruptAtPump_) raise(SIGINT);
   if (cancelFlag_ && (g_interrupted || refused_)) *cancelFlag_ = 1;
 }
 

@@ -78,6 +78,9 @@ class TerminalUi final : public Ui {
   bool idShown_ = false;
   IdPanel idPanel_;
 
+  long pumps_ = 0;
+  long interruptAtPump_ = -1;
+
   // Progress bar.
   bool barVisible_ = false;
   bool barOpen_ = false;

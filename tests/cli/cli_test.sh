@@ -74,5 +74,118 @@ case_check_trace_vcd() {
        END { if (n < 10) { print "only " n " time steps"; exit 1 } }' trace.VCD || fail "VCD times"
 }
 
+
+# 32 KiB of varied bytes (a 27C256's worth) and the all-0xFF 2 KiB block.
+make_data() {
+  head -c 32768 /dev/urandom >data.bin
+  head -c 2048 /dev/zero | tr '\0' '\377' >ff2k.bin
+}
+
+case_convert() {
+  make_data
+  for ext in hex s19 s2 s3 s rom; do
+    run 0 convert data.bin "via.$ext"
+    out=via.$ext
+    [ "$ext" = s ] && out=via.s.S19   # the S-record writer forces its extension by size
+    [ -f "$out" ] || fail "convert wrote no $out"
+    run 0 convert "$out" "back-$ext.bin"
+    cmp data.bin "back-$ext.bin" || fail "round trip through .$ext"
+  done
+  grep -q '^:00000001FF' via.hex || fail "HEX end record"
+  # Another tool reads what we write.
+  objcopy -I ihex -O binary via.hex objcopy.bin && cmp data.bin objcopy.bin || fail "objcopy reads our HEX"
+  # --device sets the size saved: the 2 KiB block padded to a 27C256 with 0xFF.
+  run 0 --device 27C256 convert ff2k.bin padded.bin
+  [ "$(stat -c %s padded.bin)" = 32768 ] || fail "padded size $(stat -c %s padded.bin)"
+  [ "$(tr -d '\377' <padded.bin | wc -c)" = 0 ] || fail "padding is not 0xFF"
+}
+
+case_checksum() {
+  make_data
+  run 0 checksum ff2k.bin
+  contains out.txt "bytes  2048"
+  contains out.txt "sum16  0xF800"
+  contains out.txt "crc32  0x3F55D17F"
+  printf 123456789 >check.bin
+  run 0 checksum check.bin
+  contains out.txt "sum16  0x01DD"
+  contains out.txt "crc32  0xCBF43926"
+  # Over a 27C256's size: the nine digits, then 0xFF to the end.
+  run 0 --device 27C256 checksum check.bin
+  contains out.txt "bytes  32768"
+  contains out.txt "$(printf 'sum16  0x%04X' $(( (0x1DD + (32768 - 9) * 0xFF) & 0xFFFF )))"
+}
+
+case_bad_input() {
+  printf ':10000000000102030405060708090A0B0C0D0E0F00\r\n:00000001FF\r\n' >badsum.hex
+  run 2 convert badsum.hex out.bin
+  contains err.txt "Błąd odczytu sumy kontrolnej!"
+  [ ! -e out.bin ] || fail "a failed load still wrote its output"
+  run 2 checksum missing.bin
+  run 2 --port sim program 27C256 badsum.hex
+  run 2 convert badsum.hex out.txt
+  : >empty.bin
+  run 2 --port sim program 27C256 empty.bin
+  contains err.txt "holds no data"
+}
+
+case_unknown_device() {
+  run 2 --port sim blank 27C2566
+  contains err.txt "27C2566"
+  run 2 --port sim blank 27C25
+  contains err.txt "27C256"   # a candidate listed
+  run 0 devices 27C256
+  contains out.txt "EPROM/27Cxxx"
+}
+
+case_sim_round_trip() {
+  make_data
+  run 0 --port sim --sim-image chip.img blank 27C256
+  contains out.txt "Programator OK"
+  run 0 --port sim --sim-image chip.img program 27C256 data.bin
+  contains out.txt "Zaprogramowano OK"
+  cmp data.bin chip.img || fail "the image does not hold the programmed bytes"
+  run 0 --port sim --sim-image chip.img read 27C256 dump.hex
+  run 0 convert dump.hex dump.bin
+  cmp data.bin dump.bin || fail "read back differs"
+  run 0 --port sim --sim-image chip.img verify 27C256 data.bin
+  contains out.txt "Weryfikacja OK"
+  run 1 --port sim --sim-image chip.img blank 27C256
+  # A byte the chip does not hold: the first difference, exit 1.
+  cp data.bin other.bin
+  printf '\x5b' | dd of=other.bin bs=1 seek=$((0x1234)) conv=notrunc status=none
+  if cmp -s data.bin other.bin; then printf '\x5c' | dd of=other.bin bs=1 seek=$((0x1234)) conv=notrunc status=none; fi
+  run 1 --port sim --sim-image chip.img verify 27C256 other.bin
+  contains err.txt "Błąd w 0x001234"
+}
+
+case_offset_question() {
+  make_data
+  run 2 --port sim --sim-image chip.img --offset 100 verify 27C256 data.bin
+  contains err.txt "ofset od 0x000100"
+  run 2 --port sim --offset zz read 27C256 x.bin
+  run 2 --port sim --offset 8000 read 27C256 x.bin
+  run 0 --port sim --sim-image chip.img --offset 100 --yes read 27C256 x.bin
+}
+
+# Ctrl-C in the middle of programming: the run stops as Cancel does, the
+# board ends powered down, exit 1.
+case_interrupt() {
+  make_data
+  TILVAR_CLI_INTERRUPT_AT_PUMP=1000 run 1 --port sim --sim-image chip.img --trace t.txt program 27C256 data.bin
+  contains err.txt "Anulowano wykonanie"
+  last_control=$(awk '$2 == "control" && $3 == "W" { v = $4 } END { print v }' t.txt)
+  [ $(( last_control & 4 )) = 0 ] || fail "supply left on: $last_control"
+  [ $(( last_control & 1 )) = 1 ] || fail "programming voltage left on: $last_control"
+  # Only the bytes before the interrupt were programmed.
+  cmp -s data.bin chip.img && fail "the whole chip was programmed"
+  cmp -n 900 data.bin chip.img || fail "the first bytes were not programmed"
+}
+
+case_port_unavailable_chip() {
+  run 3 --port /dev/parport-nonexistent blank 27C256
+  contains err.txt "no such device"
+}
+
 "case_$case_name"
 echo "1 passed, 0 failed"
