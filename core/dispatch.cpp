@@ -3,6 +3,8 @@
 #include <array>
 
 // Family headers (one line each).
+#include "chips/parallel/eprom.h"
+#include "chips/parallel/generic.h"
 
 namespace tilvar {
 
@@ -18,13 +20,13 @@ std::array<Row, 48> MakeTable() {
   std::array<Row, 48> t{};
   // Columns: Read, Program, Verify, Blank, Erase, GetId. Each family fills its
   // rows; until then a row holds only its fixed messages.
-  t[0] = {N, N, N, N, E2, N};
+  t[0] = {R(EpromRead), R(EpromProgram), R(EpromVerify), R(GenericBlankCheck), E2, N};
   t[1] = t[2] = t[40] = {N, N, N, E1, E2, N};
   t[5] = {N, N, N, N, N, N};
   t[6] = {N, N, N, E1, E2, N};
   t[7] = {N, N, N, N, E2, N};
   t[8] = {N, N, N, E1, N, N};
-  t[13] = {N, N, N, N, E2, N};
+  t[13] = {R(EpromRead), R(EpromProgram), R(EpromVerify), R(GenericBlankCheck), E2, N};
   t[16] = {N, N, N, E1, E2, N};
   t[18] = {N, N, N, N, E2, N};
   t[20] = {N, N, N, N, E2, N};
@@ -34,7 +36,7 @@ std::array<Row, 48> MakeTable() {
   t[29] = {N, N, N, E1, E2, N};
   t[30] = {N, N, N, N, N, N};
   t[32] = {N, N, N, E1, E2, N};
-  t[33] = {N, N, N, N, E2, N};
+  t[33] = {R(M87C256Read), R(M87C256Program), R(M87C256Verify), R(M87C256BlankCheck), E2, N};
   t[36] = {N, N, N, E1, E2, N};
   t[39] = {N, N, N, N, E2, N};
   t[42] = t[43] = {N, N, N, E1, E2, N};

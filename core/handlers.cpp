@@ -3,6 +3,7 @@
 #include <array>
 
 // Family headers (one line each).
+#include "chips/parallel/eprom.h"
 
 namespace tilvar {
 
@@ -10,6 +11,8 @@ namespace {
 std::array<SelectFn, static_cast<size_t>(Handler::Count)> MakeTable() {
   std::array<SelectFn, static_cast<size_t>(Handler::Count)> t{};
   // One line per family: t[size_t(Handler::X)] = &X_Click;
+  t[size_t(Handler::M27C)] = &M27C_Click;
+  t[size_t(Handler::M27)] = &M27_Click;
   return t;
 }
 std::array<SelectFn, static_cast<size_t>(Handler::Count)> g_overrides{};

@@ -1,10 +1,110 @@
 #include "chips/parallel/generic.h"
 
+#include "chips/parallel/parallel_common.h"
+
 namespace tilvar {
 
-// Filled in by the EPROM family.
-void GenericRead(Session&) {}
-void GenericVerify(Session&) {}
-void GenericBlankCheck(Session&) {}
+using namespace parallel;
+
+void GenericRead(Session& s) {
+  ReadRun(
+      s, {100, "Odczyt...   ", false, false, "Anulowano odczyt ", "Odczytano OK"},
+      [&s] {
+        Ctl(s, kC3, !s.profile.Epr64Mode);
+        hw::ShiftAddress(s.hw, 0xFFFFFF);
+      },
+      [&s](uint32_t address) { return GenericReadByte(s, AdapterAddress(s, address)); }, [] {});
+}
+
+void GenericVerify(Session& s) { VerifyRun(s, false); }
+
+void GenericBlankCheck(Session& s) {
+  ChipBuffer& b = s.buf;
+  SetProcessGauge(s, "Test czy układ pusty    ", static_cast<int>(b.DeviceSize), GaugeColour::White);
+  hw::PowerUp(s.hw);
+  Ctl(s, kC3, !s.profile.Epr64Mode);
+  bool blank = true;
+  for (uint32_t i = 0; i < b.DeviceSize; ++i) {
+    hw::ShiftAddress(s.hw, AdapterAddress(s, i));
+    Ctl(s, kC1, true);
+    Wait(s, 2);
+    Ctl(s, kC1, false);
+    Wait(s, 2);
+    if (hw::ReadDataByte(s.hw) != 0xFF) {
+      Message(s, Format("Układ zapisany ($%.6X)     ", i), kError);
+      blank = false;
+      break;
+    }
+    SetGauge(s, static_cast<int>(i));
+    if (Pump(s)) {
+      Message(s, "Anulowano test układu     ", kError);
+      blank = false;
+      break;
+    }
+  }
+  if (blank) Message(s, "układ pusty    ", kSuccess);
+  hw::PowerDown(s.hw);
+}
+
+namespace parallel {
+
+uint8_t EpromReadByte(Session& s, uint32_t address) {
+  hw::ShiftAddress(s.hw, address);
+  if (s.profile.Epr64Mode) {
+    Ctl(s, kC3, false);
+  } else {
+    Ctl(s, kC3, true);
+    Wait(s, 8);
+  }
+  const uint8_t got = hw::ReadDataByte(s.hw);
+  Ctl(s, kC3, false);
+  Wait(s, 5);
+  return got;
+}
+
+uint8_t GenericReadByte(Session& s, uint32_t address) {
+  hw::ShiftAddress(s.hw, address);
+  Ctl(s, kC1, true);
+  Wait(s, 1);
+  Ctl(s, kC1, false);
+  Wait(s, 2);
+  return hw::ReadDataByte(s.hw);
+}
+
+void VerifyRun(Session& s, bool eprom) {
+  ChipBuffer& b = s.buf;
+  if (b.FullDeviceSize == 0) return;
+  if (!s.VerifyAfterProgram && b.BufferOffset != 0 && !ConfirmOffset(s)) return;
+  hw::PowerUp(s.hw);
+  const bool epr64 = s.profile.Epr64Mode;
+  if (eprom) {
+    Ctl(s, kC3, false);
+    Wait(s, 1000);
+  } else {
+    Ctl(s, kC3, !epr64);
+    Wait(s, 500);
+  }
+  if (b.DataLength >= b.DeviceSize) b.DataLength = b.DeviceSize - 1;
+  SetProcessGauge(s, "Weryfikacja...", static_cast<int>(b.DataLength) - 1, GaugeColour::Green);
+  s.OperationFailed = 0;
+  if (!eprom) {
+    hw::ShiftAddress(s.hw, 0xFFFFFF);
+    Ctl(s, kC1, false);
+  }
+  const uint32_t offset = b.BufferOffset;
+  CheckBytes(
+      s, b.DataLength, [&b](uint64_t i) { return b.Get(i); },
+      [&](uint64_t i) {
+        const uint32_t address = AdapterAddress(s, static_cast<uint32_t>(offset + i));
+        return eprom ? EpromReadByte(s, address) : GenericReadByte(s, address);
+      },
+      [&s](uint64_t i, uint8_t got) { ReportMismatch(s, static_cast<uint32_t>(i), 0, got); });
+  if (!s.OperationFailed && !s.VerifyAfterProgram) Message(s, "Weryfikacja OK  ", kSuccess);
+  s.VerifyAfterProgram = true;
+  hw::PowerDown(s.hw);
+  b.DeviceSize = b.FullDeviceSize;
+}
+
+}  // namespace parallel
 
 }  // namespace tilvar

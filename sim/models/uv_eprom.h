@@ -1,0 +1,135 @@
+// UV-erasable EPROMs as their data sheets describe them: erased cells read
+// 0xFF; a cell bit goes from 1 to 0 only under the programming voltage, with
+// the board driving the data bus (outputs off) and a program pulse on the
+// part's program pin; a bit needs a certain accumulated pulse time before it
+// sticks, so short pulses have to be repeated; outputs drive the bus only in
+// the read or program-verify condition. Nothing but UV light (Erase) sets a
+// bit again.
+//
+// Board lines seen by the socket (register values): C2 the supply, C0 cleared
+// the programming voltage, C1 clear the board's /OE (serial mode, chip may
+// drive), C1 set the board drives the bus (/OE high), C3 set asserts the
+// active-low strobe line the switches route to /CE, /PGM or /E.
+//
+// The 16-bit parts sit on the adapter, which presents each word as two bytes
+// (address bit 0 picks the lane); the model is therefore a byte array of twice
+// the word count, little-endian, which is also the image-file layout.
+#pragma once
+#include <cstdint>
+#include <array>
+#include <climits>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "sim/chip_model.h"
+#include "sim/wiring.h"
+
+namespace tilvar::sim {
+
+// How the part's control pins meet the board lines.
+enum class EpromPins {
+  // 2716 / 27C16: /OE from the board; /CE/PGM low (C3 set) to read; the
+  // program pulse is /CE/PGM HIGH (C3 cleared) at Vpp with /OE high.
+  ActiveHighPgm2716,
+  // 2764-type: /CE tied active by the switches, /PGM = C3 (set = low), /OE
+  // from the board; reads and program-verify with /PGM high.
+  SeparatePgm,
+  // 27256/27C040-type: /CE/PGM = C3, own Vpp pin, /OE from the board; reads at
+  // Vcc need /CE low; at Vpp the outputs follow /OE (program verify).
+  CePgm,
+  // 2732/27C512/27C080/27C322: /OE and Vpp share a pin. At Vpp the pin is
+  // above /OE's high level (no outputs); otherwise it follows the board's /OE.
+  SharedOeVpp,
+  // M87C256: address latch on ASVPP (C0 cleared = Vpp, latch transparent;
+  // C0 set = latch closed, holding the address it had), /E = C3, /G from the
+  // board; at Vpp the outputs follow /G (program verify with /E either way).
+  AddressLatch,
+};
+
+struct EpromSpec {
+  std::string name;
+  uint32_t size = 0;          // bytes (16-bit parts: twice the words)
+  EpromPins pins = EpromPins::CePgm;
+  int64_t cellTicks = 100;    // accumulated pulse time a typical cell bit needs
+  // Shorter program conditions (a few microseconds of /E low at Vpp while the
+  // board drives the bus between verify reads) move no charge: noted, ignored.
+  int64_t minPulseTicks = 20;
+  bool wordWide = false;      // 16-bit part on the adapter
+};
+
+struct ProgramPulse {
+  uint32_t address;
+  uint8_t data;
+  int64_t start;   // virtual ticks
+  int64_t width;   // ticks the program condition held
+};
+
+class UvEpromModel final : public ChipModel {
+ public:
+  explicit UvEpromModel(EpromSpec spec);
+
+  void PowerOn(int64_t now) override;
+  void PowerOff(int64_t now) override;
+  void Lines(const BoardLines& lines, int64_t now) override;
+  int Bus(const BoardLines& lines, int64_t now) override;
+  std::span<uint8_t> Contents() override { return mem_; }
+  std::string Name() const override { return spec_.name; }
+
+  const EpromSpec& Spec() const { return spec_; }
+  uint8_t At(uint32_t address) const { return mem_[address & (spec_.size - 1)]; }
+  void Set(uint32_t address, uint8_t value) { mem_[address & (spec_.size - 1)] = value; }
+  // Under the UV lamp: every cell back to 0xFF, partial programming forgotten.
+  void Erase();
+
+  // Fault knobs.
+  // The cell's bits need n typical pulse times (n x cellTicks) to stick.
+  void SetPulsesNeeded(uint32_t address, int n) { need_[address] = spec_.cellTicks * n; }
+  void SetCellNeedTicks(uint32_t address, int64_t ticks) { need_[address] = ticks; }
+  // The cell ignores every program pulse.
+  void SetNeverPrograms(uint32_t address) { need_[address] = INT64_MAX; }
+  // A cell bit that always reads as value.
+  void SetStuckBit(uint32_t address, int bit, bool value);
+
+  // Program pulses seen (recorded only while enabled; always counted).
+  void RecordPulses(bool on) { record_ = on; }
+  const std::vector<ProgramPulse>& Pulses() const { return pulses_; }
+  uint64_t PulseCount() const { return pulseCount_; }
+
+ private:
+  uint32_t Mask() const { return spec_.size - 1; }
+  uint32_t Address(const BoardLines& l) const;
+  bool ProgramCondition(const BoardLines& l) const;
+  bool OutputsOn(const BoardLines& l) const;
+  void EndPulse(int64_t now);
+  void Apply(uint32_t address, uint8_t data, int64_t width);
+  int64_t NeedOf(uint32_t address) const;
+
+  EpromSpec spec_;
+  AddressWiring wiring_;
+  std::vector<uint8_t> mem_;
+  bool powered_ = false;
+  uint32_t latched_ = 0;
+
+  bool pulseOn_ = false;
+  int64_t pulseStart_ = 0;
+  uint32_t pulseAddress_ = 0;
+  uint8_t pulseData_ = 0xFF;
+
+  std::unordered_map<uint32_t, int64_t> need_;
+  // Per-bit pulse time of cells that have had some but not enough.
+  std::unordered_map<uint32_t, std::array<int64_t, 8>> partial_;
+  std::map<uint32_t, std::pair<uint8_t, uint8_t>> stuck_;  // address -> (mask, value)
+
+  bool record_ = false;
+  std::vector<ProgramPulse> pulses_;
+  uint64_t pulseCount_ = 0;
+};
+
+// The EPROM of a menu selection (DeviceType 0, 13 or 33 and the item's Tag);
+// nullptr for a Tag no EPROM item carries.
+std::unique_ptr<UvEpromModel> MakeUvEprom(int32_t deviceType, int32_t tag);
+
+}  // namespace tilvar::sim

@@ -1,0 +1,430 @@
+// UV EPROM family on the virtual board: selection, program/read round trips,
+// retry limits and timings, verify and blank-check reports, offsets, cancel.
+#include <gtest/gtest.h>
+
+#include "chips/parallel/eprom.h"
+#include "chips/parallel/generic.h"
+#include "core/catalogue.h"
+#include "core/dispatch.h"
+#include "core/handlers.h"
+#include "sim/factory.h"
+#include "sim/models/uv_eprom.h"
+#include "support/fixture.h"
+
+namespace tilvar {
+namespace {
+
+using sim::UvEpromModel;
+
+struct EpromFixture : test::BoardFixture {
+  UvEpromModel* chip = nullptr;
+
+  EpromFixture() { hw::PowerDown(s.hw); }  // the idle state the program starts in
+
+  // Select the menu item and fit the matching part.
+  void Choose(int32_t type, int32_t tag, bool fit = true) {
+    const bool nmos = type == 13;
+    for (const EpromItem& e : nmos ? M27Items() : M27CItems()) {
+      if (e.tag != tag) continue;
+      (nmos ? M27_Click : M27C_Click)(s, MenuItem{e.caption, tag});
+      break;
+    }
+    ASSERT_EQ(s.profile.DeviceVariant, tag);
+    if (!fit) return;
+    auto m = sim::MakeUvEprom(type, tag);
+    ASSERT_TRUE(m);
+    chip = m.get();
+    Fit(std::move(m));
+  }
+  void Run(Command c) {
+    Entry e = DispatchEntry(s.profile.DeviceType, c);
+    ASSERT_EQ(e.kind, Entry::Routine);
+    e.fn(s);
+  }
+  // A test image: varied bytes with some 0xFF among them.
+  static uint8_t Pattern(uint32_t a) { return (a % 13 == 0) ? 0xFF : static_cast<uint8_t>(a * 37 + (a >> 8) + 5); }
+  void LoadImage(uint32_t length) {
+    for (uint32_t a = 0; a < length; ++a) s.buf.Set(a, Pattern(a));
+    s.buf.DataLength = length;
+  }
+  void ExpectEndedClean() {
+    EXPECT_TRUE(board->PoweredDown());
+    EXPECT_TRUE(board->Violations().empty()) << board->Violations().front();
+  }
+  std::vector<int64_t> PulseWidthsAt(uint32_t address) const {
+    std::vector<int64_t> w;
+    for (const auto& p : chip->Pulses())
+      if (p.address == address) w.push_back(p.width);
+    return w;
+  }
+};
+
+TEST(EpromSelection, EveryItemSetsItsProfile) {
+  struct Group {
+    int32_t type;
+    std::span<const EpromItem> items;
+    int32_t twp, twc, addStep;
+  };
+  for (const Group& g : {Group{0, M27CItems(), 140, 20, 50}, Group{13, M27Items(), 1200, 50, 200}}) {
+    for (const EpromItem& e : g.items) {
+      EpromFixture f;
+      f.s.controls.lbAdapter = "?";
+      ASSERT_TRUE(Select(f.s, g.type == 13 ? Handler::M27 : Handler::M27C, MenuItem{e.caption, e.tag}));
+      const DeviceProfile& p = f.s.profile;
+      SCOPED_TRACE(e.caption);
+      EXPECT_EQ(p.DeviceType, e.tag == 501 ? 33 : g.type);
+      EXPECT_EQ(f.s.buf.DeviceSize, e.size);
+      EXPECT_EQ(p.ChipPackage, e.package);
+      EXPECT_EQ(p.DipPattern, e.dipPattern);
+      EXPECT_EQ(p.Epr64Mode, e.epr64);
+      const int32_t twp = e.tag == 210 ? 55 : e.tag == 101 ? 25000 : g.twp;
+      EXPECT_EQ(p.ProgramPulseTicks, twp);
+      EXPECT_EQ(p.WriteCycleTicks, g.twc);
+      EXPECT_EQ(p.AddStep, g.addStep);
+      EXPECT_EQ(f.s.hw.AddressTopBit * 2, e.size) << "every address line shifted";
+      EXPECT_EQ(f.s.controls.lbAdapter,
+                e.tag > 400 ? "EPROM 16bit (DIP42)" : e.tag > 300 ? "EPROM 16bit (DIP40)" : "?");
+      // The virtual socket has a part of the same size for the selection.
+      auto model = sim::MakeVirtualChip({p.DeviceType, p.DeviceVariant, e.size});
+      ASSERT_TRUE(model);
+      EXPECT_EQ(model->Contents().size(), e.size);
+    }
+  }
+}
+
+// Every EPROM leaf of the device menu is an item of the family's tables, and
+// the reverse, so each selection has its sizes and its virtual part.
+TEST(EpromSelection, MenuLeavesMatchTheItems) {
+  const Catalogue& menu = Catalogue::Get();
+  size_t leaves = 0;
+  for (int i = 0; i < static_cast<int>(menu.Entries().size()); ++i) {
+    const MenuEntry& e = menu.At(i);
+    if (!e.IsLeaf() || (e.handler != Handler::M27C && e.handler != Handler::M27)) continue;
+    ++leaves;
+    const auto items = e.handler == Handler::M27 ? M27Items() : M27CItems();
+    const bool known = std::any_of(items.begin(), items.end(),
+                                   [&](const EpromItem& it) { return it.tag == e.tag && e.caption == it.caption; });
+    EXPECT_TRUE(known) << e.caption;
+  }
+  EXPECT_EQ(leaves, M27CItems().size() + M27Items().size());
+}
+
+TEST(EpromSelection, TagZeroKeepsThePreviousChip) {
+  EpromFixture f;
+  f.Choose(0, 204, false);
+  M27_Click(f.s, MenuItem{"-", 0});
+  EXPECT_EQ(f.s.profile.DeviceType, 0);
+  EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
+  EXPECT_EQ(f.s.profile.ProgramPulseTicks, 140);
+  EXPECT_EQ(f.s.controls.edDevice, "27C256");
+}
+
+// Program then read back, one part per programming routine, with a cell that
+// needs three pulses' worth of programming; an earlier verify has left
+// VerifyAfterProgram set (the two-pass routine must still report success).
+TEST(EpromProgram, RoundTripPerRoutine) {
+  struct Case {
+    int32_t type, tag;
+    const char* readMessage;
+    const char* loopPeak;  // attempts the three-pulse cell took
+  };
+  const Case cases[] = {
+      {0, 215, "Odczytano OK", "2"},    // ProgramPulsePair: 281-tick pulses, need 300
+      {13, 101, "Odczytano OK", "3"},   // ProgramPulsePair, 2 x 25000 against 3 x 40000
+      {0, 202, "Odczytano OK", "2"},    // ProgramVerifyAtVpp: 141 + 191
+      {0, 204, "Odczytano OK", "2"},    // ProgramVerifyAtVcc
+      {13, 102, "Odczytano OK", "13"},  // ProgramTwoPass (2732): 1201, then 12 x 151 for 3000
+      {0, 205, "Odczytano OK", "3"},    // ProgramTwoPass (27C512): 141 + 151 + 151
+      {0, 501, "Odczyt OK   ", "2"},    // M87C256
+  };
+  for (const Case& c : cases) {
+    EpromFixture f;
+    f.Choose(c.type, c.tag);
+    SCOPED_TRACE(f.chip->Name());
+    const uint32_t size = f.s.buf.DeviceSize;
+    f.LoadImage(size);
+    f.chip->SetPulsesNeeded(3, 3);
+    f.s.VerifyAfterProgram = true;
+    f.Run(Command::Program);
+    EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+    EXPECT_EQ(f.ui.Last().kind, kSuccess);
+    // The M87C256 run leaves DataLength clamped, as its verify does.
+    EXPECT_EQ(f.s.buf.DataLength, c.tag == 501 ? size - 1 : size);
+    for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.chip->At(a), EpromFixture::Pattern(a)) << a;
+    EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Loop)], c.loopPeak);
+    f.ExpectEndedClean();
+
+    f.s.buf.Fill(0x00);
+    f.s.buf.DataLength = 0;
+    const int floating = f.board->FloatingLoads();
+    f.Run(Command::Read);
+    EXPECT_EQ(f.ui.Last().text, c.readMessage);
+    EXPECT_EQ(f.ui.Last().kind, kPlain);
+    EXPECT_EQ(f.s.buf.DataLength, size);
+    for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.s.buf.Get(a), EpromFixture::Pattern(a)) << a;
+    EXPECT_EQ(f.board->FloatingLoads(), floating) << "the chip drove every read";
+    EXPECT_EQ(f.ui.title, std::string(kTitlePrefix) + f.s.controls.edDevice + " Bufor");
+    f.ExpectEndedClean();
+  }
+}
+
+// The models follow the parts' pins, so another part's sequence fails on them.
+TEST(EpromModels, RejectAnotherPartsSequence) {
+  struct Case {
+    int32_t tag;
+    RoutineFn program;
+    const char* why;
+  };
+  const Case cases[] = {
+      {205, &ProgramVerifyAtVpp, "27C512: Vpp shares /OE, no verify at Vpp"},
+      {215, &ProgramVerifyAtVpp, "27C16: the program pulse is active high"},
+      {202, &ProgramVerifyAtVcc, "27C64: reading with /PGM low"},
+  };
+  for (const Case& c : cases) {
+    EpromFixture f;
+    f.Choose(0, c.tag);
+    SCOPED_TRACE(c.why);
+    f.LoadImage(0x40);
+    c.program(f.s);
+    EXPECT_EQ(f.ui.Last().kind, kError);
+    EXPECT_FALSE(f.ui.Saw("Zaprogramowano OK  "));
+    f.ExpectEndedClean();
+  }
+  // The M87C256 latch holds its address while ASVPP is low: a plain EPROM
+  // read (C0 set) sees one address only.
+  EpromFixture f;
+  f.Choose(0, 501);
+  for (uint32_t a = 0; a < 0x8000; ++a) f.chip->Set(a, static_cast<uint8_t>(a));
+  EpromRead(f.s);
+  EXPECT_EQ(f.s.buf.Get(0x12), f.s.buf.Get(0x34));
+  M87C256Read(f.s);
+  EXPECT_EQ(f.s.buf.Get(0x12), 0x12);
+  f.ExpectEndedClean();
+}
+
+TEST(EpromProgram, SkipsFFWithoutAPulse) {
+  EpromFixture f;
+  f.Choose(0, 204);
+  f.s.buf.Fill(0xFF);
+  f.s.buf.DataLength = 0x8000;
+  f.s.profile.Skip0xFF = true;
+  f.Run(Command::Program);
+  EXPECT_EQ(f.chip->PulseCount(), 0u);
+  EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+  EXPECT_EQ(f.ui.Last().kind, kSuccess);
+  f.ExpectEndedClean();
+}
+
+TEST(EpromProgram, PulsesGrowPerAttemptAndRestartPerByte) {
+  EpromFixture f;
+  f.Choose(0, 202);  // 27C64, ProgramVerifyAtVpp
+  f.chip->RecordPulses(true);
+  f.chip->SetCellNeedTicks(5, 600);  // 141 + 191 + 241 < 600 <= ... + 291
+  f.s.buf.Fill(0x00);
+  f.s.buf.DataLength = 7;
+  f.Run(Command::Program);
+  EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+  // Each width is tWP plus the one tick of the register write that ends it.
+  EXPECT_EQ(f.PulseWidthsAt(5), (std::vector<int64_t>{141, 191, 241, 291}));
+  EXPECT_EQ(f.PulseWidthsAt(6), (std::vector<int64_t>{141}));
+  EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Loop)], "4");
+  EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Twp)], "290");
+  EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Twc)], "50");
+  f.ExpectEndedClean();
+}
+
+TEST(EpromProgram, Nmos2716PulseIsTwiceTwp) {
+  EpromFixture f;
+  f.Choose(13, 101);
+  f.chip->RecordPulses(true);
+  f.s.buf.Fill(0x00);
+  f.s.buf.DataLength = 4;
+  f.Run(Command::Program);
+  EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+  ASSERT_EQ(f.chip->Pulses().size(), 5u);
+  for (const auto& p : f.chip->Pulses()) EXPECT_EQ(p.width, 2 * 25000 + 1);
+  f.ExpectEndedClean();
+}
+
+// A cell that never programs is reported after the routine's attempt limit.
+TEST(EpromProgram, AttemptLimits) {
+  struct Case {
+    int32_t type, tag;
+    size_t pulses;
+  };
+  const Case cases[] = {
+      {0, 215, 25},      // ProgramPulsePair
+      {0, 202, 26},      // ProgramVerifyAtVpp
+      {0, 204, 26},      // ProgramVerifyAtVcc
+      {0, 501, 26},      // M87C256
+      {0, 205, 1 + 27},  // ProgramTwoPass: the first pass, then 27 repair pulses
+  };
+  for (const Case& c : cases) {
+    EpromFixture f;
+    f.Choose(c.type, c.tag);
+    SCOPED_TRACE(f.chip->Name());
+    f.chip->RecordPulses(true);
+    f.chip->SetNeverPrograms(0x10);
+    f.s.buf.Fill(0x00);
+    f.s.buf.DataLength = 0x1F;
+    f.Run(Command::Program);
+    EXPECT_EQ(f.ui.Last().text, " Błąd w 0x000010  układ = 0xFF  bufor = 0x00  ");
+    EXPECT_EQ(f.ui.Last().kind, kError);
+    EXPECT_FALSE(f.ui.Saw("Zaprogramowano OK  "));
+    EXPECT_EQ(f.s.OperationFailed, 1);
+    EXPECT_EQ(f.PulseWidthsAt(0x10).size(), c.pulses);
+    f.ExpectEndedClean();
+  }
+}
+
+TEST(EpromProgram, EmptySocketFailsAtTheFirstByte) {
+  EpromFixture f;
+  f.Choose(0, 204, false);
+  f.s.buf.Fill(0x00);
+  f.s.buf.DataLength = 0x10;
+  f.Run(Command::Program);
+  EXPECT_EQ(f.ui.Last().text, " Błąd w 0x000000  układ = 0xFF  bufor = 0x00  ");
+  EXPECT_EQ(f.ui.Last().kind, kError);
+  f.ExpectEndedClean();
+}
+
+TEST(EpromProgram, CancelStopsTheRun) {
+  for (int32_t tag : {202, 204, 205, 501}) {
+    EpromFixture f;
+    f.Choose(0, tag);
+    SCOPED_TRACE(f.chip->Name());
+    f.s.buf.Fill(0x00);
+    f.s.buf.DataLength = 0x1000;
+    f.ui.cancelAtPump = 100;
+    f.Run(Command::Program);
+    EXPECT_TRUE(f.ui.Saw("Anulowano wykonanie "));
+    EXPECT_EQ(f.ui.Last().kind, kError);
+    EXPECT_FALSE(f.ui.Saw("Zaprogramowano OK  "));
+    EXPECT_EQ(f.s.OperationFailed, 1);
+    EXPECT_EQ(f.chip->At(0x10), 0x00);
+    EXPECT_EQ(f.chip->At(0x800), 0xFF) << "nothing programmed after the cancel";
+    EXPECT_EQ(f.s.buf.DataLength, 0x1000u);
+    f.ExpectEndedClean();
+  }
+}
+
+TEST(EpromVerify, ReportsTheFirstDifference) {
+  for (RoutineFn verify : {&EpromVerify, &GenericVerify}) {
+    for (bool stuck : {false, true}) {
+      EpromFixture f;
+      f.Choose(0, 204);
+      f.LoadImage(0x8000);
+      f.s.buf.Set(0x1234, 0x5B);
+      for (uint32_t a = 0; a < 0x8000; ++a) f.chip->Set(a, f.s.buf.Get(a));
+      if (stuck) f.chip->SetStuckBit(0x1234, 0, false);
+      f.s.VerifyAfterProgram = false;
+      verify(f.s);
+      if (stuck) {
+        EXPECT_EQ(f.ui.Last().text, " Błąd w 0x001234  układ = 0x5A  bufor = 0x5B  ");
+        EXPECT_EQ(f.ui.Last().kind, kError);
+        EXPECT_EQ(f.s.OperationFailed, 1);
+      } else {
+        EXPECT_EQ(f.ui.Last().text, "Weryfikacja OK  ");
+        EXPECT_EQ(f.ui.Last().kind, kSuccess);
+      }
+      EXPECT_EQ(f.s.buf.DataLength, 0x7FFFu) << "clamped to the last address";
+      f.ExpectEndedClean();
+    }
+  }
+}
+
+// A read with an offset takes the chip from the offset to its end, never
+// wrapping round to its start nor storing past it.
+TEST(EpromRead, OffsetReadsToTheChipsEnd) {
+  struct Case {
+    int32_t tag;
+    RoutineFn read;
+    uint32_t firstIndex;  // where chip address 0x100 lands
+  };
+  const Case cases[] = {{204, &EpromRead, 0x100}, {204, &GenericRead, 0}, {501, &M87C256Read, 0}};
+  for (const Case& c : cases) {
+    EpromFixture f;
+    f.Choose(0, c.tag);
+    for (uint32_t a = 0; a < 0x8000; ++a) f.chip->Set(a, static_cast<uint8_t>(a * 7 + 3));
+    f.s.buf.DataLength = 0;
+    f.s.buf.BufferOffset = 0x100;
+    c.read(f.s);
+    ASSERT_EQ(f.ui.boxes.size(), 1u);
+    EXPECT_EQ(f.ui.Last().kind, kPlain);
+    const uint32_t n = 0x8000 - 0x100;
+    for (uint32_t i = 0; i < 0x10000; ++i) {
+      const bool inside = i >= c.firstIndex && i < c.firstIndex + n;
+      const uint8_t want = inside ? static_cast<uint8_t>((i - c.firstIndex + 0x100) * 7 + 3) : 0xFF;
+      ASSERT_EQ(f.s.buf.Get(i), want) << std::hex << i;
+    }
+    EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
+    f.ExpectEndedClean();
+  }
+}
+
+// Programming with an offset stops at the chip's end instead of wrapping
+// round onto its first addresses.
+TEST(EpromProgram, OffsetProgramsUpToTheChipsEnd) {
+  EpromFixture f;
+  f.Choose(0, 204);
+  f.LoadImage(0x8000);
+  f.s.buf.BufferOffset = 0x7F00;
+  f.Run(Command::Program);
+  EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+  for (uint32_t a = 0; a < 0x8000; ++a) {
+    ASSERT_EQ(f.chip->At(a), a < 0x7F00 ? 0xFF : EpromFixture::Pattern(a - 0x7F00)) << std::hex << a;
+  }
+  EXPECT_EQ(f.s.buf.DataLength, 0x8000u);
+  EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
+  f.ExpectEndedClean();
+}
+
+TEST(EpromRead, OffsetPastTheChipIsRefusedAndKeepsTheBuffer) {
+  for (RoutineFn fn : {&EpromRead, &GenericRead, &EpromProgram, &EpromVerify}) {
+    EpromFixture f;
+    f.Choose(0, 204);
+    f.LoadImage(0x100);
+    f.s.buf.BufferOffset = 0x9000;
+    fn(f.s);
+    EXPECT_EQ(f.ui.Last().text, "Ofset 0x9000 poza układem (rozmiar 0x8000), operacja przerwana");
+    EXPECT_EQ(f.ui.Last().kind, kError);
+    EXPECT_EQ(f.s.buf.Get(1), EpromFixture::Pattern(1));
+    EXPECT_EQ(f.chip->PulseCount(), 0u);
+    f.ExpectEndedClean();
+  }
+}
+
+TEST(EpromBlankCheck, StopsAtTheFirstProgrammedByte) {
+  for (bool programmed : {false, true}) {
+    EpromFixture f;
+    f.Choose(0, 204);
+    if (programmed) f.chip->Set(0x1A, 0x00);
+    f.Run(Command::Blank);
+    EXPECT_EQ(f.ui.Last().text, programmed ? "Układ zapisany ($00001A)     " : "układ pusty    ");
+    EXPECT_EQ(f.ui.Last().kind, programmed ? kError : kSuccess);
+    if (programmed) {
+      EXPECT_EQ(f.ui.gauge, 0x19);
+    }
+    f.ExpectEndedClean();
+  }
+}
+
+// Every chip address, whatever the buffer's length, and a success message
+// even after an earlier verify.
+TEST(EpromBlankCheck, M87C256CoversTheWholeChip) {
+  for (bool programmed : {false, true}) {
+    EpromFixture f;
+    f.Choose(0, 501);
+    if (programmed) f.chip->Set(0x7FF0, 0x00);
+    f.s.buf.DataLength = 0x10;
+    f.s.VerifyAfterProgram = true;
+    f.Run(Command::Blank);
+    EXPECT_EQ(f.ui.Last().text, programmed ? " Błąd w 0x007FF0  układ = 0x00  bufor = 0xFF  " : "Układ pusty ");
+    EXPECT_EQ(f.ui.Last().kind, programmed ? kError : kSuccess);
+    EXPECT_EQ(f.s.buf.DataLength, 0x10u);
+    f.ExpectEndedClean();
+  }
+}
+
+}  // namespace
+}  // namespace tilvar
