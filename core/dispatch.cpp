@@ -5,6 +5,8 @@
 // Family headers (one line each).
 #include "chips/parallel/eprom.h"
 #include "chips/parallel/generic.h"
+#include "chips/parallel/jedec.h"
+#include "chips/serial/i2c.h"
 
 namespace tilvar {
 
@@ -21,7 +23,10 @@ std::array<Row, 48> MakeTable() {
   // Columns: Read, Program, Verify, Blank, Erase, GetId. Each family fills its
   // rows; until then a row holds only its fixed messages.
   t[0] = {R(EpromRead), R(EpromProgram), R(EpromVerify), R(GenericBlankCheck), E2, N};
-  t[1] = t[2] = t[40] = {N, N, N, E1, E2, N};
+  t[1] = t[2] = t[40] = {R(I2cRead), R(I2cProgram), R(I2cVerify), E1, E2, N};
+  t[4] = t[27] = {R(GenericRead), R(JedecProgram), R(GenericVerify), R(GenericBlankCheck), R(JedecChipErase), R(JedecIdForm1)};
+  t[12] = {R(GenericRead), R(JedecProgram), R(GenericVerify), R(GenericBlankCheck), R(JedecChipErase), R(JedecIdForm2)};
+  t[23] = {R(GenericRead), R(JedecBootBlockProgram), R(GenericVerify), R(GenericBlankCheck), R(JedecChipErase), R(JedecIdForm2)};
   t[5] = {N, N, N, N, N, N};
   t[6] = {N, N, N, E1, E2, N};
   t[7] = {N, N, N, N, E2, N};
@@ -41,7 +46,6 @@ std::array<Row, 48> MakeTable() {
   t[39] = {N, N, N, N, E2, N};
   t[42] = t[43] = {N, N, N, E1, E2, N};
   t[47] = {N, N, N, E1, N, N};
-  (void)R;
   return t;
 }
 

@@ -4,6 +4,8 @@
 
 // Family headers (one line each).
 #include "chips/parallel/eprom.h"
+#include "chips/parallel/jedec.h"
+#include "chips/serial/i2c.h"
 
 namespace tilvar {
 
@@ -13,6 +15,9 @@ std::array<SelectFn, static_cast<size_t>(Handler::Count)> MakeTable() {
   // One line per family: t[size_t(Handler::X)] = &X_Click;
   t[size_t(Handler::M27C)] = &M27C_Click;
   t[size_t(Handler::M27)] = &M27_Click;
+  t[size_t(Handler::M29F)] = &M29F_Click;
+  t[size_t(Handler::AT49F00x)] = &AT49F00x_Click;
+  t[size_t(Handler::M24C)] = &M24C_Click;
   return t;
 }
 std::array<SelectFn, static_cast<size_t>(Handler::Count)> g_overrides{};

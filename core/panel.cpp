@@ -105,6 +105,7 @@ void ApplyFamilySettings(Session& s, PanelState& p) {
       break;
     case 23:
       p.settingsGroup = "p49F00xsetting";
+      p.settingsCaption = s.controls.p49F00xsetting_caption;  // set by the selection
       p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = true;
       break;
     case 24: case 30: case 37:

@@ -3,6 +3,7 @@
 // Session& and read and write it directly.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "buffer/chip_buffer.h"
@@ -11,6 +12,8 @@
 #include "hw/bus.h"
 
 namespace tilvar {
+
+struct RomIdentDb;  // buffer/romident.h
 
 inline constexpr const char* kTitlePrefix = "Tilvar 0.97h    PL-0v5    ";
 
@@ -95,6 +98,15 @@ struct Controls {
   // The block-move panel and its three hex fields (A, B, size).
   bool pMoveAB_visible = false;
   std::string edAdrs_A = "0x0", edAdrs_B = "0x0", edSizeMove = "0x0";
+  // JEDEC flash settings (group p49F00xsetting, the MXIC sector grid).
+  bool cbProtect_enabled = true;
+  std::string p49F00xsetting_caption;
+  std::string cbFujitsu_fastmode_caption;
+  int sgMXICF29SecVfyF29_rows = 1;
+  // I2C group " Ustawienia 24Cxxx ": the pin-7 radio buttons show the level
+  // actually driven, so they start at L with Pin7Mode 0.
+  bool rbPin7High_checked = false;
+  bool rbPin7Low_checked = true;
 };
 
 struct Session {
@@ -130,6 +142,18 @@ struct Session {
   uint32_t PicUsedWords = 0;
   uint32_t PicDataEepromSize = 0;
   bool Pic12BitCore = false;
+  uint16_t PicIdValue = 0;  // the four ID nibbles, most significant first
+
+  // File loads: the HEX record base and the highest end address stored.
+  uint32_t HexAddressBase = 0;
+  uint32_t LoadHighWater = 0;
+  // The save dialog's file name (controls.files holds both dialogs' folder).
+  std::string SaveDialogFileName;
+  // ROM identification: the data files' folder ("" = working folder), the
+  // command's enabled state and the data, read on first use.
+  std::string RomIdentDir;
+  bool RomIdentEnabled = true;
+  std::shared_ptr<RomIdentDb> romIdent;
 
   // Values the ID routines leave for the ID panel.
   int BootLockBottom = 0;
@@ -138,6 +162,9 @@ struct Session {
   uint8_t AvrLockByte = 0;
   uint8_t Mcs51Signature3 = 0;
   uint8_t CfiData[0x80] = {};
+  // MXIC variant index (0..6) and sector count for the sector-protection panel.
+  int MxicVariant = 0;
+  int MxicSectorCount = 0;
   bool CfiValid = false;
   IdPanel idPanel;
 

@@ -1,0 +1,70 @@
+// Program and verify a full 29F040 (512 KiB) and a full 24C512 (64 KiB) on the
+// virtual board: the virtual (hardware) time the run would take on the real
+// programmer against the host time the simulation takes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "chips/parallel/jedec.h"
+#include "chips/serial/i2c.h"
+#include "core/commands.h"
+#include "sim/models/i2c_eeprom.h"
+#include "sim/models/jedec_flash.h"
+#include "support/fixture.h"
+
+namespace {
+
+using namespace tilvar;
+
+template <class MakeChip>
+void RunProgramVerify(benchmark::State& state, void (*click)(Session&, const MenuItem&), int32_t tag,
+                      const char* caption, MakeChip makeChip) {
+  double virtualSeconds = 0, hostSeconds = 0;
+  std::string last;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto f = std::make_unique<test::BoardFixture>();
+    hw::PowerDown(f->s.hw);
+    click(f->s, {caption, tag});
+    f->Fit(makeChip(f->s));
+    const uint32_t size = f->s.buf.DeviceSize;
+    for (uint32_t i = 0; i < size; ++i) f->s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    f->s.buf.DataLength = size - 1;
+    state.ResumeTiming();
+
+    const double v0 = f->clock.Seconds();
+    const auto h0 = std::chrono::steady_clock::now();
+    RunCommand(f->s, Command::Program);
+    RunCommand(f->s, Command::Verify);
+    hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - h0).count();
+    virtualSeconds += f->clock.Seconds() - v0;
+    last = f->ui.Last().text;
+
+    state.PauseTiming();
+    f.reset();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["virtual_s"] = virtualSeconds / n;
+  state.counters["host_s"] = hostSeconds / n;
+  state.counters["host_per_virtual"] = hostSeconds / virtualSeconds;
+  state.SetLabel(last);
+}
+
+void BM_Program_Verify_29F040(benchmark::State& state) {
+  RunProgramVerify(state, &M29F_Click, 107, "29F040", [](Session& s) {
+    return std::make_unique<sim::JedecFlashModel>(sim::JedecPartConfig(s.profile.DeviceType, 107, s.buf.DeviceSize));
+  });
+}
+BENCHMARK(BM_Program_Verify_29F040)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Program_Verify_24C512(benchmark::State& state) {
+  RunProgramVerify(state, &M24C_Click, 305, "24C512    (64)", [](Session& s) {
+    return std::make_unique<sim::I2cEepromModel>(sim::I2cPartConfig(s.profile.DeviceType, 305, s.buf.DeviceSize));
+  });
+}
+BENCHMARK(BM_Program_Verify_24C512)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

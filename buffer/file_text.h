@@ -1,0 +1,152 @@
+// Pieces the file readers and writers share: the line reader with its
+// 79-character reads, hex digits, record blocks and the atomic file write.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "buffer/chip_buffer.h"
+#include "buffer/files.h"
+
+namespace tilvar {
+
+// Reads a file or memory the way the text readers always have: at most 79
+// characters per read, ending after a line feed when one comes first. In text
+// mode a CR before LF is dropped (as a text-mode open does), so LF and CR LF
+// files read alike; in binary mode line ends are kept.
+class LineReader {
+ public:
+  static constexpr size_t kMaxRead = 79;
+
+  // Null when the file cannot be opened.
+  static std::unique_ptr<LineReader> Open(const Input& in, bool textMode);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next read; false at the end.
+  bool Next(std::string_view& line);
+  // Raw bytes, for the binary reader: up to max bytes, returns how many.
+  size_t ReadRaw(uint8_t* dst, size_t max);
+  // A read error stopped the reading early.
+  bool Failed() const { return failed_; }
+
+ private:
+  LineReader(std::FILE* f, std::string_view memory, bool textMode);
+  bool Fill();  // more bytes into [pos_, end_); false at the end
+  int Peek() {
+    if (pos_ == end_ && !Fill()) return -1;
+    return static_cast<unsigned char>(*pos_);
+  }
+
+  std::FILE* file_;
+  bool text_;
+  bool failed_ = false;
+  std::vector<char> block_;
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  char line_[kMaxRead + 1];
+};
+
+// Value of each character as a hex digit (either case), -1 for anything else.
+inline constexpr auto kHexValue = [] {
+  std::array<int8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    t[c] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                      : -1);
+  }
+  return t;
+}();
+
+// n bytes from the 2n digits at line[pos]; false when the line ends first or
+// a character is not a hex digit.
+inline bool HexBytesAt(std::string_view line, size_t pos, size_t n, uint8_t* out) {
+  if (pos > line.size() || 2 * n > line.size() - pos) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(line.data() + pos);
+  int bad = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int hi = kHexValue[p[2 * i]], lo = kHexValue[p[2 * i + 1]];
+    bad |= hi | lo;
+    out[i] = static_cast<uint8_t>(hi << 4 | lo);
+  }
+  return bad >= 0;
+}
+
+// Record text written into a string sized beforehand for the most it can take.
+class TextOut {
+ public:
+  explicit TextOut(size_t capacity) : text_(capacity, '\0'), p_(text_.data()) {}
+  void Byte(uint8_t v) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    p_[0] = kDigits[v >> 4];
+    p_[1] = kDigits[v & 15];
+    p_ += 2;
+  }
+  void Text(std::string_view t) {
+    std::memcpy(p_, t.data(), t.size());
+    p_ += t.size();
+  }
+  std::string Take() {
+    text_.resize(static_cast<size_t>(p_ - text_.data()));
+    return std::move(text_);
+  }
+
+ private:
+  std::string text_;
+  char* p_;
+};
+
+
+// A run of buffer bytes a writer puts out: buffer bytes [bufferAddress,
+// bufferAddress + count) under file addresses from fileAddress.
+// Counts past the buffer's end are cut there.
+struct Block {
+  uint32_t fileAddress;
+  uint32_t bufferAddress;
+  uint64_t count;
+};
+
+// How many of count bytes from address lie inside the buffer.
+inline uint64_t ClampedCount(uint64_t address, uint64_t count) {
+  return address >= ChipBuffer::kSize ? 0 : std::min<uint64_t>(count, ChipBuffer::kSize - address);
+}
+
+inline uint64_t RecordCount(const std::vector<Block>& blocks) {
+  uint64_t records = 0;
+  for (const Block& bl : blocks) records += (ClampedCount(bl.bufferAddress, bl.count) + 15) / 16;
+  return records;
+}
+
+// The blocks the HEX writer puts out for the selected part; the S-record
+// writer's when sRecords is set (same PIC regions, whole program area).
+std::vector<Block> SaveBlocks(const Session& s, bool sRecords);
+
+// Intel HEX records (16 data bytes each, type 04 records where the upper
+// address changes) for the blocks, then the end record; CR LF line ends.
+std::string FormatHex(const ChipBuffer& b, const std::vector<Block>& blocks);
+// S-records with addressBytes 2, 3 or 4 (S1, S2, S3; 16 data bytes each),
+// then the matching end record; CR LF line ends.
+std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks, int addressBytes);
+
+// The title after a load or save: the prefix and the file name.
+void SetFileTitle(Session& s, const std::string& name);
+// The end of a HEX or S-record load that read every line: DataLength from
+// LoadHighWater, the message, the title.
+void FinishTextLoad(Session& s, const Input& in, const char* message);
+
+enum class WriteStatus { Ok, OpenFailed, WriteFailed };
+// Writes data to a new file in path's folder and renames it over path, so
+// the old file stays whole unless the new one was written completely. An
+// existing target that is not a writable regular file is refused as an open
+// failure; its permissions carry over to the new file.
+WriteStatus WriteFileAtomically(const std::string& path, std::string_view data);
+
+}  // namespace tilvar

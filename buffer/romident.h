@@ -1,0 +1,39 @@
+// ROM identification: the CRC-32 of the buffer's valid bytes looked up in the
+// ROMIDENT data files "romident.rom" (28-byte image records) and
+// "romident.gam" (80-byte product records).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/session.h"
+
+namespace tilvar {
+
+inline constexpr const char* kRomIdentSite = "https://tilvar.example/romident";
+
+struct RomIdentDb {
+  struct Rom {
+    int16_t product;   // record index in the product file
+    std::string name;
+    uint32_t crc;
+  };
+  std::vector<std::string> products;
+  std::vector<Rom> roms;
+};
+
+// The records of the two files' bytes; trailing partial records are ignored
+// and text fields end at their zero byte or their record's end.
+std::vector<std::string> ParseRomIdentProducts(std::string_view gam);
+std::vector<RomIdentDb::Rom> ParseRomIdentRoms(std::string_view rom);
+
+// The result text for crc and whether any image matched.
+std::string RomIdentText(const RomIdentDb& db, uint32_t crc, bool& found);
+
+// The command "Identyfikacja ROM": loads the data files from s.RomIdentDir on
+// first use, then shows the images whose CRC equals that of the buffer bytes
+// 0 to DataLength - 1.
+void IdentifyRom(Session& s);
+
+}  // namespace tilvar

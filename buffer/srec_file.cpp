@@ -1,0 +1,114 @@
+// Motorola S-records (.S, .S19, .S2, .S3): reader and writer.
+#include <algorithm>
+#include <cstring>
+
+#include "buffer/file_text.h"
+#include "core/report.h"
+#include "core/selection.h"
+
+namespace tilvar {
+
+namespace {
+
+enum class LineStatus { Ok, Bad };
+
+// One line. Lines without a data record (headers, counts, end records,
+// blanks, the rest of a split line) are skipped; a data record is checked
+// whole before anything is stored.
+LineStatus ParseSRecordLine(std::string_view line, ChipBuffer& buf, uint32_t& highWater) {
+  // The type is the first of "S1", "S2", "S3" that the line holds anywhere.
+  bool has[4] = {};
+  for (size_t at = line.find('S'); at != std::string_view::npos && at + 1 < line.size(); at = line.find('S', at + 1)) {
+    const char d = line[at + 1];
+    if (d >= '1' && d <= '3') has[d - '0'] = true;
+  }
+  const unsigned addressBytes = has[1] ? 2 : has[2] ? 3 : has[3] ? 4 : 0;
+  if (addressBytes == 0) return LineStatus::Ok;
+  uint8_t count;
+  if (!HexBytesAt(line, 2, 1, &count)) return LineStatus::Bad;
+  // The count covers the address and the checksum; less cannot be a record.
+  if (count < addressBytes + 1) return LineStatus::Bad;
+  const unsigned n = count - addressBytes - 1;
+  if (n == 0) return LineStatus::Ok;
+  uint8_t bytes[256];  // address, data, checksum
+  if (!HexBytesAt(line, 4, size_t{count}, bytes)) return LineStatus::Bad;
+  unsigned sum = count;
+  uint64_t address = 0;
+  for (unsigned k = 0; k < addressBytes; ++k) address = address << 8 | bytes[k];
+  for (unsigned i = 0; i + 1 < count; ++i) sum += bytes[i];
+  if (static_cast<uint8_t>(~sum) != bytes[count - 1]) return LineStatus::Bad;
+  if (address + n > ChipBuffer::kSize) return LineStatus::Bad;
+  std::memcpy(buf.data() + address, bytes + addressBytes, n);
+  highWater = std::max(highWater, static_cast<uint32_t>(address + n));
+  return LineStatus::Ok;
+}
+
+}  // namespace
+
+bool ReadSRecords(Session& s, const Input& in, bool fallback) {
+  auto reader = LineReader::Open(in, false);
+  if (!reader) {
+    AbortWithMessage(s, "Błąd otwarcia...  ");
+    return false;
+  }
+  ClearBuf(s, 1);
+  s.LoadHighWater = 0;
+  LineStatus status = LineStatus::Ok;
+  std::string_view line;
+  while (reader->Next(line)) {
+    status = ParseSRecordLine(line, s.buf, s.LoadHighWater);
+    if (status != LineStatus::Ok) break;
+  }
+  if (status == LineStatus::Ok && reader->Failed()) {
+    AbortWithMessage(s, "Błąd otwarcia...  ");
+    return false;
+  }
+  if (status == LineStatus::Ok) {
+    FinishTextLoad(s, in, "S Rekord załadowany OK ");
+    return true;
+  }
+  AbortWithMessage(s, "Błąd odczytu sumy kontrolnej! ");
+  const bool looksLikeHex = line.find(':') != std::string_view::npos;
+  reader.reset();
+  if (fallback && looksLikeHex) return ReadHex(s, in, false);
+  return false;
+}
+
+std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks, int addressBytes) {
+  addressBytes = std::clamp(addressBytes, 2, 4);
+  // Each record takes at most 48 characters.
+  TextOut out(RecordCount(blocks) * 48 + 16);
+  const char type[] = {'S', static_cast<char>('1' + addressBytes - 2)};
+  for (const Block& bl : blocks) {
+    uint64_t n = ClampedCount(bl.bufferAddress, bl.count);
+    uint32_t a = bl.fileAddress;
+    const uint8_t* src = b.data() + std::min<uint64_t>(bl.bufferAddress, ChipBuffer::kSize);
+    while (n > 0) {
+      const unsigned count = static_cast<unsigned>(std::min<uint64_t>(n, 16));
+      const uint8_t field = static_cast<uint8_t>(count + addressBytes + 1);
+      unsigned sum = field;
+      out.Text(std::string_view(type, 2));
+      out.Byte(field);
+      for (int k = addressBytes - 1; k >= 0; --k) {
+        const uint8_t v = static_cast<uint8_t>(a >> (8 * k));
+        out.Byte(v);
+        sum += v;
+      }
+      for (unsigned i = 0; i < count; ++i) {
+        out.Byte(src[i]);
+        sum += src[i];
+      }
+      out.Byte(static_cast<uint8_t>(~sum));
+      out.Text("\r\n");
+      a += 16;
+      src += count;
+      n -= count;
+    }
+  }
+  // The S7 record carries all four address bytes; with three, as once
+  // written, other tools refuse the file.
+  out.Text(addressBytes == 2 ? "S9030000FC\r\n" : addressBytes == 3 ? "S804000000FB\r\n" : "S70500000000FA\r\n");
+  return out.Take();
+}
+
+}  // namespace tilvar

@@ -1,0 +1,361 @@
+#include "sim/models/jedec_flash.h"
+
+#include <algorithm>
+
+namespace tilvar::sim {
+
+JedecFlashModel::JedecFlashModel(Config config, AddressWiring wiring)
+    : config_(std::move(config)),
+      wiring_(wiring),
+      cmdMask_(std::min<uint32_t>(config_.size, 0x8000) - 1),
+      mem_(config_.size, 0xFF) {
+  if (config_.sectors.empty()) {
+    const uint32_t step = std::max<uint32_t>(config_.size / 8, 1);
+    for (uint32_t a = 0; a < config_.size; a += step) config_.sectors.push_back(a);
+  }
+  protected_.assign(config_.sectors.size(), false);
+  BuildCfi();
+}
+
+int JedecFlashModel::SectorForAddress(uint32_t a) const {
+  a &= config_.size - 1;
+  int s = 0;
+  for (size_t i = 0; i < config_.sectors.size(); ++i) {
+    if (config_.sectors[i] <= a) s = static_cast<int>(i);
+  }
+  return s;
+}
+
+bool JedecFlashModel::Writable(uint32_t a) const {
+  const int s = SectorForAddress(a);
+  if (protected_[static_cast<size_t>(s)]) return false;
+  const bool boot = std::find(config_.bootSectors.begin(), config_.bootSectors.end(), s) != config_.bootSectors.end();
+  return !boot || vhv_;
+}
+
+void JedecFlashModel::BuildCfi() {
+  cfi_.assign(0x80, 0x00);
+  if (!config_.cfi) return;
+  const uint8_t head[] = {'Q', 'R', 'Y', 0x02, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00,
+                          0x45, 0x55, 0x00, 0x00, 0x04, 0x00, 0x0A, 0x0F, 0x05, 0x00, 0x04, 0x00};
+  std::copy(std::begin(head), std::end(head), cfi_.begin() + 0x10);
+  int bits = 0;
+  while ((1u << bits) < config_.size) ++bits;
+  cfi_[0x27] = static_cast<uint8_t>(bits);
+  // Erase-block regions: runs of equal sector sizes.
+  std::vector<std::pair<uint32_t, uint32_t>> regions;  // (size, count)
+  for (size_t i = 0; i < config_.sectors.size(); ++i) {
+    const uint32_t end = i + 1 < config_.sectors.size() ? config_.sectors[i + 1] : config_.size;
+    const uint32_t len = end - config_.sectors[i];
+    if (!regions.empty() && regions.back().first == len) {
+      ++regions.back().second;
+    } else {
+      regions.emplace_back(len, 1);
+    }
+  }
+  cfi_[0x2C] = static_cast<uint8_t>(std::min<size_t>(regions.size(), 4));
+  for (size_t r = 0; r < regions.size() && r < 4; ++r) {
+    const size_t at = 0x2D + 4 * r;
+    cfi_[at] = static_cast<uint8_t>(regions[r].second - 1);
+    cfi_[at + 1] = static_cast<uint8_t>((regions[r].second - 1) >> 8);
+    cfi_[at + 2] = static_cast<uint8_t>(regions[r].first / 256);
+    cfi_[at + 3] = static_cast<uint8_t>((regions[r].first / 256) >> 8);
+  }
+}
+
+void JedecFlashModel::PowerOn(int64_t) {
+  powered_ = true;
+  mode_ = Mode::Read;
+  step_ = Step::None;
+  busy_ = Busy::None;
+}
+
+void JedecFlashModel::PowerOff(int64_t now) {
+  Settle(now);
+  if (busy_ != Busy::None) Note("supply removed during an embedded program or erase");
+  busy_ = Busy::None;
+  powered_ = false;
+  vhv_ = false;
+  mode_ = Mode::Read;
+  step_ = Step::None;
+}
+
+void JedecFlashModel::Settle(int64_t now) {
+  if (busy_ == Busy::None || now < busyUntil_) return;
+  if (busy_ == Busy::Program) {
+    if (busyAddress_ == weakAddress_ && weakLeft_ > 1) {
+      --weakLeft_;
+    } else {
+      mem_[busyAddress_] &= busyData_;
+    }
+  } else {
+    for (size_t s = 0; s < config_.sectors.size(); ++s) {
+      if (!eraseSet_[s]) continue;
+      const uint32_t end = s + 1 < config_.sectors.size() ? config_.sectors[s + 1] : config_.size;
+      std::fill(mem_.begin() + config_.sectors[s], mem_.begin() + end, 0xFF);
+    }
+  }
+  busy_ = Busy::None;
+}
+
+void JedecFlashModel::Lines(const BoardLines& l, int64_t now) {
+  // Only the control lines act on this chip; the address and data lines
+  // matter at a /WE edge or a read, which see them as they are then.
+  if (l.control == lastControl_) return;
+  lastControl_ = l.control;
+  Settle(now);
+  const bool aux = l.aux() && l.supply();
+  if (aux && !auxSeen_ && !config_.hasResetPin) Violation("12 V on a chip without a RESET/Vpp pin");
+  auxSeen_ = aux;
+  vhv_ = powered_ && aux && config_.hasResetPin;
+
+  const bool we = l.strobe();
+  if (!we_ && we) {
+    weFall_ = now;
+    weAddress_ = Address(l);
+  } else if (we_ && !we && powered_) {
+    if (l.busMode()) {
+      WriteCycle(weAddress_, l.data, now, now - weFall_);
+    } else {
+      Note("write strobe with the outputs enabled ignored");
+    }
+  }
+  we_ = we;
+}
+
+void JedecFlashModel::WriteCycle(uint32_t a, uint8_t d, int64_t now, int64_t width) {
+  if (busy_ != Busy::None) {
+    Note("write ignored while busy");
+    return;
+  }
+  const uint32_t ca = CommandAddress(a);
+  const Step step = step_;
+  step_ = Step::None;
+  switch (step) {
+    case Step::None:
+      if (mode_ == Mode::Bypass) {
+        if (d == 0xA0) step_ = Step::BypassProgram;
+        if (d == 0x90) step_ = Step::BypassExit;
+        return;
+      }
+      if (d == 0xF0) {
+        mode_ = Mode::Read;
+      } else if (ca == (0x5555 & cmdMask_) && d == 0xAA) {
+        step_ = Step::Unlock1;
+      } else if ((a & 0xFF) == 0x55 && d == 0x98 && config_.cfi) {
+        mode_ = Mode::Cfi;
+      }
+      return;
+    case Step::Unlock1:
+      if (ca == (0x2AAA & cmdMask_) && d == 0x55) step_ = Step::Unlock2;
+      return;
+    case Step::Unlock2:
+      if (ca != (0x5555 & cmdMask_)) return;
+      if (d == 0xA0) step_ = Step::ProgramSetup;
+      if (d == 0x90) mode_ = Mode::Autoselect;
+      if (d == 0xF0) mode_ = Mode::Read;
+      if (d == 0x80) step_ = Step::Erase80;
+      if (d == 0x20 && config_.unlockBypass) mode_ = Mode::Bypass;
+      return;
+    case Step::ProgramSetup:
+      Program(a, d, now, width, false);
+      return;
+    case Step::Erase80:
+      if (ca == (0x5555 & cmdMask_) && d == 0xAA) step_ = Step::Erase1;
+      return;
+    case Step::Erase1:
+      if (ca == (0x2AAA & cmdMask_) && d == 0x55) step_ = Step::Erase2;
+      return;
+    case Step::Erase2:
+      if (ca == (0x5555 & cmdMask_) && d == 0x10) ChipErase(now);
+      if (ca == (0x5555 & cmdMask_) && d == 0x20 && config_.mxicProtect) step_ = Step::ProtectSetup;
+      return;
+    case Step::ProtectSetup:
+      if (a & 0x40) {
+        ProtectAll(false);
+      } else {
+        protected_[static_cast<size_t>(SectorForAddress(a))] = true;
+      }
+      return;
+    case Step::BypassProgram:
+      Program(a, d, now, width, true);
+      return;
+    case Step::BypassExit:
+      if (d == 0x00) mode_ = Mode::Read;
+      return;
+  }
+}
+
+void JedecFlashModel::Program(uint32_t a, uint8_t d, int64_t now, int64_t width, bool bypass) {
+  programs_.push_back({a, d, width, -1, bypass});
+  awaitingRead_ = true;
+  lastWeRise_ = now;
+  if (!Writable(a)) return;  // a protected sector: back to reading at once
+  busy_ = Busy::Program;
+  busyAddress_ = a;
+  busyData_ = d;
+  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + config_.programTicks;
+}
+
+void JedecFlashModel::ChipErase(int64_t now) {
+  ++chipErases_;
+  eraseSet_.assign(config_.sectors.size(), false);
+  bool any = false;
+  for (size_t s = 0; s < config_.sectors.size(); ++s) {
+    eraseSet_[s] = Writable(config_.sectors[s]);
+    any = any || eraseSet_[s];
+  }
+  if (!any) return;  // every sector protected: the chip returns to reading
+  busy_ = Busy::Erase;
+  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + config_.eraseTicks;
+}
+
+uint8_t JedecFlashModel::ArrayRead(uint32_t a) const {
+  uint8_t v = mem_[a];
+  if (a == stuckAddress_ && stuckMask_) v = static_cast<uint8_t>((v & ~stuckMask_) | (stuckValue_ & stuckMask_));
+  return v;
+}
+
+int JedecFlashModel::Bus(const BoardLines& l, int64_t now) {
+  if (!powered_ || l.busMode()) return -1;
+  Settle(now);
+  if (awaitingRead_) {
+    programs_.back().recovery = now - lastWeRise_;
+    awaitingRead_ = false;
+  }
+  const uint32_t a = Address(l);
+  if (busy_ != Busy::None) {
+    toggle_ = !toggle_;
+    const uint8_t dq6 = toggle_ ? 0x40 : 0x00;
+    // DQ7 reads the complement of the data being programmed, 0 while erasing.
+    return busy_ == Busy::Program ? ((~busyData_ & 0x80) | dq6) : (dq6 | 0x08);
+  }
+  switch (mode_) {
+    case Mode::Autoselect: {
+      const bool bank1 = (a >> 8) & 1;
+      switch (a & 3) {
+        case 0: return config_.continuation && !bank1 ? 0x7F : config_.maker;
+        case 1: return config_.continuation && !bank1 ? 0x7F : config_.device;
+        case 2: {
+          const int s = SectorForAddress(a);
+          const bool boot =
+              std::find(config_.bootSectors.begin(), config_.bootSectors.end(), s) != config_.bootSectors.end();
+          return protected_[static_cast<size_t>(s)] || boot ? 0x01 : 0x00;
+        }
+        default: return 0x00;
+      }
+    }
+    case Mode::Cfi: return (a & 0xFF) < 0x80 ? cfi_[a & 0x7F] : 0xFF;
+    default: return ArrayRead(a);
+  }
+}
+
+}  // namespace tilvar::sim
+
+namespace tilvar::sim {
+
+namespace {
+std::vector<uint32_t> Uniform(uint32_t size, uint32_t step) {
+  std::vector<uint32_t> v;
+  for (uint32_t a = 0; a < size; a += step) v.push_back(a);
+  return v;
+}
+// 16 KiB boot block, two 8 KiB parameter blocks, 32 KiB, then 64 KiB sectors.
+std::vector<uint32_t> BootBottom(uint32_t size) {
+  std::vector<uint32_t> v = {0, 0x4000, 0x6000, 0x8000};
+  for (uint32_t a = 0x10000; a < size; a += 0x10000) v.push_back(a);
+  return v;
+}
+std::vector<uint32_t> BootTop(uint32_t size) {
+  std::vector<uint32_t> v;
+  for (uint32_t a = 0; a + 0x10000 < size; a += 0x10000) v.push_back(a);
+  for (uint32_t off : {0x10000u, 0x8000u, 0x6000u, 0x4000u}) v.push_back(size - off);
+  return v;
+}
+}  // namespace
+
+JedecFlashModel::Config JedecPartConfig(int32_t type, int32_t tag, uint32_t size) {
+  JedecFlashModel::Config c;
+  c.size = size ? size : 0x20000;
+  c.sectors = Uniform(c.size, std::max<uint32_t>(c.size / 8, 0x1000));
+  auto codes = [&](uint8_t maker, uint8_t device, const char* name) {
+    c.maker = maker;
+    c.device = device;
+    c.name = name;
+  };
+  switch (type) {
+    case 4:
+      if (tag == 104) codes(0xBF, 0x21, "SST29VF512");
+      else if (tag == 105) codes(0x01, 0x20, "Am29F010");
+      else if (tag == 106) codes(0xBF, 0x25, "SST29VF020");
+      else if (tag == 107) codes(0x01, 0xA4, "Am29F040");
+      else codes(0x01, 0x00, "29Fxx");
+      break;
+    case 12:
+      c.cfi = true;
+      c.programTicks = 17;
+      c.eraseTicks = 84000;  // 70 ms
+      if (tag == 201) codes(0xBF, 0xD4, "SST39VF512");
+      else if (tag == 202) codes(0xBF, 0xB5, "SST39SF010A");
+      else if (tag == 203) codes(0xBF, 0xB6, "SST39SF020A");
+      else codes(0xBF, 0xB7, "SST39SF040A");
+      break;
+    case 27: {
+      c.mxicProtect = true;
+      struct Mx { int32_t tag; uint8_t device; const char* name; };
+      static const Mx parts[] = {{311, 0x19, "MX29F001B"}, {312, 0x18, "MX29F001T"},
+                                 {313, 0x34, "MX29F002B"}, {314, 0xB0, "MX29F002T"},
+                                 {315, 0x46, "MX29F004B"}, {316, 0x45, "MX29F004T"},
+                                 {304, 0xA4, "MX29F040"}};
+      codes(0xC2, 0xA4, "MX29F040");
+      c.sectors = Uniform(c.size, 0x10000);
+      for (const Mx& m : parts) {
+        if (m.tag != tag) continue;
+        codes(0xC2, m.device, m.name);
+        if (tag == 311) c.sectors = {0x00000, 0x02000, 0x03000, 0x04000, 0x06000, 0x08000, 0x10000};
+        if (tag == 312) c.sectors = {0x00000, 0x10000, 0x18000, 0x1A000, 0x1C000, 0x1D000, 0x1E000};
+        if (tag == 313 || tag == 315) c.sectors = BootBottom(c.size);
+        if (tag == 314 || tag == 316) c.sectors = BootTop(c.size);
+      }
+      break;
+    }
+    case 23:
+      c.hasResetPin = true;
+      c.programTicks = 20;
+      if (tag >= 101 && tag <= 104) {
+        const bool top = tag == 102 || tag == 104;
+        const bool f002 = tag >= 103;
+        c.sectors = top ? BootTop(c.size) : BootBottom(c.size);
+        c.bootSectors = {top ? static_cast<int>(c.sectors.size()) - 1 : 0};
+        const uint8_t dev = f002 ? (top ? 0x08 : 0x07) : (top ? 0x04 : 0x05);
+        codes(0x1F, dev, top ? "AT49F00xT" : "AT49F00x");
+      } else if (tag == 204) {
+        c.sectors = BootBottom(c.size);
+        c.bootSectors = {0};
+        codes(0x1F, 0x22, "AT49F008A");
+      } else {
+        // The TSOP and 29F0x0B parts: uniform 64 KiB sectors, unlock bypass.
+        c.sectors = Uniform(c.size, c.size <= 0x20000 ? c.size / 8 : 0x10000);
+        c.unlockBypass = true;
+        c.cfi = true;
+        if (tag >= 301 && tag <= 304) {
+          static const uint8_t dev[] = {0x7B, 0xD5, 0xAD, 0xD4};
+          codes(0x04, dev[tag - 301], "MBM29F0xx");
+        } else if (tag == 410) {
+          codes(0x20, 0x24, "M29F512B");
+        } else if (tag == 411) {
+          codes(0x20, 0x20, "M29F010B");
+        } else if (tag == 413) {
+          codes(0x20, 0xE2, "M29F040B");
+        } else {
+          codes(0x20, tag == 401 ? 0xF1 : tag == 402 ? 0xAD : 0xAC, "M29F0x0");
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return c;
+}
+
+}  // namespace tilvar::sim

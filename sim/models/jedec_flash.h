@@ -1,0 +1,126 @@
+// A byte-wide 5 V flash with the JEDEC software command set (29F, 39SF/49F,
+// MX29F, the boot-block 29F00x/49F00x). /WE is the strobe (control bit 3 set
+// asserts it), the board's bus mode drives the data pins, serial mode enables
+// the outputs. Commands are decoded on A0-A14 only; the address is latched on
+// the falling edge of /WE and the data on its rising edge.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "sim/chip_model.h"
+#include "sim/wiring.h"
+
+namespace tilvar::sim {
+
+class JedecFlashModel final : public ChipModel {
+ public:
+  struct Config {
+    uint32_t size = 0x80000;
+    uint8_t maker = 0x01;
+    uint8_t device = 0xA4;
+    bool continuation = false;       // maker and device at 0x100/0x101, 0x7F at 0 and 1
+    std::vector<uint32_t> sectors;   // sector start addresses; empty = one per 64 KiB
+    std::vector<int> bootSectors;    // locked unless RESET is at 12 V
+    bool hasResetPin = false;        // RESET/Vpp pin fed from control bit 0
+    bool cfi = false;
+    bool unlockBypass = false;
+    bool mxicProtect = false;        // AA 55 80 AA 55 20 then a write: protect (A6 = 0) / unprotect all (A6 = 1)
+    int64_t programTicks = 12;       // embedded byte program, ~10 us
+    int64_t eraseTicks = 600000;     // embedded chip erase, ~0.5 s
+    std::string name = "29F040";
+  };
+
+  // One program command the chip accepted, for timing checks.
+  struct ProgramOp {
+    uint32_t address;
+    uint8_t data;
+    int64_t weWidth;     // ticks /WE was low for the data cycle
+    int64_t recovery;    // ticks from /WE high to the next read (-1 while none)
+    bool bypass;
+  };
+
+  explicit JedecFlashModel(Config config, AddressWiring wiring = AddressWiring::Identity());
+
+  void PowerOn(int64_t now) override;
+  void PowerOff(int64_t now) override;
+  void Lines(const BoardLines& lines, int64_t now) override;
+  int Bus(const BoardLines& lines, int64_t now) override;
+  std::span<uint8_t> Contents() override { return mem_; }
+  std::string Name() const override { return config_.name; }
+
+  // Fault knobs.
+  void SetStuckBits(uint32_t address, uint8_t mask, uint8_t value) {
+    stuckAddress_ = address, stuckMask_ = mask, stuckValue_ = value;
+  }
+  void SetNeverFinishes(bool on) { neverFinishes_ = on; }
+  // A weak cell that takes `commands` program commands before it holds.
+  void SetWeakCell(uint32_t address, int commands) { weakAddress_ = address, weakLeft_ = commands; }
+  void ProtectSector(int index, bool on) { protected_.at(static_cast<size_t>(index)) = on; }
+  void ProtectAll(bool on) { std::fill(protected_.begin(), protected_.end(), on); }
+  bool SectorProtected(int index) const { return protected_.at(static_cast<size_t>(index)); }
+
+  const std::vector<ProgramOp>& Programs() const { return programs_; }
+  int ChipErases() const { return chipErases_; }
+  int SectorForAddress(uint32_t a) const;
+  const std::vector<uint8_t>& CfiTable() const { return cfi_; }
+
+ private:
+  enum class Mode { Read, Autoselect, Cfi, Bypass };
+  enum class Step { None, Unlock1, Unlock2, ProgramSetup, Erase80, Erase1, Erase2, ProtectSetup, BypassProgram, BypassExit };
+  enum class Busy { None, Program, Erase };
+
+  uint32_t Address(const BoardLines& l) const { return wiring_.Map(l.address) & (config_.size - 1); }
+  uint32_t CommandAddress(uint32_t a) const { return a & cmdMask_; }
+  void WriteCycle(uint32_t a, uint8_t d, int64_t now, int64_t width);
+  void Program(uint32_t a, uint8_t d, int64_t now, int64_t width, bool bypass);
+  void ChipErase(int64_t now);
+  void Settle(int64_t now);
+  bool Writable(uint32_t a) const;
+  uint8_t ArrayRead(uint32_t a) const;
+  void BuildCfi();
+
+  Config config_;
+  AddressWiring wiring_;
+  uint32_t cmdMask_;
+  std::vector<uint8_t> mem_;
+  std::vector<bool> protected_;
+  std::vector<uint8_t> cfi_;
+  bool powered_ = false;
+  bool vhv_ = false;   // 12 V on RESET
+  bool we_ = false;
+  bool auxSeen_ = false;
+  int lastControl_ = -1;
+  int64_t weFall_ = 0;
+  uint32_t weAddress_ = 0;
+  std::vector<bool> eraseSet_;
+  Mode mode_ = Mode::Read;
+  Mode baseMode_ = Mode::Read;   // where an aborted sequence returns
+  Step step_ = Step::None;
+  Busy busy_ = Busy::None;
+  int64_t busyUntil_ = 0;
+  uint32_t busyAddress_ = 0;
+  uint8_t busyData_ = 0;
+  bool toggle_ = false;
+  int64_t lastWeRise_ = -1;
+  bool awaitingRead_ = false;
+
+  uint32_t stuckAddress_ = 0;
+  uint8_t stuckMask_ = 0, stuckValue_ = 0;
+  bool neverFinishes_ = false;
+  uint32_t weakAddress_ = 0;
+  int weakLeft_ = 0;
+
+  std::vector<ProgramOp> programs_;
+  int chipErases_ = 0;
+};
+
+}  // namespace tilvar::sim
+
+namespace tilvar::sim {
+// The part a JEDEC flash menu item (DeviceType 4, 12, 23, 27 and its Tag)
+// stands for, with its codes, sectors and boot block.
+JedecFlashModel::Config JedecPartConfig(int32_t deviceType, int32_t tag, uint32_t size);
+}  // namespace tilvar::sim

@@ -1,0 +1,452 @@
+// JEDEC 5 V flash (DeviceType 4, 12, 23, 27) on the virtual board against a
+// data-sheet model: program, erase and ID round trips, the command-cycle
+// forms, retry timings, the boot block, unlock bypass, MXIC protection,
+// cancel, and the mended faults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chips/parallel/jedec.h"
+#include "core/commands.h"
+#include "core/report.h"
+#include "hw/bus.h"
+#include "sim/factory.h"
+#include "sim/models/jedec_flash.h"
+#include "support/fixture.h"
+
+namespace tilvar {
+namespace {
+
+using Click = void (*)(Session&, const MenuItem&);
+
+struct JedecFixture : test::BoardFixture {
+  sim::JedecFlashModel* chip = nullptr;
+
+  JedecFixture(Click click, int32_t tag, bool fitted = true) {
+    hw::PowerDown(s.hw);
+    click(s, {"item", tag});
+    if (fitted) {
+      // The chip the window would put in the virtual socket for this item.
+      auto m = sim::MakeVirtualChip({s.profile.DeviceType, tag, s.buf.DeviceSize});
+      chip = dynamic_cast<sim::JedecFlashModel*>(m.get());
+      Fit(std::move(m));
+      board->ClearLogs();
+    }
+  }
+  void FitPart(sim::JedecFlashModel::Config config) {
+    auto m = std::make_unique<sim::JedecFlashModel>(std::move(config));
+    chip = m.get();
+    Fit(std::move(m));
+    board->ClearLogs();
+  }
+  void LoadPattern(uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i) s.buf[i] = static_cast<uint8_t>(i * 11 + (i >> 8) + 3);
+    s.buf.DataLength = length - 1;
+  }
+  bool ChipHoldsBuffer(uint32_t from, uint32_t length) {
+    for (uint32_t a = from; a < from + length; ++a) {
+      if (chip->Contents()[a] != s.buf[a]) return false;
+    }
+    return true;
+  }
+  std::vector<sim::JedecFlashModel::ProgramOp> ProgramsAt(uint32_t a) const {
+    std::vector<sim::JedecFlashModel::ProgramOp> out;
+    for (const auto& p : chip->Programs())
+      if (p.address == a) out.push_back(p);
+    return out;
+  }
+  void ExpectIdle() {
+    EXPECT_TRUE(board->PoweredDown());
+    EXPECT_TRUE(board->Violations().empty()) << board->Violations().front();
+  }
+};
+
+struct Part {
+  Click click;
+  int32_t tag;
+  int32_t type;
+  uint8_t maker, device;
+  const char* makerName;
+  const char* chipName;
+};
+const Part kParts[] = {
+    {&M29F_Click, 104, 4, 0xBF, 0x21, " SST/Sanyo", " SST29VF512"},
+    {&M29F_Click, 201, 12, 0xBF, 0xD4, " SST/Sanyo", " SST39LF/VF512"},
+    {&M29F_Click, 311, 27, 0xC2, 0x19, " MXIC (MACRONIX)", " MX29F001B"},
+    {&AT49F00x_Click, 410, 23, 0x20, 0x24, " ST Micro", " M29F512"},
+};
+
+TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
+  for (const Part& p : kParts) {
+    SCOPED_TRACE("Tag " + std::to_string(p.tag));
+    JedecFixture f(p.click, p.tag);
+    ASSERT_EQ(f.s.profile.DeviceType, p.type);
+    f.LoadPattern(0x1000);
+    RunCommand(f.s, Command::Program);
+    EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+    EXPECT_EQ(f.ui.Last().kind, kSuccess);
+    EXPECT_TRUE(f.ChipHoldsBuffer(0, 0x1000));
+    EXPECT_EQ(f.chip->Contents()[0x1000], 0xFF);
+    EXPECT_EQ(f.s.buf.DataLength, 0x0FFFu) << "restored after the run";
+    f.ExpectIdle();
+
+    RunCommand(f.s, Command::Verify);
+    EXPECT_EQ(f.ui.Last().text, "Weryfikacja OK  ");
+    f.chip->Contents()[0x0800] ^= 0x10;
+    RunCommand(f.s, Command::Verify);
+    EXPECT_EQ(f.ui.Last().text, MismatchText(0x0800, f.s.buf[0x0800] ^ 0x10, f.s.buf[0x0800]));
+    f.chip->Contents()[0x0800] ^= 0x10;
+    f.s.buf.Fill(0x00);
+    RunCommand(f.s, Command::Read);
+    EXPECT_EQ(f.ui.Last().text, "Odczytano OK");
+    EXPECT_TRUE(f.ChipHoldsBuffer(0, f.s.buf.DeviceSize));
+    f.ExpectIdle();
+
+    RunCommand(f.s, Command::GetId);
+    EXPECT_EQ(f.ui.idPanel.edManufacID, Format(" 0x%.2X", p.maker));
+    EXPECT_EQ(f.ui.idPanel.edDeviceID, Format(" 0x%.2X", p.device));
+    EXPECT_EQ(f.ui.idPanel.edManufacName, p.makerName);
+    EXPECT_EQ(f.ui.idPanel.edDeviceName, p.chipName);
+    const bool cfi = f.chip->CfiTable()[0x10] == 'Q';
+    EXPECT_EQ(f.ui.idPanel.btnCFIVisible, cfi);
+    for (uint32_t a = 0x10; a < 0x80; ++a) {
+      // A part without CFI ignores the query and shows its array.
+      ASSERT_EQ(f.s.CfiData[a], cfi ? f.chip->CfiTable()[a] : f.chip->Contents()[a]) << a;
+    }
+    f.ExpectIdle();
+
+    RunCommand(f.s, Command::Erase);
+    EXPECT_EQ(f.ui.Last().text, "Skasowano układ-kontrola DQ7");
+    EXPECT_EQ(f.ui.Last().kind, kSuccess);
+    EXPECT_EQ(f.chip->ChipErases(), 1);
+    EXPECT_TRUE(std::all_of(f.chip->Contents().begin(), f.chip->Contents().end(), [](uint8_t v) { return v == 0xFF; }));
+    RunCommand(f.s, Command::Blank);
+    EXPECT_EQ(f.ui.Last().text, "układ pusty    ");
+    f.ExpectIdle();
+  }
+}
+
+TEST(Jedec, EveryPrefixFormProgramsThroughTheOneBitStep) {
+  // S, SF, A, AF on a 29F040: the step leaves stale bits above A14, which the
+  // chip must not see in its command decode.
+  for (bool sequ : {false, true}) {
+    for (bool fast : {false, true}) {
+      SCOPED_TRACE(std::string("SequMode ") + (sequ ? "1" : "0") + " FastProgram " + (fast ? "1" : "0"));
+      JedecFixture f(&M29F_Click, 107);
+      cb5555Click(f.s, sequ);
+      f.s.profile.FastProgram = fast;
+      f.LoadPattern(0x200);
+      f.s.buf.BufferOffset = 0x70000;  // high address bits set in the target
+      f.ui.answers = {true};
+      RunCommand(f.s, Command::Program);
+      EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+      for (uint32_t i = 0; i < 0x200; ++i) ASSERT_EQ(f.chip->Contents()[0x70000 + i], f.s.buf[i]) << i;
+      f.ExpectIdle();
+    }
+  }
+}
+
+TEST(Jedec, SequModeChangesOnlyTheWaitsOfTheProgramPrefix) {
+  auto traffic = [](CycleForm form, int64_t& time) {
+    JedecFixture f(&M29F_Click, 107, false);
+    f.board->EnableTrace(true);
+    const Cycle prefix[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xA0}};
+    const int64_t start = f.board->Now();
+    SendCycles(f.s, form, prefix, 3, 3);
+    time = f.board->Now() - start;
+    std::vector<uint16_t> writes;
+    for (const auto& e : f.board->Trace()) writes.push_back(static_cast<uint16_t>(int(e.reg) << 8 | e.value));
+    return writes;
+  };
+  int64_t ts = 0, ta = 0, tsf = 0, taf = 0;
+  EXPECT_EQ(traffic(CycleForm::S, ts), traffic(CycleForm::A, ta));
+  EXPECT_EQ(traffic(CycleForm::SF, tsf), traffic(CycleForm::AF, taf));
+  EXPECT_NE(ts, ta);
+  EXPECT_NE(tsf, taf);
+}
+
+TEST(Jedec, EraseAndIdTrafficDoNotDependOnSequMode) {
+  auto trace = [](bool sequ, Command c) {
+    JedecFixture f(&M29F_Click, 311);
+    cb5555Click(f.s, sequ);
+    f.board->EnableTrace(true);
+    RunCommand(f.s, c);
+    std::vector<uint16_t> out;
+    for (const auto& e : f.board->Trace()) out.push_back(static_cast<uint16_t>(int(e.reg) << 8 | e.value));
+    return out;
+  };
+  for (Command c : {Command::Erase, Command::GetId}) EXPECT_EQ(trace(false, c), trace(true, c));
+}
+
+TEST(Jedec, RetriesGrowTheTimesByTheFamilyStep) {
+  struct Case {
+    Click click;
+    int32_t tag;
+    bool bypass;
+    int commands;                      // program commands the weak cell needs
+    std::vector<int64_t> widthSteps;   // /WE width minus the first one
+    std::vector<int64_t> waitSteps;    // recovery wait minus the first one
+  };
+  const Case cases[] = {
+      {&M29F_Click, 107, false, 2, {0, 5}, {0, 5}},
+      {&AT49F00x_Click, 103, false, 2, {0, 2}, {0, 2}},
+      {&AT49F00x_Click, 411, true, 5, {0, 0, 0, 0, 0}, {0, 20, 40, 60, 60}},  // tWC 40: 60, 80, 100, 100
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("Tag " + std::to_string(c.tag));
+    JedecFixture f(c.click, c.tag);
+    cbFujitsu_fastmodeClick(f.s, c.bypass);
+    const uint32_t weak = 0x10005;  // outside the boot block
+    f.chip->SetWeakCell(weak, c.commands);
+    f.LoadPattern(8);
+    f.s.buf.BufferOffset = 0x10000;
+    f.ui.answers = {true};
+    RunCommand(f.s, Command::Program);
+    EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+    const auto ops = f.ProgramsAt(weak);
+    ASSERT_EQ(ops.size(), c.widthSteps.size());
+    for (size_t k = 0; k < ops.size(); ++k) {
+      EXPECT_EQ(ops[k].bypass, c.bypass);
+      EXPECT_EQ(ops[k].weWidth - ops[0].weWidth, c.widthSteps[k]) << k;
+      EXPECT_EQ(ops[k].recovery - ops[0].recovery, c.waitSteps[k]) << k;
+    }
+    // The next byte starts again from tWP and tWC.
+    const auto next = f.ProgramsAt(weak + 1);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].weWidth, ops[0].weWidth);
+    EXPECT_EQ(next[0].recovery, ops[0].recovery);
+    EXPECT_EQ(f.chip->Contents()[weak], f.s.buf[5]);
+    f.ExpectIdle();
+  }
+}
+
+TEST(Jedec, ByteStillBusyAtReadBackIsProgrammedAgain) {
+  // The chip needs longer than tWC: the read-back sees DQ7 inverted, and the
+  // next attempt (after the chip is ready) reads the byte back right.
+  JedecFixture f(&M29F_Click, 105);
+  auto config = sim::JedecPartConfig(4, 105, f.s.buf.DeviceSize);
+  config.programTicks = 40;
+  f.FitPart(config);
+  f.LoadPattern(4);
+  RunCommand(f.s, Command::Program);
+  EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+  for (uint32_t a = 0; a < 4; ++a) EXPECT_EQ(f.ProgramsAt(a).size(), 2u) << a;
+  EXPECT_TRUE(f.ChipHoldsBuffer(0, 4));
+  f.ExpectIdle();
+}
+
+TEST(Jedec, ByteThatNeverHoldsEndsAfterTheAttemptLimit) {
+  struct Case {
+    Click click;
+    int32_t tag;
+    bool bypass;
+    size_t attempts;
+  };
+  const Case cases[] = {{&M29F_Click, 202, false, 11}, {&AT49F00x_Click, 103, false, 10}, {&AT49F00x_Click, 411, true, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("Tag " + std::to_string(c.tag));
+    JedecFixture f(c.click, c.tag);
+    cbFujitsu_fastmodeClick(f.s, c.bypass);
+    f.chip->SetStuckBits(0x10003, 0x01, 0x01);
+    f.s.buf.Fill(0x00);
+    f.s.buf.DataLength = 0x0FFF;
+    f.s.buf.BufferOffset = 0x10000;
+    f.ui.answers = {true};
+    RunCommand(f.s, Command::Program);
+    EXPECT_EQ(f.ui.Last().text, MismatchText(0x10003, 0x01, 0x00));
+    EXPECT_EQ(f.ui.Last().kind, kError);
+    EXPECT_FALSE(f.ui.Saw("Zaprogramowano OK  "));
+    EXPECT_EQ(f.ProgramsAt(0x10003).size(), c.attempts);
+    EXPECT_TRUE(f.ProgramsAt(0x10004).empty());
+    EXPECT_EQ(f.s.OperationFailed, 1);
+    f.ExpectIdle();
+  }
+}
+
+TEST(Jedec, BootBlockIsWrittenOnlyWithTwelveVoltsOnReset) {
+  for (bool unlock : {false, true}) {
+    SCOPED_TRACE(unlock ? "cbProtect checked" : "cbProtect unchecked");
+    JedecFixture f(&AT49F00x_Click, 103);  // AT49F002: boot block at the bottom
+    cbProtectClick(f.s, unlock);
+    f.s.buf.Fill(0x00);
+    f.s.buf.DataLength = 0x0F;
+    RunCommand(f.s, Command::Program);
+    if (unlock) {
+      EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+      EXPECT_EQ(f.chip->Contents()[0], 0x00);
+    } else {
+      EXPECT_EQ(f.ui.Last().text, MismatchText(0, 0xFF, 0x00));
+      EXPECT_EQ(f.chip->Contents()[0], 0xFF);
+    }
+    // Erase leaves the locked boot block unless RESET is at 12 V.
+    f.chip->Contents()[0x4000] = 0x00;
+    RunCommand(f.s, Command::Erase);
+    EXPECT_EQ(f.ui.Last().text, "Skasowano układ-kontrola DQ7");
+    EXPECT_EQ(f.chip->Contents()[0], 0xFF);
+    EXPECT_EQ(f.chip->Contents()[0x4000], 0xFF);
+    f.ExpectIdle();
+  }
+}
+
+TEST(Jedec, StaleBootBlockOptionPutsNoHighVoltageOnOtherChips) {
+  JedecFixture f(&AT49F00x_Click, 103);
+  cbProtectClick(f.s, true);
+  M29F_Click(f.s, {"29F040", 107});
+  EXPECT_TRUE(f.s.profile.At49F00xMode) << "the option outlives the selection";
+  f.FitPart(sim::JedecPartConfig(4, 107, 0x80000));  // pin 1 is A18 here
+  f.chip->Contents()[0x100] = 0x00;
+  RunCommand(f.s, Command::Erase);
+  EXPECT_EQ(f.ui.Last().text, "Skasowano układ-kontrola DQ7");
+  EXPECT_EQ(f.chip->Contents()[0x100], 0xFF);
+  f.ExpectIdle();
+}
+
+TEST(Jedec, EraseFailuresAreNotReportedAsSuccess) {
+  struct Case {
+    const char* what;
+    bool fitted;
+    bool neverFinishes;
+    bool protectedChip;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"never finishes", true, true, false, "Układ nie skasowany - brak DQ7 po 40 sek"},
+      {"absent chip", false, false, false, "Układ nie rozpoczął kasowania - brak układu lub blokada"},
+      {"every sector protected", true, false, true, "Układ nie rozpoczął kasowania - brak układu lub blokada"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JedecFixture f(&M29F_Click, 105, c.fitted);
+    if (c.neverFinishes) f.chip->SetNeverFinishes(true);
+    if (c.protectedChip) f.chip->ProtectAll(true);
+    RunCommand(f.s, Command::Erase);
+    EXPECT_EQ(f.ui.Last().text, c.text);
+    EXPECT_EQ(f.ui.Last().kind, kError);
+    EXPECT_FALSE(f.ui.Saw("Kasowanie wykonane w czasie"));
+    EXPECT_FALSE(f.ui.Saw("Skasowano układ-kontrola DQ7"));
+    EXPECT_EQ(f.s.OperationFailed, 1);
+    f.ExpectIdle();
+  }
+}
+
+TEST(Jedec, CancelEndsProgramAndEraseWithOnlyTheCancelMessage) {
+  for (Command c : {Command::Program, Command::Erase}) {
+    JedecFixture f(&M29F_Click, 105);
+    f.LoadPattern(0x100);
+    f.chip->Contents()[0x8000] = 0x00;
+    f.ui.cancelAtPump = 4;
+    RunCommand(f.s, c);
+    EXPECT_EQ(f.ui.Last().text, "Anulowano wykonanie ");
+    EXPECT_EQ(f.ui.Last().kind, kError);
+    EXPECT_FALSE(f.ui.Saw("Zaprogramowano OK  "));
+    EXPECT_FALSE(f.ui.Saw("Skasowano układ-kontrola DQ7"));
+    if (c == Command::Program) {
+      EXPECT_EQ(f.chip->Programs().size(), 3u);
+      EXPECT_EQ(f.s.buf.DataLength, 0xFFu);
+    } else {
+      EXPECT_EQ(f.chip->Contents()[0x8000], 0x00) << "power went before the erase ended";
+    }
+    f.ExpectIdle();
+  }
+}
+
+TEST(Jedec, IdReadsPastTheContinuationCode) {
+  for (Click click : {&M29F_Click, &AT49F00x_Click}) {  // form 1 (type 4) and form 2 (type 23)
+    JedecFixture f(click, 104);
+    auto config = sim::JedecPartConfig(f.s.profile.DeviceType, 104, f.s.buf.DeviceSize);
+    config.maker = 0x1C;
+    config.device = 0x92;
+    config.continuation = true;
+    f.FitPart(config);
+    RunCommand(f.s, Command::GetId);
+    EXPECT_EQ(f.ui.idPanel.edManufacID, " 0x1C");
+    EXPECT_EQ(f.ui.idPanel.edDeviceID, " 0x92");
+    f.ExpectIdle();
+  }
+}
+
+TEST(Jedec, BootLockBytesComeFromTheirOwnBlocks) {
+  struct Case {
+    int32_t tag;
+    int top, bottom;
+  };
+  for (const Case& c : {Case{103, 0, 1}, Case{104, 1, 0}}) {  // AT49F002 and AT49F002T
+    JedecFixture f(&AT49F00x_Click, c.tag);
+    RunCommand(f.s, Command::GetId);
+    EXPECT_EQ(f.s.BootLockTop, c.top) << c.tag;
+    EXPECT_EQ(f.s.BootLockBottom, c.bottom) << c.tag;
+    f.ExpectIdle();
+  }
+}
+
+TEST(Jedec, MxicSectorProtectionPrimitives) {
+  JedecFixture f(&M29F_Click, 304);  // MX29F040, 8 sectors of 64 KiB
+  EXPECT_EQ(MxicAutoselectRead(f.s, 0x30002), 0);
+  MxicSectorProtectWrite(f.s, 0x30000 + 0x200);
+  EXPECT_EQ(MxicAutoselectRead(f.s, 0x30002), 1);
+  EXPECT_EQ(MxicAutoselectRead(f.s, 0x20002), 0);
+  f.ExpectIdle();
+
+  // A protected sector keeps its contents through program and erase.
+  f.s.buf.Fill(0x00);
+  f.s.buf.DataLength = 0x0F;
+  f.s.buf.BufferOffset = 0x30000;
+  f.ui.answers = {true};
+  RunCommand(f.s, Command::Program);
+  EXPECT_EQ(f.ui.Last().text, MismatchText(0x30000, 0xFF, 0x00));
+  f.chip->Contents()[0x40000] = 0x00;
+  f.chip->Contents()[0x30010] = 0x00;
+  RunCommand(f.s, Command::Erase);
+  EXPECT_EQ(f.chip->Contents()[0x40000], 0xFF);
+  EXPECT_EQ(f.chip->Contents()[0x30010], 0x00);
+
+  MxicChipUnprotectWrite(f.s);
+  for (uint32_t sector = 0; sector < 8; ++sector) EXPECT_EQ(MxicAutoselectRead(f.s, sector * 0x10000 + 2), 0);
+  f.ExpectIdle();
+}
+
+TEST(Jedec, MenuItemsSetTheFamilyValuesByTagRange) {
+  struct Case {
+    Click click;
+    int32_t tag;
+    int32_t type, twp, twc;
+    uint32_t size;
+    int dip;
+    bool sequ, cb5555Shown;
+  };
+  const Case cases[] = {
+      {&M29F_Click, 107, 4, 3, 30, 0x80000, 19, true, true},
+      {&M29F_Click, 202, 12, 2, 20, 0x20000, 7, true, false},
+      {&M29F_Click, 315, 27, 3, 30, 0x80000, 19, false, true},
+      {&AT49F00x_Click, 103, 23, 6, 40, 0x40000, 16, true, false},
+      {&AT49F00x_Click, 401, 23, 6, 40, 0x100000, 36, true, false},
+  };
+  test::BoardFixture f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("Tag " + std::to_string(c.tag));
+    f.s.profile.At49F00xMode = true;
+    c.click(f.s, {"item", c.tag});
+    const DeviceProfile& p = f.s.profile;
+    EXPECT_EQ(p.DeviceType, c.type);
+    EXPECT_EQ(p.ProgramPulseTicks, c.twp);
+    EXPECT_EQ(p.WriteCycleTicks, c.twc);
+    EXPECT_EQ(f.s.buf.DeviceSize, c.size);
+    EXPECT_EQ(p.DipPattern, c.dip);
+    EXPECT_EQ(p.SequMode, c.sequ);
+    EXPECT_EQ(f.s.controls.cb5555_visible, c.cb5555Shown);
+    EXPECT_TRUE(p.Epr64Mode);
+    EXPECT_TRUE(p.Skip0xFF);
+    EXPECT_EQ(p.At49F00xMode, c.type != 23) << "only the boot-block items clear it";
+  }
+  EXPECT_EQ(f.s.controls.p49F00xsetting_caption, " 29F0x0   [ pin #RESET/Vpp (12V) ]");
+  EXPECT_TRUE(f.s.controls.cbFujitsu_fastmode_visible);
+  M29F_Click(f.s, {"MX29F004 - B", 315});
+  EXPECT_EQ(f.s.MxicVariant, 4);
+  EXPECT_EQ(f.s.controls.sgMXICF29SecVfyF29_rows, 12);
+}
+
+}  // namespace
+}  // namespace tilvar
