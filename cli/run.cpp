@@ -17,6 +17,7 @@
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/report.h"
+#include "core/selection.h"
 #include "core/session.h"
 #include "hw/trace_backend.h"
 #include "sim/board.h"
@@ -292,7 +293,7 @@ Command ChipCommand(const std::string& name) {
 // foreseen here are refused when they come, and the run is cancelled.
 std::string ForeseenQuestion(const Session& s, Command c) {
   if (s.buf.BufferOffset != 0 && (c == Command::Read || c == Command::Program || c == Command::Verify)) {
-    return Format("Użyj ofset od 0x%.6X ", s.buf.BufferOffset);
+    return ConfirmOffsetText(s.buf.BufferOffset);
   }
   return {};
 }

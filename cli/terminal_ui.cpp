@@ -74,7 +74,7 @@ void TerminalUi::ShowProcess(const std::string& caption, int maximum, GaugeColou
   caption_ = Trim(caption);
   maximum_ = maximum;
   position_ = 0;
-  drawnPermille_ = -1;
+  drawnPercent_ = -1;
   barOpen_ = opt_.progress && !opt_.quiet;
   DrawBar();
 }
@@ -98,21 +98,22 @@ void TerminalUi::ClearBar() {
 
 void TerminalUi::DrawBar() {
   if (!barOpen_) return;
-  int permille = 1000;
+  int percent = 100;
   if (maximum_ > 0) {
-    const int64_t p = int64_t{position_ < 0 ? 0 : position_} * 1000 / maximum_;
-    permille = static_cast<int>(p > 1000 ? 1000 : p);
+    const int64_t p = int64_t{position_ < 0 ? 0 : position_} * 100 / maximum_;
+    percent = static_cast<int>(p > 100 ? 100 : p);
   }
-  if (barVisible_ && permille == drawnPermille_) return;
+  // At most a hundred redraws per operation: the terminal must not slow the chip.
+  if (barVisible_ && percent == drawnPercent_) return;
   constexpr int kWidth = 30;
   char bar[kWidth + 1];
-  const int filled = permille * kWidth / 1000;
+  const int filled = percent * kWidth / 100;
   for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
   bar[kWidth] = '\0';
-  std::fprintf(err_, "\r%s [%s] %3d%%\033[K", caption_.c_str(), bar, permille / 10);
+  std::fprintf(err_, "\r%s [%s] %3d%%\033[K", caption_.c_str(), bar, percent);
   std::fflush(err_);
   barVisible_ = true;
-  drawnPermille_ = permille;
+  drawnPercent_ = percent;
 }
 
 void TerminalUi::ProcessMessages() {

@@ -87,7 +87,7 @@ class TerminalUi final : public Ui {
   std::string caption_;
   int maximum_ = 0;
   int position_ = 0;
-  int drawnPermille_ = -1;
+  int drawnPercent_ = -1;
 };
 
 }  // namespace tilvar::cli

@@ -86,7 +86,9 @@ case_convert() {
   for ext in hex s19 s2 s3 s rom; do
     run 0 convert data.bin "via.$ext"
     out=via.$ext
-    [ "$ext" = s ] && out=via.s.S19   # the S-record writer forces its extension by size
+    # The S-record writer takes the record type from the size (S1 for 32 KiB)
+    # and appends that type's extension when the name has another.
+    case $ext in s|s2|s3) out=via.$ext.S19 ;; esac
     [ -f "$out" ] || fail "convert wrote no $out"
     run 0 convert "$out" "back-$ext.bin"
     cmp data.bin "back-$ext.bin" || fail "round trip through .$ext"
@@ -141,8 +143,9 @@ case_unknown_device() {
 case_sim_round_trip() {
   make_data
   run 0 --port sim --sim-image chip.img blank 27C256
-  contains out.txt "Programator OK"
+  contains out.txt "układ pusty"
   run 0 --port sim --sim-image chip.img program 27C256 data.bin
+  contains out.txt "Programator OK"
   contains out.txt "Zaprogramowano OK"
   cmp data.bin chip.img || fail "the image does not hold the programmed bytes"
   run 0 --port sim --sim-image chip.img read 27C256 dump.hex
