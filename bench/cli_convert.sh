@@ -14,7 +14,7 @@ cd "$work"
 # 4 MiB of varied bytes, as objcopy writes HEX: 16-byte records, type 04 records.
 head -c 4194304 /dev/urandom >data.bin
 objcopy -I binary -O ihex data.bin data.hex
-ls -l data.hex | awk '{ printf "input: data.hex, %d bytes (%d records)\n", $5, $5 / 44 }'
+echo "input: data.hex, $(stat -c %s data.hex) bytes, $(wc -l <data.hex) records"
 
 # Both must produce the same bytes before their times mean anything.
 "$cli" --quiet convert data.hex ours.bin

@@ -375,6 +375,12 @@ int RunChip(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
       ui.PrintError("tilvar-cli: " + inv.file + " holds no data");
       return kExitUsage;
     }
+    const uint64_t end = uint64_t{s.buf.DataLength} + s.buf.BufferOffset;
+    if (end > s.buf.FullDeviceSize) {
+      ui.PrintError(Format("tilvar-cli: warning: %s reaches 0x%llX, past the end of %s (0x%X bytes): the rest is left out",
+                           inv.file.c_str(), static_cast<unsigned long long>(end), s.controls.edDevice.c_str(),
+                           s.buf.FullDeviceSize));
+    }
   }
   if (!inv.yes && !inv.stdinIsTerminal) {
     const std::string q = ForeseenQuestion(s, command);

@@ -153,6 +153,8 @@ case_sim_round_trip() {
   cmp data.bin dump.bin || fail "read back differs"
   run 0 --port sim --sim-image chip.img verify 27C256 data.bin
   contains out.txt "Weryfikacja OK"
+  run 0 --quiet --port sim --sim-image chip.img verify 27C256 data.bin
+  [ ! -s out.txt ] || fail "--quiet printed: $(cat out.txt)"
   run 1 --port sim --sim-image chip.img blank 27C256
   # A byte the chip does not hold: the first difference, exit 1.
   cp data.bin other.bin
@@ -183,6 +185,23 @@ case_interrupt() {
   # Only the bytes before the interrupt were programmed.
   cmp -s data.bin chip.img && fail "the whole chip was programmed"
   cmp -n 900 data.bin chip.img || fail "the first bytes were not programmed"
+}
+
+# ROM identification against a one-product, one-image database made here.
+case_ident() {
+  mkdir db
+  { printf 'Test Product'; head -c 68 /dev/zero; } >db/romident.gam
+  # product 0, name "check.bin", CRC-32 0xCBF43926 of "123456789" (little-endian).
+  { printf '\x00\x00check.bin'; head -c 9 /dev/zero; printf '\x26\x39\xF4\xCB'; head -c 4 /dev/zero; } >db/romident.rom
+  [ "$(stat -c %s db/romident.rom)" = 28 ] || fail "test database record size"
+  printf 123456789 >check.bin
+  run 0 --romident-dir db ident check.bin
+  contains out.txt "check.bin from Test Product"
+  printf 12345678 >other.bin
+  run 1 --romident-dir db ident other.bin
+  contains err.txt "NOT FOUND!"
+  run 2 --romident-dir nowhere ident check.bin
+  contains err.txt "romident"
 }
 
 case_port_unavailable_chip() {
