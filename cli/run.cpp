@@ -308,20 +308,35 @@ void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
   if (p.edBootBlockIDVisible) line("boot block:  ", p.edBootBlockID, "");
 }
 
+// Characters as a terminal shows them (UTF-8 continuation bytes take no column).
+size_t Columns(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string PadTo(const std::string& text, size_t width) {
+  const size_t used = Columns(text);
+  return used >= width ? text : text + std::string(width - used, ' ');
+}
+
 int RunDevices(const Invocation& inv, TerminalUi& ui) {
-  const auto list = Catalogue::Get().Search(inv.text);
-  size_t width = 0;
-  for (const auto& d : list) width = std::max(width, d.path.size());
-  for (const auto& d : list) {
-    const bool built = HandlerFunction(Catalogue::Get().At(d.index).handler) != nullptr;
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "%5d", d.tag);
-    ui.Print(d.path + std::string(width - d.path.size() + 2, ' ') + "\"" + d.caption + "\"  tag " + tag + "  " +
-             d.family + (built ? "" : "  (not built yet)"));
-  }
+  const Catalogue& c = Catalogue::Get();
+  const auto list = c.Search(inv.text);
   if (list.empty()) {
     ui.PrintError("tilvar-cli: no device caption contains \"" + inv.text + "\"");
     return kExitUsage;
+  }
+  // Menu path, caption (quoted: its blanks are part of it), Tag, family.
+  size_t pathWidth = 0, captionWidth = 0;
+  for (const auto& d : list) {
+    pathWidth = std::max(pathWidth, Columns(d.path));
+    captionWidth = std::max(captionWidth, Columns(d.caption) + 2);
+  }
+  for (const auto& d : list) {
+    const bool built = HandlerFunction(c.At(d.index).handler) != nullptr;
+    ui.Print(PadTo(d.path, pathWidth + 2) + PadTo("\"" + d.caption + "\"", captionWidth + 2) +
+             Format("%5d  ", d.tag) + d.family + (built ? "" : "  (not in this build yet)"));
   }
   return kExitOk;
 }
