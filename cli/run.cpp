@@ -295,6 +295,13 @@ std::string ForeseenQuestion(const Session& s, Command c) {
   if (s.buf.BufferOffset != 0 && (c == Command::Read || c == Command::Program || c == Command::Verify)) {
     return ConfirmOffsetText(s.buf.BufferOffset);
   }
+  const int32_t type = s.profile.DeviceType;
+  if (c == Command::Program && (type == 16 || type == 18)) {
+    return "Programming this one-time-programmable PIC asks for a confirmation first.";
+  }
+  if (c == Command::Erase && (type == 24 || type == 37)) {
+    return "The erase of this chip asks you to fit the erase jumper and set the erase voltage.";
+  }
   return {};
 }
 
@@ -429,6 +436,7 @@ int RunChip(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
   if (!closed) return kExitUsage;
 
   if (command == Command::Read) {
+    ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
     if (int code = Save(s, inv.file, s.buf.DeviceSize, ui)) return code;
   }
   if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
