@@ -10,19 +10,6 @@
 namespace {
 
 constexpr const char* kExamples = R"(
-Commands:
-  devices [TEXT]          device-menu leaves whose caption contains TEXT
-  read DEVICE FILE        read the chip into FILE (.bin/.rom, .hex, .eep, .s/.s19/.s2/.s3)
-  program DEVICE FILE     program FILE into the chip (the verify follows)
-  verify DEVICE FILE      compare the chip with FILE
-  blank DEVICE            blank check
-  erase DEVICE            erase the chip
-  id DEVICE               read the electronic ID
-  check                   programmer self-check
-  convert IN OUT          convert a file (size: --device's, else the bytes loaded)
-  checksum FILE           16-bit sum and CRC-32 (of --device's size, else the bytes loaded)
-  ident FILE              ROM identification against romident.rom/.gam
-
 DEVICE is a device-menu caption ("27C256", "24C02"), without regard to case;
 where captions repeat, give the menu path ("EPROM/27Cxxx/27C256").
 
@@ -48,28 +35,33 @@ int main(int argc, char** argv) {
 
   CLI::App app{"tilvar-cli: the Tilvar chip programmer on the command line", "tilvar-cli"};
   app.set_version_flag("--version", std::string("tilvar-cli ") + TILVAR_VERSION);
-  app.footer(kExamples);
   app.require_subcommand(1, 1);
   app.fallthrough();
 
   app.add_option("--port", inv.port,
                  "lpt1|lpt2|lpt3 (ppdev /dev/parport0..2, else direct I/O at 0x378/0x278/0x3BC), "
                  "/dev/parportN, 0xBASE (direct I/O), sim (the virtual board)")
-      ->default_str("lpt1");
+      ->default_str("lpt1")
+      ->type_name("PORT");
   app.add_option("--sim-image", inv.simImage,
-                 "with --port sim: the virtual chip's contents persist in this file (created erased)");
+                 "with --port sim: the virtual chip's contents persist in this file (created erased)")
+      ->type_name("FILE");
   app.add_option("--trace", inv.trace,
-                 "write every port access to this file (text; a Value Change Dump when it ends in .vcd)");
-  app.add_option("--device", inv.deviceOption, "device for convert and checksum (its size is used)");
-  app.add_option("--offset", inv.offset, "chip address offset, hexadecimal");
+                 "write every port access to this file: time in ticks, register, R/W, value; a Value Change Dump "
+                 "(GTKWave) when it ends in .vcd")
+      ->type_name("FILE");
+  app.add_option("--device", inv.deviceOption, "device for convert and checksum (its size is used)")
+      ->type_name("DEVICE");
+  app.add_option("--offset", inv.offset, "chip address offset, hexadecimal")->type_name("HEX");
   app.add_flag("--skip-ff", inv.skipFF, "do not program bytes equal to 0xFF");
   app.add_flag("--fast", inv.fast, "fast programming mode");
   app.add_flag("-y,--yes", inv.yes, "answer every question yes");
   app.add_flag("-q,--quiet", inv.quiet, "print only errors and results");
   app.add_option("--romident-dir", inv.romidentDir, "folder of romident.rom and romident.gam (ident)")
-      ->default_str(".");
+      ->default_str(".")
+      ->type_name("DIR");
 
-  auto* devices = app.add_subcommand("devices", "list the device-menu leaves whose caption contains TEXT");
+  auto* devices = app.add_subcommand("devices", "[TEXT]  the device-menu leaves whose caption contains TEXT");
   devices->add_option("TEXT", inv.text, "part of a caption");
 
   struct ChipCommand {
@@ -78,27 +70,28 @@ int main(int argc, char** argv) {
     bool file;
   };
   static const ChipCommand kChip[] = {
-      {"read", "read the chip and save FILE", true},
-      {"program", "load FILE and program it into the chip", true},
-      {"verify", "load FILE and compare the chip with it", true},
-      {"blank", "blank check", false},
-      {"erase", "erase the chip", false},
-      {"id", "read the chip's electronic ID", false},
+      {"read", "DEVICE FILE  read the chip, save FILE (.bin/.rom, .hex, .eep, .s/.s19/.s2/.s3)", true},
+      {"program", "DEVICE FILE  load FILE, program it (the verify follows)", true},
+      {"verify", "DEVICE FILE  load FILE, compare the chip with it", true},
+      {"blank", "DEVICE  blank check", false},
+      {"erase", "DEVICE  erase the chip", false},
+      {"id", "DEVICE  read the chip's electronic ID", false},
   };
   for (const auto& c : kChip) {
     auto* sub = app.add_subcommand(c.name, c.help);
     sub->add_option("DEVICE", inv.deviceArg, "device caption or menu path")->required();
     if (c.file) sub->add_option("FILE", inv.file, "data file")->required();
   }
-  app.add_subcommand("check", "programmer self-check (presence loop-back)");
-  auto* convert = app.add_subcommand("convert", "load IN and save it as OUT");
+  app.add_subcommand("check", "the programmer self-check (presence loop-back)");
+  auto* convert = app.add_subcommand("convert", "IN OUT  load IN, save OUT (size: --device's, else the bytes loaded)");
   convert->add_option("IN", inv.file, "input file")->required();
   convert->add_option("OUT", inv.out, "output file")->required();
-  auto* checksum = app.add_subcommand("checksum", "16-bit sum and CRC-32 of FILE");
+  auto* checksum = app.add_subcommand("checksum", "FILE  16-bit sum and CRC-32 (of --device's size, else the bytes loaded)");
   checksum->add_option("FILE", inv.file, "data file")->required();
-  auto* ident = app.add_subcommand("ident", "ROM identification of FILE");
+  auto* ident = app.add_subcommand("ident", "FILE  ROM identification (data files from --romident-dir)");
   ident->add_option("FILE", inv.file, "data file")->required();
 
+  app.footer(kExamples);  // after the subcommands: their own help stays short
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -58,7 +58,13 @@ class Rig {
         return kExitUnavailable;
       }
       backend = std::move(r.backend);
-      if (spec_.kind == PortSpec::Lpt) session_.hw.port.cbPortChange(spec_.lptIndex);
+      hw::Port& port = session_.hw.port;
+      if (spec_.kind == PortSpec::Lpt) port.cbPortChange(spec_.lptIndex);
+      if (spec_.kind == PortSpec::DirectIo) {
+        port.DataPort = spec_.base;
+        port.StatusPort = spec_.base + 1u;
+        port.ControlPort = spec_.base + 2u;
+      }
     }
     if (!tracePath.empty()) {
       std::string error;
