@@ -189,6 +189,15 @@ bool CanCreate(const std::string& path, std::string& why) {
   return true;
 }
 
+// An .eep file holds an AVR's EEPROM area; for any other chip it would be empty.
+int CheckEepOutput(const Session& s, const std::string& path, TerminalUi& ui) {
+  if (FileExtensionUpper(path) == ".EEP" && s.profile.DeviceType != 14) {
+    ui.PrintError("tilvar-cli: " + path + ": an .eep file holds an AVR's EEPROM area; choose another format");
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
 // The output file's name check for read and convert.
 int CheckOutput(const std::string& path, TerminalUi& ui) {
   if (!KnownSaveExtension(path)) {
@@ -379,6 +388,9 @@ int RunChip(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
   Session& s = rig.session();
   ui.SetInfoBoxesAreQuestions(true);
   if (int code = SelectDevice(s, index, ui)) return code;
+  if (command == Command::Read) {
+    if (int code = CheckEepOutput(s, inv.file, ui)) return code;
+  }
 
   if (!inv.offset.empty()) {
     uint32_t offset = 0;
@@ -419,6 +431,7 @@ int RunChip(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
     }
   }
 
+  if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
   if (int code = rig.Open(inv.trace)) return code;
   if (int code = rig.FitVirtualChip(inv.simImage)) return code;
 
@@ -461,6 +474,7 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
   }
   if (inv.command == "convert") {
     if (int code = CheckOutput(inv.out, ui)) return code;
+    if (int code = CheckEepOutput(s, inv.out, ui)) return code;
   }
   if (inv.command == "ident") {
     for (const char* name : {"romident.gam", "romident.rom"}) {

@@ -125,7 +125,8 @@ case_bad_input() {
   [ ! -e out.bin ] || fail "a failed load still wrote its output"
   run 2 checksum missing.bin
   run 2 --port sim program 27C256 badsum.hex
-  run 2 convert badsum.hex out.txt
+  run 2 convert badsum.hex out.txt        # no format by that extension
+  run 2 convert badsum.hex out.eep        # an AVR EEPROM area, not for plain data
   : >empty.bin
   run 2 --port sim program 27C256 empty.bin
   contains err.txt "holds no data"
