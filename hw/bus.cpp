@@ -95,33 +95,39 @@ void StrobePulse(Programmer& p, int32_t width) {
   p.port.WriteControl();
 }
 
-void PowerUp(Programmer& p) {
-  Port& port = p.port;
-  port.ControlShadow &= ~kC3;
-  port.WriteControl();
-  ShiftOut(p, 0, 0);
+namespace {
+
+// Serial mode, auxiliary line high, supply off; serial data and clock low,
+// read-back control high. Control register first, then data.
+void IdleLevels(Port& port) {
   port.ControlShadow = static_cast<uint8_t>((port.ControlShadow & ~(kC1 | kC2)) | kC0);
   port.DataShadow = static_cast<uint8_t>((port.DataShadow & ~(kD0 | kD1)) | kD2);
   port.WriteControl();
   port.WriteData();
-  DelayTicks(p, 1000);
-  port.ControlShadow |= kC2;
-  port.WriteControl();
-  for (int i = 0; i < 3; ++i) DelayTicks(p, 30000);
 }
 
-void PowerUpForCheck(Programmer& p) {
+// Address register cleared, start levels with the strobe low, then the supply
+// and `settles` waits of 30000 ticks.
+void SwitchOn(Programmer& p, int settles) {
   Port& port = p.port;
   ShiftOut(p, 0, 0);
-  port.ControlShadow = static_cast<uint8_t>((port.ControlShadow & ~(kC1 | kC3 | kC2)) | kC0);
-  port.DataShadow = static_cast<uint8_t>((port.DataShadow & ~(kD0 | kD1)) | kD2);
-  port.WriteControl();
-  port.WriteData();
+  port.ControlShadow &= ~kC3;
+  IdleLevels(port);
   DelayTicks(p, 1000);
   port.ControlShadow |= kC2;
   port.WriteControl();
-  DelayTicks(p, 30000);
+  for (int i = 0; i < settles; ++i) DelayTicks(p, 30000);
 }
+
+}  // namespace
+
+void PowerUp(Programmer& p) {
+  p.port.ControlShadow &= ~kC3;
+  p.port.WriteControl();
+  SwitchOn(p, 3);
+}
+
+void PowerUpForCheck(Programmer& p) { SwitchOn(p, 1); }
 
 void PowerDown(Programmer& p) {
   Port& port = p.port;
@@ -139,10 +145,7 @@ void PowerDown(Programmer& p) {
     port.DataShadow &= ~kD0;
     port.WriteData();
   }
-  port.ControlShadow = static_cast<uint8_t>((port.ControlShadow & ~(kC1 | kC2)) | kC0);
-  port.DataShadow = static_cast<uint8_t>((port.DataShadow & ~(kD0 | kD1)) | kD2);
-  port.WriteControl();
-  port.WriteData();
+  IdleLevels(port);
   DelayTicks(p, 10000);
   port.ControlShadow |= kC3;
   port.WriteControl();
