@@ -37,8 +37,6 @@ std::unique_ptr<TraceBackend> TraceBackend::Open(const std::string& path, Clock&
     error = "cannot write the trace file " + path + ": " + std::strerror(errno);
     return nullptr;
   }
-  // A large buffer: a run makes millions of accesses, one short line each.
-  std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
   if (!inner) inner = std::make_unique<NullBackend>();
   return std::unique_ptr<TraceBackend>(new TraceBackend(out, FormatForPath(path), clock, std::move(inner)));
 }
@@ -49,7 +47,49 @@ TraceBackend::TraceBackend(std::FILE* out, Format format, Clock& clock, std::uni
   ticksPerCount_ = 1.0 / (frequency * kTickSeconds);
   vcdUnitsPerCount_ = 1e10 / frequency;
   wholeTicks_ = dynamic_cast<VirtualClock*>(&clock) != nullptr;
+  pending_.reserve(kChunk + 256);
   if (format_ == Format::Vcd) WriteVcdHeader();
+  writer_ = std::thread([this] { WriterLoop(); });
+}
+
+void TraceBackend::Handoff() {
+  if (pending_.empty()) return;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    space_.wait(lock, [this] { return full_.size() < kMaxQueued || writeFailed_; });
+    if (writeFailed_) {
+      // The file is lost already (Finish reports it): keep the memory bounded.
+      pending_.clear();
+      return;
+    }
+    full_.push_back(std::move(pending_));
+    if (!spare_.empty()) {
+      pending_ = std::move(spare_.back());
+      spare_.pop_back();
+    } else {
+      pending_ = std::string();
+    }
+  }
+  wake_.notify_one();
+  pending_.clear();
+  pending_.reserve(kChunk + 256);
+}
+
+void TraceBackend::WriterLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !full_.empty(); });
+    if (full_.empty()) return;  // stopped, everything written
+    std::string chunk = std::move(full_.front());
+    full_.pop_front();
+    space_.notify_one();
+    lock.unlock();
+    const bool ok = std::fwrite(chunk.data(), 1, chunk.size(), out_) == chunk.size();
+    chunk.clear();
+    lock.lock();
+    if (!ok) writeFailed_ = true;
+    if (spare_.size() < 4) spare_.push_back(std::move(chunk));
+  }
 }
 
 TraceBackend::~TraceBackend() {
@@ -111,7 +151,7 @@ void TraceBackend::Record(Reg reg, uint8_t value, bool read) {
     *p++ = kHex[value >> 4];
     *p++ = kHex[value & 15];
     *p++ = '\n';
-    std::fwrite(line, 1, static_cast<size_t>(p - line), out_);
+    Emit(line, static_cast<size_t>(p - line));
     return;
   }
 
@@ -136,13 +176,20 @@ void TraceBackend::Record(Reg reg, uint8_t value, bool read) {
   *p++ = '1';
   *p++ = read ? ReadEventId(r) : WriteEventId(r);
   *p++ = '\n';
-  std::fwrite(line, 1, static_cast<size_t>(p - line), out_);
+  Emit(line, static_cast<size_t>(p - line));
 }
 
 bool TraceBackend::Finish(std::string& error) {
   if (finished_) return true;
   finished_ = true;
-  bool ok = std::ferror(out_) == 0;
+  Handoff();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();
+  bool ok = !writeFailed_ && std::ferror(out_) == 0;
   if (std::fclose(out_) != 0) ok = false;
   out_ = nullptr;
   if (!ok) error = "the trace file could not be written completely";

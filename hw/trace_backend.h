@@ -7,11 +7,20 @@
 // real port). VCD (a path ending in .vcd): one wire per register bit
 // (data.D0..D7, status.S0..S7, control.C0..C7) and an event per register and
 // direction, on a 100 ps time scale so that one tick is exactly 8381 units.
+//
+// Lines are gathered in memory and written by a thread of their own: a slow
+// disk must not stall the port loop (a page-write chip allows only some
+// 150 microseconds between bytes).
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "hw/clock.h"
 #include "hw/port.h"
@@ -52,6 +61,16 @@ class TraceBackend final : public PortBackend {
   TraceBackend(std::FILE* out, Format format, Clock& clock, std::unique_ptr<PortBackend> inner);
   void Record(Reg reg, uint8_t value, bool read);
   void WriteVcdHeader();
+  void Emit(const char* text, size_t n) {
+    pending_.append(text, n);
+    if (pending_.size() >= kChunk) Handoff();
+  }
+  void Handoff();       // pending_ to the writer thread
+  void WriterLoop();
+
+  static constexpr size_t kChunk = 1 << 20;
+  // Chunks waiting for the disk before the port loop waits for it (memory bound).
+  static constexpr size_t kMaxQueued = 64;
 
   std::FILE* out_;
   Format format_;
@@ -65,6 +84,16 @@ class TraceBackend final : public PortBackend {
   int64_t lastVcdTime_ = -1;
   int known_[3] = {-1, -1, -1};  // last value per register in the VCD, -1 unknown
   bool finished_ = false;
+
+  std::string pending_;
+  std::mutex mutex_;
+  std::condition_variable wake_;    // the writer: a chunk or the stop
+  std::condition_variable space_;   // the port loop: room in the queue
+  std::deque<std::string> full_;     // chunks for the writer, in order
+  std::vector<std::string> spare_;   // written chunks, kept for reuse
+  bool stop_ = false;
+  bool writeFailed_ = false;
+  std::thread writer_;
 };
 
 }  // namespace tilvar::hw
