@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "buffer/checksum.h"
 #include "buffer/files.h"
@@ -217,7 +219,30 @@ std::string Describe(const Catalogue& c, int index) { return "\"" + c.Path(index
 // The leaf a device name means, or an exit code with the candidates printed.
 int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
   const Catalogue& c = Catalogue::Get();
-  const LeafLookup found = c.Find(name);
+  LeafLookup found = c.Find(name);
+  if (!found.Found()) {
+    // A caption naming several parts ("27C4096, 27C240") is meant by each of them.
+    const auto key = [](std::string_view t) {
+      std::string k;
+      for (char ch : t)
+        if (ch != ' ') k += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      return k;
+    };
+    const std::string want = key(name);
+    std::vector<int> named;
+    for (int i : found.candidates) {
+      std::string_view caption = c.At(i).caption;
+      for (size_t start = 0; start <= caption.size();) {
+        const size_t comma = std::min(caption.find(',', start), caption.size());
+        if (key(caption.substr(start, comma - start)) == want) {
+          named.push_back(i);
+          break;
+        }
+        start = comma + 1;
+      }
+    }
+    if (named.size() == 1) found.index = named.front();
+  }
   if (!found.Found()) {
     if (found.candidates.empty()) {
       ui.PrintError("tilvar-cli: unknown device \"" + name + "\" (tilvar-cli devices lists them)");

@@ -137,6 +137,9 @@ case_unknown_device() {
   contains err.txt "27C2566"
   run 2 --port sim blank 27C25
   contains err.txt "27C256"   # a candidate listed
+  # One part of a caption that names several ("27C4096, 27C240").
+  run 0 --port sim blank 27c240
+  contains out.txt "układ pusty"
   run 0 devices 27C256
   contains out.txt "EPROM/27Cxxx"
 }
