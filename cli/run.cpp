@@ -1,8 +1,9 @@
 #include "cli/run.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -216,25 +217,27 @@ int CheckOutput(const std::string& path, TerminalUi& ui) {
 
 std::string Describe(const Catalogue& c, int index) { return "\"" + c.Path(index) + "\""; }
 
+// A name as captions are compared: blanks dropped, lower case.
+std::string NameKey(std::string_view text) {
+  std::string k;
+  for (char ch : text)
+    if (ch != ' ') k += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return k;
+}
+
 // The leaf a device name means, or an exit code with the candidates printed.
 int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
   const Catalogue& c = Catalogue::Get();
   LeafLookup found = c.Find(name);
   if (!found.Found()) {
     // A caption naming several parts ("27C4096, 27C240") is meant by each of them.
-    const auto key = [](std::string_view t) {
-      std::string k;
-      for (char ch : t)
-        if (ch != ' ') k += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      return k;
-    };
-    const std::string want = key(name);
+    const std::string want = NameKey(name);
     std::vector<int> named;
     for (int i : found.candidates) {
       std::string_view caption = c.At(i).caption;
       for (size_t start = 0; start <= caption.size();) {
         const size_t comma = std::min(caption.find(',', start), caption.size());
-        if (key(caption.substr(start, comma - start)) == want) {
+        if (NameKey(caption.substr(start, comma - start)) == want) {
           named.push_back(i);
           break;
         }
@@ -248,15 +251,9 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
       ui.PrintError("tilvar-cli: unknown device \"" + name + "\" (tilvar-cli devices lists them)");
     } else {
       // Ambiguous when every candidate carries the name itself as its caption.
-      const auto key = [](std::string t) {
-        t = t.substr(t.rfind('/') == std::string::npos ? 0 : t.rfind('/') + 1);
-        std::string k;
-        for (char ch : t)
-          if (ch != ' ') k += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        return k;
-      };
+      const std::string last = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
       bool ambiguous = true;
-      for (int i : found.candidates) ambiguous = ambiguous && key(c.At(i).caption) == key(name);
+      for (int i : found.candidates) ambiguous = ambiguous && NameKey(c.At(i).caption) == NameKey(last);
       ui.PrintError("tilvar-cli: " + std::string(ambiguous ? "ambiguous" : "unknown") + " device \"" + name + "\"; " +
                     (ambiguous ? "give the menu path of one of:" : "did you mean one of:"));
       for (int i : found.candidates) ui.PrintError("  " + c.Path(i));
