@@ -208,6 +208,21 @@ case_ident() {
   contains err.txt "romident"
 }
 
+# --skip-ff and --fast reach the routines: the trace of the same run gets
+# shorter (no program pulses for 0xFF bytes; unlock-bypass cycles).
+case_program_options() {
+  head -c 32768 /dev/zero | tr '\0' '\377' >ff.bin
+  run 0 --port sim --trace skip.txt --skip-ff program 27C256 ff.bin
+  run 0 --port sim --trace noskip.txt program 27C256 ff.bin
+  skip=$(tail -1 skip.txt | cut -d' ' -f1); noskip=$(tail -1 noskip.txt | cut -d' ' -f1)
+  [ $(( skip * 2 )) -lt "$noskip" ] || fail "--skip-ff: $skip ticks, without it $noskip"
+  head -c 1024 /dev/urandom >k.bin
+  run 0 --port sim --sim-image flash.img --trace fast.txt --fast program 29F040 k.bin
+  cmp -n 1024 k.bin flash.img || fail "--fast programmed other bytes"
+  run 0 --port sim --trace slow.txt program 29F040 k.bin
+  [ "$(wc -l <fast.txt)" -lt "$(wc -l <slow.txt)" ] || fail "--fast did not change the program cycles"
+}
+
 case_port_unavailable_chip() {
   run 3 --port /dev/parport-nonexistent blank 27C256
   contains err.txt "no such device"
