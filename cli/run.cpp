@@ -328,16 +328,21 @@ Command ChipCommand(const std::string& name) {
 // The questions this run will ask for certain, so that without a terminal and
 // without --yes it is refused before anything touches the chip. Questions not
 // foreseen here are refused when they come, and the run is cancelled.
-std::string ForeseenQuestion(const Session& s, Command c) {
+struct Foreseen {
+  std::string text;
+  bool exact = false;  // the run asks this very text (it can be answered ahead)
+};
+
+Foreseen ForeseenQuestion(const Session& s, Command c) {
   if (s.buf.BufferOffset != 0 && (c == Command::Read || c == Command::Program || c == Command::Verify)) {
-    return ConfirmOffsetText(s.buf.BufferOffset);
+    return {ConfirmOffsetText(s.buf.BufferOffset), true};
   }
   const int32_t type = s.profile.DeviceType;
   if (c == Command::Program && (type == 16 || type == 18)) {
-    return "Programming this one-time-programmable PIC asks for a confirmation first.";
+    return {"Programming this one-time-programmable PIC asks for a confirmation first."};
   }
   if (c == Command::Erase && (type == 24 || type == 37)) {
-    return "The erase of this chip asks you to fit the erase jumper and set the erase voltage.";
+    return {"The erase of this chip asks you to fit the erase jumper and set the erase voltage."};
   }
   return {};
 }
@@ -444,13 +449,14 @@ int RunChip(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
                            s.buf.FullDeviceSize));
     }
   }
-  if (!inv.yes && !inv.stdinIsTerminal) {
-    const std::string q = ForeseenQuestion(s, command);
-    if (!q.empty()) {
-      ui.PrintError(q);
+  if (const Foreseen q = ForeseenQuestion(s, command); !q.text.empty() && !inv.yes) {
+    if (!inv.stdinIsTerminal) {
+      ui.PrintError(q.text);
       ui.PrintError("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes");
       return kExitUsage;
     }
+    // Asked before the port is touched: a missing answer then costs nothing.
+    if (q.exact && !ui.AskAhead(q.text) && !TerminalUi::Interrupted()) return kExitUsage;
   }
 
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched

@@ -122,8 +122,20 @@ void TerminalUi::ProcessMessages() {
   if (cancelFlag_ && (g_interrupted || refused_)) *cancelFlag_ = 1;
 }
 
+bool TerminalUi::AskAhead(const std::string& text) {
+  const bool answer = Ask(text, "y", "n");
+  if (refused_ || g_interrupted) return false;
+  answered_[Trim(text)] = answer;
+  return true;
+}
+
 bool TerminalUi::Ask(const std::string& text, const char* yesWord, const char* noWord) {
   const std::string question = Trim(text);
+  if (auto it = answered_.find(question); it != answered_.end()) {
+    const bool answer = it->second;
+    answered_.erase(it);
+    return answer;
+  }
   if (opt_.assumeYes) {
     if (!opt_.quiet) Line(err_, question + " [" + yesWord + "/" + noWord + "] " + yesWord + " (--yes)");
     return true;
@@ -163,7 +175,8 @@ bool TerminalUi::Ask(const std::string& text, const char* yesWord, const char* n
       return false;
     }
   }
-  DrawBar();
+  // No clear answer: neither side of the question is taken, the run stops.
+  NoAnswer(question);
   return false;
 }
 
@@ -172,6 +185,7 @@ void TerminalUi::NoAnswer(const std::string& question) {
   if (!g_interrupted) {
     refused_ = true;
     refusedQuestion_ = question;
+    Line(err_, "tilvar-cli: no clear answer: stopping");
   }
   if (cancelFlag_) *cancelFlag_ = 1;
 }

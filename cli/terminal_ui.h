@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "core/ui.h"
@@ -40,6 +41,10 @@ class TerminalUi final : public Ui {
   const IdPanel& LastIdPanel() const { return idPanel_; }
   void ResetCounters() { errors_ = 0; }
 
+  // Asks now a question the run will ask later (same text): the answer is
+  // kept and given when the run asks. False when no clear answer came.
+  bool AskAhead(const std::string& text);
+
   // A line of the program's own (not a status message): stdout unless error.
   void Print(const std::string& text);
   void PrintError(const std::string& text);
@@ -75,6 +80,7 @@ class TerminalUi final : public Ui {
   int errors_ = 0;
   bool refused_ = false;
   std::string refusedQuestion_;
+  std::map<std::string, bool> answered_;  // AskAhead's answers by question
   bool idShown_ = false;
   IdPanel idPanel_;
 
