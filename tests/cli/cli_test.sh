@@ -223,6 +223,20 @@ case_program_options() {
   [ "$(wc -l <fast.txt)" -lt "$(wc -l <slow.txt)" ] || fail "--fast did not change the program cycles"
 }
 
+# On a terminal (script gives the run one) the offset question is asked once,
+# before the run; no clear answer stops before the chip is touched.
+case_terminal_question() {
+  make_data
+  printf 'y\n' | script -qec "$cli --port sim --sim-image chip.img --offset 100 read 27C256 x.bin" /dev/null >log.txt \
+    || { cat log.txt; fail "answered yes, the read failed"; }
+  [ "$(grep -c 'ofset od 0x000100 \[y/n\]' log.txt)" = 1 ] || { cat log.txt; fail "the question was not asked once"; }
+  [ -f x.bin ] || fail "no file read"
+  printf 'x\nx\nx\n' | script -qec "$cli --port sim --sim-image chip.img --trace t.txt --offset 100 read 27C256 y.bin" /dev/null >log.txt
+  [ $? = 2 ] || { cat log.txt; fail "no clear answer: expected exit 2"; }
+  contains log.txt "no clear answer"
+  [ ! -e y.bin ] && [ ! -s t.txt ] || fail "the run went on without an answer"
+}
+
 case_port_unavailable_chip() {
   run 3 --port /dev/parport-nonexistent blank 27C256
   contains err.txt "no such device"
