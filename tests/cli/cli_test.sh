@@ -130,6 +130,10 @@ case_bad_input() {
   : >empty.bin
   run 2 --port sim program 27C256 empty.bin
   contains err.txt "holds no data"
+  # Another chip's larger image is not cut down to this chip's size.
+  head -c 40000 /dev/urandom >big.img && cp big.img big.orig
+  run 2 --port sim --sim-image big.img blank 27C256
+  cmp big.img big.orig || fail "the larger image was changed"
 }
 
 case_unknown_device() {
