@@ -150,6 +150,8 @@ void FillBuffer(Session& s, int pattern) {
   winstat(s);
 }
 
+std::string ConfirmOffsetText(uint32_t offset) { return Format("Uyj ofset od 0x%.6X ", offset); }
+
 bool ConfirmOffset(Session& s) {
   ChipBuffer& b = s.buf;
   const auto runFromZero = [&b, &s] {
@@ -165,7 +167,7 @@ bool ConfirmOffset(Session& s) {
     runFromZero();
     return false;
   }
-  if (!s.ui.YesNoBox(Format("Uyj ofset od 0x%.6X ", b.BufferOffset))) {
+  if (!s.ui.YesNoBox(ConfirmOffsetText(b.BufferOffset))) {
     runFromZero();
     return true;
   }

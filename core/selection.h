@@ -39,6 +39,8 @@ inline void ClearBuf(Session& s, int pattern) { FillBuffer(s, pattern); }
 // reset like No, so a caller that goes on anyway stays inside the chip).
 // Callers: if (s.buf.BufferOffset != 0 && !ConfirmOffset(s)) return;
 bool ConfirmOffset(Session& s);
+// The question ConfirmOffset asks (front ends that must foresee it show it too).
+std::string ConfirmOffsetText(uint32_t offset);
 // The refusal of an offset at or past the chip's end (limit: its size).
 std::string OffsetRefusedText(uint32_t offset, uint32_t limit);
 

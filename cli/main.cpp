@@ -1,0 +1,105 @@
+// tilvar-cli: the command line front end. Parses the arguments and hands the
+// invocation to Run (run.cpp).
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "cli/run.h"
+
+namespace {
+
+constexpr const char* kExamples = R"(
+DEVICE is a device-menu caption ("27C256", "24C02"), without regard to case;
+where captions repeat, give the menu path ("EPROM/27Cxxx/27C256").
+
+Examples:
+  tilvar-cli devices 27C25
+  tilvar-cli --port sim --sim-image chip.bin program 27C256 firmware.hex
+  tilvar-cli --port /dev/parport0 read 27C256 dump.bin
+  tilvar-cli --port 0xD010 --offset 4000 --yes verify 27C256 upper.bin
+  tilvar-cli --port sim --trace check.vcd check
+  tilvar-cli convert firmware.hex firmware.bin
+  tilvar-cli --device 27C512 checksum firmware.hex
+
+Exit codes: 0 success; 1 the chip operation failed (mismatch, not blank,
+no answer, cancelled); 2 usage error or bad input file; 3 port or programmer
+not available.
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using tilvar::cli::Invocation;
+  Invocation inv;
+
+  CLI::App app{"tilvar-cli: the Tilvar chip programmer on the command line", "tilvar-cli"};
+  app.set_version_flag("--version", std::string("tilvar-cli ") + TILVAR_VERSION);
+  app.require_subcommand(1, 1);
+  app.fallthrough();
+
+  app.add_option("--port", inv.port,
+                 "lpt1|lpt2|lpt3 (ppdev /dev/parport0..2, else direct I/O at 0x378/0x278/0x3BC), "
+                 "/dev/parportN, 0xBASE (direct I/O), sim (the virtual board)")
+      ->default_str("lpt1")
+      ->type_name("PORT");
+  app.add_option("--sim-image", inv.simImage,
+                 "with --port sim: the virtual chip's contents persist in this file (created erased)")
+      ->type_name("FILE");
+  app.add_option("--trace", inv.trace,
+                 "write every port access to this file: time in ticks, register, R/W, value; a Value Change Dump "
+                 "(GTKWave) when it ends in .vcd")
+      ->type_name("FILE");
+  app.add_option("--device", inv.deviceOption, "device for convert and checksum (its size is used)")
+      ->type_name("DEVICE");
+  app.add_option("--offset", inv.offset, "chip address offset, hexadecimal")->type_name("HEX");
+  app.add_flag("--skip-ff", inv.skipFF, "do not program bytes equal to 0xFF");
+  app.add_flag("--fast", inv.fast, "fast programming mode");
+  app.add_flag("-y,--yes", inv.yes, "answer every question yes");
+  app.add_flag("-q,--quiet", inv.quiet, "print only errors and results");
+  app.add_option("--romident-dir", inv.romidentDir, "folder of romident.rom and romident.gam (ident)")
+      ->default_str(".")
+      ->type_name("DIR");
+
+  auto* devices = app.add_subcommand("devices", "[TEXT]  the device-menu leaves whose caption contains TEXT");
+  devices->add_option("TEXT", inv.text, "part of a caption");
+
+  struct ChipCommand {
+    const char* name;
+    const char* help;
+    bool file;
+  };
+  static const ChipCommand kChip[] = {
+      {"read", "DEVICE FILE  read the chip, save FILE (.bin/.rom, .hex, .eep, .s/.s19/.s2/.s3)", true},
+      {"program", "DEVICE FILE  load FILE, program it (the verify follows)", true},
+      {"verify", "DEVICE FILE  load FILE, compare the chip with it", true},
+      {"blank", "DEVICE  blank check", false},
+      {"erase", "DEVICE  erase the chip", false},
+      {"id", "DEVICE  read the chip's electronic ID", false},
+  };
+  for (const auto& c : kChip) {
+    auto* sub = app.add_subcommand(c.name, c.help);
+    sub->add_option("DEVICE", inv.deviceArg, "device caption or menu path")->required();
+    if (c.file) sub->add_option("FILE", inv.file, "data file")->required();
+  }
+  app.add_subcommand("check", "the programmer self-check (presence loop-back)");
+  auto* convert = app.add_subcommand("convert", "IN OUT  load IN, save OUT (size: --device's, else the bytes loaded)");
+  convert->add_option("IN", inv.file, "input file")->required();
+  convert->add_option("OUT", inv.out, "output file")->required();
+  auto* checksum = app.add_subcommand("checksum", "FILE  16-bit sum and CRC-32 (of --device's size, else the bytes loaded)");
+  checksum->add_option("FILE", inv.file, "data file")->required();
+  auto* ident = app.add_subcommand("ident", "FILE  ROM identification (data files from --romident-dir)");
+  ident->add_option("FILE", inv.file, "data file")->required();
+
+  app.footer(kExamples);  // after the subcommands: their own help stays short
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? 0 : tilvar::cli::kExitUsage;
+  }
+  inv.command = app.get_subcommands().front()->get_name();
+  inv.stdinIsTerminal = isatty(STDIN_FILENO) != 0;
+  inv.stderrIsTerminal = isatty(STDERR_FILENO) != 0;
+  return tilvar::cli::Run(inv);
+}

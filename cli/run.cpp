@@ -1,0 +1,557 @@
+#include "cli/run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "buffer/checksum.h"
+#include "buffer/files.h"
+#include "buffer/romident.h"
+#include "cli/port_select.h"
+#include "cli/terminal_ui.h"
+#include "core/buffer_edits.h"
+#include "core/catalogue.h"
+#include "core/commands.h"
+#include "core/report.h"
+#include "core/selection.h"
+#include "core/session.h"
+#include "hw/trace_backend.h"
+#include "sim/board.h"
+#include "sim/factory.h"
+
+namespace tilvar::cli {
+
+namespace {
+
+// The machine side of a run: the clock, the port backend in the session, and
+// the pieces we must close or save at the end.
+class Rig {
+ public:
+  Rig(const PortSpec& spec, TerminalUi& ui)
+      : clock_(spec.kind == PortSpec::Sim ? std::unique_ptr<hw::Clock>(new hw::VirtualClock)
+                                          : std::unique_ptr<hw::Clock>(new hw::RealClock)),
+        spec_(spec),
+        ui_(ui),
+        session_(*clock_, ui) {
+    ui.AttachCancelFlag(&session_.CancelRequested);
+  }
+
+  Session& session() { return session_; }
+  sim::Board* board() { return board_; }
+
+  // Opens the port (the virtual board for sim) and, with a trace path, wraps
+  // it. Returns an exit code: kExitOk when the session can reach the port.
+  int Open(const std::string& tracePath) {
+    std::unique_ptr<hw::PortBackend> backend;
+    if (spec_.kind == PortSpec::Sim) {
+      auto board = std::make_unique<sim::Board>(static_cast<hw::VirtualClock&>(*clock_));
+      board_ = board.get();
+      backend = std::move(board);
+    } else {
+      hw::OpenResult r = OpenHardwarePort(spec_);
+      if (!r.active) {
+        ui_.PrintError("tilvar-cli: the port cannot be opened: " + r.reason);
+        return kExitUnavailable;
+      }
+      backend = std::move(r.backend);
+      hw::Port& port = session_.hw.port;
+      if (spec_.kind == PortSpec::Lpt) port.cbPortChange(spec_.lptIndex);
+      if (spec_.kind == PortSpec::DirectIo) {
+        port.DataPort = spec_.base;
+        port.StatusPort = spec_.base + 1u;
+        port.ControlPort = spec_.base + 2u;
+      }
+    }
+    if (!tracePath.empty()) {
+      std::string error;
+      auto traced = hw::TraceBackend::Open(tracePath, *clock_, backend, error);
+      if (!traced) {
+        ui_.PrintError("tilvar-cli: " + error);
+        return kExitUsage;
+      }
+      trace_ = traced.get();
+      backend = std::move(traced);
+    }
+    session_.hw.port.SetBackend(std::move(backend));
+    return kExitOk;
+  }
+
+  // Puts the selected device's virtual chip into the board's socket, with its
+  // image file when one is named. Returns an exit code.
+  int FitVirtualChip(const std::string& imagePath) {
+    if (!board_) return kExitOk;
+    const Session& s = session_;
+    auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    if (!chip) {
+      ui_.PrintError("tilvar-cli: the virtual board has no chip model for " + s.controls.edDevice +
+                     " yet (device family " + std::to_string(s.profile.DeviceType) + ")");
+      return kExitUnavailable;
+    }
+    if (!imagePath.empty()) {
+      std::error_code ec;
+      const auto status = std::filesystem::status(imagePath, ec);
+      if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status)) {
+          ui_.PrintError("tilvar-cli: --sim-image " + imagePath + " is not a regular file");
+          return kExitUsage;
+        }
+        // The image is rewritten at the end with the chip's size: a larger
+        // file (another chip's) would lose its tail.
+        const auto size = std::filesystem::file_size(imagePath, ec);
+        if (!ec && size > chip->Contents().size()) {
+          ui_.PrintError("tilvar-cli: --sim-image " + imagePath + " holds " + std::to_string(size) +
+                         " bytes, more than the " + std::to_string(chip->Contents().size()) + " of " +
+                         s.controls.edDevice + "; refusing to cut it");
+          return kExitUsage;
+        }
+      }
+    }
+    board_->Fit(std::move(chip), imagePath);
+    return kExitOk;
+  }
+
+  // Writes what must outlive the run (the trace, the virtual chip's image);
+  // returns false after printing what was lost.
+  bool Close() {
+    bool ok = true;
+    if (trace_) {
+      std::string error;
+      if (!trace_->Finish(error)) {
+        ui_.PrintError("tilvar-cli: " + error);
+        ok = false;
+      }
+    }
+    if (board_ && !board_->SaveImage()) {
+      ui_.PrintError("tilvar-cli: " + board_->ImageError());
+      ok = false;
+    }
+    return ok;
+  }
+
+ private:
+  std::unique_ptr<hw::Clock> clock_;
+  PortSpec spec_;
+  TerminalUi& ui_;
+  Session session_;
+  sim::Board* board_ = nullptr;
+  hw::TraceBackend* trace_ = nullptr;
+};
+
+TerminalUi::Options UiOptions(const Invocation& inv) {
+  TerminalUi::Options o;
+  o.quiet = inv.quiet;
+  o.assumeYes = inv.yes;
+  o.progress = inv.stderrIsTerminal;
+  o.interactive = inv.stdinIsTerminal;
+  return o;
+}
+
+// --offset: hexadecimal, optional 0x, nothing else.
+bool ParseOffset(const std::string& text, uint32_t& value) {
+  std::string t = text;
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) t = t.substr(2);
+  if (t.empty() || t.size() > 8) return false;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 16);
+  return ec == std::errc() && end == t.data() + t.size();
+}
+
+// The output formats a file name can ask for by its extension.
+bool KnownSaveExtension(const std::string& path) {
+  const std::string ext = FileExtensionUpper(path);
+  for (const char* e : {".BIN", ".ROM", ".HEX", ".EEP", ".S", ".S19", ".S2", ".S3"})
+    if (ext == e) return true;
+  return false;
+}
+
+// A file can be created at path: its folder exists and is writable, and the
+// path itself is not a folder.
+bool CanCreate(const std::string& path, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    why = path + " is a folder";
+    return false;
+  }
+  fs::path dir = fs::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  if (!fs::is_directory(dir, ec)) {
+    why = "no folder " + dir.string();
+    return false;
+  }
+  if (access(dir.c_str(), W_OK) != 0) {
+    why = "cannot write in " + dir.string();
+    return false;
+  }
+  return true;
+}
+
+// An .eep file holds an AVR's EEPROM area; for any other chip it would be empty.
+int CheckEepOutput(const Session& s, const std::string& path, TerminalUi& ui) {
+  if (FileExtensionUpper(path) == ".EEP" && s.profile.DeviceType != 14) {
+    ui.PrintError("tilvar-cli: " + path + ": an .eep file holds an AVR's EEPROM area; choose another format");
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+// The output file's name check for read and convert.
+int CheckOutput(const std::string& path, TerminalUi& ui) {
+  if (!KnownSaveExtension(path)) {
+    ui.PrintError("tilvar-cli: " + path + ": the extension names no format (.bin, .rom, .hex, .eep, .s, .s19, .s2, .s3)");
+    return kExitUsage;
+  }
+  std::string why;
+  if (!CanCreate(path, why)) {
+    ui.PrintError("tilvar-cli: " + path + ": " + why);
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+std::string Describe(const Catalogue& c, int index) { return "\"" + c.Path(index) + "\""; }
+
+// A name as captions are compared: blanks dropped, lower case.
+std::string NameKey(std::string_view text) {
+  std::string k;
+  for (char ch : text)
+    if (ch != ' ') k += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return k;
+}
+
+// The leaf a device name means, or an exit code with the candidates printed.
+int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
+  const Catalogue& c = Catalogue::Get();
+  LeafLookup found = c.Find(name);
+  if (!found.Found()) {
+    // A caption naming several parts ("27C4096, 27C240") is meant by each of them.
+    const std::string want = NameKey(name);
+    std::vector<int> named;
+    for (int i : found.candidates) {
+      std::string_view caption = c.At(i).caption;
+      for (size_t start = 0; start <= caption.size();) {
+        const size_t comma = std::min(caption.find(',', start), caption.size());
+        if (NameKey(caption.substr(start, comma - start)) == want) {
+          named.push_back(i);
+          break;
+        }
+        start = comma + 1;
+      }
+    }
+    if (named.size() == 1) found.index = named.front();
+  }
+  if (!found.Found()) {
+    if (found.candidates.empty()) {
+      ui.PrintError("tilvar-cli: unknown device \"" + name + "\" (tilvar-cli devices lists them)");
+    } else {
+      // Ambiguous when every candidate carries the name itself as its caption.
+      const std::string last = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+      bool ambiguous = true;
+      for (int i : found.candidates) ambiguous = ambiguous && NameKey(c.At(i).caption) == NameKey(last);
+      ui.PrintError("tilvar-cli: " + std::string(ambiguous ? "ambiguous" : "unknown") + " device \"" + name + "\"; " +
+                    (ambiguous ? "give the menu path of one of:" : "did you mean one of:"));
+      for (int i : found.candidates) ui.PrintError("  " + c.Path(i));
+    }
+    return kExitUsage;
+  }
+  index = found.index;
+  const MenuEntry& e = c.At(index);
+  if (e.Inert()) {
+    ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects nothing (an inert menu entry)");
+    return kExitUsage;
+  }
+  if (!c.Reachable(index)) {
+    ui.PrintError("tilvar-cli: " + Describe(c, index) + " is disabled in the device menu");
+    return kExitUsage;
+  }
+  if (!HandlerFunction(e.handler)) {
+    ui.PrintError("tilvar-cli: " + Describe(c, index) + ": its family (" + std::string(HandlerName(e.handler)) +
+                  ") is not supported by this build yet");
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+// Selects the leaf as a click in the device menu does.
+int SelectDevice(Session& s, int index, TerminalUi& ui) {
+  const Catalogue& c = Catalogue::Get();
+  if (!ChooseLeaf(s, index)) {
+    ui.PrintError("tilvar-cli: " + Describe(c, index) + " cannot be selected");
+    return kExitUsage;
+  }
+  if (ui.Refused()) return kExitUsage;
+  if (s.profile.DeviceVariant == 0 || s.buf.FullDeviceSize == 0) {
+    // A Tag-0 item keeps the previous chip, and a fresh session has none.
+    ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects no chip");
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+int LoadInput(Session& s, const std::string& path, TerminalUi& ui) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    ui.PrintError("tilvar-cli: " + path + ": no such file");
+    return kExitUsage;
+  }
+  const int before = ui.Errors();
+  if (!LoadFile(s, path) || ui.Errors() != before) return kExitUsage;
+  return kExitOk;
+}
+
+int Save(Session& s, const std::string& path, uint32_t size, TerminalUi& ui) {
+  const FileResult r = SaveFile(s, path, size);
+  if (!r) {
+    ui.PrintError("tilvar-cli: " + path + " was not written");
+    return kExitUsage;
+  }
+  if (r.path != path) ui.Print("tilvar-cli: saved as " + r.path);
+  return kExitOk;
+}
+
+// Which command a name means.
+Command ChipCommand(const std::string& name) {
+  if (name == "read") return Command::Read;
+  if (name == "program") return Command::Program;
+  if (name == "verify") return Command::Verify;
+  if (name == "blank") return Command::Blank;
+  if (name == "erase") return Command::Erase;
+  return Command::GetId;
+}
+
+// The questions this run will ask for certain, so that without a terminal and
+// without --yes it is refused before anything touches the chip. Questions not
+// foreseen here are refused when they come, and the run is cancelled.
+struct Foreseen {
+  std::string text;
+  bool exact = false;  // the run asks this very text (it can be answered ahead)
+};
+
+Foreseen ForeseenQuestion(const Session& s, Command c) {
+  if (s.buf.BufferOffset != 0 && (c == Command::Read || c == Command::Program || c == Command::Verify)) {
+    return {ConfirmOffsetText(s.buf.BufferOffset), true};
+  }
+  const int32_t type = s.profile.DeviceType;
+  if (c == Command::Program && (type == 16 || type == 18)) {
+    return {"Programming this one-time-programmable PIC asks for a confirmation first."};
+  }
+  if (c == Command::Erase && (type == 24 || type == 37)) {
+    return {"The erase of this chip asks you to fit the erase jumper and set the erase voltage."};
+  }
+  return {};
+}
+
+void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
+  const auto line = [&ui](const char* label, const std::string& code, const std::string& name) {
+    if (!code.empty() || !name.empty()) ui.Print(std::string(label) + code + name);
+  };
+  line("manufacturer:", p.edManufacID, p.edManufacName);
+  line("device:      ", p.edDeviceID, p.edDeviceName);
+  if (p.edLockbitVisible) line("lock:        ", p.edLockbit, "");
+  if (p.edBootBlockIDVisible) line("boot block:  ", p.edBootBlockID, "");
+}
+
+// Characters as a terminal shows them (UTF-8 continuation bytes take no column).
+size_t Columns(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string PadTo(const std::string& text, size_t width) {
+  const size_t used = Columns(text);
+  return used >= width ? text : text + std::string(width - used, ' ');
+}
+
+int RunDevices(const Invocation& inv, TerminalUi& ui) {
+  const Catalogue& c = Catalogue::Get();
+  const auto list = c.Search(inv.text);
+  if (list.empty()) {
+    ui.PrintError("tilvar-cli: no device caption contains \"" + inv.text + "\"");
+    return kExitUsage;
+  }
+  // Menu path, caption (quoted: its blanks are part of it), Tag, family.
+  size_t pathWidth = 0, captionWidth = 0;
+  for (const auto& d : list) {
+    pathWidth = std::max(pathWidth, Columns(d.path));
+    captionWidth = std::max(captionWidth, Columns(d.caption) + 2);
+  }
+  for (const auto& d : list) {
+    const bool built = HandlerFunction(c.At(d.index).handler) != nullptr;
+    ui.Print(PadTo(d.path, pathWidth + 2) + PadTo("\"" + d.caption + "\"", captionWidth + 2) +
+             Format("%5d  ", d.tag) + d.family + (built ? "" : "  (not in this build yet)"));
+  }
+  return kExitOk;
+}
+
+int RunCheck(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
+  Rig rig(spec, ui);
+  if (int code = rig.Open(inv.trace)) return code;
+  const int result = CheckProgrammer(rig.session());
+  const bool closed = rig.Close();
+  if (result != 0) return kExitUnavailable;
+  return closed ? kExitOk : kExitUsage;
+}
+
+int RunChip(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
+  const Command command = ChipCommand(inv.command);
+  if (!inv.deviceOption.empty() && inv.deviceOption != inv.deviceArg) {
+    ui.PrintError("tilvar-cli: --device " + inv.deviceOption + " differs from DEVICE " + inv.deviceArg);
+    return kExitUsage;
+  }
+  int index = -1;
+  if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
+  if (command == Command::Read) {
+    if (int code = CheckOutput(inv.file, ui)) return code;
+  }
+
+  Rig rig(spec, ui);
+  Session& s = rig.session();
+  ui.SetInfoBoxesAreQuestions(true);
+  if (int code = SelectDevice(s, index, ui)) return code;
+  if (command == Command::Read) {
+    if (int code = CheckEepOutput(s, inv.file, ui)) return code;
+  }
+
+  if (!inv.offset.empty()) {
+    uint32_t offset = 0;
+    if (!ParseOffset(inv.offset, offset)) {
+      ui.PrintError("tilvar-cli: --offset " + inv.offset + ": expected a hexadecimal address");
+      return kExitUsage;
+    }
+    if (offset != 0) {
+      if (!s.controls.edOffset_enabled) {
+        ui.PrintError("tilvar-cli: " + s.controls.edDevice + " takes no offset");
+        return kExitUsage;
+      }
+      if (!OffsetChanged(s, inv.offset)) return kExitUsage;  // its message says why
+    }
+  }
+  if (inv.skipFF) Skip0xFFClick(s, true);
+  if (inv.fast) s.profile.FastProgram = true;
+
+  if (command == Command::Program || command == Command::Verify) {
+    if (int code = LoadInput(s, inv.file, ui)) return code;
+    if (s.buf.DataLength == 0) {
+      ui.PrintError("tilvar-cli: " + inv.file + " holds no data");
+      return kExitUsage;
+    }
+    const uint64_t end = uint64_t{s.buf.DataLength} + s.buf.BufferOffset;
+    if (end > s.buf.FullDeviceSize) {
+      ui.PrintError(Format("tilvar-cli: warning: %s reaches 0x%llX, past the end of %s (0x%X bytes): the rest is left out",
+                           inv.file.c_str(), static_cast<unsigned long long>(end), s.controls.edDevice.c_str(),
+                           s.buf.FullDeviceSize));
+    }
+  }
+  if (const Foreseen q = ForeseenQuestion(s, command); !q.text.empty() && !inv.yes) {
+    if (!inv.stdinIsTerminal) {
+      ui.PrintError(q.text);
+      ui.PrintError("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes");
+      return kExitUsage;
+    }
+    // Asked before the port is touched: a missing answer then costs nothing.
+    if (q.exact && !ui.AskAhead(q.text) && !TerminalUi::Interrupted()) return kExitUsage;
+  }
+
+  if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
+  if (int code = rig.Open(inv.trace)) return code;
+  if (int code = rig.FitVirtualChip(inv.simImage)) return code;
+
+  ui.ResetCounters();
+  const CommandResult result = RunCommand(s, command);
+  const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
+  const bool closed = rig.Close();
+
+  if (result == CommandResult::NoProgrammer) return kExitUnavailable;
+  if (result == CommandResult::Refused || result == CommandResult::Busy) return kExitUsage;
+  if (ui.Refused()) return kExitUsage;
+  if (TerminalUi::Interrupted()) return kExitChipFailed;
+  const Entry entry = DispatchEntry(s.profile.DeviceType, command);
+  if (entry.kind == Entry::M1 || entry.kind == Entry::M2 || (entry.kind == Entry::Routine && !entry.fn) ||
+      entry.kind == Entry::Nothing) {
+    if (entry.kind == Entry::Nothing)
+      ui.PrintError("tilvar-cli: " + inv.command + " does nothing for " + s.controls.edDevice);
+    return kExitUsage;
+  }
+  if (failed) return kExitChipFailed;
+  if (!closed) return kExitUsage;
+
+  if (command == Command::Read) {
+    ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
+    if (int code = Save(s, inv.file, s.buf.DeviceSize, ui)) return code;
+  }
+  if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
+  return kExitOk;
+}
+
+// convert, checksum and ident: the buffer and files only.
+int RunFile(const Invocation& inv, TerminalUi& ui) {
+  hw::VirtualClock clock;
+  Session s(clock, ui);
+  ui.AttachCancelFlag(&s.CancelRequested);
+  if (!inv.deviceOption.empty()) {
+    int index = -1;
+    if (int code = FindDevice(inv.deviceOption, ui, index)) return code;
+    if (int code = SelectDevice(s, index, ui)) return code;
+  }
+  if (inv.command == "convert") {
+    if (int code = CheckOutput(inv.out, ui)) return code;
+    if (int code = CheckEepOutput(s, inv.out, ui)) return code;
+  }
+  if (inv.command == "ident") {
+    for (const char* name : {"romident.gam", "romident.rom"}) {
+      const std::string path = (std::filesystem::path(inv.romidentDir) / name).string();
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec)) {
+        ui.PrintError("tilvar-cli: " + path + ": no such file (--romident-dir names the folder of the data files)");
+        return kExitUsage;
+      }
+    }
+  }
+  if (int code = LoadInput(s, inv.file, ui)) return code;
+  const uint32_t size = s.buf.FullDeviceSize != 0 ? s.buf.DeviceSize : s.buf.DataLength;
+
+  if (inv.command == "convert") return Save(s, inv.out, size, ui);
+  if (inv.command == "checksum") {
+    const uint32_t n = s.buf.FullDeviceSize != 0 ? ChecksumRange(s.buf, s.profile.PicMode) : s.buf.DataLength;
+    ui.Print(Format("bytes  %u", n));
+    ui.Print(Format("sum16  0x%.4X", Sum16(s.buf.data(), n)));
+    ui.Print(Format("crc32  0x%.8X", Crc32(s.buf.data(), n)));
+    return kExitOk;
+  }
+  s.RomIdentDir = inv.romidentDir;
+  ui.ResetCounters();
+  IdentifyRom(s);
+  return ui.Errors() == 0 ? kExitOk : kExitChipFailed;
+}
+
+}  // namespace
+
+int Run(const Invocation& inv) {
+  TerminalUi ui(UiOptions(inv));
+  TerminalUi::InstallInterruptHandler();
+
+  if (inv.command == "devices") return RunDevices(inv, ui);
+  if (inv.command == "convert" || inv.command == "checksum" || inv.command == "ident") return RunFile(inv, ui);
+
+  std::string error;
+  const auto spec = ParsePort(inv.port, error);
+  if (!spec) {
+    ui.PrintError("tilvar-cli: " + error);
+    return kExitUsage;
+  }
+  if (!inv.simImage.empty() && spec->kind != PortSpec::Sim) {
+    ui.PrintError("tilvar-cli: --sim-image needs --port sim");
+    return kExitUsage;
+  }
+  if (inv.command == "check") return RunCheck(inv, *spec, ui);
+  return RunChip(inv, *spec, ui);
+}
+
+}  // namespace tilvar::cli

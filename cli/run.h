@@ -1,0 +1,36 @@
+// One invocation of tilvar-cli, after parsing: what to do, and doing it.
+#pragma once
+#include <string>
+
+namespace tilvar::cli {
+
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitChipFailed = 1,   // mismatch, not blank, no answer, cancelled
+  kExitUsage = 2,        // usage error or a bad input file
+  kExitUnavailable = 3,  // port or programmer not available
+};
+
+struct Invocation {
+  std::string command;       // devices, read, program, verify, blank, erase, id, check, convert, checksum, ident
+  std::string deviceArg;     // DEVICE of the chip commands
+  std::string deviceOption;  // --device
+  std::string file;          // FILE, or IN of convert
+  std::string out;           // OUT of convert
+  std::string text;          // TEXT of devices
+  std::string port = "lpt1";
+  std::string simImage;
+  std::string trace;
+  std::string offset;
+  std::string romidentDir = ".";
+  bool skipFF = false;
+  bool fast = false;
+  bool yes = false;
+  bool quiet = false;
+  bool stdinIsTerminal = false;
+  bool stderrIsTerminal = false;
+};
+
+int Run(const Invocation& inv);
+
+}  // namespace tilvar::cli
