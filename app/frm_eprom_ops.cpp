@@ -201,7 +201,10 @@ void TfrmEprom::ChooseDevice(int index) {
 QString TfrmEprom::ImagePath() const {
   const Session& s = *session_;
   return QDir(options_.dataFolder)
-      .filePath(QStringLiteral("chip-%1-%2.bin").arg(s.profile.DeviceType).arg(s.profile.DeviceVariant));
+      .filePath(QStringLiteral("chip-%1-%2-%3.bin")
+                    .arg(s.profile.DeviceType)
+                    .arg(s.profile.DeviceVariant)
+                    .arg(s.buf.FullDeviceSize));
 }
 
 void TfrmEprom::FitVirtualChip() {

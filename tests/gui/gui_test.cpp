@@ -111,6 +111,7 @@ class GuiTest : public QObject {
   void cancelInTheMiddleOfARead();
   void closingDuringAReadWaitsForTheRoutine();
   void closeSavesAndRestartRestoresTheChip();
+  void settingsNamesIgnoreCase();
   void messageKindsColourTheStatusLine();
   void progressPanelColoursAndCancel();
   void escapeOnCancelCancels();
@@ -285,6 +286,14 @@ void GuiTest::loadAHexFileShowsChecksumAndGrid() {
   QVERIFY(saved.open(QIODevice::ReadOnly));
   QCOMPARE(saved.readLine().trimmed(), QByteArray(":10000000000102030405060708090A0B0C0D0E0F78"));
   QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "copy.hex");
+  // ROM identification without its data files says where to find them and
+  // is not offered again.
+  QTemporaryDir noData;
+  win.w->session().RomIdentDir = noData.path().toStdString();
+  QAction* ident = win.w->findChild<QAction*>("mnuRomIdent");
+  ident->trigger();
+  QVERIFY(win.dialogs.boxes.back().text.startsWith(QString::fromUtf8("Dla tej funkcji proszę załadować plik danych !")));
+  QVERIFY(!ident->isEnabled());
   // A file that cannot be read leaves the buffer and says so.
   win.dialogs.files.push_back({files.filePath("missing.bin"), 4});
   QTest::mouseClick(win.find<QToolButton>("sbOpen"), Qt::LeftButton);
@@ -437,6 +446,31 @@ void GuiTest::closeSavesAndRestartRestoresTheChip() {
   QCOMPARE(second.w->VirtualBoard()->Chip()->Contents()[0x1234], uint8_t(0x5A));
   QTest::mouseClick(second.find<QToolButton>("sbRead"), Qt::LeftButton);
   QCOMPARE(second.cell(0x123, 5), QString("5a"));
+}
+
+void GuiTest::settingsNamesIgnoreCase() {
+  {
+    QSettings stored("Tilvar", "Eprom");
+    stored.setValue("EPR_EEP", 0);
+    stored.setValue("epr_deviceid", 204);
+    stored.setValue("Epr_Tilvar", 1);
+    stored.setValue("PORT", "LPT2");  // not a number: as if missing
+    stored.setValue("frmEprom_height", 520);
+  }
+  {
+    Window win(data_.path());
+    QCOMPARE(win.find<QLineEdit>("edDevice")->text(), QString("27C256"));
+    QCOMPARE(win.find<QToolButton>("sbTilvar")->text(), QString("TRK9"));
+    QCOMPARE(win.find<QComboBox>("cbPort")->currentIndex(), 0);
+    QCOMPARE(win.w->height(), 520);
+    win.w->close();
+  }
+  // One value per name: the save's spelling replaces the old one.
+  QSettings stored("Tilvar", "Eprom");
+  QCOMPARE(stored.value("frmEprom_Height").toInt(), 520);
+  QVERIFY(!stored.contains("frmEprom_height"));
+  QVERIFY(!stored.contains("EPR_EEP"));
+  QCOMPARE(stored.value("Epr_eep").toInt(), 0);
 }
 
 void GuiTest::messageKindsColourTheStatusLine() {
