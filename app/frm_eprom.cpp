@@ -37,6 +37,7 @@
 #include "chips/serial/i2c.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
+#include "core/panel.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -342,6 +343,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   cbFastPro->setObjectName("cbFastPro");
   connect(cbFastPro, &QCheckBox::clicked, this, [this](bool on) {
     session_->profile.FastProgram = on;
+    RefreshSelectionDump(*session_);
     RenderPanel();
   });
   opts->addWidget(cbSkip_0xFF, 1, 0, 1, 2);
@@ -428,6 +430,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   connect(cb28FastErase, &QCheckBox::clicked, this, [this](bool on) {
     session_->controls.cb28FastErase = on;
     session_->profile.QuickErase = on;
+    RefreshSelectionDump(*session_);
     RenderPanel();
   });
   gF28->layout()->addWidget(cb28FastErase);

@@ -227,6 +227,9 @@ void GuiTest::flashAndI2cShowTheirOptions() {
   auto* cb5555 = win.find<QCheckBox>("cb5555");
   QVERIFY(cb5555->isVisible() && cb5555->isChecked());
   QVERIFY(win.find<QCheckBox>("cbFastPro")->isEnabled());
+  QTest::mouseClick(win.find<QCheckBox>("cbFastPro"), Qt::LeftButton);
+  QVERIFY(s.profile.FastProgram);
+  QCOMPARE(win.find<QLineEdit>("ed_FastPro")->text(), QString("1"));
   QTest::mouseClick(cb5555, Qt::LeftButton);
   QVERIFY(!s.profile.SequMode);
   QCOMPARE(win.find<QLineEdit>("ed_Sequ")->text(), QString("0"));
