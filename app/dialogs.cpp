@@ -1,0 +1,95 @@
+#include "app/dialogs.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/about.h"
+
+namespace tilvar::gui {
+
+QString QtFilter(const QString& entry) {
+  const qsizetype bar = entry.indexOf('|');
+  if (bar < 0) return entry;
+  const QString label = entry.left(bar);
+  QStringList patterns;
+  for (QString p : entry.mid(bar + 1).split(';', Qt::SkipEmptyParts)) {
+    p = p.trimmed();
+    if (p == "*.*") {
+      patterns << "*";
+      continue;
+    }
+    patterns << p.toUpper();
+    if (p.toLower() != p.toUpper()) patterns << p.toLower();
+  }
+  return label + " (" + patterns.join(' ') + ")";
+}
+
+void MessageBoxDialogs::Info(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, QStringLiteral("Tilvar Eprom "), text);
+}
+
+void MessageBoxDialogs::Error(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, QStringLiteral("Tilvar Eprom "), text);
+}
+
+bool MessageBoxDialogs::YesNo(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent, QStringLiteral("Tilvar Eprom "), text, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+bool MessageBoxDialogs::OkCancel(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent, QStringLiteral("Tilvar Eprom "), text, QMessageBox::Ok | QMessageBox::Cancel) ==
+         QMessageBox::Ok;
+}
+
+namespace {
+FileChoice RunFileDialog(QFileDialog& d, const QStringList& filters) {
+  QStringList qt;
+  for (const QString& f : filters) qt << QtFilter(f);
+  FileChoice out;
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return out;
+  out.path = d.selectedFiles().first();
+  out.filter = static_cast<int>(qt.indexOf(d.selectedNameFilter())) + 1;
+  return out;
+}
+}  // namespace
+
+FileChoice MessageBoxDialogs::OpenFile(QWidget* parent, const QString& title, const QStringList& filters,
+                                       int initialFilter, const QString& folder) {
+  QFileDialog d(parent, title, folder);
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setOption(QFileDialog::ReadOnly, false);
+  QStringList qt;
+  for (const QString& f : filters) qt << QtFilter(f);
+  d.setNameFilters(qt);
+  if (initialFilter >= 1 && initialFilter <= qt.size()) d.selectNameFilter(qt[initialFilter - 1]);
+  return RunFileDialog(d, filters);
+}
+
+FileChoice MessageBoxDialogs::SaveFile(QWidget* parent, const QStringList& filters, int initialFilter,
+                                       const QString& folder, const QString& fileName) {
+  QFileDialog d(parent, QString(), folder);
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setFileMode(QFileDialog::AnyFile);
+  QStringList qt;
+  for (const QString& f : filters) qt << QtFilter(f);
+  d.setNameFilters(qt);
+  if (initialFilter >= 1 && initialFilter <= qt.size()) d.selectNameFilter(qt[initialFilter - 1]);
+  if (!fileName.isEmpty()) d.selectFile(fileName);
+  return RunFileDialog(d, filters);
+}
+
+void MessageBoxDialogs::About(QWidget* parent) {
+  TMenuAbout box(parent);
+  box.exec();
+}
+
+}  // namespace tilvar::gui

@@ -1,0 +1,772 @@
+#include "app/frm_eprom.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/board_view.h"
+#include "app/dialogs.h"
+#include "app/gauge.h"
+#include "app/grid_models.h"
+#include "app/qsettings_store.h"
+#include "app/test_page.h"
+#include "chips/parallel/jedec.h"
+#include "chips/serial/i2c.h"
+#include "core/buffer_edits.h"
+#include "core/catalogue.h"
+#include "core/panel.h"
+#include "core/panel_hooks.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "core/selection.h"
+#include "sim/board.h"
+#include "sim/factory.h"
+
+namespace tilvar::gui {
+
+namespace {
+QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name, const QString& text = {}) {
+  auto* e = new QLineEdit(text, parent);
+  e->setObjectName(name);
+  e->setReadOnly(true);
+  return e;
+}
+
+}  // namespace
+
+TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
+  setObjectName("frmEprom");
+  if (options_.dialogs) {
+    dialogs_ = options_.dialogs;
+  } else {
+    ownDialogs_ = std::make_unique<MessageBoxDialogs>();
+    dialogs_ = ownDialogs_.get();
+  }
+  if (!options_.openLpt) options_.openLpt = [](int i) { return hw::OpenLpt(i); };
+  if (options_.dataFolder.isEmpty())
+    options_.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  session_ = std::make_unique<Session>(clock_, *this);
+
+  setWindowTitle(QStringLiteral("Tilvar Programator"));
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  auto* v = new QVBoxLayout(central);
+  v->setContentsMargins(2, 2, 2, 2);
+  v->setSpacing(2);
+  pICON = new QWidget(central);
+  pICON->setObjectName("pICON");
+  BuildToolBar(pICON);
+  v->addWidget(pICON);
+
+  PageControl1 = new QTabWidget(central);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setTabPosition(QTabWidget::South);
+  // All six tabs fit the narrowest window.
+  PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+  PageControl1->setUsesScrollButtons(false);
+  settingsPage = new QWidget;
+  settingsPage->setObjectName("page1");
+  BuildSettingsPage(settingsPage);
+  PageControl1->addTab(settingsPage, QStringLiteral("Ustawienia"));
+  auto* bufferPage = new QWidget;
+  bufferPage->setObjectName("pageBuffer");
+  BuildBufferPage(bufferPage);
+  PageControl1->addTab(bufferPage, QStringLiteral("Bufor"));
+  auto* mailPage = new QWidget;
+  mailPage->setObjectName("pageMail");
+  {
+    auto* l = new QVBoxLayout(mailPage);
+    auto* board = new SocketView(mailPage);
+    board->SetPlacement(PlacementFromPictures({{"imgDIP32", true, 45}}, false, {}));
+    board->setToolTip(QStringLiteral("Tu możesz zamówić programator oraz adaptery"));
+    auto* hint = new QLabel(QStringLiteral("Tu możesz zamówić programator oraz adaptery"), mailPage);
+    hint->setAlignment(Qt::AlignCenter);
+    l->addStretch();
+    l->addWidget(board, 0, Qt::AlignCenter);
+    l->addWidget(hint);
+    l->addStretch();
+  }
+  PageControl1->addTab(mailPage, QStringLiteral("E-mail"));
+  auto* configPage = new QWidget;
+  configPage->setObjectName("pageConfig");
+  BuildConfigPage(configPage);
+  PageControl1->addTab(configPage, QStringLiteral("Konfiguracja"));
+  testPage = new TestPageWidget(session_->hw, nullptr);
+  PageControl1->addTab(testPage, QStringLiteral("Test programatora"));
+  auto* pic18 = new QWidget;
+  pic18->setObjectName("pagePIC18F");
+  {
+    auto* l = new QVBoxLayout(pic18);
+    auto* note = new QLabel(QStringLiteral("Konfiguracja PIC18F"), pic18);
+    note->setAlignment(Qt::AlignCenter);
+    note->setEnabled(false);
+    l->addWidget(note);
+  }
+  PageControl1->addTab(pic18, QStringLiteral("Konfiguracja PIC18F"));
+  v->addWidget(PageControl1, 1);
+
+  StatusBar = new QLabel(central);
+  StatusBar->setObjectName("StatusBar");
+  StatusBar->setFrameShape(QFrame::Panel);
+  StatusBar->setFrameShadow(QFrame::Sunken);
+  StatusBar->setMinimumHeight(22);
+  QFont bold = StatusBar->font();
+  bold.setBold(true);
+  StatusBar->setFont(bold);
+  v->addWidget(StatusBar);
+
+  BuildMenus();
+  BuildFloatingPanels(central);
+  resize(590, 480);
+  setMinimumSize(590, 480);
+  PageControl1->setCurrentIndex(0);
+  StartUp();
+}
+
+TfrmEprom::~TfrmEprom() {
+  ShutDown();
+  // The views, the grid models and the test page refer to the session: they
+  // go first. The board (and with it the chip image) goes with the port.
+  delete takeCentralWidget();
+  delete hexModel;
+  delete progModel;
+  session_.reset();
+}
+
+// ---------------------------------------------------------------- layout ---
+
+void TfrmEprom::BuildToolBar(QWidget* bar) {
+  auto* h = new QHBoxLayout(bar);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(1);
+  auto add = [&](const char* name, const QString& text, const QString& hint, QStyle::StandardPixmap icon,
+                 auto slot) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setToolTip(hint);
+    b->setText(text);
+    if (icon != QStyle::SP_CustomBase) {
+      b->setIcon(style()->standardIcon(icon));
+      b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    connect(b, &QToolButton::clicked, this, slot);
+    h->addWidget(b);
+    return b;
+  };
+  add("sbOpen", QStringLiteral("Otwórz"), QStringLiteral("Otwórz plik"), QStyle::SP_DialogOpenButton,
+      [this] { LoadCommand(); });
+  add("sbSave", QStringLiteral("Zapisz"), QStringLiteral("Zapisz plik"), QStyle::SP_DialogSaveButton,
+      [this] { SaveCommand(); });
+  sbRead = add("sbRead", QStringLiteral("Odczyt"), QStringLiteral("Odczytaj zawartość układu"), QStyle::SP_CustomBase,
+               [this] { RunCommand(Command::Read); });
+  sbProg = add("sbProg", QStringLiteral("Prog."), QStringLiteral("Programowanie układu"), QStyle::SP_CustomBase,
+               [this] { RunCommand(Command::Program); });
+  sbVerify = add("sbVerify", QStringLiteral("Weryf."), QStringLiteral("Weryfikacja"), QStyle::SP_CustomBase,
+                 [this] { RunCommand(Command::Verify); });
+  sbBlank = add("sbBlank", QStringLiteral("Pusty?"), QStringLiteral("Test czystości układu"), QStyle::SP_CustomBase,
+                [this] { RunCommand(Command::Blank); });
+  sbErase = add("sbErase", QStringLiteral("Kasuj"), QStringLiteral("Kasowanie układu"), QStyle::SP_CustomBase,
+                [this] { RunCommand(Command::Erase); });
+  sbGetID = add("sbGetID", QStringLiteral("ID"), QStringLiteral("Elektroniczne ID"), QStyle::SP_CustomBase,
+                [this] { RunCommand(Command::GetId); });
+  add("sbClear", QStringLiteral("FF"), QStringLiteral("Kasuj bufor"), QStyle::SP_CustomBase, [this] { FillCommand(1); });
+  sbTilvar = add("sbTilvar", QStringLiteral("Tilvar"), QStringLiteral("Rodzaj programatora"), QStyle::SP_CustomBase,
+                 [this] { ToggleBoard(); });
+  sbRdLB = add("sbRdLB", QStringLiteral("LB?"), QStringLiteral("Odczyt bitów blokady"), QStyle::SP_CustomBase, [] {});
+  sbLockBit = add("sbLockBit", QStringLiteral("LB"), QStringLiteral("Blokada"), QStyle::SP_CustomBase, [] {});
+  add("sbMove", QStringLiteral("A->B"), QStringLiteral("Przenieś z A do B"), QStyle::SP_CustomBase,
+      [this] { ShowMovePanel(*session_); RenderPanel(); });
+  h->addStretch();
+}
+
+void TfrmEprom::BuildMenus() {
+  mnuFile = menuBar()->addMenu(QStringLiteral("Plik"));
+  mnuFile->setObjectName("mnuFile");
+  mnuFile->addAction(QStringLiteral("Otwórz plik"), this, [this] { LoadCommand(); })->setObjectName("mnuOpen");
+  mnuFile->addAction(QStringLiteral("Zapisz jako..."), this, [this] { SaveCommand(); })->setObjectName("mnuSave");
+  mnuFile->addSeparator();
+  mnuFile->addAction(QStringLiteral("Zamknij"), this, [this] { close(); })->setObjectName("mnuExit");
+
+  Device1 = menuBar()->addAction(QStringLiteral("Układ"));
+  Device1->setObjectName("Device1");
+  connect(Device1, &QAction::triggered, this, [this] {
+    PopupDeviceMenu(menuBar()->mapToGlobal(menuBar()->actionGeometry(Device1).bottomLeft()));
+  });
+
+  mnuExecute = menuBar()->addMenu(QStringLiteral("Wykonaj"));
+  mnuExecute->setObjectName("mnuExecute");
+  auto cmd = [&](const char* name, const QString& text, Command c) {
+    QAction* a = mnuExecute->addAction(text, this, [this, c] { RunCommand(c); });
+    a->setObjectName(name);
+    return a;
+  };
+  mnuRead = cmd("mnuRead", QStringLiteral("Odczyt układu"), Command::Read);
+  mnuProgram = cmd("mnuProgram", QStringLiteral("Programowanie / Test RAM"), Command::Program);
+  mnuVerify = cmd("mnuVerify", QStringLiteral("Weryfikacja / Porównanie"), Command::Verify);
+  mnuBlank = cmd("mnuBlank", QStringLiteral("Test czystości układu"), Command::Blank);
+  mnuErase = cmd("mnuErase", QStringLiteral("Kasowanie 28/29/49/89/90/PIC"), Command::Erase);
+  mnuGetID = cmd("mnuGetID", QStringLiteral("Odczytaj ID 28/29/49/89/90"), Command::GetId);
+  mnuExecute->addSeparator();
+  QMenu* fill = mnuExecute->addMenu(QStringLiteral("Wstaw do bufora"));
+  fill->setObjectName("mnuFill");
+  const char* fills[] = {"OxFF", "0x00", "0xAA,0x55", "0x55, 0xAA"};
+  for (int tag = 1; tag <= 4; ++tag) fill->addAction(fills[tag - 1], this, [this, tag] { FillCommand(tag); });
+  mnuExecute->addAction(QStringLiteral("Inwersja danych"), this, [this] { InvertCommand(); })->setObjectName("mnuInvert");
+  mnuExecute->addAction(QStringLiteral("Zmień BAJT"), this, [this] { SwapCommand(); })->setObjectName("mnuSwap");
+  mnuExecute->addAction(QStringLiteral("Przenieś z A do B"), this, [this] {
+    ShowMovePanel(*session_);
+    RenderPanel();
+  })->setObjectName("mnuMove");
+  mnuRomIdent = mnuExecute->addAction(QStringLiteral("Identyfikacja ROM"), this, [this] { RomIdentCommand(); });
+  mnuRomIdent->setObjectName("mnuRomIdent");
+
+  mnuHelp = menuBar()->addMenu(QStringLiteral("Pomoc"));
+  mnuHelp->setObjectName("mnuHelp");
+  mnuHelp->addAction(QStringLiteral("Test programatora"), this, [this] {
+    if (Busy()) return;
+    CheckProgrammer(*session_);
+  })->setObjectName("mnuTest");
+  mnuHelp->addAction(QStringLiteral("Informacje..."), this, [this] { dialogs_->About(this); })->setObjectName("About1");
+
+  mnuDevice = new QMenu(this);
+  mnuDevice->setObjectName("mnuDevice");
+  BuildDeviceMenu();
+}
+
+void TfrmEprom::BuildSettingsPage(QWidget* page) {
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(4, 4, 4, 4);
+
+  // Left: port, board pictures, the chip.
+  auto* left = new QVBoxLayout;
+  auto* portRow = new QHBoxLayout;
+  portRow->addWidget(new QLabel(QStringLiteral("Port"), page));
+  cbPort = new QComboBox(page);
+  cbPort->setObjectName("cbPort");
+  cbPort->addItems({QStringLiteral("LPT1 (0x378)"), QStringLiteral("LPT2 (0x278)"), QStringLiteral("LPT3 (0x3BC)"),
+                    QStringLiteral("Symulator")});
+  connect(cbPort, &QComboBox::activated, this, [this](int i) { ChangePort(i); });
+  portRow->addWidget(cbPort, 1);
+  left->addLayout(portRow);
+
+  auto* devRow = new QHBoxLayout;
+  devRow->addWidget(new QLabel(QStringLiteral("Układ"), page));
+  edDevice = new QLineEdit(QStringLiteral("Wybierz układ"), page);
+  edDevice->setObjectName("edDevice");
+  edDevice->setReadOnly(true);
+  edDevice->setToolTip(QStringLiteral("Wybór układu scalonego"));
+  edDevice->installEventFilter(this);
+  edDevice->setCursor(Qt::PointingHandCursor);
+  devRow->addWidget(edDevice, 1);
+  left->addLayout(devRow);
+
+  dipView = new DipSwitchView(page);
+  dipView->setObjectName("JP_A18Vpp");
+  dipView->setToolTip(QStringLiteral("Ustawienie zwory Vpp (12,5...25V)"));
+  left->addWidget(dipView);
+  auto* pics = new QHBoxLayout;
+  socketView = new SocketView(page);
+  socketView->setObjectName("imgTilvar");
+  pics->addWidget(socketView);
+  auto* addr = new QFormLayout;
+  edShiftAdr = ReadOnlyEdit(page, "edShiftAdr");
+  edPatternAdr = ReadOnlyEdit(page, "edPatternAdr");
+  addr->addRow(QStringLiteral("Adres"), edShiftAdr);
+  addr->addRow(QStringLiteral("Bit"), edPatternAdr);
+  lbAdapter = new QLabel(page);
+  lbAdapter->setObjectName("lbAdapter");
+  lbAdapter->setWordWrap(true);
+  addr->addRow(lbAdapter);
+  auto* addrBox = new QVBoxLayout;
+  addrBox->addLayout(addr);
+  addrBox->addStretch();
+  pics->addLayout(addrBox, 1);
+  left->addLayout(pics, 1);
+  grid->addLayout(left, 0, 0);
+
+  // Right: checksum, offset, options, timings, the family group.
+  auto* right = new QVBoxLayout;
+  auto* sum = new QGroupBox(QStringLiteral("Rozmiar / Suma kontrolna"), page);
+  auto* sumL = new QGridLayout(sum);
+  edBuffer = ReadOnlyEdit(sum, "edBuffer");
+  edChecksum = ReadOnlyEdit(sum, "edChecksum");
+  cbCheckType = new QComboBox(sum);
+  cbCheckType->setObjectName("cbCheckType");
+  cbCheckType->addItems({QStringLiteral("16 Bit Addition"), QStringLiteral("32 Bit CRC"), QStringLiteral(" ")});
+  cbCheckType->setToolTip(QStringLiteral("Rodzaj kontroli"));
+  connect(cbCheckType, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (guard_) return;
+    session_->controls.cbCheckType = i;
+    winstat(*session_);
+  });
+  sumL->addWidget(edBuffer, 0, 0);
+  sumL->addWidget(edChecksum, 0, 1);
+  sumL->addWidget(cbCheckType, 1, 0, 1, 2);
+  right->addWidget(sum);
+
+  auto* opts = new QGridLayout;
+  lbOffset = new QLabel(QStringLiteral("Ofset (Hex)"), page);
+  lbOffset->setObjectName("lbOffset");
+  edOffset = new QLineEdit(QStringLiteral("0000"), page);
+  edOffset->setObjectName("edOffset");
+  edOffset->setMaxLength(8);
+  opts->addWidget(lbOffset, 0, 0);
+  opts->addWidget(edOffset, 0, 1);
+  cbSkip_0xFF = new QCheckBox(QStringLiteral("Nie zapisuj FF "), page);
+  cbSkip_0xFF->setObjectName("cbSkip_0xFF");
+  connect(cbSkip_0xFF, &QCheckBox::clicked, this, [this](bool on) { Skip0xFFClick(*session_, on); });
+  cbFastPro = new QCheckBox(QStringLiteral("Szybkie programowanie"), page);
+  cbFastPro->setObjectName("cbFastPro");
+  connect(cbFastPro, &QCheckBox::clicked, this, [this](bool on) {
+    session_->profile.FastProgram = on;
+    RefreshSelectionDump(*session_);
+    RenderPanel();
+  });
+  opts->addWidget(cbSkip_0xFF, 1, 0, 1, 2);
+  opts->addWidget(cbFastPro, 2, 0, 1, 2);
+  right->addLayout(opts);
+
+  auto* timing = new QGroupBox(QStringLiteral("Czasy"), page);
+  auto* tl = new QGridLayout(timing);
+  tbTWP = new QSlider(Qt::Horizontal, timing);
+  tbTWP->setObjectName("tbTWP");
+  tbTWP->setProperty("Tag", 2);
+  tbTWC = new QSlider(Qt::Horizontal, timing);
+  tbTWC->setObjectName("tbTWC");
+  tbTWC->setProperty("Tag", 1);
+  for (QSlider* t : {tbTWP, tbTWC}) {
+    t->setMinimum(1);
+    t->setTickPosition(QSlider::TicksBelow);
+  }
+  edTWP = ReadOnlyEdit(timing, "edTWP", QStringLiteral(" 5 uS"));
+  edTWC = ReadOnlyEdit(timing, "edTWC", QStringLiteral(" 20 uS"));
+  for (QLineEdit* e : {edTWP, edTWC}) e->setMaximumWidth(90);
+  tl->addWidget(new QLabel(QStringLiteral("tWP"), timing), 0, 0);
+  tl->addWidget(tbTWP, 0, 1);
+  tl->addWidget(edTWP, 0, 2);
+  tl->addWidget(new QLabel(QStringLiteral("tWC"), timing), 1, 0);
+  tl->addWidget(tbTWC, 1, 1);
+  tl->addWidget(edTWC, 1, 2);
+  auto onTrack = [this](QSlider* t) {
+    if (guard_) return;
+    DeviceProfile& p = session_->profile;
+    // The panel keeps the bar where the user left it until the next selection.
+    if (t->property("Tag").toInt() == 1) {
+      p.WriteCycleTicks = p.Mcs51Twc = p.AvrTwc = t->value();
+      session_->panel.tbTWC.position = t->value();
+    } else {
+      p.ProgramPulseTicks = p.Mcs51Twp = p.AvrTwp = t->value();
+      session_->panel.tbTWP.position = t->value();
+    }
+    UpdateTimingReadouts();
+  };
+  connect(tbTWP, &QSlider::valueChanged, this, [this, onTrack] { onTrack(tbTWP); });
+  connect(tbTWC, &QSlider::valueChanged, this, [this, onTrack] { onTrack(tbTWC); });
+  right->addWidget(timing);
+
+  // Family settings groups: one is shown at a time.
+  familyArea = new QWidget(page);
+  familyArea->setObjectName("pFamily");
+  auto* fl = new QVBoxLayout(familyArea);
+  fl->setContentsMargins(0, 0, 0, 0);
+  auto group = [&](const char* name, const QString& title) {
+    auto* g = new QGroupBox(title, familyArea);
+    g->setObjectName(name);
+    g->setVisible(false);
+    g->setProperty("designTitle", title);
+    new QVBoxLayout(g);
+    fl->addWidget(g);
+    familyGroups.push_back(g);
+    return g;
+  };
+  QGroupBox* g27 = group("p27CSettings", QStringLiteral(" EPROM "));
+  g27->layout()->addWidget(new QLabel(QStringLiteral("Ustaw przełączniki i zworę jak na rysunku"), g27));
+  QGroupBox* g24 = group("p24CSettings", QStringLiteral(" Ustawienia 24Cxxx "));
+  {
+    auto* h = new QRadioButton(QStringLiteral("Dip 7 poziom H ( Blokada aktywna )"), g24);
+    h->setObjectName("rbPin7H");
+    auto* l = new QRadioButton(QStringLiteral("Dip 7 poziom L ( Normalny Odczyt/Zapis )"), g24);
+    l->setObjectName("rbPin7L");
+    rbPin7High = h;
+    rbPin7Low = l;
+    connect(h, &QRadioButton::clicked, this, [this] {
+      rbPin7HighClick(*session_);
+      RenderPanel();
+    });
+    connect(l, &QRadioButton::clicked, this, [this] {
+      rbPin7LowClick(*session_);
+      RenderPanel();
+    });
+    g24->layout()->addWidget(h);
+    g24->layout()->addWidget(l);
+  }
+  QGroupBox* gF28 = group("pF28Settings", QStringLiteral(" Ustawienia 28F0x0... "));
+  cb28FastErase = new QCheckBox(QStringLiteral("Szybkie kasowanie"), gF28);
+  cb28FastErase->setObjectName("cb28FastErase");
+  connect(cb28FastErase, &QCheckBox::clicked, this, [this](bool on) {
+    session_->controls.cb28FastErase = on;
+    session_->profile.QuickErase = on;
+    RefreshSelectionDump(*session_);
+    RenderPanel();
+  });
+  gF28->layout()->addWidget(cb28FastErase);
+  QGroupBox* g49 = group("p49F00xsetting", QStringLiteral(" 49F00x   [ pin #RESET/Vpp (12V) ]"));
+  cbProtect = new QCheckBox(QStringLiteral("Tymczasowy sektor bez blokady"), g49);
+  cbProtect->setObjectName("cbProtect");
+  connect(cbProtect, &QCheckBox::clicked, this, [this](bool on) {
+    cbProtectClick(*session_, on);
+    RenderPanel();
+  });
+  g49->layout()->addWidget(cbProtect);
+  QGroupBox* g29 = group("p29CxxxSetting", QStringLiteral(" AT29Cxxx "));
+  cbSsize = new QComboBox(g29);
+  cbSsize->setObjectName("cbSsize");
+  cbSsize->addItems({"64", "128", "256", "512", "1024", "2048"});
+  cbSsize->setEnabled(false);  // the chip decides its sector size
+  g29->layout()->addWidget(cbSsize);
+  QGroupBox* g51 = group("pMCS51Setting", QStringLiteral(" MCS-51 "));
+  {
+    const char* names[] = {"rbLock0", "rbLock1", "rbLock12", "rbLock123"};
+    const char* captions[] = {"Bez blokady", "Blokada 1", "Blokada 1+2", "Blokada 1+2+3"};
+    for (int i = 0; i < 4; ++i) {
+      auto* r = new QRadioButton(QString::fromUtf8(captions[i]), g51);
+      r->setObjectName(names[i]);
+      connect(r, &QRadioButton::clicked, this, [this, i] { session_->controls.mcs51_ModeLock = i; });
+      lockRadios[static_cast<size_t>(i)] = r;
+      g51->layout()->addWidget(r);
+    }
+  }
+  group("pMXICF29040", QStringLiteral(" MXIC-29Fxxx Blokada sektorów  "));
+  group("p25CxxxSetting", QStringLiteral(" Ustawienia SPI (25Cxxx) "));
+  group("pAVRsetting", QStringLiteral(" AVR "));
+  group("pPICSettings", QStringLiteral(" PIC "));
+  group("p28Fx00setting", QStringLiteral(" 28Fx00 "));
+  group("pFirwareHubSetting", QStringLiteral(" HUB / LPC "));
+  // The JEDEC options sit beside the groups: several families show them.
+  cb5555 = new QCheckBox(QStringLiteral("( 5555,2AAA,5555,.. )"), familyArea);
+  cb5555->setObjectName("cb5555");
+  cb5555->setVisible(false);
+  connect(cb5555, &QCheckBox::clicked, this, [this](bool on) {
+    cb5555Click(*session_, on);
+    RenderPanel();
+  });
+  cbFujitsu_fastmode = new QCheckBox(QStringLiteral("Szybki tryb programowania (ST)   "), familyArea);
+  cbFujitsu_fastmode->setObjectName("cbFujitsu_fastmode");
+  cbFujitsu_fastmode->setVisible(false);
+  connect(cbFujitsu_fastmode, &QCheckBox::clicked, this, [this](bool on) { cbFujitsu_fastmodeClick(*session_, on); });
+  fl->addWidget(cb5555);
+  fl->addWidget(cbFujitsu_fastmode);
+  fl->addStretch();
+  right->addWidget(familyArea, 1);
+  grid->addLayout(right, 0, 1);
+  grid->setColumnStretch(0, 3);
+  grid->setColumnStretch(1, 2);
+
+  connect(edOffset, &QLineEdit::textEdited, this, [this](const QString& t) {
+    OffsetChanged(*session_, t.toStdString());
+  });
+  connect(edOffset, &QLineEdit::editingFinished, this, [this] {
+    if (Busy()) return;
+    edOffset->clearFocus();
+    OffsetExit(*session_);
+  });
+}
+
+void TfrmEprom::BuildBufferPage(QWidget* page) {
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(2);
+  progModel = new ProgGridModel(session_->buf, this);
+  hexModel = new HexGridModel(session_->buf, this);
+  auto make = [&](const char* name, QAbstractItemModel* model, const std::vector<int>& widths) {
+    auto* t = new QTableView(page);
+    t->setObjectName(name);
+    t->setModel(model);
+    t->setItemDelegate(new GridDelegate(t));
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(12);
+    t->setFont(f);
+    t->verticalHeader()->setVisible(false);
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->verticalHeader()->setDefaultSectionSize(16);
+    t->verticalHeader()->setMinimumSectionSize(16);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    t->horizontalHeader()->setFont(f);
+    t->horizontalHeader()->setHighlightSections(false);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setWordWrap(false);
+    t->setShowGrid(true);
+    for (size_t c = 0; c < widths.size(); ++c) t->setColumnWidth(static_cast<int>(c), widths[c]);
+    return t;
+  };
+  std::vector<int> progWidths{69, 33, 33, 33, 33, 33, 33, 33, 33, 140};
+  std::vector<int> hexWidths(18, 20);
+  hexWidths[0] = 69;
+  hexWidths[17] = 140;
+  ProgGrid = make("ProgGrid", progModel, progWidths);
+  ProgGrid->setFixedHeight(241);
+  HexGrid = make("HexGrid", hexModel, hexWidths);
+  v->addWidget(ProgGrid);
+  v->addWidget(HexGrid, 1);
+  ProgGrid->setVisible(false);
+}
+
+void TfrmEprom::BuildConfigPage(QWidget* page) {
+  auto* scroll = new QScrollArea(page);
+  scroll->setWidgetResizable(true);
+  configDump = new QWidget;
+  configDump->setObjectName("pConfigDump");
+  new QGridLayout(configDump);
+  scroll->setWidget(configDump);
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->addWidget(scroll);
+}
+
+void TfrmEprom::BuildFloatingPanels(QWidget* central) {
+  pProcess = new QFrame(central);
+  pProcess->setObjectName("pProcess");
+  static_cast<QFrame*>(pProcess)->setFrameShape(QFrame::Panel);
+  static_cast<QFrame*>(pProcess)->setFrameShadow(QFrame::Raised);
+  pProcess->setAutoFillBackground(true);
+  auto* pv = new QGridLayout(pProcess);
+  pProcessCap = new QLabel(QStringLiteral("Wykonanie"), pProcess);
+  pProcessCap->setObjectName("pProcessCap");
+  pProcessCap->setAlignment(Qt::AlignCenter);
+  QFont capFont = pProcessCap->font();
+  capFont.setBold(true);
+  pProcessCap->setFont(capFont);
+  gProcess = new Gauge(pProcess);
+  btnCancel = new QPushButton(QStringLiteral("&Anuluj"), pProcess);
+  btnCancel->setObjectName("btnCancel");
+  btnCancel->installEventFilter(this);
+  connect(btnCancel, &QPushButton::clicked, this, [this] { session_->CancelRequested = 1; });
+  lbLoopPeak = new QLabel(QStringLiteral("loop peak"), pProcess);
+  lbLoopPeak->setObjectName("lbLoopPeak");
+  auto* lbTwp = new QLabel(QStringLiteral("twp peak"), pProcess);
+  lbTwp->setObjectName("Label3");
+  auto* lbTwc = new QLabel(QStringLiteral("twc peak"), pProcess);
+  lbTwc->setObjectName("lbtwpp");
+  pLoopp = new QLabel(pProcess);
+  pLoopp->setObjectName("pLoopp");
+  pTwpp = new QLabel(pProcess);
+  pTwpp->setObjectName("pTwpp");
+  pTwcp = new QLabel(pProcess);
+  pTwcp->setObjectName("pTwcp");
+  for (QLabel* l : {pLoopp, pTwpp, pTwcp}) {
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(60);
+  }
+  pv->addWidget(pProcessCap, 0, 0, 1, 3);
+  pv->addWidget(gProcess, 1, 0, 1, 3);
+  pv->addWidget(lbLoopPeak, 2, 0);
+  pv->addWidget(lbTwp, 2, 1);
+  pv->addWidget(lbTwc, 2, 2);
+  pv->addWidget(pLoopp, 3, 0);
+  pv->addWidget(pTwpp, 3, 1);
+  pv->addWidget(pTwcp, 3, 2);
+  pv->addWidget(btnCancel, 4, 1);
+  pProcess->setGeometry(70, 240, 440, 150);
+  pProcess->setVisible(false);
+
+  pIDcode = new QGroupBox(QStringLiteral(" ID "), central);
+  pIDcode->setObjectName("pIDcode");
+  pIDcode->setAutoFillBackground(true);
+  {
+    auto* f = new QFormLayout(pIDcode);
+    f->setVerticalSpacing(3);
+    const std::pair<const char*, const char*> rows[] = {
+        {"edManufacID", "ID producenta"}, {"edManufacName", "Producent"},
+        {"edDeviceID", "ID układu"},      {"edDeviceName", "Układ"},
+        {"edLockbit", "Blokada / Wypal Bit"}, {"edLockMode", "Tryb blokady"},
+        {"edBootBlockID", "Boot block"},  {"edBootBlockID2", "Blokada / Wypal Bit"}};
+    for (auto [name, caption] : rows) {
+      auto* label = new QLabel(QString::fromUtf8(caption), pIDcode);
+      label->setObjectName(QStringLiteral("lb") + QString::fromLatin1(name + 2));
+      f->addRow(label, ReadOnlyEdit(pIDcode, name));
+    }
+    auto* close = new QPushButton(QStringLiteral("OK"), pIDcode);
+    close->setObjectName("btnIDclose");
+    connect(close, &QPushButton::clicked, pIDcode, &QWidget::hide);
+    f->addRow(close);
+  }
+  pIDcode->setGeometry(122, 150, 360, 250);
+  pIDcode->setVisible(false);
+
+  pMoveAB = new QGroupBox(QStringLiteral("Przenieś dane ( A do B )"), central);
+  pMoveAB->setObjectName("pMoveAB");
+  pMoveAB->setAutoFillBackground(true);
+  {
+    auto* f = new QFormLayout(pMoveAB);
+    edAdrs_A = new QLineEdit(QStringLiteral("0x0"), pMoveAB);
+    edAdrs_A->setObjectName("edAdrs_A");
+    edAdrs_B = new QLineEdit(QStringLiteral("0x0"), pMoveAB);
+    edAdrs_B->setObjectName("edAdrs_B");
+    edSizeMove = new QLineEdit(QStringLiteral("0x0"), pMoveAB);
+    edSizeMove->setObjectName("edSizeMove");
+    for (QLineEdit* e : {edAdrs_A, edAdrs_B, edSizeMove}) e->setMaxLength(8);
+    f->addRow(QStringLiteral("Adres A (Hex)"), edAdrs_A);
+    f->addRow(QStringLiteral("Adres B (Hex)"), edAdrs_B);
+    f->addRow(QStringLiteral("Rozmiar (Hex)"), edSizeMove);
+    auto* row = new QHBoxLayout;
+    auto* go = new QPushButton(QStringLiteral("Przenieś A do B"), pMoveAB);
+    go->setObjectName("btnMove");
+    auto* cancel = new QPushButton(QStringLiteral("Anuluj"), pMoveAB);
+    cancel->setObjectName("btnMoveCancel");
+    connect(go, &QPushButton::clicked, this, [this] { MoveCommand(); });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+      HideMovePanel(*session_);
+      RenderPanel();
+    });
+    int tag = 1;
+    for (QLineEdit* e : {edAdrs_A, edAdrs_B, edSizeMove}) {
+      connect(e, &QLineEdit::textEdited, this, [this, tag](const QString& t) {
+        MoveFieldChanged(*session_, tag, t.toStdString());
+      });
+      connect(e, &QLineEdit::editingFinished, this, [this, tag] {
+        MoveFieldExit(*session_, tag);
+        RenderPanel();
+      });
+      ++tag;
+    }
+    row->addWidget(go);
+    row->addWidget(cancel);
+    f->addRow(row);
+  }
+  pMoveAB->setGeometry(176, 151, 260, 150);
+  pMoveAB->setVisible(false);
+}
+
+void TfrmEprom::BuildDeviceMenu() {
+  const Catalogue& cat = Catalogue::Get();
+  std::function<void(QMenu*, int)> fill = [&](QMenu* menu, int parent) {
+    for (int i : cat.Children(parent)) {
+      const MenuEntry& e = cat.At(i);
+      // A caption is shown verbatim: no "&" shortcut.
+      const QString caption = QString::fromStdString(e.caption).replace('&', "&&");
+      switch (e.kind) {
+        case EntryKind::Separator:
+          menu->addSeparator();
+          break;
+        case EntryKind::Group: {
+          QMenu* sub = menu->addMenu(caption);
+          // The menu itself, not only its entry: enabling the parent menu
+          // would otherwise enable the entry again.
+          sub->setEnabled(e.enabled);
+          sub->menuAction()->setVisible(e.visible);
+          fill(sub, i);
+          break;
+        }
+        case EntryKind::Leaf: {
+          QAction* a = menu->addAction(caption);
+          a->setEnabled(e.enabled);
+          a->setVisible(e.visible);
+          a->setData(i);
+          connect(a, &QAction::triggered, this, [this, i] { ChooseDevice(i); });
+          break;
+        }
+      }
+    }
+  };
+  fill(mnuDevice, -1);
+}
+
+// ------------------------------------------------------------ lifecycle ---
+
+void TfrmEprom::StartUp() {
+  Session& s = *session_;
+  s.controls.cbPort = 0;
+  s.controls.cb28FastErase = false;
+  s.controls.cbCheckType = 0;
+  s.controls.edOffset = "0000";
+  SetBufferSize(s, 0);
+  {
+    QSettingsStore store;
+    LoadSettings(s, store);
+  }
+  resize(std::max(590, s.controls.frmEprom_width), std::max(480, s.controls.frmEprom_height));
+  // The stored port is opened once the settings have named it (no probing of
+  // LPT1 on the way to the virtual board).
+  ChangePort(s.controls.cbPort);
+  if (!s.hw.port.ActiveHW()) {
+    // Shown once: the program still runs, and the virtual board needs no port.
+    dialogs_->Error(this, QStringLiteral("Nie mogę otworzyć portu %1.\n\n%2\n\n"
+                                         "Port \"Symulator\" działa bez sprzętu.")
+                              .arg(cbPort->currentText(), lastPortReason_));
+  }
+  ClearBuf(s, 1);
+  winstat(s);
+}
+
+void TfrmEprom::ShutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  Session& s = *session_;
+  hw::PowerDown(s.hw);
+  s.controls.frmEprom_width = width();
+  s.controls.frmEprom_height = height();
+  QSettingsStore store;
+  SaveSettings(s, store);
+  if (board_) board_->SaveImage();
+}
+
+void TfrmEprom::closeEvent(QCloseEvent* event) {
+  if (Busy()) {
+    // The routine is still on the stack: ask it to stop, close once it has returned.
+    session_->CancelRequested = 1;
+    closePending_ = true;
+    event->ignore();
+    return;
+  }
+  ShutDown();
+  event->accept();
+}
+
+bool TfrmEprom::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == btnCancel && event->type() == QEvent::KeyPress) {
+    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      session_->CancelRequested = 1;
+      return true;
+    }
+  }
+  if (watched == edDevice && event->type() == QEvent::MouseButtonPress) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::LeftButton && edDevice->isEnabled()) {
+      // Just below the point pressed.
+      PopupDeviceMenu(edDevice->mapToGlobal(press->position().toPoint() + QPoint(0, 30)));
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace tilvar::gui

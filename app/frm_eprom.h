@@ -1,0 +1,226 @@
+// The main window: renders the session's state, runs the chip commands on
+// the one UI thread (pumping events between units of work) and implements
+// the Ui every routine reports to.
+#pragma once
+#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/dispatch.h"
+#include "core/handlers.h"
+#include "core/session.h"
+#include "core/ui.h"
+#include "hw/port.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+namespace tilvar::sim {
+class Board;
+}
+
+namespace tilvar::gui {
+
+class DialogService;
+class DipSwitchView;
+class Gauge;
+class HexGridModel;
+class ProgGridModel;
+class SocketView;
+class TestPageWidget;
+
+// The session's clock: the real counter, or virtual time while the port is
+// the virtual board (so its routines run at once and its timing checks hold).
+class PortClock final : public hw::Clock {
+ public:
+  int64_t Counter() override { return active()->Counter(); }
+  int64_t Frequency() const override { return virt_ ? virt_->Frequency() : real_.Frequency(); }
+  void DelayTicks(int32_t n) override { active()->DelayTicks(n); }
+  void UseVirtual(hw::VirtualClock* v) { virt_ = v; }
+  hw::VirtualClock* Virtual() const { return virt_; }
+
+ private:
+  hw::Clock* active() { return virt_ ? static_cast<hw::Clock*>(virt_) : &real_; }
+  hw::RealClock real_;
+  hw::VirtualClock* virt_ = nullptr;
+};
+
+struct WindowOptions {
+  DialogService* dialogs = nullptr;                  // nullptr: the real message boxes
+  std::function<hw::OpenResult(int index)> openLpt;  // empty: hw::OpenLpt
+  QString dataFolder;                                // virtual chips' images; empty: the user's data folder
+};
+
+class TfrmEprom : public QMainWindow, public Ui {
+  Q_OBJECT
+ public:
+  static constexpr int kSimulatorPort = 3;
+
+  explicit TfrmEprom(WindowOptions options = {}, QWidget* parent = nullptr);
+  ~TfrmEprom() override;
+
+  Session& session() { return *session_; }
+  sim::Board* VirtualBoard() const { return board_; }
+  bool Busy() const { return uiBusy_ || session_->OperationRunning; }
+  DialogService& Dialogs() { return *dialogs_; }
+
+  // Ui
+  void Message(const std::string& text, int kind) override;
+  void ShowProcess(const std::string& caption, int maximum, GaugeColour colour) override;
+  void SetGaugeProgress(int position) override;
+  void HideProcess() override;
+  void SetPeakText(Peak which, const std::string& text) override;
+  void ProcessMessages() override;
+  void InfoBox(const std::string& text) override;
+  void ErrorBox(const std::string& text) override;
+  bool YesNoBox(const std::string& text) override;
+  bool OkCancelBox(const std::string& text) override;
+  void SetTitle(const std::string& title) override;
+  void ShowIdPanel(const IdPanel& panel) override;
+  void Refresh() override;
+
+  // The user's actions, callable from tests as the controls call them.
+  void RunCommand(Command c);
+  // A leaf of the device catalogue chosen from the device menu.
+  void ChooseDevice(int index);
+  void ChangePort(int index);
+  void FillCommand(int pattern);
+  void InvertCommand();
+  void SwapCommand();
+  void MoveCommand();
+  void LoadCommand();
+  void SaveCommand();
+  void RomIdentCommand();
+  void ToggleBoard();
+  void PopupDeviceMenu(QPoint globalPos);
+  void RenderPanel();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar(QWidget* parent);
+  void BuildSettingsPage(QWidget* page);
+  void BuildBufferPage(QWidget* page);
+  void BuildConfigPage(QWidget* page);
+  void BuildFloatingPanels(QWidget* central);
+  void BuildDeviceMenu();
+  void StartUp();
+  void ShutDown();
+  void SetBusy(bool busy);
+  void FitVirtualChip();
+  void LayoutGrids();
+  void UpdateTimingReadouts();
+  void RerangeTracks();
+  void RenderDump();
+  QString ImagePath() const;
+
+  WindowOptions options_;
+  std::unique_ptr<DialogService> ownDialogs_;
+  DialogService* dialogs_ = nullptr;
+  PortClock clock_;
+  std::unique_ptr<hw::VirtualClock> virtualClock_;
+  std::unique_ptr<Session> session_;
+  sim::Board* board_ = nullptr;   // owned by the port while the port is the virtual board
+  std::string boardDevice_;       // which chip the virtual socket holds
+  QElapsedTimer pumpTimer_;
+  bool closePending_ = false;
+  bool shutDown_ = false;
+  bool uiBusy_ = false;           // a command is on the stack
+  bool guard_ = false;            // the code itself is moving controls
+
+  // Controls, named as the program's documentation names them.
+  QMenu* mnuDevice = nullptr;
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuExecute = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QAction* Device1 = nullptr;
+  QAction* mnuRead = nullptr;
+  QAction* mnuProgram = nullptr;
+  QAction* mnuVerify = nullptr;
+  QAction* mnuBlank = nullptr;
+  QAction* mnuErase = nullptr;
+  QAction* mnuGetID = nullptr;
+  QAction* mnuRomIdent = nullptr;
+  QWidget* pICON = nullptr;
+  QToolButton* sbRead = nullptr;
+  QToolButton* sbProg = nullptr;
+  QToolButton* sbVerify = nullptr;
+  QToolButton* sbBlank = nullptr;
+  QToolButton* sbErase = nullptr;
+  QToolButton* sbGetID = nullptr;
+  QToolButton* sbLockBit = nullptr;
+  QToolButton* sbRdLB = nullptr;
+  QToolButton* sbTilvar = nullptr;
+  QLabel* StatusBar = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* pProcess = nullptr;
+  QLabel* pProcessCap = nullptr;
+  Gauge* gProcess = nullptr;
+  QPushButton* btnCancel = nullptr;
+  QLabel* lbLoopPeak = nullptr;
+  QLabel* pLoopp = nullptr;
+  QLabel* pTwpp = nullptr;
+  QLabel* pTwcp = nullptr;
+  QGroupBox* pIDcode = nullptr;
+  QGroupBox* pMoveAB = nullptr;
+  QLineEdit* edAdrs_A = nullptr;
+  QLineEdit* edAdrs_B = nullptr;
+  QLineEdit* edSizeMove = nullptr;
+  QComboBox* cbPort = nullptr;
+  QLineEdit* edDevice = nullptr;
+  DipSwitchView* dipView = nullptr;
+  SocketView* socketView = nullptr;
+  QLabel* lbAdapter = nullptr;
+  QLineEdit* edBuffer = nullptr;
+  QLineEdit* edChecksum = nullptr;
+  QComboBox* cbCheckType = nullptr;
+  QLineEdit* edOffset = nullptr;
+  QLabel* lbOffset = nullptr;
+  QCheckBox* cbSkip_0xFF = nullptr;
+  QCheckBox* cbFastPro = nullptr;
+  QCheckBox* cb28FastErase = nullptr;
+  QCheckBox* cb5555 = nullptr;
+  QCheckBox* cbProtect = nullptr;
+  QCheckBox* cbFujitsu_fastmode = nullptr;
+  QComboBox* cbSsize = nullptr;
+  QRadioButton* rbPin7High = nullptr;
+  QRadioButton* rbPin7Low = nullptr;
+  std::array<QRadioButton*, 4> lockRadios{};
+  QSlider* tbTWP = nullptr;
+  QSlider* tbTWC = nullptr;
+  QLineEdit* edTWP = nullptr;
+  QLineEdit* edTWC = nullptr;
+  QLineEdit* edShiftAdr = nullptr;
+  QLineEdit* edPatternAdr = nullptr;
+  QWidget* familyArea = nullptr;
+  std::vector<QGroupBox*> familyGroups;
+  QTableView* HexGrid = nullptr;
+  QTableView* ProgGrid = nullptr;
+  HexGridModel* hexModel = nullptr;
+  ProgGridModel* progModel = nullptr;
+  QWidget* configDump = nullptr;
+  TestPageWidget* testPage = nullptr;
+  QWidget* settingsPage = nullptr;
+
+  QString openFolder_, saveFolder_, saveName_;
+  QString lastPortReason_;
+};
+
+}  // namespace tilvar::gui

@@ -1,0 +1,508 @@
+// The window's Ui, commands, port handling and panel rendering.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include "app/board_view.h"
+#include "app/dialogs.h"
+#include "app/frm_eprom.h"
+#include "app/gauge.h"
+#include "app/grid_models.h"
+#include "app/test_page.h"
+#include "buffer/checksum.h"
+#include "buffer/files.h"
+#include "buffer/romident.h"
+#include "core/buffer_edits.h"
+#include "core/catalogue.h"
+#include "core/commands.h"
+#include "core/panel_hooks.h"
+#include "core/report.h"
+#include "core/selection.h"
+#include "sim/board.h"
+#include "sim/factory.h"
+
+namespace tilvar::gui {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Events are handled at most this often during an operation: often enough
+// for Cancel and the track bars, rarely enough not to slow a byte loop.
+constexpr qint64 kPumpIntervalMs = 15;
+
+QColor GaugeColourOf(GaugeColour c) {
+  switch (c) {
+    case GaugeColour::Black: return Qt::black;
+    case GaugeColour::Red: return Qt::red;
+    case GaugeColour::Green: return QColor(0, 128, 0);
+    case GaugeColour::White: return Qt::white;
+    case GaugeColour::Blue: return Qt::blue;
+    case GaugeColour::Yellow: return Qt::yellow;
+    case GaugeColour::Aqua: return Qt::cyan;
+    case GaugeColour::Fuchsia: return Qt::magenta;
+    case GaugeColour::Lime: return Qt::green;
+  }
+  return Qt::black;
+}
+}  // namespace
+
+// ------------------------------------------------------------------- Ui ---
+
+void TfrmEprom::Message(const std::string& text, int kind) {
+  QPalette pal = StatusBar->palette();
+  QColor colour = Qt::blue;
+  if (kind == kError) {
+    colour = Qt::red;
+    QApplication::beep();
+  } else if (kind == kSuccess) {
+    colour = Qt::black;
+    QApplication::beep();
+  }
+  pal.setColor(QPalette::WindowText, colour);
+  StatusBar->setPalette(pal);
+  StatusBar->setProperty("kind", kind == kError || kind == kSuccess ? kind : kPlain);
+  StatusBar->setText(Q(text));
+  // The caller may not return to the event loop for a while.
+  StatusBar->repaint();
+}
+
+void TfrmEprom::ShowProcess(const std::string& caption, int maximum, GaugeColour colour) {
+  pIDcode->setVisible(false);
+  pProcess->setVisible(true);
+  pProcess->raise();
+  pProcessCap->setText(Q(caption));
+  const QColor fore = GaugeColourOf(colour);
+  gProcess->SetColours(fore, colour == GaugeColour::White ? QColor(0, 0, 128) : QColor(Qt::white));
+  gProcess->SetMaximum(maximum);
+  gProcess->SetProgress(0);
+  btnCancel->setVisible(true);
+  gProcess->setVisible(true);
+  btnCancel->setFocus();
+  pLoopp->clear();
+  pTwpp->clear();
+  pTwcp->clear();
+  pProcess->repaint();
+  pumpTimer_.invalidate();  // the next pump handles events at once
+}
+
+void TfrmEprom::SetGaugeProgress(int position) { gProcess->SetProgress(position); }
+
+void TfrmEprom::HideProcess() { pProcess->setVisible(false); }
+
+void TfrmEprom::SetPeakText(Peak which, const std::string& text) {
+  QLabel* l = which == Peak::Loop ? pLoopp : which == Peak::Twp ? pTwpp : pTwcp;
+  l->setText(Q(text));
+}
+
+void TfrmEprom::ProcessMessages() {
+  if (pumpTimer_.isValid() && pumpTimer_.elapsed() < kPumpIntervalMs) return;
+  if (pProcess->isVisible()) gProcess->update();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  pumpTimer_.start();
+}
+
+void TfrmEprom::InfoBox(const std::string& text) { dialogs_->Info(this, Q(text)); }
+void TfrmEprom::ErrorBox(const std::string& text) { dialogs_->Error(this, Q(text)); }
+bool TfrmEprom::YesNoBox(const std::string& text) { return dialogs_->YesNo(this, Q(text)); }
+bool TfrmEprom::OkCancelBox(const std::string& text) { return dialogs_->OkCancel(this, Q(text)); }
+
+void TfrmEprom::SetTitle(const std::string& title) {
+  session_->controls.title = title;
+  setWindowTitle(Q(title));
+}
+
+void TfrmEprom::ShowIdPanel(const IdPanel& p) {
+  auto* form = static_cast<QFormLayout*>(pIDcode->layout());
+  auto set = [&](const char* name, const std::string& text, bool visible, const std::string* caption = nullptr) {
+    auto* e = pIDcode->findChild<QLineEdit*>(name);
+    if (!e) return;
+    e->setText(Q(text));
+    // A row without its value goes whole, label included.
+    form->setRowVisible(e, visible);
+    if (caption) {
+      if (auto* l = qobject_cast<QLabel*>(form->labelForField(e))) l->setText(Q(*caption));
+    }
+  };
+  set("edManufacID", p.edManufacID, true);
+  set("edManufacName", p.edManufacName, true);
+  set("edDeviceID", p.edDeviceID, true);
+  set("edDeviceName", p.edDeviceName, true);
+  set("edLockbit", p.edLockbit, p.edLockbitVisible, &p.lbLockbit);
+  set("edLockMode", p.edLockMode, p.edLockModeVisible);
+  set("edBootBlockID", p.edBootBlockID, p.edBootBlockIDVisible);
+  set("edBootBlockID2", p.edBootBlockID2, p.edBootBlockID2Visible, &p.lbBootBlock2);
+  pIDcode->adjustSize();
+  pIDcode->resize(360, pIDcode->sizeHint().height());
+  pIDcode->setVisible(p.visible);
+  if (p.visible) pIDcode->raise();
+}
+
+void TfrmEprom::Refresh() { RenderPanel(); }
+
+// ------------------------------------------------------------ commands ---
+
+void TfrmEprom::SetBusy(bool busy) {
+  Session& s = *session_;
+  uiBusy_ = busy;
+  // Whatever could start another operation, change the selection, the port
+  // or the buffer waits; Cancel and the timing track bars stay live.
+  pICON->setEnabled(!busy);
+  mnuFile->menuAction()->setEnabled(!busy);
+  mnuExecute->menuAction()->setEnabled(!busy);
+  Device1->setEnabled(!busy);
+  if (busy) mnuDevice->hide();
+  edDevice->setEnabled(!busy);
+  cbPort->setEnabled(!busy);
+  edOffset->setEnabled(!busy && s.controls.edOffset_enabled);
+  familyArea->setEnabled(!busy);
+  cbSkip_0xFF->setEnabled(!busy && s.panel.cbSkip_0xFF_enabled);
+  cbFastPro->setEnabled(!busy && s.panel.cbFastPro_enabled);
+  testPage->setEnabled(!busy);
+  pMoveAB->setEnabled(!busy);
+  for (QAction* a : mnuHelp->actions())
+    if (a->objectName() == "mnuTest") a->setEnabled(!busy);
+}
+
+void TfrmEprom::RunCommand(Command c) {
+  if (Busy()) return;
+  Session& s = *session_;
+  SetBusy(true);
+  tilvar::RunCommand(s, c);
+  // The virtual chip keeps what the command did even if the program is killed.
+  if (board_ && !board_->SaveImage()) Message(board_->ImageError(), kError);
+  SetBusy(false);
+  RenderPanel();
+  if (closePending_) close();
+}
+
+void TfrmEprom::ChooseDevice(int index) {
+  if (Busy()) return;
+  ChooseLeaf(*session_, index);
+  FitVirtualChip();
+  RenderPanel();
+}
+
+// ---------------------------------------------------------------- port ---
+
+QString TfrmEprom::ImagePath() const {
+  const Session& s = *session_;
+  return QDir(options_.dataFolder)
+      .filePath(QStringLiteral("chip-%1-%2-%3.bin")
+                    .arg(s.profile.DeviceType)
+                    .arg(s.profile.DeviceVariant)
+                    .arg(s.buf.FullDeviceSize));
+}
+
+void TfrmEprom::FitVirtualChip() {
+  if (!board_) return;
+  Session& s = *session_;
+  const std::string key = Format("%d/%d/%u", s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize);
+  if (key == boardDevice_ && board_->Chip()) return;
+  board_->Remove();  // writes the previous chip's image
+  boardDevice_ = key;
+  auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+  if (!chip) return;
+  QDir().mkpath(options_.dataFolder);
+  board_->Fit(std::move(chip), ImagePath().toStdString());
+}
+
+void TfrmEprom::ChangePort(int index) {
+  if (Busy()) return;
+  Session& s = *session_;
+  if (board_) board_->Remove();  // keep the virtual chip's contents
+  board_ = nullptr;
+  boardDevice_.clear();
+  clock_.UseVirtual(nullptr);
+  lastPortReason_.clear();
+  if (index == kSimulatorPort) {
+    if (!virtualClock_) virtualClock_ = std::make_unique<hw::VirtualClock>();
+    auto board = std::make_unique<sim::Board>(*virtualClock_);
+    board_ = board.get();
+    s.hw.port.SetBackend(std::move(board));
+    clock_.UseVirtual(virtualClock_.get());
+    FitVirtualChip();
+  } else {
+    s.hw.port.cbPortChange(index);
+    hw::OpenResult r = options_.openLpt(index);
+    lastPortReason_ = Q(r.reason);
+    s.hw.port.SetBackend(std::move(r.backend));
+  }
+  s.controls.cbPort = index;
+  if (cbPort->currentIndex() != index) cbPort->setCurrentIndex(index);
+  hw::PowerDown(s.hw);
+  if (!s.hw.port.ActiveHW() && !shutDown_ && isVisible())
+    Message(Format("Brak dostępu do portu: %s", lastPortReason_.toStdString().c_str()), kError);
+}
+
+// -------------------------------------------------------------- buffer ---
+
+void TfrmEprom::FillCommand(int pattern) {
+  if (Busy()) return;
+  FillBufferClick(*session_, pattern);
+}
+
+void TfrmEprom::InvertCommand() {
+  if (!Busy()) InvertBuffer(*session_);
+}
+
+void TfrmEprom::SwapCommand() {
+  if (!Busy()) SwapBufferBytes(*session_);
+}
+
+void TfrmEprom::MoveCommand() {
+  if (Busy()) return;
+  Session& s = *session_;
+  // The fields as typed count even when the user did not leave the last one.
+  MoveFieldChanged(s, 1, edAdrs_A->text().toStdString());
+  MoveFieldChanged(s, 2, edAdrs_B->text().toStdString());
+  MoveFieldChanged(s, 3, edSizeMove->text().toStdString());
+  MoveAToB(s);
+}
+namespace {
+template <size_t N>
+QStringList FilterList(const FileFilter (&filters)[N]) {
+  QStringList out;
+  for (const FileFilter& f : filters) out << QString::fromUtf8(f.label) + "|" + QString::fromUtf8(f.patterns);
+  return out;
+}
+}  // namespace
+
+void TfrmEprom::LoadCommand() {
+  if (Busy()) return;
+  Session& s = *session_;
+  const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(kOpenDialogTitle), FilterList(kOpenFilters),
+                                          kOpenFilterInitial, Q(s.controls.files));
+  if (c.path.isEmpty()) return;
+  LoadFile(s, c.path.toStdString());
+}
+
+void TfrmEprom::SaveCommand() {
+  if (Busy()) return;
+  Session& s = *session_;
+  const FileChoice c = dialogs_->SaveFile(this, FilterList(kSaveFilters), SaveFilterPreset(s), Q(s.controls.files),
+                                          Q(s.SaveDialogFileName));
+  if (c.path.isEmpty()) return;
+  tilvar::SaveCommand(s, c.path.toStdString(), c.filter);
+}
+
+void TfrmEprom::RomIdentCommand() {
+  if (Busy()) return;
+  IdentifyRom(*session_);
+  mnuRomIdent->setEnabled(session_->RomIdentEnabled);
+}
+
+void TfrmEprom::ToggleBoard() { tilvar::ToggleBoard(*session_); }
+
+void TfrmEprom::PopupDeviceMenu(QPoint globalPos) {
+  if (Busy() || mnuDevice->isEmpty()) return;
+  mnuDevice->popup(globalPos);
+}
+
+// --------------------------------------------------------------- panel ---
+
+void TfrmEprom::LayoutGrids() {
+  const Session& s = *session_;
+  const ChipBuffer& b = s.buf;
+  const bool avr = s.profile.DeviceType == 14;
+  const bool pic = s.profile.PicMode;
+  ByteArea area;
+  WordArea words;
+  words.avr = avr;
+  words.words = b.DeviceSize;
+  words.rows = (pic || avr) ? static_cast<int>(b.DeviceSize / 8 + 1) : 2;
+  bool showProg = false, showHex = true;
+  if (pic && (s.Pic12BitCore || s.PicDataEepromSize == 0)) {
+    showProg = true;
+    showHex = false;
+  } else if (pic) {
+    // The data EEPROM, one byte per word in the low byte.
+    area.first = 0x4200;
+    area.stride = 2;
+    area.limit = s.PicDataEepromSize;
+    area.rows = s.PicDataEepromSize < 80 ? 6 : static_cast<int>(s.PicDataEepromSize / 16 + 1);
+    area.header0 = QStringLiteral(" Dane");
+    showProg = true;
+  } else if (avr) {
+    area.first = b.EepromAreaOffset;
+    area.limit = b.AvrEepromSize;
+    area.rows = b.AvrEepromSize < 80 ? 6 : static_cast<int>(b.AvrEepromSize / 16 + 1);
+    area.header0 = QStringLiteral(" Dane");
+    showProg = true;
+  } else {
+    area.limit = b.DeviceSize;
+    area.rows = b.DeviceSize < 448 ? 29 : static_cast<int>(b.DeviceSize / 16 + 1);
+  }
+  const ByteArea& had = hexModel->Area();
+  // Laid out again only when the shape changes, so a refresh keeps the place.
+  if (had.first != area.first || had.stride != area.stride || had.limit != area.limit || had.rows != area.rows ||
+      had.header0 != area.header0) {
+    hexModel->SetArea(area);
+    HexGrid->clearSelection();
+  }
+  const WordArea& wh = progModel->Area();
+  if (wh.words != words.words || wh.avr != words.avr || wh.rows != words.rows) {
+    progModel->SetArea(words);
+    ProgGrid->clearSelection();
+  }
+  HexGrid->setMaximumHeight(showProg ? 112 : QWIDGETSIZE_MAX);
+  ProgGrid->setVisible(showProg);
+  HexGrid->setVisible(showHex);
+  if (showProg && showHex) {
+    ProgGrid->setFixedHeight(std::max(120, height() - 220));
+  } else {
+    ProgGrid->setMinimumHeight(0);
+    ProgGrid->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+}
+
+void TfrmEprom::UpdateTimingReadouts() {
+  const DeviceProfile& p = session_->profile;
+  const hw::TimingPair shown = hw::ShownTimingPair(p.DeviceType, {p.ProgramPulseTicks, p.WriteCycleTicks},
+                                                   {p.Mcs51Twp, p.Mcs51Twc}, {p.AvrTwp, p.AvrTwc});
+  edTWP->setText(Q(hw::TimingText(shown.twp)));
+  edTWC->setText(Q(hw::TimingText(shown.twc)));
+}
+
+void TfrmEprom::RerangeTracks() {
+  guard_ = true;
+  const PanelState& p = session_->panel;
+  for (auto [t, r] : {std::pair{tbTWC, p.tbTWC}, std::pair{tbTWP, p.tbTWP}}) {
+    t->setMaximum(r.maximum);
+    t->setTickInterval(r.frequency);
+    t->setValue(r.position);
+  }
+  guard_ = false;
+}
+
+void TfrmEprom::RenderDump() {
+  auto* grid = static_cast<QGridLayout*>(configDump->layout());
+  const auto& dump = session_->panel.dump;
+  // Rows are made once per name and then only refilled.
+  for (size_t i = 0; i < dump.size(); ++i) {
+    const QString name = Q(dump[i].first);
+    const QString object = "ed_" + QString(name).remove(' ');
+    auto* edit = configDump->findChild<QLineEdit*>(object);
+    if (!edit) {
+      const int row = static_cast<int>(i % 12), col = static_cast<int>(i / 12) * 2;
+      auto* label = new QLabel(name + " " + QString(std::max<qsizetype>(2, 14 - name.size()), '.'), configDump);
+      edit = new QLineEdit(configDump);
+      edit->setObjectName(object);
+      edit->setReadOnly(true);
+      edit->setMaximumWidth(90);
+      grid->addWidget(label, row, col);
+      grid->addWidget(edit, row, col + 1);
+    }
+    edit->setText(Q(dump[i].second));
+  }
+}
+
+void TfrmEprom::RenderPanel() {
+  Session& s = *session_;
+  const PanelState& p = s.panel;
+  if (p.tbTWC.maximum != tbTWC->maximum() || p.tbTWP.maximum != tbTWP->maximum() ||
+      p.tbTWC.position != tbTWC->value() || p.tbTWP.position != tbTWP->value())
+    RerangeTracks();
+  edDevice->setText(Q(s.controls.edDevice.empty() ? std::string("Wybierz układ") : s.controls.edDevice));
+
+  // Board model and the pictures.
+  sbTilvar->setText(Q(p.sbTilvar));
+  SwitchPicture sw;
+  sw.levers = p.dip;
+  sw.jumper = p.JP_A18Vpp;
+  sw.trk9 = p.pTRK9Visible;
+  dipView->SetPicture(sw);
+  std::vector<ShownPicture> pictures;
+  for (const PanelPicture& pic : p.pictures) pictures.push_back({pic.name, pic.moved, pic.top});
+  socketView->SetPlacement(PlacementFromPictures(pictures, p.pAdapterVisible, Q(s.controls.lbAdapter)));
+  lbAdapter->setText(p.pAdapterVisible ? Q(s.controls.lbAdapter) : QString());
+
+  edBuffer->setText(Q(p.edBuffer));
+  edChecksum->setText(Q(p.edChecksum));
+  edShiftAdr->setText(Q(p.edShiftAdr));
+  edPatternAdr->setText(Q(p.edPatternAdr));
+  edTWP->setText(Q(p.edTWP));
+  edTWC->setText(Q(p.edTWC));
+
+  // The family settings group.
+  for (QGroupBox* g : familyGroups) {
+    const bool shown = g->objectName().toStdString() == p.settingsGroup;
+    g->setVisible(shown);
+    if (shown) g->setTitle(p.settingsCaption.empty() ? g->property("designTitle").toString() : Q(p.settingsCaption));
+  }
+  if (p.cbSsizeIndex >= 0) cbSsize->setCurrentIndex(p.cbSsizeIndex);
+  if (p.lockRadio >= 0 && p.lockRadio < 4) lockRadios[static_cast<size_t>(p.lockRadio)]->setChecked(true);
+
+  guard_ = true;
+  cbSkip_0xFF->setChecked(p.cbSkip_0xFF_checked);
+  cbSkip_0xFF->setText(Q(s.controls.cbSkip_0xFF_caption));
+  cbFastPro->setChecked(p.cbFastPro_checked);
+  cb5555->setVisible(s.controls.cb5555_visible);
+  cb5555->setText(Q(s.controls.cb5555_caption));
+  cb5555->setChecked(s.profile.SequMode);
+  cbFujitsu_fastmode->setVisible(s.controls.cbFujitsu_fastmode_visible);
+  if (!s.controls.cbFujitsu_fastmode_caption.empty()) cbFujitsu_fastmode->setText(Q(s.controls.cbFujitsu_fastmode_caption));
+  cbFujitsu_fastmode->setChecked(s.profile.FujitsuFastMode);
+  cbProtect->setChecked(s.profile.At49F00xMode);
+  cbProtect->setEnabled(s.controls.cbProtect_enabled);
+  rbPin7High->setChecked(s.controls.rbPin7High_checked);
+  rbPin7Low->setChecked(s.controls.rbPin7Low_checked);
+  cb28FastErase->setChecked(s.controls.cb28FastErase);
+  if (cbCheckType->currentIndex() != s.controls.cbCheckType) cbCheckType->setCurrentIndex(s.controls.cbCheckType);
+  if (!edOffset->hasFocus()) edOffset->setText(Q(s.controls.edOffset));
+  lbOffset->setVisible(p.offsetVisible);
+  edOffset->setVisible(p.offsetVisible);
+  lbLoopPeak->setText(Q(s.controls.lbLoopPeak));
+  guard_ = false;
+
+  pMoveAB->setVisible(s.controls.pMoveAB_visible);
+  if (s.controls.pMoveAB_visible) pMoveAB->raise();
+  for (auto [e, text] : {std::pair{edAdrs_A, &s.controls.edAdrs_A}, std::pair{edAdrs_B, &s.controls.edAdrs_B},
+                         std::pair{edSizeMove, &s.controls.edSizeMove}})
+    if (!e->hasFocus()) e->setText(Q(*text));
+
+  // The commands that make sense for the chip.
+  const CommandState& c = p.commands;
+  sbErase->setEnabled(c.sbErase);
+  sbGetID->setEnabled(c.sbGetID);
+  sbVerify->setEnabled(c.sbVerify);
+  sbRead->setEnabled(c.sbRead);
+  sbBlank->setEnabled(c.sbBlank);
+  sbProg->setEnabled(c.sbProgram);
+  mnuErase->setEnabled(c.mnuErase);
+  mnuGetID->setEnabled(c.mnuGetID);
+  mnuVerify->setEnabled(c.mnuVerify);
+  mnuRead->setEnabled(c.mnuRead);
+  mnuBlank->setEnabled(c.mnuBlank);
+  mnuProgram->setEnabled(c.mnuProgram);
+  sbLockBit->setEnabled(c.sbLockBit);
+  sbRdLB->setEnabled(c.sbRdLB);
+
+  setWindowTitle(Q(s.controls.title));
+  RenderDump();
+  LayoutGrids();
+  hexModel->Changed();
+  progModel->Changed();
+  const bool busy = Busy();
+  pICON->setEnabled(p.pICONEnabled && !busy);
+  edOffset->setEnabled(s.controls.edOffset_enabled && !busy);
+  lbOffset->setEnabled(s.controls.edOffset_enabled);
+  cbSkip_0xFF->setEnabled(p.cbSkip_0xFF_enabled && !busy);
+  cbFastPro->setEnabled(p.cbFastPro_enabled && !busy);
+  if (!busy) pProcess->setVisible(false);
+}
+
+}  // namespace tilvar::gui

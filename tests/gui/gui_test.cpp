@@ -1,0 +1,677 @@
+// The main window driven as a user drives it, offscreen, every box answered
+// by script.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/about.h"
+#include "app/board_view.h"
+#include "app/dialogs.h"
+#include "app/frm_eprom.h"
+#include "app/gauge.h"
+#include "app/grid_models.h"
+#include "app/test_page.h"
+#include "core/panel_hooks.h"
+#include "core/report.h"
+#include "core/selection.h"
+#include "hw/port.h"
+#include "sim/board.h"
+#include "tests/gui/scripted_dialogs.h"
+
+using namespace tilvar;
+using namespace tilvar::gui;
+
+namespace {
+
+hw::OpenResult NoPort(int index) {
+  hw::OpenResult r;
+  r.backend = std::make_unique<hw::NullBackend>();
+  r.reason = "/dev/parport" + std::to_string(index) + ": no such device";
+  return r;
+}
+
+struct Window {
+  test::ScriptedDialogs dialogs;
+  std::unique_ptr<TfrmEprom> w;
+  explicit Window(const QString& dataFolder) {
+    WindowOptions o;
+    o.dialogs = &dialogs;
+    o.openLpt = NoPort;
+    o.dataFolder = dataFolder;
+    w = std::make_unique<TfrmEprom>(o);
+    w->show();
+  }
+  template <class T>
+  T* find(const char* name) const {
+    T* c = w->findChild<T*>(name);
+    if (!c) qFatal("no control %s", name);
+    return c;
+  }
+  QString status() const { return find<QLabel>("StatusBar")->text(); }
+  // Clicks the device-menu leaf at this path of trimmed captions.
+  void choose(const QStringList& path) const {
+    QMenu* menu = find<QMenu>("mnuDevice");
+    for (int i = 0; i < path.size(); ++i) {
+      QAction* hit = nullptr;
+      for (QAction* a : menu->actions())
+        if (a->text().trimmed() == path[i]) hit = a;
+      if (!hit) qFatal("no menu entry %s", qPrintable(path[i]));
+      if (i + 1 < path.size()) {
+        QVERIFY2(hit->isEnabled() && hit->isVisible(), qPrintable(path[i]));
+        menu = hit->menu();
+      } else {
+        hit->trigger();
+      }
+    }
+  }
+  QString cell(int row, int column) const {
+    auto* grid = find<QTableView>("HexGrid");
+    return grid->model()->index(row, column).data().toString();
+  }
+  int statusKind() const { return find<QLabel>("StatusBar")->property("kind").toInt(); }
+};
+
+}  // namespace
+
+class GuiTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir data_;
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data_.path() + "/config");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data_.path() + "/config");
+  }
+  void init() { QSettings("Tilvar", "Eprom").clear(); }
+
+  void startWithoutPortShowsTheReasonThenAWorkingWindow();
+  void choosingA27C256ShowsItsSwitchPattern();
+  void readOnTheVirtualBoardFillsTheGrid();
+  void flashAndI2cShowTheirOptions();
+  void loadAHexFileShowsChecksumAndGrid();
+  void bufferEditsFromTheMenusAndTheMovePanel();
+  void getIdShowsTheIdPanel();
+  void cancelInTheMiddleOfARead();
+  void closingDuringAReadWaitsForTheRoutine();
+  void closeSavesAndRestartRestoresTheChip();
+  void settingsNamesIgnoreCase();
+  void messageKindsColourTheStatusLine();
+  void progressPanelColoursAndCancel();
+  void escapeOnCancelCancels();
+  void gridShowsBufferCellsOnDemand();
+  void gridRowsFollowTheChipSize();
+  void picAndAvrShowTheWordGridAndTheirEeprom();
+  void testPageButtonsDriveTheLines();
+  void socketPlacesPinOne();
+  void aboutBoxShowsTheVersion();
+  void fileFiltersMatchBothCases();
+};
+
+void GuiTest::startWithoutPortShowsTheReasonThenAWorkingWindow() {
+  Window win(data_.path());
+  QCOMPARE(win.dialogs.boxes.size(), size_t(1));
+  QCOMPARE(win.dialogs.boxes[0].kind, QString("error"));
+  QVERIFY(win.dialogs.boxes[0].text.contains("/dev/parport0: no such device"));
+  QVERIFY(win.dialogs.boxes[0].text.contains("\"Symulator\""));
+  // The window works: a command without a chip answers in the status line.
+  QVERIFY(win.w->isVisible());
+  QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix));
+  QVERIFY(win.find<QWidget>("pICON")->isEnabled());
+  QCOMPARE(win.find<QLineEdit>("edChecksum")->text().isEmpty(), false);
+  // Switching to the virtual board needs no hardware and reports nothing.
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  QVERIFY(win.w->VirtualBoard() != nullptr);
+  QVERIFY(win.w->session().hw.port.ActiveHW());
+  QCOMPARE(win.dialogs.boxes.size(), size_t(1));
+}
+
+void GuiTest::choosingA27C256ShowsItsSwitchPattern() {
+  Window win(data_.path());
+  // The device field opens the device menu; groups are disabled and hidden
+  // as the catalogue says.
+  auto* menu = win.find<QMenu>("mnuDevice");
+  QTest::mouseClick(win.find<QLineEdit>("edDevice"), Qt::LeftButton);
+  QVERIFY(menu->isVisible());
+  menu->hide();
+  auto top = [&](const QString& caption) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text().trimmed() == caption) return a;
+    return nullptr;
+  };
+  QVERIFY(top("EPROM") && top("EPROM")->isEnabled() && top("EPROM")->isVisible());
+  auto groupsAsCatalogued = [&] {
+    QVERIFY(top("AT29LVxxx") && !top("AT29LVxxx")->isEnabled());
+    QVERIFY(top("Bez zabezpieczenia 29F0x0") && !top("Bez zabezpieczenia 29F0x0")->isVisible());
+  };
+  groupsAsCatalogued();
+  win.w->RunCommand(Command::Blank);  // the window's busy state comes and goes
+  groupsAsCatalogued();
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  QCOMPARE(win.find<QLineEdit>("edDevice")->text(), QString("27C256"));
+  QCOMPARE(win.w->session().profile.DeviceVariant, 204);
+  // Entry 2: jumper 4, switches 1 1 0 0 1 1 0 1 1 0 0 0. On the Tilvar board
+  // switch 1 is the rightmost picture and an ON switch has its lever down.
+  const SwitchPicture tilvar = win.find<DipSwitchView>("JP_A18Vpp")->Picture();
+  const std::array<int, 12> onTilvar{1, 1, 1, 2, 2, 1, 2, 2, 1, 1, 2, 2};  // dip1 .. dip12
+  QCOMPARE(tilvar.levers, onTilvar);
+  QCOMPARE(tilvar.jumper, 4);
+  QVERIFY(!tilvar.trk9);
+  QTest::mouseClick(win.find<QToolButton>("sbTilvar"), Qt::LeftButton);
+  QCOMPARE(win.find<QToolButton>("sbTilvar")->text(), QString("TRK9"));
+  const SwitchPicture trk9 = win.find<DipSwitchView>("JP_A18Vpp")->Picture();
+  const std::array<int, 12> onTrk9{1, 1, 2, 2, 1, 1, 2, 1, 1, 2, 2, 2};
+  QCOMPARE(trk9.levers, onTrk9);
+  QVERIFY(trk9.trk9);
+  // The chip sits with its pin 1 in ZIF pin 3; the EPROM group is shown, and
+  // Erase and Get ID make no sense for it.
+  QCOMPARE(win.find<SocketView>("imgTilvar")->Placement().pins, 28);
+  QCOMPARE(win.find<SocketView>("imgTilvar")->Placement().firstZifPin, 3);
+  QVERIFY(win.find<QGroupBox>("p27CSettings")->isVisible());
+  QVERIFY(!win.find<QToolButton>("sbErase")->isEnabled());
+  QVERIFY(!win.find<QToolButton>("sbGetID")->isEnabled());
+  QVERIFY(win.find<QToolButton>("sbRead")->isEnabled());
+  QCOMPARE(win.find<QLineEdit>("edBuffer")->text(), QString(" 0x7FFF"));
+  QCOMPARE(win.find<QTableView>("HexGrid")->model()->rowCount(), 0x8000 / 16);
+  QCOMPARE(win.find<QLineEdit>("ed_eep")->text(), QString("0"));
+  QCOMPARE(win.find<QLineEdit>("ed_tWP")->text(), QString("140"));
+}
+
+void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  sim::Board* board = win.w->VirtualBoard();
+  QVERIFY(board && board->Chip());
+  auto chip = board->Chip()->Contents();
+  QCOMPARE(chip.size(), size_t(0x8000));
+  for (size_t i = 0; i < chip.size(); ++i) chip[i] = static_cast<uint8_t>(i * 13 + 1);
+  chip[0x10] = 'A';
+  QTest::mouseClick(win.find<QToolButton>("sbRead"), Qt::LeftButton);
+  QCOMPARE(win.status(), QString("Odczytano OK"));
+  QVERIFY(!win.find<QWidget>("pProcess")->isVisible());
+  QVERIFY(win.find<QWidget>("pICON")->isEnabled());
+  QVERIFY(board->PoweredDown());
+  QVERIFY(board->Violations().empty());
+  QCOMPARE(win.w->session().buf.DataLength, 0x8000u);
+  QCOMPARE(win.cell(0, 1), QString("01"));
+  QCOMPARE(win.cell(0, 2), QString("0e"));
+  QCOMPARE(win.cell(1, 1), QString("41"));
+  QCOMPARE(win.cell(1, 17).left(1), QString("A"));
+  QCOMPARE(win.cell(0x7FF, 0), QString("$007ff0"));
+  QCOMPARE(win.cell(0x7FF, 16), QString("%1").arg(uint8_t(0x7FFF * 13 + 1), 2, 16, QChar('0')));
+  QVERIFY(win.w->windowTitle().endsWith("27C256 Bufor") || win.w->windowTitle().contains("27C256"));
+}
+
+void GuiTest::flashAndI2cShowTheirOptions() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  Session& s = win.w->session();
+  win.choose({"Flash 29/39/49Fxxx", "29Fxxx", "29F040"});
+  auto* cb5555 = win.find<QCheckBox>("cb5555");
+  QVERIFY(cb5555->isVisible() && cb5555->isChecked());
+  QVERIFY(win.find<QCheckBox>("cbFastPro")->isEnabled());
+  QTest::mouseClick(win.find<QCheckBox>("cbFastPro"), Qt::LeftButton);
+  QVERIFY(s.profile.FastProgram);
+  QCOMPARE(win.find<QLineEdit>("ed_FastPro")->text(), QString("1"));
+  QTest::mouseClick(cb5555, Qt::LeftButton);
+  QVERIFY(!s.profile.SequMode);
+  QCOMPARE(win.find<QLineEdit>("ed_Sequ")->text(), QString("0"));
+
+  win.choose({"I2C", "24Cxxx", "24C02"});
+  QVERIFY(win.find<QGroupBox>("p24CSettings")->isVisible());
+  QVERIFY(!cb5555->isVisible());
+  QVERIFY(!win.find<QLineEdit>("edOffset")->isEnabled());
+  QVERIFY(!win.find<QToolButton>("sbGetID")->isEnabled());
+  // The radio buttons show the level really driven: L until H is chosen.
+  QVERIFY(win.find<QRadioButton>("rbPin7L")->isChecked());
+  QTest::mouseClick(win.find<QRadioButton>("rbPin7H"), Qt::LeftButton);
+  QVERIFY(s.profile.Pin7Mode);
+  QTest::mouseClick(win.find<QRadioButton>("rbPin7L"), Qt::LeftButton);
+  QVERIFY(!s.profile.Pin7Mode);
+  // A serial chip is read without the programmer check.
+  auto chip = win.w->VirtualBoard()->Chip()->Contents();
+  QCOMPARE(chip.size(), size_t(256));
+  for (size_t i = 0; i < chip.size(); ++i) chip[i] = static_cast<uint8_t>(255 - i);
+  QTest::mouseClick(win.find<QToolButton>("sbRead"), Qt::LeftButton);
+  QCOMPARE(win.cell(0, 1), QString("ff"));
+  QCOMPARE(win.cell(15, 16), QString("00"));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+}
+
+void GuiTest::loadAHexFileShowsChecksumAndGrid() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  QTemporaryDir files;
+  const QString hex = files.filePath("test.hex");  // lower case: the dialogs match either case
+  {
+    QFile f(hex);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(":10000000000102030405060708090A0B0C0D0E0F78\r\n:00000001FF\r\n");
+  }
+  win.dialogs.files.push_back({hex, 4});
+  QTest::mouseClick(win.find<QToolButton>("sbOpen"), Qt::LeftButton);
+  QCOMPARE(win.dialogs.lastFilters.size(), 10);
+  QCOMPARE(win.dialogs.lastFilters[1], QString("Intel Hex  (*.HEX)|*.HEX"));
+  QCOMPARE(win.status(), QString::fromUtf8("Bufor załadowano  "));
+  QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "test.hex");
+  QCOMPARE(win.w->session().buf.DataLength, 16u);
+  QCOMPARE(win.cell(0, 1), QString("00"));
+  QCOMPARE(win.cell(0, 16), QString("0f"));
+  QCOMPARE(win.cell(1, 1), QString("ff"));
+  // 32752 bytes of 0xFF plus 0 + 1 + ... + 15, low 16 bits.
+  QCOMPARE(win.find<QLineEdit>("edChecksum")->text(), QString("0x7088"));
+  win.find<QComboBox>("cbCheckType")->setCurrentIndex(1);
+  const QString crc = win.find<QLineEdit>("edChecksum")->text();
+  QVERIFY(crc.startsWith(" 0x") && crc.size() == 11);
+
+  // Saved as Intel HEX under another name: the same records come back.
+  const QString out = files.filePath("copy.hex");
+  win.dialogs.files.push_back({out, 2});
+  QTest::mouseClick(win.find<QToolButton>("sbSave"), Qt::LeftButton);
+  QFile saved(out);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readLine().trimmed(), QByteArray(":10000000000102030405060708090A0B0C0D0E0F78"));
+  QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "copy.hex");
+  // ROM identification without its data files says where to find them and
+  // is not offered again.
+  QTemporaryDir noData;
+  win.w->session().RomIdentDir = noData.path().toStdString();
+  QAction* ident = win.w->findChild<QAction*>("mnuRomIdent");
+  ident->trigger();
+  QVERIFY(win.dialogs.boxes.back().text.startsWith(QString::fromUtf8("Dla tej funkcji proszę załadować plik danych !")));
+  QVERIFY(!ident->isEnabled());
+  // A file that cannot be read leaves the buffer and says so.
+  win.dialogs.files.push_back({files.filePath("missing.bin"), 4});
+  QTest::mouseClick(win.find<QToolButton>("sbOpen"), Qt::LeftButton);
+  QCOMPARE(win.statusKind(), int(kError));
+  QCOMPARE(win.cell(0, 16), QString("0f"));
+}
+
+void GuiTest::bufferEditsFromTheMenusAndTheMovePanel() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C64"});
+  Session& s = win.w->session();
+  auto action = [&](const char* name) { return win.w->findChild<QAction*>(name); };
+  QMenu* fill = win.find<QMenu>("mnuFill");
+  fill->actions()[2]->trigger();  // "0xAA,0x55"
+  QCOMPARE(win.cell(0, 1), QString("aa"));
+  QCOMPARE(win.cell(0, 2), QString("55"));
+  s.buf.DataLength = 4;
+  action("mnuInvert")->trigger();
+  QCOMPARE(win.cell(0, 1), QString("55"));
+  QCOMPARE(win.cell(0, 5), QString("aa"));  // past DataLength: untouched
+  action("mnuSwap")->trigger();
+  QCOMPARE(win.cell(0, 1), QString("aa"));
+  QCOMPARE(win.cell(0, 2), QString("55"));
+  // The move panel: A 0x10, B 0x18, 0x10 bytes, typed and confirmed.
+  for (uint32_t i = 0; i < 0x20; ++i) s.buf.Set(i, static_cast<uint8_t>(i));
+  QTest::mouseClick(win.find<QToolButton>("sbMove"), Qt::LeftButton);
+  QVERIFY(win.find<QGroupBox>("pMoveAB")->isVisible());
+  auto type = [&](const char* name, const char* text) {
+    auto* e = win.find<QLineEdit>(name);
+    e->clear();
+    QTest::keyClicks(e, text);
+  };
+  type("edAdrs_A", "10");
+  type("edAdrs_B", "0x18");
+  type("edSizeMove", "10");
+  QTest::mouseClick(win.find<QPushButton>("btnMove"), Qt::LeftButton);
+  QCOMPARE(win.status(), QString("Dane z A do B przeniesiono OK      "));
+  QCOMPARE(win.statusKind(), int(kSuccess));
+  QVERIFY(!win.find<QGroupBox>("pMoveAB")->isVisible());
+  QCOMPARE(win.cell(1, 9), QString("10"));   // 0x18 holds what 0x10 held
+  QCOMPARE(win.cell(2, 8), QString("1f"));   // 0x27 holds what 0x1F held
+  // The kind of buffer fill the tool button gives.
+  QTest::mouseClick(win.find<QToolButton>("sbClear"), Qt::LeftButton);
+  QCOMPARE(win.cell(0, 1), QString("ff"));
+  QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix));
+}
+
+void GuiTest::getIdShowsTheIdPanel() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"Flash 29/39/49Fxxx", "29Fxxx", "29F040"});
+  QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QVERIFY(win.find<QGroupBox>("pIDcode")->isVisible());
+  QVERIFY(!win.find<QLineEdit>("edManufacID")->text().trimmed().isEmpty());
+  QVERIFY(!win.find<QLineEdit>("edDeviceName")->text().trimmed().isEmpty());
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  // A new operation's progress panel hides it.
+  QTest::mouseClick(win.find<QToolButton>("sbBlank"), Qt::LeftButton);
+  QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
+}
+
+namespace {
+// Presses a control once the running operation's gauge has passed a share
+// of its maximum, from inside the operation's event pump.
+void WhenGaugePasses(Gauge* gauge, double share, std::function<void()> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    if (gauge->isVisible() && gauge->Maximum() > 0 && gauge->Progress() > gauge->Maximum() * share) {
+      timer->stop();
+      timer->deleteLater();
+      act();
+    }
+  });
+  timer->start();
+}
+}  // namespace
+
+void GuiTest::cancelInTheMiddleOfARead() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C512"});
+  auto* gauge = win.find<Gauge>("gProcess");
+  int progressAtCancel = -1;
+  bool busyDisabled = false;
+  WhenGaugePasses(gauge, 0.2, [&] {
+    progressAtCancel = gauge->Progress();
+    // While the routine runs nothing may start another one or touch the
+    // selection, the port or the buffer; Cancel stays live.
+    busyDisabled = !win.find<QWidget>("pICON")->isEnabled() && !win.find<QLineEdit>("edDevice")->isEnabled() &&
+                   !win.find<QComboBox>("cbPort")->isEnabled() &&
+                   !win.find<QMenu>("mnuExecute")->menuAction()->isEnabled() &&
+                   !win.find<QMenu>("mnuFile")->menuAction()->isEnabled() &&
+                   !win.find<QWidget>("pTest")->isEnabled() && win.find<QPushButton>("btnCancel")->isEnabled();
+    QTest::mouseClick(win.find<QPushButton>("btnCancel"), Qt::LeftButton);
+  });
+  win.w->RunCommand(Command::Read);
+  QVERIFY(progressAtCancel > 0);
+  QVERIFY(progressAtCancel < 0x10000 / 2);
+  QVERIFY(busyDisabled);
+  QCOMPARE(win.status(), QString("Anulowano odczyt!"));
+  QCOMPARE(win.statusKind(), int(kError));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  QVERIFY(win.find<QWidget>("pICON")->isEnabled());
+  QVERIFY(win.find<QLineEdit>("edDevice")->isEnabled());
+}
+
+void GuiTest::closingDuringAReadWaitsForTheRoutine() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C512"});
+  bool stillOpen = false;
+  WhenGaugePasses(win.find<Gauge>("gProcess"), 0.1, [&] {
+    win.w->close();
+    stillOpen = win.w->isVisible();
+  });
+  win.w->RunCommand(Command::Read);
+  QVERIFY(stillOpen);  // the close waited for the routine
+  QVERIFY(!win.w->isVisible());
+  QCOMPARE(win.status(), QString("Anulowano odczyt!"));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  QSettings stored("Tilvar", "Eprom");
+  QCOMPARE(stored.value("PORT").toInt(), TfrmEprom::kSimulatorPort);
+  QCOMPARE(stored.value("Epr_DeviceID").toInt(), 205);
+}
+
+void GuiTest::closeSavesAndRestartRestoresTheChip() {
+  {
+    Window first(data_.path());
+    first.w->ChangePort(TfrmEprom::kSimulatorPort);
+    first.choose({"EPROM", "27Cxxx", "27C256"});
+    auto chip = first.w->VirtualBoard()->Chip()->Contents();
+    chip[0x1234] = 0x5A;
+    QTest::mouseClick(first.find<QToolButton>("sbTilvar"), Qt::LeftButton);
+    first.w->close();
+  }
+  QSettings stored("Tilvar", "Eprom");
+  for (const char* name : {"PORT", "ERASE", "CHECKSUM", "DEVICE", "FILES", "Epr_eep", "Epr_DeviceID", "Epr_Skip0xFF",
+                           "Epr_fastPro", "Epr_tilvar", "Epr_sequ", "mcs51_ModeLock", "frmEprom_width",
+                           "frmEprom_Height"})
+    QVERIFY2(stored.contains(name), name);
+  Window second(data_.path());
+  QCOMPARE(second.dialogs.boxes.size(), size_t(0));  // the virtual board needs no port
+  QCOMPARE(second.find<QComboBox>("cbPort")->currentText(), QString("Symulator"));
+  QCOMPARE(second.find<QLineEdit>("edDevice")->text(), QString("27C256"));
+  QCOMPARE(second.w->session().profile.DeviceVariant, 204);
+  QCOMPARE(second.find<QToolButton>("sbTilvar")->text(), QString("TRK9"));
+  // The virtual chip kept its contents.
+  QCOMPARE(second.w->VirtualBoard()->Chip()->Contents()[0x1234], uint8_t(0x5A));
+  QTest::mouseClick(second.find<QToolButton>("sbRead"), Qt::LeftButton);
+  QCOMPARE(second.cell(0x123, 5), QString("5a"));
+}
+
+void GuiTest::settingsNamesIgnoreCase() {
+  {
+    QSettings stored("Tilvar", "Eprom");
+    stored.setValue("EPR_EEP", 0);
+    stored.setValue("epr_deviceid", 204);
+    stored.setValue("Epr_Tilvar", 1);
+    stored.setValue("PORT", "LPT2");  // not a number: as if missing
+    stored.setValue("frmEprom_height", 520);
+  }
+  {
+    Window win(data_.path());
+    QCOMPARE(win.find<QLineEdit>("edDevice")->text(), QString("27C256"));
+    QCOMPARE(win.find<QToolButton>("sbTilvar")->text(), QString("TRK9"));
+    QCOMPARE(win.find<QComboBox>("cbPort")->currentIndex(), 0);
+    QCOMPARE(win.w->height(), 520);
+    win.w->close();
+  }
+  // One value per name: the save's spelling replaces the old one.
+  QSettings stored("Tilvar", "Eprom");
+  QCOMPARE(stored.value("frmEprom_Height").toInt(), 520);
+  QVERIFY(!stored.contains("frmEprom_height"));
+  QVERIFY(!stored.contains("EPR_EEP"));
+  QCOMPARE(stored.value("Epr_eep").toInt(), 0);
+}
+
+void GuiTest::messageKindsColourTheStatusLine() {
+  Window win(data_.path());
+  struct Case {
+    int kind;
+    QColor colour;
+  } cases[] = {{kPlain, Qt::blue}, {kError, Qt::red}, {kSuccess, Qt::black}, {7, Qt::blue}};
+  for (const Case& c : cases) {
+    win.w->Message("Tekst", c.kind);
+    QCOMPARE(win.status(), QString("Tekst"));
+    QCOMPARE(win.find<QLabel>("StatusBar")->palette().color(QPalette::WindowText), c.colour);
+  }
+}
+
+void GuiTest::progressPanelColoursAndCancel() {
+  Window win(data_.path());
+  Session& s = win.w->session();
+  SetProcessGauge(s, "Test czy układ pusty    ", 100, GaugeColour::White);
+  auto* panel = win.find<QWidget>("pProcess");
+  auto* gauge = win.find<Gauge>("gProcess");
+  QVERIFY(panel->isVisible());
+  QCOMPARE(win.find<QLabel>("pProcessCap")->text(), QString::fromUtf8("Test czy układ pusty    "));
+  QCOMPARE(win.status(), QString::fromUtf8("Test czy układ pusty    "));
+  QCOMPARE(gauge->Foreground(), QColor(Qt::white));
+  QCOMPARE(gauge->Background(), QColor(0, 0, 128));
+  SetProcessGauge(s, "Programowanie...", 100, GaugeColour::Red);
+  QCOMPARE(gauge->Foreground(), QColor(Qt::red));
+  QCOMPARE(gauge->Background(), QColor(Qt::white));
+  SetGauge(s, 50);
+  QCOMPARE(gauge->Percent(), 50);
+  NotePeak(s, Peak::Loop, 3);
+  QCOMPARE(win.find<QLabel>("pLoopp")->text(), QString("3"));
+  QCOMPARE(s.CancelRequested, 0);
+  QTest::mouseClick(win.find<QPushButton>("btnCancel"), Qt::LeftButton);
+  QCOMPARE(s.CancelRequested, 1);
+  // A new operation starts without the old request.
+  SetProcessGauge(s, "Odczyt...   ", 10, GaugeColour::Black);
+  QCOMPARE(s.CancelRequested, 0);
+  win.w->HideProcess();
+  QVERIFY(!panel->isVisible());
+}
+
+void GuiTest::escapeOnCancelCancels() {
+  Window win(data_.path());
+  Session& s = win.w->session();
+  SetProcessGauge(s, "Odczyt...   ", 10, GaugeColour::Black);
+  auto* cancel = win.find<QPushButton>("btnCancel");
+  cancel->setFocus();
+  QTest::keyClick(cancel, Qt::Key_Escape);
+  QCOMPARE(s.CancelRequested, 1);
+  QVERIFY(win.w->isVisible());
+}
+
+void GuiTest::gridShowsBufferCellsOnDemand() {
+  ChipBuffer buf;
+  buf.Fill(0xFF);
+  buf.Set(0, 0x41);
+  buf.Set(1, 0x20);
+  buf.Set(2, 0x80);
+  buf.Set(0x7F0, 0x5A);
+  HexGridModel m(buf);
+  ByteArea a;
+  a.limit = 2048;
+  a.rows = 2048 / 16 + 1;
+  m.SetArea(a);
+  QCOMPARE(m.rowCount(), 128);
+  QCOMPARE(m.CellText(0, 0), QString("$000000"));
+  QCOMPARE(m.CellText(0, 1), QString("41"));
+  QCOMPARE(m.CellText(0, 2), QString("20"));
+  QCOMPARE(m.CellText(0, 17), QString("A..............."));
+  QCOMPARE(m.CellText(127, 0), QString("$0007f0"));
+  QCOMPARE(m.CellText(127, 1), QString("5a"));
+  QCOMPARE(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Ofset "));
+  QCOMPARE(m.headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), QString("A"));
+  QCOMPARE(m.headerData(17, Qt::Horizontal, Qt::DisplayRole).toString(), QString("    Ascii"));
+  // Past the limit nothing is drawn; a short last row stops at the limit.
+  a.limit = 20;
+  a.rows = 29;
+  m.SetArea(a);
+  QCOMPARE(m.CellText(1, 4), QString("ff"));
+  QCOMPARE(m.CellText(1, 5), QString());
+  QCOMPARE(m.CellText(2, 0), QString());
+  // The word grid: PIC shows low bytes after a blank, AVR every byte.
+  buf.SetWord(0, 0x3FFF);
+  buf.SetWord(1, 0x0041);
+  ProgGridModel p(buf);
+  p.SetArea({16, false, 3});
+  QCOMPARE(p.CellText(0, 1), QString("3fff"));
+  QCOMPARE(p.CellText(0, 9).left(3), QString(" .A"));
+  p.SetArea({16, true, 3});
+  QCOMPARE(p.CellText(0, 9).left(4), QString(".?A."));  // 0xFF, 0x3F, 0x41, 0x00
+  QCOMPARE(p.CellText(2, 0), QString());
+}
+
+void GuiTest::gridRowsFollowTheChipSize() {
+  Window win(data_.path());
+  Session& s = win.w->session();
+  auto* grid = win.find<QTableView>("HexGrid");
+  QCOMPARE(grid->model()->rowCount(), 28);  // nothing selected: 29 grid rows, the header one of them
+  SetBufferSize(s, 0x400000);
+  winstat(s);
+  QCOMPARE(grid->model()->rowCount(), 262144);
+  SetBufferSize(s, 2048);
+  winstat(s);
+  QCOMPARE(grid->model()->rowCount(), 128);
+}
+
+void GuiTest::picAndAvrShowTheWordGridAndTheirEeprom() {
+  Window win(data_.path());
+  Session& s = win.w->session();
+  auto* hex = win.find<QTableView>("HexGrid");
+  auto* prog = win.find<QTableView>("ProgGrid");
+  QVERIFY(prog->isHidden());
+  // A 14-bit PIC with 64 bytes of data EEPROM, one byte per word from 0x4200.
+  s.profile.PicMode = true;
+  s.PicDataEepromSize = 64;
+  SetBufferSize(s, 1024);
+  s.buf.SetWord(0, 0x3FFF);
+  s.buf.SetWord(0x2100, 0x0041);
+  winstat(s);
+  QVERIFY(!prog->isHidden() && !hex->isHidden());
+  QCOMPARE(hex->model()->rowCount(), 5);
+  QCOMPARE(hex->model()->headerData(0, Qt::Horizontal).toString(), QString(" Dane"));
+  QCOMPARE(win.cell(0, 1), QString("41"));
+  QCOMPARE(prog->model()->rowCount(), 1024 / 8);
+  QCOMPARE(prog->model()->index(0, 1).data().toString(), QString("3fff"));
+  // A 12-bit PIC: the word grid alone.
+  s.Pic12BitCore = true;
+  winstat(s);
+  QVERIFY(!prog->isHidden() && hex->isHidden());
+  // An AVR: its EEPROM area from EepromAreaOffset under the program words.
+  s.profile.PicMode = false;
+  s.Pic12BitCore = false;
+  s.profile.DeviceType = 14;
+  s.buf.EepromAreaOffset = 0x40000;
+  s.buf.AvrEepromSize = 512;
+  s.buf.Set(0x40000, 0x5A);
+  winstat(s);
+  QVERIFY(!prog->isHidden() && !hex->isHidden());
+  QCOMPARE(hex->model()->rowCount(), 32);
+  QCOMPARE(win.cell(0, 1), QString("5a"));
+}
+
+void GuiTest::testPageButtonsDriveTheLines() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  auto* page = win.find<TestPageWidget>("pTest");
+  QTest::mouseClick(win.find<QPushButton>("btnA0A18_2"), Qt::LeftButton);
+  for (int k = 0; k < 19; ++k) QCOMPARE(page->AddressBox(k)->isChecked(), k % 2 == 1);
+  QCOMPARE(win.find<QLineEdit>("edAdresOut")->text(), QString(" 0x2AAAA"));
+  QCOMPARE(win.w->VirtualBoard()->AddressRegister() & 0x7FFFF, 0x2AAAAu);
+  QTest::mouseClick(win.find<QPushButton>("btnA0A18_6"), Qt::LeftButton);
+  QVERIFY(win.find<QCheckBox>("cbPin24")->isChecked());
+  QCOMPARE(win.find<QLabel>("lbData")->text(), QString("Dane wy "));
+  QCOMPARE(win.find<QLineEdit>("edDataOut")->text(), QString(" 0xAA"));
+  QTest::mouseClick(win.find<QPushButton>("btnA0A18_10"), Qt::LeftButton);
+  QCOMPARE(win.find<QLabel>("lbData")->text(), QString("Dane we"));
+  for (int k = 0; k < 8; ++k) QVERIFY(!page->DataBox(k)->isEnabled());
+  QVERIFY(!win.find<QCheckBox>("cbPin16")->isEnabled());
+  QTest::mouseClick(win.find<QCheckBox>("cbPin32"), Qt::LeftButton);
+  QVERIFY(win.w->VirtualBoard()->SupplyOn());
+  QTest::mouseClick(win.find<QPushButton>("btnA0A18_9"), Qt::LeftButton);
+  QVERIFY(!win.w->VirtualBoard()->SupplyOn());
+}
+
+void GuiTest::socketPlacesPinOne() {
+  struct Case {
+    const char* picture;
+    int top;
+    int pins, first;
+  } cases[] = {{"imgDIP32", 16, 32, 1}, {"imgDIP28", 16, 28, 3}, {"imgDIP24", 16, 24, 5},
+               {"imgDIP8", 54, 8, 3},   {"imgDIP8", 29, 8, 1},   {"imgDIP8", 119, 8, 8},
+               {"imgDIP18", 119, 18, 8}, {"imgDIP18", 400, 18, 8}};
+  for (const Case& c : cases) {
+    const SocketPlacement p = PlacementFromPictures({{"imgTilvar", false, 0}, {c.picture, true, c.top}}, false, {});
+    QCOMPARE(p.pins, c.pins);
+    QCOMPARE(p.firstZifPin, c.first);
+  }
+  QCOMPARE(PlacementFromPictures({}, true, " EPROM 16bit (DIP40)").adapter, QString("EPROM 16bit (DIP40)"));
+  QCOMPARE(PlacementFromPictures({{"imgTSOP48", false, 0}}, false, {}).pins, 0);
+}
+
+void GuiTest::aboutBoxShowsTheVersion() {
+  Window win(data_.path());
+  QAction* about = win.w->findChild<QAction*>("About1");
+  QVERIFY(about);
+  about->trigger();
+  QCOMPARE(win.dialogs.abouts, 1);
+  TMenuAbout box;
+  QCOMPARE(box.windowTitle(), QString("Informacje..."));
+  QCOMPARE(box.findChild<QLineEdit*>("edVersion")->text(), QString("0.97h"));
+}
+
+void GuiTest::fileFiltersMatchBothCases() {
+  QCOMPARE(QtFilter("Intel Hex  (*.HEX)|*.HEX"), QString("Intel Hex  (*.HEX) (*.HEX *.hex)"));
+  QCOMPARE(QtFilter("Wszystkie (*.*)|*.*"), QString("Wszystkie (*.*) (*)"));
+}
+
+QTEST_MAIN(GuiTest)
+#include "gui_test.moc"
