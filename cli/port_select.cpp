@@ -5,23 +5,23 @@
 
 namespace tilvar::cli {
 
-std::optional<PortSpec> ParsePort(const std::string& text, std::string& error) {
+std::optional<PortChoice> ParsePort(const std::string& text, std::string& error) {
   std::string lower;
   for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  PortSpec spec;
+  PortChoice choice;
   if (lower == "sim") {
-    spec.kind = PortSpec::Sim;
-    return spec;
+    choice.kind = PortChoice::Sim;
+    return choice;
   }
   if (lower.size() == 4 && lower.compare(0, 3, "lpt") == 0 && lower[3] >= '1' && lower[3] <= '3') {
-    spec.kind = PortSpec::Lpt;
-    spec.lptIndex = lower[3] - '1';
-    return spec;
+    choice.kind = PortChoice::Lpt;
+    choice.lptIndex = lower[3] - '1';
+    return choice;
   }
   if (text.compare(0, 5, "/dev/") == 0) {
-    spec.kind = PortSpec::Ppdev;
-    spec.device = text;
-    return spec;
+    choice.kind = PortChoice::Ppdev;
+    choice.device = text;
+    return choice;
   }
   if (lower.size() > 2 && lower.compare(0, 2, "0x") == 0) {
     unsigned value = 0;
@@ -30,9 +30,9 @@ std::optional<PortSpec> ParsePort(const std::string& text, std::string& error) {
     auto [end, ec] = std::from_chars(first, last, value, 16);
     // The three registers sit at base..base+2, all inside the 16-bit I/O space.
     if (ec == std::errc() && end == last && value > 0 && value <= 0xFFFD) {
-      spec.kind = PortSpec::DirectIo;
-      spec.base = static_cast<uint16_t>(value);
-      return spec;
+      choice.kind = PortChoice::DirectIo;
+      choice.base = static_cast<uint16_t>(value);
+      return choice;
     }
     error = "--port " + text + ": an I/O base must be a hexadecimal address from 0x1 to 0xFFFD";
     return std::nullopt;
@@ -41,12 +41,12 @@ std::optional<PortSpec> ParsePort(const std::string& text, std::string& error) {
   return std::nullopt;
 }
 
-hw::OpenResult OpenHardwarePort(const PortSpec& spec) {
-  switch (spec.kind) {
-    case PortSpec::Lpt: return hw::OpenLpt(spec.lptIndex);
-    case PortSpec::Ppdev: return hw::OpenPpdev(spec.device);
-    case PortSpec::DirectIo: return hw::OpenDirectIo(spec.base);
-    case PortSpec::Sim: break;
+hw::OpenResult OpenHardwarePort(const PortChoice& choice) {
+  switch (choice.kind) {
+    case PortChoice::Lpt: return hw::OpenLpt(choice.lptIndex);
+    case PortChoice::Ppdev: return hw::OpenPpdev(choice.device);
+    case PortChoice::DirectIo: return hw::OpenDirectIo(choice.base);
+    case PortChoice::Sim: break;
   }
   hw::OpenResult none;
   none.backend = std::make_unique<hw::NullBackend>();

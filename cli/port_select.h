@@ -8,7 +8,7 @@
 
 namespace tilvar::cli {
 
-struct PortSpec {
+struct PortChoice {
   enum Kind { Lpt, Ppdev, DirectIo, Sim } kind = Lpt;
   int lptIndex = 0;      // Lpt: 0..2
   std::string device;    // Ppdev: /dev/parportN
@@ -17,9 +17,9 @@ struct PortSpec {
 
 // lpt1|lpt2|lpt3 (any case), a /dev path, 0xBASE, or sim; nothing (with the
 // reason in error) for anything else.
-std::optional<PortSpec> ParsePort(const std::string& text, std::string& error);
+std::optional<PortChoice> ParsePort(const std::string& text, std::string& error);
 
 // Opens a hardware port (not Sim); the result's reason says why it failed.
-hw::OpenResult OpenHardwarePort(const PortSpec& spec);
+hw::OpenResult OpenHardwarePort(const PortChoice& choice);
 
 }  // namespace tilvar::cli

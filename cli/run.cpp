@@ -34,10 +34,10 @@ namespace {
 // the pieces we must close or save at the end.
 class Rig {
  public:
-  Rig(const PortSpec& spec, TerminalUi& ui)
-      : clock_(spec.kind == PortSpec::Sim ? std::unique_ptr<hw::Clock>(new hw::VirtualClock)
+  Rig(const PortChoice& choice, TerminalUi& ui)
+      : clock_(choice.kind == PortChoice::Sim ? std::unique_ptr<hw::Clock>(new hw::VirtualClock)
                                           : std::unique_ptr<hw::Clock>(new hw::RealClock)),
-        spec_(spec),
+        choice_(choice),
         ui_(ui),
         session_(*clock_, ui) {
     ui.AttachCancelFlag(&session_.CancelRequested);
@@ -50,23 +50,23 @@ class Rig {
   // it. Returns an exit code: kExitOk when the session can reach the port.
   int Open(const std::string& tracePath) {
     std::unique_ptr<hw::PortBackend> backend;
-    if (spec_.kind == PortSpec::Sim) {
+    if (choice_.kind == PortChoice::Sim) {
       auto board = std::make_unique<sim::Board>(static_cast<hw::VirtualClock&>(*clock_));
       board_ = board.get();
       backend = std::move(board);
     } else {
-      hw::OpenResult r = OpenHardwarePort(spec_);
+      hw::OpenResult r = OpenHardwarePort(choice_);
       if (!r.active) {
         ui_.PrintError("tilvar-cli: the port cannot be opened: " + r.reason);
         return kExitUnavailable;
       }
       backend = std::move(r.backend);
       hw::Port& port = session_.hw.port;
-      if (spec_.kind == PortSpec::Lpt) port.cbPortChange(spec_.lptIndex);
-      if (spec_.kind == PortSpec::DirectIo) {
-        port.DataPort = spec_.base;
-        port.StatusPort = spec_.base + 1u;
-        port.ControlPort = spec_.base + 2u;
+      if (choice_.kind == PortChoice::Lpt) port.cbPortChange(choice_.lptIndex);
+      if (choice_.kind == PortChoice::DirectIo) {
+        port.DataPort = choice_.base;
+        port.StatusPort = choice_.base + 1u;
+        port.ControlPort = choice_.base + 2u;
       }
     }
     if (!tracePath.empty()) {
@@ -137,7 +137,7 @@ class Rig {
 
  private:
   std::unique_ptr<hw::Clock> clock_;
-  PortSpec spec_;
+  PortChoice choice_;
   TerminalUi& ui_;
   Session session_;
   sim::Board* board_ = nullptr;
@@ -390,8 +390,8 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
   return kExitOk;
 }
 
-int RunCheck(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
-  Rig rig(spec, ui);
+int RunCheck(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
+  Rig rig(choice, ui);
   if (int code = rig.Open(inv.trace)) return code;
   const int result = CheckProgrammer(rig.session());
   const bool closed = rig.Close();
@@ -399,7 +399,7 @@ int RunCheck(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
   return closed ? kExitOk : kExitUsage;
 }
 
-int RunChip(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
+int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   const Command command = ChipCommand(inv.command);
   if (!inv.deviceOption.empty() && inv.deviceOption != inv.deviceArg) {
     ui.PrintError("tilvar-cli: --device " + inv.deviceOption + " differs from DEVICE " + inv.deviceArg);
@@ -411,7 +411,7 @@ int RunChip(const Invocation& inv, const PortSpec& spec, TerminalUi& ui) {
     if (int code = CheckOutput(inv.file, ui)) return code;
   }
 
-  Rig rig(spec, ui);
+  Rig rig(choice, ui);
   Session& s = rig.session();
   ui.SetInfoBoxesAreQuestions(true);
   if (int code = SelectDevice(s, index, ui)) return code;
@@ -541,17 +541,17 @@ int Run(const Invocation& inv) {
   if (inv.command == "convert" || inv.command == "checksum" || inv.command == "ident") return RunFile(inv, ui);
 
   std::string error;
-  const auto spec = ParsePort(inv.port, error);
-  if (!spec) {
+  const auto choice = ParsePort(inv.port, error);
+  if (!choice) {
     ui.PrintError("tilvar-cli: " + error);
     return kExitUsage;
   }
-  if (!inv.simImage.empty() && spec->kind != PortSpec::Sim) {
+  if (!inv.simImage.empty() && choice->kind != PortChoice::Sim) {
     ui.PrintError("tilvar-cli: --sim-image needs --port sim");
     return kExitUsage;
   }
-  if (inv.command == "check") return RunCheck(inv, *spec, ui);
-  return RunChip(inv, *spec, ui);
+  if (inv.command == "check") return RunCheck(inv, *choice, ui);
+  return RunChip(inv, *choice, ui);
 }
 
 }  // namespace tilvar::cli

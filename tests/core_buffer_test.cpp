@@ -196,7 +196,7 @@ TEST(MoveAToB, CopiesOverlappingBlocksBothWaysAndRefusesBlocksPastTheBuffer) {
       EXPECT_TRUE(f.s.controls.pMoveAB_visible) << "left open for a correction";
     }
   }
-  // The spec's own example: 0x18..0x27 hold what stood at 0x10..0x1F.
+  // The worked example: 0x18..0x27 hold what stood at 0x10..0x1F.
   BoardFixture f;
   Number(f.s.buf);
   f.s.MoveFrom = 0x10, f.s.MoveTo = 0x18, f.s.MoveSize = 0x10;

@@ -5,10 +5,10 @@
 
 namespace tilvar::sim {
 
-UvEpromModel::UvEpromModel(EpromSpec spec)
-    : spec_(std::move(spec)),
-      wiring_(AddressWiring::Identity(std::countr_zero(spec_.size))),
-      mem_(spec_.size, 0xFF) {}
+UvEpromModel::UvEpromModel(EpromPart part)
+    : part_(std::move(part)),
+      wiring_(AddressWiring::Identity(std::countr_zero(part_.size))),
+      mem_(part_.size, 0xFF) {}
 
 void UvEpromModel::Erase() {
   std::fill(mem_.begin(), mem_.end(), 0xFF);
@@ -33,7 +33,7 @@ void UvEpromModel::PowerOff(int64_t) {
 }
 
 uint32_t UvEpromModel::Address(const BoardLines& l) const {
-  if (spec_.pins == EpromPins::AddressLatch) return latched_;
+  if (part_.pins == EpromPins::AddressLatch) return latched_;
   return wiring_.Map(l.address) & Mask();
 }
 
@@ -41,14 +41,14 @@ bool UvEpromModel::ProgramCondition(const BoardLines& l) const {
   // Programming needs Vcc, Vpp, the outputs off with the board's data on the
   // bus, and the program pin active.
   if (!powered_ || !l.supply() || !l.aux() || !l.busMode()) return false;
-  if (spec_.pins == EpromPins::ActiveHighPgm2716) return !l.strobe();
+  if (part_.pins == EpromPins::ActiveHighPgm2716) return !l.strobe();
   return l.strobe();
 }
 
 bool UvEpromModel::OutputsOn(const BoardLines& l) const {
   if (!powered_ || !l.supply() || l.busMode()) return false;  // /OE high
   const bool vpp = l.aux();
-  switch (spec_.pins) {
+  switch (part_.pins) {
     case EpromPins::ActiveHighPgm2716: return l.strobe();        // /CE/PGM low: read or verify
     case EpromPins::SeparatePgm: return !l.strobe();             // /PGM high
     case EpromPins::CePgm:
@@ -59,7 +59,7 @@ bool UvEpromModel::OutputsOn(const BoardLines& l) const {
 }
 
 void UvEpromModel::Lines(const BoardLines& l, int64_t now) {
-  if (spec_.pins == EpromPins::AddressLatch && l.aux()) latched_ = wiring_.Map(l.address) & Mask();
+  if (part_.pins == EpromPins::AddressLatch && l.aux()) latched_ = wiring_.Map(l.address) & Mask();
   const bool program = ProgramCondition(l);
   if (program && !pulseOn_) {
     pulseOn_ = true;
@@ -76,7 +76,7 @@ void UvEpromModel::Lines(const BoardLines& l, int64_t now) {
 void UvEpromModel::EndPulse(int64_t now) {
   pulseOn_ = false;
   const int64_t width = now - pulseStart_;
-  if (width < spec_.minPulseTicks) {
+  if (width < part_.minPulseTicks) {
     Note("program condition too short to program, ignored");
     return;
   }
@@ -86,9 +86,9 @@ void UvEpromModel::EndPulse(int64_t now) {
 }
 
 int64_t UvEpromModel::NeedOf(uint32_t address) const {
-  if (need_.empty()) return spec_.cellTicks;
+  if (need_.empty()) return part_.cellTicks;
   auto it = need_.find(address);
-  return it == need_.end() ? spec_.cellTicks : it->second;
+  return it == need_.end() ? part_.cellTicks : it->second;
 }
 
 void UvEpromModel::Apply(uint32_t address, uint8_t data, int64_t width) {
@@ -186,7 +186,7 @@ int64_t CellTicks(const Part& p) {
 std::unique_ptr<UvEpromModel> MakeUvEprom(int32_t deviceType, int32_t tag) {
   for (const Part& p : kParts) {
     if (p.tag == tag && (p.type == deviceType || (deviceType == 0 && p.type == 33))) {
-      return std::make_unique<UvEpromModel>(EpromSpec{p.name, p.size, p.pins, CellTicks(p), p.wordWide});
+      return std::make_unique<UvEpromModel>(EpromPart{p.name, p.size, p.pins, CellTicks(p), p.wordWide});
     }
   }
   return nullptr;

@@ -49,7 +49,7 @@ enum class EpromPins {
   AddressLatch,
 };
 
-struct EpromSpec {
+struct EpromPart {
   std::string name;
   uint32_t size = 0;          // bytes (16-bit parts: twice the words)
   EpromPins pins = EpromPins::CePgm;
@@ -69,24 +69,24 @@ struct ProgramPulse {
 
 class UvEpromModel final : public ChipModel {
  public:
-  explicit UvEpromModel(EpromSpec spec);
+  explicit UvEpromModel(EpromPart part);
 
   void PowerOn(int64_t now) override;
   void PowerOff(int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
-  std::string Name() const override { return spec_.name; }
+  std::string Name() const override { return part_.name; }
 
-  const EpromSpec& Spec() const { return spec_; }
-  uint8_t At(uint32_t address) const { return mem_[address & (spec_.size - 1)]; }
-  void Set(uint32_t address, uint8_t value) { mem_[address & (spec_.size - 1)] = value; }
+  const EpromPart& Part() const { return part_; }
+  uint8_t At(uint32_t address) const { return mem_[address & (part_.size - 1)]; }
+  void Set(uint32_t address, uint8_t value) { mem_[address & (part_.size - 1)] = value; }
   // Under the UV lamp: every cell back to 0xFF, partial programming forgotten.
   void Erase();
 
   // Fault knobs.
   // The cell's bits need n typical pulse times (n x cellTicks) to stick.
-  void SetPulsesNeeded(uint32_t address, int n) { need_[address] = spec_.cellTicks * n; }
+  void SetPulsesNeeded(uint32_t address, int n) { need_[address] = part_.cellTicks * n; }
   void SetCellNeedTicks(uint32_t address, int64_t ticks) { need_[address] = ticks; }
   // The cell ignores every program pulse.
   void SetNeverPrograms(uint32_t address) { need_[address] = INT64_MAX; }
@@ -99,7 +99,7 @@ class UvEpromModel final : public ChipModel {
   uint64_t PulseCount() const { return pulseCount_; }
 
  private:
-  uint32_t Mask() const { return spec_.size - 1; }
+  uint32_t Mask() const { return part_.size - 1; }
   uint32_t Address(const BoardLines& l) const;
   bool ProgramCondition(const BoardLines& l) const;
   bool OutputsOn(const BoardLines& l) const;
@@ -107,7 +107,7 @@ class UvEpromModel final : public ChipModel {
   void Apply(uint32_t address, uint8_t data, int64_t width);
   int64_t NeedOf(uint32_t address) const;
 
-  EpromSpec spec_;
+  EpromPart part_;
   AddressWiring wiring_;
   std::vector<uint8_t> mem_;
   bool powered_ = false;
