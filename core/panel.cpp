@@ -268,7 +268,8 @@ void ComputePanel(Session& s) {
 
   // 5.
   p.edChecksum = ChecksumText(s.buf, s.profile.PicMode, s.controls.cbCheckType);
-  p.edBuffer = Format(" 0x%X", s.buf.DeviceSize - 1);
+  // With no chip there is no last address (DeviceSize - 1 would wrap).
+  p.edBuffer = s.buf.DeviceSize == 0 ? std::string(" ") : Format(" 0x%X", s.buf.DeviceSize - 1);
 
   // 6. and 7.
   p.pICONEnabled = true;
@@ -297,8 +298,13 @@ void ComputePanel(Session& s) {
   p.gaugeVisible = p.btnCancelVisible = false;
 
   // 12.
-  p.edShiftAdr = Format(" A0 --> A%d", s.hw.AddressBits);
-  p.edPatternAdr = Format(" 0x%.6X", s.hw.AddressTopBit);
+  // A chip size of 0 or 1 leaves a negative width, which shifts nothing.
+  if (s.hw.AddressBits < 0) {
+    p.edShiftAdr = p.edPatternAdr = " ";
+  } else {
+    p.edShiftAdr = Format(" A0 --> A%d", s.hw.AddressBits);
+    p.edPatternAdr = Format(" 0x%.6X", s.hw.AddressTopBit);
+  }
 
   // 13.
   if (g_mcs51Readouts) g_mcs51Readouts(s);

@@ -68,9 +68,14 @@ TEST_F(PanelFixture, IndexesOutsideTheMappingKeepThePictures) {
 }
 
 TEST_F(PanelFixture, BlankUntilTheFirstPattern) {
+  UpdateAddressBits(s);  // as at start with no chip: a negative width
   winstat(s);
   EXPECT_EQ(p.dip, (std::array<int, 12>{}));
   EXPECT_EQ(p.JP_A18Vpp, kDipBlank);
+  // No chip: no last address and no address width to show.
+  EXPECT_EQ(p.edBuffer, " ");
+  EXPECT_EQ(p.edShiftAdr, " ");
+  EXPECT_EQ(p.edPatternAdr, " ");
 }
 
 TEST_F(PanelFixture, The27C64ReadOuts) {
