@@ -598,28 +598,35 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
   pProcess->setGeometry(70, 240, 440, 150);
   pProcess->setVisible(false);
 
-  pIDcode = new QGroupBox(QStringLiteral(" ID "), central);
+  pIDcode = new QGroupBox(QStringLiteral("Elektroniczne ID"), central);
   pIDcode->setObjectName("pIDcode");
   pIDcode->setAutoFillBackground(true);
   {
-    auto* f = new QFormLayout(pIDcode);
-    f->setVerticalSpacing(3);
-    const std::pair<const char*, const char*> rows[] = {
-        {"edManufacID", "ID producenta"}, {"edManufacName", "Producent"},
-        {"edDeviceID", "ID układu"},      {"edDeviceName", "Układ"},
-        {"edLockbit", "Blokada / Wypal Bit"}, {"edLockMode", "Tryb blokady"},
-        {"edBootBlockID", "Boot block"},  {"edBootBlockID2", "Blokada / Wypal Bit"}};
-    for (auto [name, caption] : rows) {
-      auto* label = new QLabel(QString::fromUtf8(caption), pIDcode);
-      label->setObjectName(QStringLiteral("lb") + QString::fromLatin1(name + 2));
-      f->addRow(label, ReadOnlyEdit(pIDcode, name));
+    // Code and name side by side, one row each for maker, chip and the two
+    // lock or boot-block bytes.
+    auto* g = new QGridLayout(pIDcode);
+    g->setVerticalSpacing(3);
+    const char* rows[][4] = {{"lbManufacID", "Producent", "edManufacID", "edManufacName"},
+                             {"lbDeviceID", "Kod układu", "edDeviceID", "edDeviceName"},
+                             {"lbLockbit", "Blokada / Wypal Bit", "edLockbit", "edLockMode"},
+                             {"lbBootBlock2", "Blokada / Wypal Bit", "edBootBlockID", "edBootBlockID2"}};
+    int r = 0;
+    for (auto& row : rows) {
+      auto* label = new QLabel(QString::fromUtf8(row[1]), pIDcode);
+      label->setObjectName(row[0]);
+      g->addWidget(label, r, 0);
+      g->addWidget(ReadOnlyEdit(pIDcode, row[2]), r, 1);
+      g->addWidget(ReadOnlyEdit(pIDcode, row[3]), r, 2);
+      ++r;
     }
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 2);
     auto* close = new QPushButton(QStringLiteral("OK"), pIDcode);
-    close->setObjectName("btnIDclose");
+    close->setObjectName("btnOK_ID");
     connect(close, &QPushButton::clicked, pIDcode, &QWidget::hide);
-    f->addRow(close);
+    g->addWidget(close, r, 1, 1, 2);
   }
-  pIDcode->setGeometry(122, 150, 360, 250);
+  pIDcode->setGeometry(122, 225, 360, 150);
   pIDcode->setVisible(false);
 
   pMoveAB = new QGroupBox(QStringLiteral("Przenieś dane ( A do B )"), central);

@@ -126,27 +126,28 @@ void TfrmEprom::SetTitle(const std::string& title) {
 }
 
 void TfrmEprom::ShowIdPanel(const IdPanel& p) {
-  auto* form = static_cast<QFormLayout*>(pIDcode->layout());
-  auto set = [&](const char* name, const std::string& text, bool visible, const std::string* caption = nullptr) {
-    auto* e = pIDcode->findChild<QLineEdit*>(name);
-    if (!e) return;
-    e->setText(Q(text));
-    // A row without its value goes whole, label included.
-    form->setRowVisible(e, visible);
-    if (caption) {
-      if (auto* l = qobject_cast<QLabel*>(form->labelForField(e))) l->setText(Q(*caption));
+  auto set = [&](const char* name, const std::string& text, bool visible) {
+    if (auto* e = pIDcode->findChild<QLineEdit*>(name)) {
+      e->setText(Q(text));
+      e->setVisible(visible);
+    }
+  };
+  auto label = [&](const char* name, const std::string& caption, bool visible) {
+    if (auto* l = pIDcode->findChild<QLabel*>(name)) {
+      l->setText(Q(caption));
+      l->setVisible(visible);
     }
   };
   set("edManufacID", p.edManufacID, true);
   set("edManufacName", p.edManufacName, true);
   set("edDeviceID", p.edDeviceID, true);
   set("edDeviceName", p.edDeviceName, true);
-  set("edLockbit", p.edLockbit, p.edLockbitVisible, &p.lbLockbit);
+  label("lbLockbit", p.lbLockbit, p.lbLockbitVisible);
+  set("edLockbit", p.edLockbit, p.edLockbitVisible);
   set("edLockMode", p.edLockMode, p.edLockModeVisible);
+  label("lbBootBlock2", p.lbBootBlock2, p.lbBootBlock2Visible);
   set("edBootBlockID", p.edBootBlockID, p.edBootBlockIDVisible);
-  set("edBootBlockID2", p.edBootBlockID2, p.edBootBlockID2Visible, &p.lbBootBlock2);
-  pIDcode->adjustSize();
-  pIDcode->resize(360, pIDcode->sizeHint().height());
+  set("edBootBlockID2", p.edBootBlockID2, p.edBootBlockID2Visible);
   pIDcode->setVisible(p.visible);
   if (p.visible) pIDcode->raise();
 }

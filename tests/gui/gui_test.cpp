@@ -354,6 +354,22 @@ void GuiTest::getIdShowsTheIdPanel() {
   QVERIFY(!win.find<QLineEdit>("edManufacID")->text().trimmed().isEmpty());
   QVERIFY(!win.find<QLineEdit>("edDeviceName")->text().trimmed().isEmpty());
   QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  // Maker and chip: code beside name under their own labels; of the lock rows
+  // only the two state fields stay, without a label.
+  auto* panel = win.find<QGroupBox>("pIDcode");
+  QCOMPARE(panel->title(), QString("Elektroniczne ID"));
+  QCOMPARE(win.find<QLabel>("lbManufacID")->text(), QString("Producent"));
+  QCOMPARE(win.find<QLabel>("lbDeviceID")->text(), QString::fromUtf8("Kod układu"));
+  QCOMPARE(win.find<QLineEdit>("edManufacName")->text(), QString(" AMD"));
+  for (const char* hidden : {"lbLockbit", "edLockbit", "lbBootBlock2", "edBootBlockID"})
+    QVERIFY2(!win.find<QWidget>(hidden)->isVisible(), hidden);
+  QVERIFY(win.find<QLineEdit>("edLockMode")->isVisible());
+  QVERIFY(win.find<QLineEdit>("edBootBlockID2")->isVisible());
+  QCOMPARE(win.find<QLineEdit>("edBootBlockID2")->text(), QString(" "));
+  QTest::mouseClick(win.find<QPushButton>("btnOK_ID"), Qt::LeftButton);
+  QVERIFY(!panel->isVisible());
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QVERIFY(panel->isVisible());
   // A new operation's progress panel hides it.
   QTest::mouseClick(win.find<QToolButton>("sbBlank"), Qt::LeftButton);
   QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
