@@ -529,7 +529,7 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
     return t;
   };
   std::vector<int> progWidths{69, 33, 33, 33, 33, 33, 33, 33, 33, 140};
-  std::vector<int> hexWidths(18, 20);
+  std::vector<int> hexWidths(18, 16);
   hexWidths[0] = 69;
   hexWidths[17] = 140;
   ProgGrid = make("ProgGrid", progModel, progWidths);

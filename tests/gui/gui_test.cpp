@@ -590,6 +590,10 @@ void GuiTest::gridRowsFollowTheChipSize() {
   Session& s = win.w->session();
   auto* grid = win.find<QTableView>("HexGrid");
   QCOMPARE(grid->model()->rowCount(), 28);  // nothing selected: 29 grid rows, the header one of them
+  // Column widths: address, 16 bytes (8 words), characters.
+  auto* words = win.find<QTableView>("ProgGrid");
+  for (int c = 0; c < 18; ++c) QCOMPARE(grid->columnWidth(c), c == 0 ? 69 : c == 17 ? 140 : 16);
+  for (int c = 0; c < 10; ++c) QCOMPARE(words->columnWidth(c), c == 0 ? 69 : c == 9 ? 140 : 33);
   SetBufferSize(s, 0x400000);
   winstat(s);
   QCOMPARE(grid->model()->rowCount(), 262144);
