@@ -57,6 +57,13 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name, const QString& text =
 
 }  // namespace
 
+void NameApplication() {
+  QApplication::setApplicationName(QStringLiteral("Eprom"));
+  QApplication::setOrganizationName(QStringLiteral("Tilvar"));
+  // No display name: the platform would append it to every window title,
+  // which must read as the prefix and the file or chip name alone.
+}
+
 TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
   setObjectName("frmEprom");
   if (options_.dialogs) {

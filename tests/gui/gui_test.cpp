@@ -271,6 +271,9 @@ void GuiTest::loadAHexFileShowsChecksumAndGrid() {
   QCOMPARE(win.dialogs.lastFilters[1], QString("Intel Hex  (*.HEX)|*.HEX"));
   QCOMPARE(win.status(), QString::fromUtf8("Bufor załadowano  "));
   QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "test.hex");
+  // Nothing is appended to the title on screen.
+  NameApplication();
+  QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
   QCOMPARE(win.w->session().buf.DataLength, 16u);
   QCOMPARE(win.cell(0, 1), QString("00"));
   QCOMPARE(win.cell(0, 16), QString("0f"));
