@@ -472,7 +472,24 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   group("pAVRsetting", QStringLiteral(" AVR "));
   group("pPICSettings", QStringLiteral(" PIC "));
   group("p28Fx00setting", QStringLiteral(" 28Fx00 "));
-  group("pFirwareHubSetting", QStringLiteral(" HUB / LPC "));
+  QGroupBox* gHub = group("pFirwareHubSetting", QStringLiteral(" HUB / LPC "));
+  {
+    gHub->layout()->addWidget(new QLabel(QStringLiteral("R\\C czas opóźnienia  (Wł-Wył Vcc)"), gHub));
+    auto* row = new QHBoxLayout;
+    tbRCtime = new QSlider(Qt::Horizontal, gHub);
+    tbRCtime->setObjectName("tbRCtime");
+    tbRCtime->setRange(10, 500);
+    tbRCtime->setValue(session_->PowerOnDelayTicks);
+    edRCtime = ReadOnlyEdit(gHub, "edRCtime", QStringLiteral(" 100 uS"));
+    edRCtime->setMaximumWidth(90);
+    connect(tbRCtime, &QSlider::valueChanged, this, [this](int position) {
+      session_->PowerOnDelayTicks = position;
+      edRCtime->setText(QString::fromStdString(hw::RcTimeText(position)));
+    });
+    row->addWidget(tbRCtime, 1);
+    row->addWidget(edRCtime);
+    static_cast<QVBoxLayout*>(gHub->layout())->addLayout(row);
+  }
   // The JEDEC options sit beside the groups: several families show them.
   cb5555 = new QCheckBox(QStringLiteral("( 5555,2AAA,5555,.. )"), familyArea);
   cb5555->setObjectName("cb5555");

@@ -210,6 +210,8 @@ class TfrmEprom : public QMainWindow, public Ui {
   QSlider* tbTWC = nullptr;
   QLineEdit* edTWP = nullptr;
   QLineEdit* edTWC = nullptr;
+  QSlider* tbRCtime = nullptr;
+  QLineEdit* edRCtime = nullptr;
   QLineEdit* edShiftAdr = nullptr;
   QLineEdit* edPatternAdr = nullptr;
   QWidget* familyArea = nullptr;

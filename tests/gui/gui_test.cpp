@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -117,6 +118,7 @@ class GuiTest : public QObject {
   void escapeOnCancelCancels();
   void gridShowsBufferCellsOnDemand();
   void gridRowsFollowTheChipSize();
+  void powerOnDelayTrackBar();
   void picAndAvrShowTheWordGridAndTheirEeprom();
   void testPageButtonsDriveTheLines();
   void socketPlacesPinOne();
@@ -586,6 +588,19 @@ void GuiTest::gridShowsBufferCellsOnDemand() {
   p.SetArea({16, true, 3});
   QCOMPARE(p.CellText(0, 9).left(4), QString(".?A."));  // 0xFF, 0x3F, 0x41, 0x00
   QCOMPARE(p.CellText(2, 0), QString());
+}
+
+void GuiTest::powerOnDelayTrackBar() {
+  Window win(data_.path());
+  auto* bar = win.find<QSlider>("tbRCtime");
+  auto* shown = win.find<QLineEdit>("edRCtime");
+  QCOMPARE(bar->minimum(), 10);
+  QCOMPARE(bar->maximum(), 500);
+  QCOMPARE(bar->value(), 100);
+  QCOMPARE(shown->text(), QString(" 100 uS"));
+  bar->setValue(250);
+  QCOMPARE(win.w->session().PowerOnDelayTicks, 250);
+  QCOMPARE(shown->text(), QString(" 250.0 uS"));
 }
 
 void GuiTest::gridRowsFollowTheChipSize() {
