@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "app/gauge.h"
 #include "app/grid_models.h"
 #include "app/test_page.h"
+#include "buffer/files.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/selection.h"
@@ -709,6 +711,23 @@ void GuiTest::aboutBoxShowsTheVersion() {
 void GuiTest::fileFiltersMatchBothCases() {
   QCOMPARE(QtFilter("Intel Hex  (*.HEX)|*.HEX"), QString("Intel Hex  (*.HEX) (*.HEX *.hex)"));
   QCOMPARE(QtFilter("Wszystkie (*.*)|*.*"), QString("Wszystkie (*.*) (*)"));
+  // The dialog lists the labels alone, in order, and starts on the one asked for.
+  QStringList entries;
+  for (const FileFilter& f : kOpenFilters) entries << QString::fromUtf8(f.label) + "|" + QString::fromUtf8(f.patterns);
+  QFileDialog d;
+  d.setOption(QFileDialog::DontUseNativeDialog, true);
+  SetUpFileDialog(d, entries, kOpenFilterInitial);
+  auto* types = d.findChild<QComboBox*>("fileTypeCombo");
+  QVERIFY(types);
+  QCOMPARE(types->count(), 10);
+  // (Qt folds the double blanks of two labels.)
+  for (int i = 0; i < 10; ++i) QCOMPARE(types->itemText(i), QString::fromUtf8(kOpenFilters[i].label).simplified());
+  QCOMPARE(types->currentIndex(), 3);
+  QCOMPARE(ChosenFilter(d, entries), 4);
+  d.selectNameFilter(QtFilter(entries[0]));
+  QCOMPARE(ChosenFilter(d, entries), 1);
+  types->setCurrentIndex(9);
+  QCOMPARE(ChosenFilter(d, entries), 10);
 }
 
 QTEST_MAIN(GuiTest)
