@@ -220,7 +220,7 @@ void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
   QCOMPARE(win.cell(1, 17).left(1), QString("A"));
   QCOMPARE(win.cell(0x7FF, 0), QString("$007ff0"));
   QCOMPARE(win.cell(0x7FF, 16), QString("%1").arg(uint8_t(0x7FFF * 13 + 1), 2, 16, QChar('0')));
-  QVERIFY(win.w->windowTitle().endsWith("27C256 Bufor") || win.w->windowTitle().contains("27C256"));
+  QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "27C256 Bufor");
 }
 
 void GuiTest::flashAndI2cShowTheirOptions() {
