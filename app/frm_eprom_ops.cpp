@@ -374,8 +374,12 @@ void TfrmEprom::UpdateTimingReadouts() {
   const DeviceProfile& p = session_->profile;
   const hw::TimingPair shown = hw::ShownTimingPair(p.DeviceType, {p.ProgramPulseTicks, p.WriteCycleTicks},
                                                    {p.Mcs51Twp, p.Mcs51Twc}, {p.AvrTwp, p.AvrTwc});
-  edTWP->setText(Q(hw::TimingText(shown.twp)));
-  edTWC->setText(Q(hw::TimingText(shown.twc)));
+  // Into the panel too, so a later redraw without a refresh keeps them.
+  PanelState& panel = session_->panel;
+  panel.edTWP = hw::TimingText(shown.twp);
+  panel.edTWC = hw::TimingText(shown.twc);
+  edTWP->setText(Q(panel.edTWP));
+  edTWC->setText(Q(panel.edTWC));
 }
 
 void TfrmEprom::RerangeTracks() {

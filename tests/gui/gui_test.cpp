@@ -121,6 +121,7 @@ class GuiTest : public QObject {
   void gridShowsBufferCellsOnDemand();
   void gridRowsFollowTheChipSize();
   void powerOnDelayTrackBar();
+  void timingBarsDriveTheirReadouts();
   void picAndAvrShowTheWordGridAndTheirEeprom();
   void testPageButtonsDriveTheLines();
   void socketPlacesPinOne();
@@ -590,6 +591,20 @@ void GuiTest::gridShowsBufferCellsOnDemand() {
   p.SetArea({16, true, 3});
   QCOMPARE(p.CellText(0, 9).left(4), QString(".?A."));  // 0xFF, 0x3F, 0x41, 0x00
   QCOMPARE(p.CellText(2, 0), QString());
+}
+
+void GuiTest::timingBarsDriveTheirReadouts() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  auto* twp = win.find<QSlider>("tbTWP");
+  QCOMPARE(twp->maximum(), 1400);
+  twp->setValue(1200);
+  QCOMPARE(win.w->session().profile.ProgramPulseTicks, 1200);
+  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.2 mS"));
+  // A redraw that is no refresh (the move panel opening) keeps what the bar says.
+  QTest::mouseClick(win.find<QToolButton>("sbMove"), Qt::LeftButton);
+  QCOMPARE(twp->value(), 1200);
+  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.2 mS"));
 }
 
 void GuiTest::powerOnDelayTrackBar() {
