@@ -462,7 +462,10 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
     for (int i = 0; i < 4; ++i) {
       auto* r = new QRadioButton(QString::fromUtf8(captions[i]), g51);
       r->setObjectName(names[i]);
-      connect(r, &QRadioButton::clicked, this, [this, i] { session_->controls.mcs51_ModeLock = i; });
+      connect(r, &QRadioButton::clicked, this, [this, i] {
+        // The panel too: a later redraw checks the radio it names.
+        session_->controls.mcs51_ModeLock = session_->panel.lockRadio = i;
+      });
       lockRadios[static_cast<size_t>(i)] = r;
       g51->layout()->addWidget(r);
     }

@@ -121,7 +121,7 @@ class GuiTest : public QObject {
   void gridShowsBufferCellsOnDemand();
   void gridRowsFollowTheChipSize();
   void powerOnDelayTrackBar();
-  void timingBarsDriveTheirReadouts();
+  void redrawsKeepWhatTheUserSet();
   void picAndAvrShowTheWordGridAndTheirEeprom();
   void testPageButtonsDriveTheLines();
   void socketPlacesPinOne();
@@ -593,7 +593,7 @@ void GuiTest::gridShowsBufferCellsOnDemand() {
   QCOMPARE(p.CellText(2, 0), QString());
 }
 
-void GuiTest::timingBarsDriveTheirReadouts() {
+void GuiTest::redrawsKeepWhatTheUserSet() {
   Window win(data_.path());
   win.choose({"EPROM", "27Cxxx", "27C256"});
   auto* twp = win.find<QSlider>("tbTWP");
@@ -605,6 +605,14 @@ void GuiTest::timingBarsDriveTheirReadouts() {
   QTest::mouseClick(win.find<QToolButton>("sbMove"), Qt::LeftButton);
   QCOMPARE(twp->value(), 1200);
   QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.2 mS"));
+  // So does the MCS-51 lock mode the user picked.
+  Session& s = win.w->session();
+  s.profile.DeviceType = 10;
+  winstat(s);
+  win.find<QRadioButton>("rbLock12")->click();
+  QTest::mouseClick(win.find<QPushButton>("btnMoveCancel"), Qt::LeftButton);
+  QVERIFY(win.find<QRadioButton>("rbLock12")->isChecked());
+  QCOMPARE(s.controls.mcs51_ModeLock, 2);
 }
 
 void GuiTest::powerOnDelayTrackBar() {
