@@ -349,7 +349,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   cbFastPro = new QCheckBox(QStringLiteral("Szybkie programowanie"), page);
   cbFastPro->setObjectName("cbFastPro");
   connect(cbFastPro, &QCheckBox::clicked, this, [this](bool on) {
-    session_->profile.FastProgram = on;
+    session_->profile.FastProgram = session_->panel.cbFastPro_checked = on;
     RefreshSelectionDump(*session_);
     RenderPanel();
   });

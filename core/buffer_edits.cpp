@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/panel.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/selection.h"
@@ -162,8 +163,9 @@ bool FillBufferClick(Session& s, int pattern) {
 }
 
 void Skip0xFFClick(Session& s, bool checked) {
-  s.profile.Skip0xFF = checked;
-  s.ui.Refresh();  // the selection dump
+  s.profile.Skip0xFF = s.panel.cbSkip_0xFF_checked = checked;
+  RefreshSelectionDump(s);
+  s.ui.Refresh();
 }
 
 }  // namespace tilvar

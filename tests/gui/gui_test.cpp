@@ -234,7 +234,14 @@ void GuiTest::flashAndI2cShowTheirOptions() {
   QVERIFY(win.find<QCheckBox>("cbFastPro")->isEnabled());
   QTest::mouseClick(win.find<QCheckBox>("cbFastPro"), Qt::LeftButton);
   QVERIFY(s.profile.FastProgram);
+  QVERIFY(win.find<QCheckBox>("cbFastPro")->isChecked());
   QCOMPARE(win.find<QLineEdit>("ed_FastPro")->text(), QString("1"));
+  // The option boxes show what the routines will do.
+  auto* skip = win.find<QCheckBox>("cbSkip_0xFF");
+  const bool skipping = s.profile.Skip0xFF;
+  skip->click();
+  QCOMPARE(s.profile.Skip0xFF, !skipping);
+  QCOMPARE(skip->isChecked(), !skipping);
   QTest::mouseClick(cb5555, Qt::LeftButton);
   QVERIFY(!s.profile.SequMode);
   QCOMPARE(win.find<QLineEdit>("ed_Sequ")->text(), QString("0"));
