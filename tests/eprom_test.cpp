@@ -426,5 +426,35 @@ TEST(EpromBlankCheck, M87C256CoversTheWholeChip) {
   }
 }
 
+
+// Reads, verifies and blank checks only look: no part may see its program
+// condition (Vpp, the board driving the bus, the program pin active), however
+// short, and repeating them leaves the chip as it was.
+TEST(EpromModels, ChecksNeverPulseTheChip) {
+  struct Case {
+    int32_t type, tag;
+  };
+  const Case cases[] = {{13, 101}, {0, 202}, {0, 204}, {0, 205}, {0, 501}};
+  for (const Case& c : cases) {
+    EpromFixture f;
+    f.Choose(c.type, c.tag);
+    SCOPED_TRACE(f.chip->Name());
+    const uint32_t size = f.s.buf.DeviceSize;
+    for (uint32_t a = 0; a < size; ++a) f.chip->Set(a, a < 0x40 ? EpromFixture::Pattern(a) : 0xFF);
+    for (int round = 0; round < 12; ++round) {
+      f.s.buf.Fill(0xFF);
+      f.LoadImage(0x40);
+      f.s.VerifyAfterProgram = false;
+      f.Run(Command::Verify);
+      ASSERT_EQ(f.ui.Last().text, "Weryfikacja OK  ");
+      f.Run(Command::Read);
+      f.Run(Command::Blank);
+    }
+    EXPECT_EQ(f.chip->PulseCount(), 0u);
+    for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.chip->At(a), a < 0x40 ? EpromFixture::Pattern(a) : 0xFF) << a;
+    f.ExpectEndedClean();
+  }
+}
+
 }  // namespace
 }  // namespace tilvar

@@ -451,7 +451,10 @@ void M87C256Check(Session& s, bool blank) {
   if (b.FullDeviceSize == 0) return;
   if (!blank && !s.VerifyAfterProgram && b.BufferOffset != 0 && !ConfirmOffset(s)) return;
   hw::PowerUp(s.hw);
-  Ctl(s, kC3, !s.profile.Epr64Mode);
+  // /E stays high (C3 cleared), the data sheet's program verify: with /E low
+  // at Vpp every bus-mode gap between reads would be a program pulse of
+  // whatever the data register holds.
+  Ctl(s, kC3, false);
   Wait(s, blank ? 500 : 100);
   uint32_t offset = 0;
   uint64_t last = b.DeviceSize - 1;
