@@ -246,6 +246,30 @@ TEST(EpromProgram, Nmos2716PulseIsTwiceTwp) {
   f.ExpectEndedClean();
 }
 
+// A track-bar move made while a skipped 0xFF byte is pumped applies to the
+// next byte programmed.
+TEST(EpromProgram, TrackBarMoveAppliesFromTheNextByte) {
+  for (int32_t tag : {215, 202, 204}) {
+    EpromFixture f;
+    f.Choose(0, tag);
+    SCOPED_TRACE(f.chip->Name());
+    f.chip->RecordPulses(true);
+    f.s.profile.Skip0xFF = true;
+    f.s.buf.Fill(0x00);
+    f.s.buf.Set(1, 0xFF);
+    f.s.buf.DataLength = 2;
+    f.ui.onPump = [&f] {
+      if (f.ui.gauge == 1) f.s.profile.ProgramPulseTicks = 300;
+    };
+    f.Run(Command::Program);
+    EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+    const int64_t factor = tag == 215 ? 2 : 1;  // the 2716 type pulses 2 x tWP
+    EXPECT_EQ(f.PulseWidthsAt(0), (std::vector<int64_t>{factor * 140 + 1}));
+    EXPECT_EQ(f.PulseWidthsAt(2), (std::vector<int64_t>{factor * 300 + 1}));
+    f.ExpectEndedClean();
+  }
+}
+
 // A cell that never programs is reported after the routine's attempt limit.
 TEST(EpromProgram, AttemptLimits) {
   struct Case {

@@ -176,10 +176,19 @@ struct Retry {
 // once and returns the byte read back.
 template <class Attempt>
 void ProgramBytes(Session& s, Run& r, Retry rule, Attempt attempt) {
+  const auto reload = [&s, &r, rule] {
+    if (rule.reload) {
+      r.twp = s.profile.ProgramPulseTicks;
+      r.twc = s.profile.WriteCycleTicks;
+    }
+  };
   for (uint64_t i = 0; i <= r.last; ++i) {
     const uint8_t want = s.buf.Get(i);
     if (Skipped(s, want)) {
+      // A skipped byte counts as done: a track-bar move made meanwhile
+      // applies to the next byte too.
       if (!ByteDone(s, i, 0, 0, 0)) return;
+      reload();
       continue;
     }
     const uint32_t address = static_cast<uint32_t>(r.offset + i);
@@ -200,10 +209,7 @@ void ProgramBytes(Session& s, Run& r, Retry rule, Attempt attempt) {
       }
     }
     if (!ByteDone(s, i, n, twp, twc)) return;
-    if (rule.reload) {
-      r.twp = s.profile.ProgramPulseTicks;
-      r.twc = s.profile.WriteCycleTicks;
-    }
+    reload();
   }
 }
 
