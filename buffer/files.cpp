@@ -93,6 +93,15 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string_view& line) {
+  if (fullRead_) {
+    fullRead_ = false;
+    int c = Peek();
+    if (c == '\r') {
+      ++pos_;
+      c = Peek();
+    }
+    if (c == '\n') ++pos_;
+  }
   // Most lines lie whole in the block and fit one read: find the line feed
   // and copy them at once. The rest (long lines, block ends) go character by
   // character below.
@@ -119,6 +128,7 @@ bool LineReader::Next(std::string_view& line) {
     if (c == '\n') break;
   }
   if (n == 0) return false;
+  fullRead_ = n == kMaxRead && line_[n - 1] != '\n';
   line = std::string_view(line_, n);
   return true;
 }

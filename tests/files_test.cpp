@@ -134,10 +134,21 @@ TEST_F(Files, HexLinesAreReadSeventyNineCharactersAtATime) {
   const std::vector<uint8_t> d33(33, 0x42);
   ASSERT_TRUE(LoadFile(s, Put("fits.hex", Rec(0, 0, d33))));
   EXPECT_EQ(s.buf.DataLength, 33u);
-  // 34 make 79 characters; the line end comes in a read of its own, which has no ":".
-  EXPECT_FALSE(LoadFile(s, Put("long.hex", Rec(0, 0, std::vector<uint8_t>(34, 0x42)))));
+  // 34 make 79 characters: the record fills one read, and its line end (CR LF
+  // or LF alone) is not a blank line of its own.
+  const std::string r34 = Rec(0, 0, std::vector<uint8_t>(34, 0x42));
+  const std::string r34lf = r34.substr(0, 79) + "\n";
+  ASSERT_TRUE(LoadFile(s, Put("r34.hex", r34 + Rec(0, 0x40, Bytes({7})))));
+  EXPECT_EQ(s.buf.DataLength, 0x41u);
+  EXPECT_EQ(s.buf.Get(33), 0x42);
+  ASSERT_TRUE(LoadFile(s, Put("r34lf.hex", r34lf + r34lf)));
+  EXPECT_EQ(s.buf.DataLength, 34u);
+  // A blank line after it still fails, as does a longer line split by the read.
+  EXPECT_FALSE(LoadFile(s, Put("blank.hex", r34 + "\r\n" + Rec(0, 0x40, Bytes({7})))));
   EXPECT_EQ(ui.Last().text, "ytu sumy kontrolnej! ");
-  EXPECT_EQ(s.buf.Get(33), 0x42);  // the record itself was whole
+  EXPECT_EQ(s.buf.Get(0x40), 0xFF);
+  EXPECT_FALSE(LoadFile(s, Put("long.hex", Rec(0, 0, std::vector<uint8_t>(35, 0x42)))));
+  EXPECT_EQ(ui.Last().kind, kError);
 }
 
 TEST_F(Files, LineEndSplitAcrossTheReadBlock) {
