@@ -226,6 +226,10 @@ std::string ForceExtension(const std::string& path, const char* ext) {
 
 }  // namespace
 
+std::string FileTooLargeText() {
+  return Format("Plik większy niż bufor (0x%X), załadowano tylko początek  ", ChipBuffer::kSize);
+}
+
 bool ReadBinary(Session& s, const Input& in) {
   auto reader = LineReader::Open(in, false);
   if (!reader) {
@@ -237,6 +241,13 @@ bool ReadBinary(Session& s, const Input& in) {
   s.buf.DataLength = static_cast<uint32_t>(n);
   if (reader->Failed()) {
     AbortWithMessage(s, "Błąd otwarcia...  ");
+    return false;
+  }
+  // The buffer holds 4 MiB: the start of a larger file is there to look at,
+  // but the load is not whole and must not read as one.
+  uint8_t more;
+  if (n == ChipBuffer::kSize && reader->ReadRaw(&more, 1) == 1) {
+    AbortWithMessage(s, FileTooLargeText());
     return false;
   }
   if (n > 0) {

@@ -319,6 +319,21 @@ TEST_F(Files, BinaryLoad) {
   EXPECT_EQ(ui.title, kPrefix);
   EXPECT_EQ(s.buf.Get(0), 0xFF);
 
+  // A file longer than the buffer: its first 4 MiB are there, reported as cut.
+  const std::string big = RandomBytes(ChipBuffer::kSize + 1, 9);
+  ui.title = "before";
+  EXPECT_FALSE(LoadFile(s, Put("big.bin", big)));
+  EXPECT_EQ(ui.Last().text, FileTooLargeText());
+  EXPECT_EQ(ui.Last().text, "Plik większy niż bufor (0x400000), załadowano tylko początek  ");
+  EXPECT_EQ(ui.Last().kind, kError);
+  EXPECT_EQ(s.buf.DataLength, ChipBuffer::kSize);
+  EXPECT_EQ(s.buf.Get(ChipBuffer::kSize - 1), static_cast<uint8_t>(big[ChipBuffer::kSize - 1]));
+  EXPECT_EQ(ui.title, kPrefix);
+  // Exactly 4 MiB fits.
+  ASSERT_TRUE(LoadFile(s, Put("full.bin", big.substr(0, ChipBuffer::kSize))));
+  EXPECT_EQ(ui.Last().text, "Bufor załadowano     ");
+  EXPECT_EQ(ui.title, kPrefix + "full.bin");
+
   for (const std::string& missing : {Path("none.bin"), Path("none.hex"), Path("none.s19"), Path("none.eep"),
                                      dir.string()}) {
     SCOPED_TRACE(missing);
