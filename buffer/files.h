@@ -96,6 +96,8 @@ std::string FileTooLargeText();
 bool ReadHex(Session& s, const Input& in, bool fallback);
 bool ReadEep(Session& s, const Input& in);
 bool ReadSRecords(Session& s, const Input& in, bool fallback);
+// The S-record reader's error for a file without a single S-record (S0 to S9).
+std::string NoSRecordsText();
 
 // The PIC steps after every load: working size, configuration word, ID value,
 // 14-bit mask of the word area, words in use.

@@ -200,11 +200,27 @@ TEST_F(Files, EachTextReaderFallsBackToTheOtherOnce) {
   EXPECT_EQ(s.buf.DataLength, 0x103u);
   EXPECT_EQ(s.buf.Get(0x102), 3);
 
-  // An .s file of HEX records has no S1/S2/S3 line: every line is skipped.
+  // An .s file of HEX records holds no S-record at all: it is read as HEX.
   ui.messages.clear();
-  ASSERT_TRUE(LoadFile(s, Put("hex.s", Rec(0, 0x10, Bytes({9})))));
-  EXPECT_EQ(s.buf.DataLength, 0u);
-  EXPECT_EQ(s.buf.Get(0x10), 0xFF);
+  ASSERT_TRUE(LoadFile(s, Put("hex.s", Rec(0, 0x10, Bytes({9})) + ":00000001FF\r\n")));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Bufor załadowano  ");
+  EXPECT_EQ(s.buf.DataLength, 0x11u);
+  EXPECT_EQ(s.buf.Get(0x10), 9);
+  EXPECT_EQ(ui.title, kPrefix + "hex.s");
+  // Nor does a file of neither kind, or an empty one, load as an empty success;
+  // a .hex file sent here by its first line is not sent back.
+  for (const char* name : {"text.s19", "empty.s", "text.hex"}) {
+    SCOPED_TRACE(name);
+    ui.messages.clear();
+    s.buf.DataLength = 0x1234;
+    const std::string text = std::string(name) == "empty.s" ? "" : "Some text, no records\r\n";
+    EXPECT_FALSE(LoadFile(s, Put(name, text)));
+    EXPECT_EQ(ui.Last().text, NoSRecordsText());
+    EXPECT_EQ(ui.Last().text, "Brak rekordów S w pliku  ");
+    EXPECT_EQ(ui.Last().kind, kError);
+    EXPECT_EQ(s.buf.DataLength, 0x1234u);
+  }
   // A failing S-record line that holds a ":" sends the file to the HEX reader.
   ui.messages.clear();
   ASSERT_TRUE(LoadFile(s, Put("mixed.s", "S1" + Rec(0, 0x10, Bytes({9})))));
