@@ -598,24 +598,33 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
   pProcess->setGeometry(70, 240, 440, 150);
   pProcess->setVisible(false);
 
-  pIDcode = new QGroupBox(QStringLiteral(" ID "), central);
+  pIDcode = new QGroupBox(QStringLiteral("Elektroniczne ID"), central);
   pIDcode->setObjectName("pIDcode");
   pIDcode->setAutoFillBackground(true);
   {
     auto* f = new QFormLayout(pIDcode);
     f->setVerticalSpacing(3);
-    const std::pair<const char*, const char*> rows[] = {
-        {"edManufacID", "ID producenta"}, {"edManufacName", "Producent"},
-        {"edDeviceID", "ID układu"},      {"edDeviceName", "Układ"},
-        {"edLockbit", "Blokada / Wypal Bit"}, {"edLockMode", "Tryb blokady"},
-        {"edBootBlockID", "Boot block"},  {"edBootBlockID2", "Blokada / Wypal Bit"}};
-    for (auto [name, caption] : rows) {
-      auto* label = new QLabel(QString::fromUtf8(caption), pIDcode);
-      label->setObjectName(QStringLiteral("lb") + QString::fromLatin1(name + 2));
-      f->addRow(label, ReadOnlyEdit(pIDcode, name));
+    // Names and states go beside their codes without a label of their own.
+    struct IdRow {
+      const char* edit;
+      const char* label;
+      const char* caption;
+    };
+    const IdRow rows[] = {{"edManufacID", "lbManufacID", "Producent"},
+                          {"edManufacName", nullptr, nullptr},
+                          {"edDeviceID", "lbDeviceID", "Kod układu"},
+                          {"edDeviceName", nullptr, nullptr},
+                          {"edLockbit", "lbLockbit", "Blokada / Wypal Bit"},
+                          {"edLockMode", nullptr, nullptr},
+                          {"edBootBlockID", "lbBootBlock2", "Blokada / Wypal Bit"},
+                          {"edBootBlockID2", nullptr, nullptr}};
+    for (const IdRow& r : rows) {
+      auto* label = new QLabel(r.caption ? QString::fromUtf8(r.caption) : QString(), pIDcode);
+      if (r.label) label->setObjectName(r.label);
+      f->addRow(label, ReadOnlyEdit(pIDcode, r.edit));
     }
     auto* close = new QPushButton(QStringLiteral("OK"), pIDcode);
-    close->setObjectName("btnIDclose");
+    close->setObjectName("btnOK_ID");
     connect(close, &QPushButton::clicked, pIDcode, &QWidget::hide);
     f->addRow(close);
   }

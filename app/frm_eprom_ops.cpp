@@ -126,25 +126,30 @@ void TfrmEprom::SetTitle(const std::string& title) {
 }
 
 void TfrmEprom::ShowIdPanel(const IdPanel& p) {
-  auto* form = static_cast<QFormLayout*>(pIDcode->layout());
-  auto set = [&](const char* name, const std::string& text, bool visible, const std::string* caption = nullptr) {
+  auto set = [&](const char* name, const std::string& text, bool visible) {
     auto* e = pIDcode->findChild<QLineEdit*>(name);
     if (!e) return;
     e->setText(Q(text));
-    // A row without its value goes whole, label included.
-    form->setRowVisible(e, visible);
-    if (caption) {
-      if (auto* l = qobject_cast<QLabel*>(form->labelForField(e))) l->setText(Q(*caption));
-    }
+    e->setVisible(visible);
+  };
+  // The two labels come and go on their own: the word-wide display shows the
+  // first lock byte without its label.
+  auto label = [&](const char* name, const std::string& caption, bool visible) {
+    auto* l = pIDcode->findChild<QLabel*>(name);
+    if (!l) return;
+    l->setText(Q(caption));
+    l->setVisible(visible);
   };
   set("edManufacID", p.edManufacID, true);
   set("edManufacName", p.edManufacName, true);
   set("edDeviceID", p.edDeviceID, true);
   set("edDeviceName", p.edDeviceName, true);
-  set("edLockbit", p.edLockbit, p.edLockbitVisible, &p.lbLockbit);
+  set("edLockbit", p.edLockbit, p.edLockbitVisible);
+  label("lbLockbit", p.lbLockbit, p.lbLockbitVisible);
   set("edLockMode", p.edLockMode, p.edLockModeVisible);
   set("edBootBlockID", p.edBootBlockID, p.edBootBlockIDVisible);
-  set("edBootBlockID2", p.edBootBlockID2, p.edBootBlockID2Visible, &p.lbBootBlock2);
+  label("lbBootBlock2", p.lbBootBlock2, p.lbBootBlock2Visible);
+  set("edBootBlockID2", p.edBootBlockID2, p.edBootBlockID2Visible);
   pIDcode->adjustSize();
   pIDcode->resize(360, pIDcode->sizeHint().height());
   pIDcode->setVisible(p.visible);

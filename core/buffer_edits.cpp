@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/panel.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/selection.h"
@@ -78,7 +79,8 @@ bool OffsetChanged(Session& s, const std::string& text) {
     return false;
   }
   s.buf.BufferOffset = *value;
-  s.ui.Refresh();  // the selection dump shows the offset
+  RefreshSelectionDump(s);  // it shows the offset
+  s.ui.Refresh();
   return true;
 }
 
@@ -163,7 +165,8 @@ bool FillBufferClick(Session& s, int pattern) {
 
 void Skip0xFFClick(Session& s, bool checked) {
   s.profile.Skip0xFF = checked;
-  s.ui.Refresh();  // the selection dump
+  RefreshSelectionDump(s);
+  s.ui.Refresh();
 }
 
 }  // namespace tilvar
