@@ -19,7 +19,9 @@ namespace tilvar {
 // Reads a file or memory the way the text readers always have: at most 79
 // characters per read, ending after a line feed when one comes first. In text
 // mode a CR before LF is dropped (as a text-mode open does), so LF and CR LF
-// files read alike; in binary mode line ends are kept.
+// files read alike; in binary mode line ends are kept. A line of exactly 79
+// characters is one read: its line end, left over by the read, is dropped
+// rather than read as a blank line (which would fail a whole HEX load).
 class LineReader {
  public:
   static constexpr size_t kMaxRead = 79;
@@ -48,6 +50,7 @@ class LineReader {
   std::FILE* file_;
   bool text_;
   bool failed_ = false;
+  bool fullRead_ = false;  // the last read took kMaxRead characters and no line end
   std::vector<char> block_;
   const char* pos_ = nullptr;
   const char* end_ = nullptr;

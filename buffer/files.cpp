@@ -93,6 +93,15 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string_view& line) {
+  if (fullRead_) {
+    fullRead_ = false;
+    int c = Peek();
+    if (c == '\r') {
+      ++pos_;
+      c = Peek();
+    }
+    if (c == '\n') ++pos_;
+  }
   // Most lines lie whole in the block and fit one read: find the line feed
   // and copy them at once. The rest (long lines, block ends) go character by
   // character below.
@@ -119,6 +128,7 @@ bool LineReader::Next(std::string_view& line) {
     if (c == '\n') break;
   }
   if (n == 0) return false;
+  fullRead_ = n == kMaxRead && line_[n - 1] != '\n';
   line = std::string_view(line_, n);
   return true;
 }
@@ -216,6 +226,10 @@ std::string ForceExtension(const std::string& path, const char* ext) {
 
 }  // namespace
 
+std::string FileTooLargeText() {
+  return Format("Plik większy niż bufor (0x%X), załadowano tylko początek  ", ChipBuffer::kSize);
+}
+
 bool ReadBinary(Session& s, const Input& in) {
   auto reader = LineReader::Open(in, false);
   if (!reader) {
@@ -227,6 +241,13 @@ bool ReadBinary(Session& s, const Input& in) {
   s.buf.DataLength = static_cast<uint32_t>(n);
   if (reader->Failed()) {
     AbortWithMessage(s, "Błąd otwarcia...  ");
+    return false;
+  }
+  // The buffer holds 4 MiB: the start of a larger file is there to look at,
+  // but the load is not whole and must not read as one.
+  uint8_t more;
+  if (n == ChipBuffer::kSize && reader->ReadRaw(&more, 1) == 1) {
+    AbortWithMessage(s, FileTooLargeText());
     return false;
   }
   if (n > 0) {

@@ -91,9 +91,13 @@ FileResult SaveAs(Session& s, const std::string& path, SaveFormat format);
 // The readers. A reader entered with fallback tries the other text format
 // once when a line fails in a way that suggests it (see LoadFile).
 bool ReadBinary(Session& s, const Input& in);
+// The binary reader's error for a file longer than the buffer.
+std::string FileTooLargeText();
 bool ReadHex(Session& s, const Input& in, bool fallback);
 bool ReadEep(Session& s, const Input& in);
 bool ReadSRecords(Session& s, const Input& in, bool fallback);
+// The S-record reader's error for a file without a single S-record (S0 to S9).
+std::string NoSRecordsText();
 
 // The PIC steps after every load: working size, configuration word, ID value,
 // 14-bit mask of the word area, words in use.

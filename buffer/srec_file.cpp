@@ -43,7 +43,17 @@ LineStatus ParseSRecordLine(std::string_view line, ChipBuffer& buf, uint32_t& hi
   return LineStatus::Ok;
 }
 
+// Whether the line holds an S-record of any type, S0 to S9.
+bool HoldsSRecord(std::string_view line) {
+  for (size_t at = line.find('S'); at != std::string_view::npos && at + 1 < line.size(); at = line.find('S', at + 1)) {
+    if (line[at + 1] >= '0' && line[at + 1] <= '9') return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string NoSRecordsText() { return "Brak rekordów S w pliku  "; }
 
 bool ReadSRecords(Session& s, const Input& in, bool fallback) {
   auto reader = LineReader::Open(in, false);
@@ -55,12 +65,23 @@ bool ReadSRecords(Session& s, const Input& in, bool fallback) {
   s.LoadHighWater = 0;
   LineStatus status = LineStatus::Ok;
   std::string_view line;
+  bool anyRecord = false, anyHexMark = false;
   while (reader->Next(line)) {
+    anyRecord = anyRecord || HoldsSRecord(line);
+    anyHexMark = anyHexMark || line.find(':') != std::string_view::npos;
     status = ParseSRecordLine(line, s.buf, s.LoadHighWater);
     if (status != LineStatus::Ok) break;
   }
   if (status == LineStatus::Ok && reader->Failed()) {
     AbortWithMessage(s, "Błąd otwarcia...  ");
+    return false;
+  }
+  if (status == LineStatus::Ok && !anyRecord) {
+    // Every line was skipped: not an S-record file, so an empty buffer is
+    // no load. HEX records in it are read as such.
+    reader.reset();
+    if (fallback && anyHexMark) return ReadHex(s, in, false);
+    AbortWithMessage(s, NoSRecordsText());
     return false;
   }
   if (status == LineStatus::Ok) {

@@ -79,7 +79,8 @@ bool OffsetChanged(Session& s, const std::string& text) {
     return false;
   }
   s.buf.BufferOffset = *value;
-  s.ui.Refresh();  // the selection dump shows the offset
+  RefreshSelectionDump(s);  // it shows the offset
+  s.ui.Refresh();
   return true;
 }
 

@@ -2,12 +2,15 @@
 // confirmation, and the checksums.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "buffer/checksum.h"
 #include "core/buffer_edits.h"
+#include "core/panel_hooks.h"
+#include "core/report.h"
 #include "core/selection.h"
 #include "support/fixture.h"
 
@@ -129,8 +132,14 @@ TEST(OffsetField, ParsesHexRefusesOffsetsPastTheChipAndRewritesOnLeave) {
     BoardFixture f;
     SetBufferSize(f.s, c.chip);
     f.s.buf.BufferOffset = 0x55;
+    winstat(f.s);
     OffsetChanged(f.s, c.text);
     EXPECT_EQ(f.s.buf.BufferOffset, c.offset);
+    // The "Konfiguracja" dump follows every change, not only the next refresh.
+    const auto ofset = std::find_if(f.s.panel.dump.begin(), f.s.panel.dump.end(),
+                                    [](const auto& row) { return row.first == "Ofset"; });
+    ASSERT_NE(ofset, f.s.panel.dump.end());
+    EXPECT_EQ(ofset->second, Format(" 0x%.6X", c.offset));
     EXPECT_EQ(!f.ui.messages.empty() && f.ui.Last().kind == kError, c.refused);
     OffsetExit(f.s);
     EXPECT_EQ(f.s.controls.edOffset, c.onLeave);

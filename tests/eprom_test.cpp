@@ -2,11 +2,15 @@
 // retry limits and timings, verify and blank-check reports, offsets, cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "chips/parallel/eprom.h"
 #include "chips/parallel/generic.h"
 #include "core/catalogue.h"
 #include "core/dispatch.h"
 #include "core/handlers.h"
+#include "core/report.h"
 #include "sim/factory.h"
 #include "sim/models/uv_eprom.h"
 #include "support/fixture.h"
@@ -246,6 +250,85 @@ TEST(EpromProgram, Nmos2716PulseIsTwiceTwp) {
   f.ExpectEndedClean();
 }
 
+// A track-bar move made while a skipped 0xFF byte is pumped applies to the
+// next byte programmed.
+TEST(EpromProgram, TrackBarMoveAppliesFromTheNextByte) {
+  for (int32_t tag : {215, 202, 204}) {
+    EpromFixture f;
+    f.Choose(0, tag);
+    SCOPED_TRACE(f.chip->Name());
+    f.chip->RecordPulses(true);
+    f.s.profile.Skip0xFF = true;
+    f.s.buf.Fill(0x00);
+    f.s.buf.Set(1, 0xFF);
+    f.s.buf.DataLength = 2;
+    f.ui.onPump = [&f] {
+      if (f.ui.gauge == 1) f.s.profile.ProgramPulseTicks = 300;
+    };
+    f.Run(Command::Program);
+    EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+    const int64_t factor = tag == 215 ? 2 : 1;  // the 2716 type pulses 2 x tWP
+    EXPECT_EQ(f.PulseWidthsAt(0), (std::vector<int64_t>{factor * 140 + 1}));
+    EXPECT_EQ(f.PulseWidthsAt(2), (std::vector<int64_t>{factor * 300 + 1}));
+    f.ExpectEndedClean();
+  }
+}
+
+// The control-register writes of a one-byte run, each with the ticks waited
+// since the write before it (of either register), from the first write after
+// the power-up settle: the level changes and waits of the data sheets'
+// programming cycles as the routines are to drive them.
+TEST(EpromProgram, ControlSequenceOfOneByte) {
+  struct Case {
+    int32_t tag;
+    int pulses;  // the cell's need in typical pulse times
+    const char* want;
+  };
+  const Case cases[] = {
+      // ProgramVerifyAtVcc: Vpp, address lines high, Vpp again; the attempt:
+      // Vpp 100, address, bus 10, pulse 140, tWC, Vpp off 100, serial 5,
+      // /CE 10, read, /CE off; the closing Vpp off.
+      {204, 1,
+       "C04@0 C04@1000 C04@0 C04@1000 C04@100 C06@0 C0E@10 C06@140 C07@0 C05@100 C0D@5 C05@0 C05@0"},
+      // ProgramTwoPass: the program pass, Vpp off 2000, power-up, the read of
+      // the verify pass and one repair pulse of 150.
+      {205, 2,
+       "C04@0 C04@1000 C04@0 C06@0 C0E@10 C06@140 C07@20 C07@2000 C05@0 C01@0 C05@1000 C05@90000 "
+       "C05@1000 C05@0 C05@0 C0D@0 C05@0 C05@5 C05@5 C04@5 C06@500 C0E@0 C06@150 C07@50 C05@1000 "
+       "C0D@0 C05@0"},
+  };
+  for (const Case& c : cases) {
+    EpromFixture f;
+    f.Choose(0, c.tag);
+    SCOPED_TRACE(f.chip->Name());
+    f.chip->SetPulsesNeeded(0, c.pulses);
+    f.s.buf.Fill(0x00);
+    f.s.buf.DataLength = 0;
+    f.board->EnableTrace(true);
+    f.Run(Command::Program);
+    EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+    std::string got;
+    int64_t previous = 0;
+    bool started = false;
+    size_t wanted = std::count(c.want, c.want + std::strlen(c.want), '@');
+    size_t n = 0;
+    for (const auto& e : f.board->Trace()) {
+      if (e.read) continue;
+      const int64_t wait = e.time - previous - 1;
+      previous = e.time;
+      if (e.reg != hw::Reg::Control) continue;
+      if (!started) {
+        started = wait == 90000;
+        continue;
+      }
+      if (n++ == wanted) break;
+      got += Format("%sC%02X@%lld", got.empty() ? "" : " ", e.value, static_cast<long long>(wait));
+    }
+    EXPECT_EQ(got, c.want);
+    f.ExpectEndedClean();
+  }
+}
+
 // A cell that never programs is reported after the routine's attempt limit.
 TEST(EpromProgram, AttemptLimits) {
   struct Case {
@@ -422,6 +505,36 @@ TEST(EpromBlankCheck, M87C256CoversTheWholeChip) {
     EXPECT_EQ(f.ui.Last().text, programmed ? " Błąd w 0x007FF0  układ = 0x00  bufor = 0xFF  " : "Układ pusty ");
     EXPECT_EQ(f.ui.Last().kind, programmed ? kError : kSuccess);
     EXPECT_EQ(f.s.buf.DataLength, 0x10u);
+    f.ExpectEndedClean();
+  }
+}
+
+
+// Reads, verifies and blank checks only look: no part may see its program
+// condition (Vpp, the board driving the bus, the program pin active), however
+// short, and repeating them leaves the chip as it was.
+TEST(EpromModels, ChecksNeverPulseTheChip) {
+  struct Case {
+    int32_t type, tag;
+  };
+  const Case cases[] = {{13, 101}, {0, 202}, {0, 204}, {0, 205}, {0, 501}};
+  for (const Case& c : cases) {
+    EpromFixture f;
+    f.Choose(c.type, c.tag);
+    SCOPED_TRACE(f.chip->Name());
+    const uint32_t size = f.s.buf.DeviceSize;
+    for (uint32_t a = 0; a < size; ++a) f.chip->Set(a, a < 0x40 ? EpromFixture::Pattern(a) : 0xFF);
+    for (int round = 0; round < 12; ++round) {
+      f.s.buf.Fill(0xFF);
+      f.LoadImage(0x40);
+      f.s.VerifyAfterProgram = false;
+      f.Run(Command::Verify);
+      ASSERT_EQ(f.ui.Last().text, "Weryfikacja OK  ");
+      f.Run(Command::Read);
+      f.Run(Command::Blank);
+    }
+    EXPECT_EQ(f.chip->PulseCount(), 0u);
+    for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.chip->At(a), a < 0x40 ? EpromFixture::Pattern(a) : 0xFF) << a;
     f.ExpectEndedClean();
   }
 }

@@ -134,10 +134,21 @@ TEST_F(Files, HexLinesAreReadSeventyNineCharactersAtATime) {
   const std::vector<uint8_t> d33(33, 0x42);
   ASSERT_TRUE(LoadFile(s, Put("fits.hex", Rec(0, 0, d33))));
   EXPECT_EQ(s.buf.DataLength, 33u);
-  // 34 make 79 characters; the line end comes in a read of its own, which has no ":".
-  EXPECT_FALSE(LoadFile(s, Put("long.hex", Rec(0, 0, std::vector<uint8_t>(34, 0x42)))));
+  // 34 make 79 characters: the record fills one read, and its line end (CR LF
+  // or LF alone) is not a blank line of its own.
+  const std::string r34 = Rec(0, 0, std::vector<uint8_t>(34, 0x42));
+  const std::string r34lf = r34.substr(0, 79) + "\n";
+  ASSERT_TRUE(LoadFile(s, Put("r34.hex", r34 + Rec(0, 0x40, Bytes({7})))));
+  EXPECT_EQ(s.buf.DataLength, 0x41u);
+  EXPECT_EQ(s.buf.Get(33), 0x42);
+  ASSERT_TRUE(LoadFile(s, Put("r34lf.hex", r34lf + r34lf)));
+  EXPECT_EQ(s.buf.DataLength, 34u);
+  // A blank line after it still fails, as does a longer line split by the read.
+  EXPECT_FALSE(LoadFile(s, Put("blank.hex", r34 + "\r\n" + Rec(0, 0x40, Bytes({7})))));
   EXPECT_EQ(ui.Last().text, "ytu sumy kontrolnej! ");
-  EXPECT_EQ(s.buf.Get(33), 0x42);  // the record itself was whole
+  EXPECT_EQ(s.buf.Get(0x40), 0xFF);
+  EXPECT_FALSE(LoadFile(s, Put("long.hex", Rec(0, 0, std::vector<uint8_t>(35, 0x42)))));
+  EXPECT_EQ(ui.Last().kind, kError);
 }
 
 TEST_F(Files, LineEndSplitAcrossTheReadBlock) {
@@ -189,11 +200,27 @@ TEST_F(Files, EachTextReaderFallsBackToTheOtherOnce) {
   EXPECT_EQ(s.buf.DataLength, 0x103u);
   EXPECT_EQ(s.buf.Get(0x102), 3);
 
-  // An .s file of HEX records has no S1/S2/S3 line: every line is skipped.
+  // An .s file of HEX records holds no S-record at all: it is read as HEX.
   ui.messages.clear();
-  ASSERT_TRUE(LoadFile(s, Put("hex.s", Rec(0, 0x10, Bytes({9})))));
-  EXPECT_EQ(s.buf.DataLength, 0u);
-  EXPECT_EQ(s.buf.Get(0x10), 0xFF);
+  ASSERT_TRUE(LoadFile(s, Put("hex.s", Rec(0, 0x10, Bytes({9})) + ":00000001FF\r\n")));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Bufor załadowano  ");
+  EXPECT_EQ(s.buf.DataLength, 0x11u);
+  EXPECT_EQ(s.buf.Get(0x10), 9);
+  EXPECT_EQ(ui.title, kPrefix + "hex.s");
+  // Nor does a file of neither kind, or an empty one, load as an empty success;
+  // a .hex file sent here by its first line is not sent back.
+  for (const char* name : {"text.s19", "empty.s", "text.hex"}) {
+    SCOPED_TRACE(name);
+    ui.messages.clear();
+    s.buf.DataLength = 0x1234;
+    const std::string text = std::string(name) == "empty.s" ? "" : "Some text, no records\r\n";
+    EXPECT_FALSE(LoadFile(s, Put(name, text)));
+    EXPECT_EQ(ui.Last().text, NoSRecordsText());
+    EXPECT_EQ(ui.Last().text, "Brak rekordów S w pliku  ");
+    EXPECT_EQ(ui.Last().kind, kError);
+    EXPECT_EQ(s.buf.DataLength, 0x1234u);
+  }
   // A failing S-record line that holds a ":" sends the file to the HEX reader.
   ui.messages.clear();
   ASSERT_TRUE(LoadFile(s, Put("mixed.s", "S1" + Rec(0, 0x10, Bytes({9})))));
@@ -307,6 +334,21 @@ TEST_F(Files, BinaryLoad) {
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ui.title, kPrefix);
   EXPECT_EQ(s.buf.Get(0), 0xFF);
+
+  // A file longer than the buffer: its first 4 MiB are there, reported as cut.
+  const std::string big = RandomBytes(ChipBuffer::kSize + 1, 9);
+  ui.title = "before";
+  EXPECT_FALSE(LoadFile(s, Put("big.bin", big)));
+  EXPECT_EQ(ui.Last().text, FileTooLargeText());
+  EXPECT_EQ(ui.Last().text, "Plik większy niż bufor (0x400000), załadowano tylko początek  ");
+  EXPECT_EQ(ui.Last().kind, kError);
+  EXPECT_EQ(s.buf.DataLength, ChipBuffer::kSize);
+  EXPECT_EQ(s.buf.Get(ChipBuffer::kSize - 1), static_cast<uint8_t>(big[ChipBuffer::kSize - 1]));
+  EXPECT_EQ(ui.title, kPrefix);
+  // Exactly 4 MiB fits.
+  ASSERT_TRUE(LoadFile(s, Put("full.bin", big.substr(0, ChipBuffer::kSize))));
+  EXPECT_EQ(ui.Last().text, "Bufor załadowano     ");
+  EXPECT_EQ(ui.title, kPrefix + "full.bin");
 
   for (const std::string& missing : {Path("none.bin"), Path("none.hex"), Path("none.s19"), Path("none.eep"),
                                      dir.string()}) {

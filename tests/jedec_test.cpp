@@ -291,6 +291,28 @@ TEST(Jedec, BootBlockIsWrittenOnlyWithTwelveVoltsOnReset) {
   }
 }
 
+TEST(Jedec, TwelveVoltsOnResetTemporarilyUnprotectsProtectedSectors) {
+  // M29F010B: 12 V on RESET lifts a sector's protection for program and erase.
+  for (bool unlock : {false, true}) {
+    SCOPED_TRACE(unlock ? "cbProtect checked" : "cbProtect unchecked");
+    JedecFixture f(&AT49F00x_Click, 411);
+    f.chip->ProtectSector(f.chip->SectorForAddress(0x4000), true);
+    cbProtectClick(f.s, unlock);
+    f.s.buf.Fill(0x00);
+    f.s.buf.DataLength = 0x0F;
+    f.s.buf.BufferOffset = 0x4000;
+    f.ui.answers = {true};
+    RunCommand(f.s, Command::Program);
+    EXPECT_EQ(f.ui.Last().text, unlock ? std::string("Zaprogramowano OK  ") : MismatchText(0x4000, 0xFF, 0x00));
+    EXPECT_EQ(f.chip->Contents()[0x4000], unlock ? 0x00 : 0xFF);
+    f.chip->Contents()[0x4100] = 0x00;
+    RunCommand(f.s, Command::Erase);
+    EXPECT_EQ(f.chip->Contents()[0x4100], unlock ? 0xFF : 0x00);
+    EXPECT_TRUE(f.chip->SectorProtected(f.chip->SectorForAddress(0x4000))) << "the protection itself stays";
+    f.ExpectIdle();
+  }
+}
+
 TEST(Jedec, StaleBootBlockOptionPutsNoHighVoltageOnOtherChips) {
   JedecFixture f(&AT49F00x_Click, 103);
   cbProtectClick(f.s, true);

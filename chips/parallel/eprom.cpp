@@ -176,10 +176,19 @@ struct Retry {
 // once and returns the byte read back.
 template <class Attempt>
 void ProgramBytes(Session& s, Run& r, Retry rule, Attempt attempt) {
+  const auto reload = [&s, &r, rule] {
+    if (rule.reload) {
+      r.twp = s.profile.ProgramPulseTicks;
+      r.twc = s.profile.WriteCycleTicks;
+    }
+  };
   for (uint64_t i = 0; i <= r.last; ++i) {
     const uint8_t want = s.buf.Get(i);
     if (Skipped(s, want)) {
+      // A skipped byte counts as done: a track-bar move made meanwhile
+      // applies to the next byte too.
       if (!ByteDone(s, i, 0, 0, 0)) return;
+      reload();
       continue;
     }
     const uint32_t address = static_cast<uint32_t>(r.offset + i);
@@ -200,10 +209,7 @@ void ProgramBytes(Session& s, Run& r, Retry rule, Attempt attempt) {
       }
     }
     if (!ByteDone(s, i, n, twp, twc)) return;
-    if (rule.reload) {
-      r.twp = s.profile.ProgramPulseTicks;
-      r.twc = s.profile.WriteCycleTicks;
-    }
+    reload();
   }
 }
 
@@ -451,7 +457,10 @@ void M87C256Check(Session& s, bool blank) {
   if (b.FullDeviceSize == 0) return;
   if (!blank && !s.VerifyAfterProgram && b.BufferOffset != 0 && !ConfirmOffset(s)) return;
   hw::PowerUp(s.hw);
-  Ctl(s, kC3, !s.profile.Epr64Mode);
+  // /E stays high (C3 cleared), the data sheet's program verify: with /E low
+  // at Vpp every bus-mode gap between reads would be a program pulse of
+  // whatever the data register holds.
+  Ctl(s, kC3, false);
   Wait(s, blank ? 500 : 100);
   uint32_t offset = 0;
   uint64_t last = b.DeviceSize - 1;

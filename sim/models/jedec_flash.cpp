@@ -27,10 +27,13 @@ int JedecFlashModel::SectorForAddress(uint32_t a) const {
 }
 
 bool JedecFlashModel::Writable(uint32_t a) const {
+  // 12 V on RESET is the temporary sector unprotect: protected sectors and
+  // a locked boot block take program and erase while it lasts.
+  if (vhv_) return true;
   const int s = SectorForAddress(a);
   if (protected_[static_cast<size_t>(s)]) return false;
   const bool boot = std::find(config_.bootSectors.begin(), config_.bootSectors.end(), s) != config_.bootSectors.end();
-  return !boot || vhv_;
+  return !boot;
 }
 
 void JedecFlashModel::BuildCfi() {

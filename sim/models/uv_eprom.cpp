@@ -76,10 +76,6 @@ void UvEpromModel::Lines(const BoardLines& l, int64_t now) {
 void UvEpromModel::EndPulse(int64_t now) {
   pulseOn_ = false;
   const int64_t width = now - pulseStart_;
-  if (width < part_.minPulseTicks) {
-    Note("program condition too short to program, ignored");
-    return;
-  }
   ++pulseCount_;
   if (record_) pulses_.push_back({pulseAddress_, pulseData_, pulseStart_, width});
   Apply(pulseAddress_, pulseData_, width);

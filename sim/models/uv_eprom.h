@@ -53,10 +53,9 @@ struct EpromPart {
   std::string name;
   uint32_t size = 0;          // bytes (16-bit parts: twice the words)
   EpromPins pins = EpromPins::CePgm;
-  int64_t cellTicks = 100;    // accumulated pulse time a typical cell bit needs
-  // Shorter program conditions (a few microseconds of /E low at Vpp while the
-  // board drives the bus between verify reads) move no charge: noted, ignored.
-  int64_t minPulseTicks = 20;
+  // Accumulated pulse time a typical cell bit needs. Every program condition
+  // adds its time, however short: charge moves as long as it holds.
+  int64_t cellTicks = 100;
   bool wordWide = false;      // 16-bit part on the adapter
 };
 

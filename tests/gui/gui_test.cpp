@@ -30,6 +30,7 @@
 #include "app/grid_models.h"
 #include "app/test_page.h"
 #include "buffer/files.h"
+#include "chips/ident/show_id.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/selection.h"
@@ -111,6 +112,7 @@ class GuiTest : public QObject {
   void loadAHexFileShowsChecksumAndGrid();
   void bufferEditsFromTheMenusAndTheMovePanel();
   void getIdShowsTheIdPanel();
+  void idPanelCaptionsAndLockRows();
   void cancelInTheMiddleOfARead();
   void closingDuringAReadWaitsForTheRoutine();
   void closeSavesAndRestartRestoresTheChip();
@@ -369,12 +371,8 @@ void GuiTest::getIdShowsTheIdPanel() {
   QVERIFY(!win.find<QLineEdit>("edManufacID")->text().trimmed().isEmpty());
   QVERIFY(!win.find<QLineEdit>("edDeviceName")->text().trimmed().isEmpty());
   QVERIFY(win.w->VirtualBoard()->PoweredDown());
-  // Maker and chip: code beside name under their own labels; of the lock rows
-  // only the two state fields stay, without a label.
+  // Of the lock rows only the two state fields stay, without a label.
   auto* panel = win.find<QGroupBox>("pIDcode");
-  QCOMPARE(panel->title(), QString("Elektroniczne ID"));
-  QCOMPARE(win.find<QLabel>("lbManufacID")->text(), QString("Producent"));
-  QCOMPARE(win.find<QLabel>("lbDeviceID")->text(), QString::fromUtf8("Kod układu"));
   QCOMPARE(win.find<QLineEdit>("edManufacName")->text(), QString(" AMD"));
   for (const char* hidden : {"lbLockbit", "edLockbit", "lbBootBlock2", "edBootBlockID"})
     QVERIFY2(!win.find<QWidget>(hidden)->isVisible(), hidden);
@@ -388,6 +386,41 @@ void GuiTest::getIdShowsTheIdPanel() {
   // A new operation's progress panel hides it.
   QTest::mouseClick(win.find<QToolButton>("sbBlank"), Qt::LeftButton);
   QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
+}
+
+void GuiTest::idPanelCaptionsAndLockRows() {
+  Window win(data_.path());
+  Session& s = win.w->session();
+  auto* panel = win.find<QGroupBox>("pIDcode");
+  auto shown = [&](const char* name) { return win.find<QWidget>(name)->isVisible(); };
+  auto label = [&](const char* name) { return win.find<QLabel>(name)->text(); };
+
+  // EON top boot block: only the second lock row, under its own label.
+  s.profile.DeviceType = 4;
+  s.BootLockBottom = 1;
+  s.BootLockTop = 0;
+  ShowChipId8(s, 0x1C, 0x89);
+  QVERIFY(panel->isVisible());
+  QCOMPARE(panel->title(), QString::fromUtf8("Elektroniczne ID"));
+  QCOMPARE(label("lbManufacID"), QString("Producent"));
+  QCOMPARE(label("lbDeviceID"), QString::fromUtf8("Kod układu"));
+  QCOMPARE(win.find<QLineEdit>("edManufacName")->text(), QString(" EON"));
+  QCOMPARE(win.find<QLineEdit>("edDeviceName")->text(), QString(" EN29F800T"));
+  QVERIFY(!shown("edLockbit") && !shown("lbLockbit") && !shown("edLockMode"));
+  QVERIFY(shown("edBootBlockID") && shown("lbBootBlock2") && shown("edBootBlockID2"));
+  QCOMPARE(label("lbBootBlock2"), QString("Boot block Top"));
+  QCOMPARE(win.find<QLineEdit>("edBootBlockID")->text(), QString(" 0x00"));
+  QCOMPARE(win.find<QLineEdit>("edBootBlockID2")->text(), QString(" LockOut Disable"));
+
+  // Word-wide codes: the first lock byte without its label, no second row.
+  ShowChipId16(s, 0x0089, 0x88C1);
+  QCOMPARE(win.find<QLineEdit>("edDeviceName")->text(), QString(" 28F800 C3B"));
+  QVERIFY(shown("edLockbit") && !shown("lbLockbit"));
+  QVERIFY(!shown("edBootBlockID") && !shown("lbBootBlock2"));
+  QCOMPARE(win.find<QLineEdit>("edLockbit")->text(), QString(" 0x01"));
+
+  QTest::mouseClick(win.find<QPushButton>("btnOK_ID"), Qt::LeftButton);
+  QVERIFY(!panel->isVisible());
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // script, and can press Cancel at the N-th pump.
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class RecordingUi : public Ui {
   // Set by the test: pressing Cancel sets this flag.
   int32_t* cancelFlag = nullptr;
   int cancelAtPump = -1;  // press Cancel at this pump (1-based), -1 never
+  std::function<void()> onPump;  // what the user does while messages are pumped
   std::deque<bool> answers;  // for YesNo/OkCancel, in order; empty = "yes"
 
   std::vector<Shown> messages;
@@ -49,6 +51,7 @@ class RecordingUi : public Ui {
   void ProcessMessages() override {
     ++pumps;
     if (cancelFlag && pumps == cancelAtPump) *cancelFlag = 1;
+    if (onPump) onPump();
   }
   void InfoBox(const std::string& text) override { boxes.push_back(text); }
   void ErrorBox(const std::string& text) override { boxes.push_back(text); }
