@@ -677,6 +677,7 @@ void GuiTest::gridRowsFollowTheChipSize() {
   auto* words = win.find<QTableView>("ProgGrid");
   for (int c = 0; c < 18; ++c) QCOMPARE(grid->columnWidth(c), c == 0 ? 69 : c == 17 ? 140 : 16);
   for (int c = 0; c < 10; ++c) QCOMPARE(words->columnWidth(c), c == 0 ? 69 : c == 9 ? 140 : 33);
+  for (QTableView* t : {grid, words}) QCOMPARE(t->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   SetBufferSize(s, 0x400000);
   winstat(s);
   QCOMPARE(grid->model()->rowCount(), 262144);
