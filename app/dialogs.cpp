@@ -49,14 +49,31 @@ bool MessageBoxDialogs::OkCancel(QWidget* parent, const QString& text) {
          QMessageBox::Ok;
 }
 
-namespace {
-FileChoice RunFileDialog(QFileDialog& d, const QStringList& filters) {
+void SetUpFileDialog(QFileDialog& d, const QStringList& filters, int initialFilter) {
   QStringList qt;
   for (const QString& f : filters) qt << QtFilter(f);
+  // The type list shows the labels as written; the patterns work unseen.
+  d.setOption(QFileDialog::HideNameFilterDetails, true);
+  d.setNameFilters(qt);
+  if (initialFilter >= 1 && initialFilter <= qt.size()) d.selectNameFilter(qt[initialFilter - 1]);
+}
+
+int ChosenFilter(const QFileDialog& d, const QStringList& filters) {
+  // With the details hidden the dialog names the choice by its label alone.
+  const QString chosen = d.selectedNameFilter();
+  for (qsizetype i = 0; i < filters.size(); ++i) {
+    const QString label = filters[i].left(filters[i].indexOf('|')).simplified();
+    if (chosen == QtFilter(filters[i]) || chosen.simplified() == label) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+namespace {
+FileChoice RunFileDialog(QFileDialog& d, const QStringList& filters) {
   FileChoice out;
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return out;
   out.path = d.selectedFiles().first();
-  out.filter = static_cast<int>(qt.indexOf(d.selectedNameFilter())) + 1;
+  out.filter = ChosenFilter(d, filters);
   return out;
 }
 }  // namespace
@@ -67,10 +84,7 @@ FileChoice MessageBoxDialogs::OpenFile(QWidget* parent, const QString& title, co
   d.setFileMode(QFileDialog::ExistingFile);
   d.setAcceptMode(QFileDialog::AcceptOpen);
   d.setOption(QFileDialog::ReadOnly, false);
-  QStringList qt;
-  for (const QString& f : filters) qt << QtFilter(f);
-  d.setNameFilters(qt);
-  if (initialFilter >= 1 && initialFilter <= qt.size()) d.selectNameFilter(qt[initialFilter - 1]);
+  SetUpFileDialog(d, filters, initialFilter);
   return RunFileDialog(d, filters);
 }
 
@@ -79,10 +93,7 @@ FileChoice MessageBoxDialogs::SaveFile(QWidget* parent, const QStringList& filte
   QFileDialog d(parent, QString(), folder);
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setFileMode(QFileDialog::AnyFile);
-  QStringList qt;
-  for (const QString& f : filters) qt << QtFilter(f);
-  d.setNameFilters(qt);
-  if (initialFilter >= 1 && initialFilter <= qt.size()) d.selectNameFilter(qt[initialFilter - 1]);
+  SetUpFileDialog(d, filters, initialFilter);
   if (!fileName.isEmpty()) d.selectFile(fileName);
   return RunFileDialog(d, filters);
 }

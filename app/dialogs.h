@@ -6,6 +6,8 @@
 
 class QWidget;
 
+class QFileDialog;
+
 namespace tilvar::gui {
 
 struct FileChoice {
@@ -45,5 +47,9 @@ class MessageBoxDialogs final : public DialogService {
 // A file-dialog filter "Label|*.A;*.B" as Qt writes it, matching upper- and
 // lower-case extensions alike: "Label (*.A *.a *.B *.b)".
 QString QtFilter(const QString& entry);
+// Type list and its first choice (1-based) of an open or save dialog.
+void SetUpFileDialog(QFileDialog& d, const QStringList& filters, int initialFilter);
+// The type the user left the dialog on (1-based; 0 when none matches).
+int ChosenFilter(const QFileDialog& d, const QStringList& filters);
 
 }  // namespace tilvar::gui

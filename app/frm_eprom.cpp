@@ -57,6 +57,13 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name, const QString& text =
 
 }  // namespace
 
+void NameApplication() {
+  QApplication::setApplicationName(QStringLiteral("Eprom"));
+  QApplication::setOrganizationName(QStringLiteral("Tilvar"));
+  // No display name: the platform would append it to every window title,
+  // which must read as the prefix and the file or chip name alone.
+}
+
 TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
   setObjectName("frmEprom");
   if (options_.dialogs) {
@@ -342,7 +349,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   cbFastPro = new QCheckBox(QStringLiteral("Szybkie programowanie"), page);
   cbFastPro->setObjectName("cbFastPro");
   connect(cbFastPro, &QCheckBox::clicked, this, [this](bool on) {
-    session_->profile.FastProgram = on;
+    session_->profile.FastProgram = session_->panel.cbFastPro_checked = on;
     RefreshSelectionDump(*session_);
     RenderPanel();
   });
@@ -455,7 +462,10 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
     for (int i = 0; i < 4; ++i) {
       auto* r = new QRadioButton(QString::fromUtf8(captions[i]), g51);
       r->setObjectName(names[i]);
-      connect(r, &QRadioButton::clicked, this, [this, i] { session_->controls.mcs51_ModeLock = i; });
+      connect(r, &QRadioButton::clicked, this, [this, i] {
+        // The panel too: a later redraw checks the radio it names.
+        session_->controls.mcs51_ModeLock = session_->panel.lockRadio = i;
+      });
       lockRadios[static_cast<size_t>(i)] = r;
       g51->layout()->addWidget(r);
     }
@@ -465,7 +475,24 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   group("pAVRsetting", QStringLiteral(" AVR "));
   group("pPICSettings", QStringLiteral(" PIC "));
   group("p28Fx00setting", QStringLiteral(" 28Fx00 "));
-  group("pFirwareHubSetting", QStringLiteral(" HUB / LPC "));
+  QGroupBox* gHub = group("pFirwareHubSetting", QStringLiteral(" HUB / LPC "));
+  {
+    gHub->layout()->addWidget(new QLabel(QStringLiteral("R\\C czas opóźnienia  (Wł-Wył Vcc)"), gHub));
+    auto* row = new QHBoxLayout;
+    tbRCtime = new QSlider(Qt::Horizontal, gHub);
+    tbRCtime->setObjectName("tbRCtime");
+    tbRCtime->setRange(10, 500);
+    tbRCtime->setValue(session_->PowerOnDelayTicks);
+    edRCtime = ReadOnlyEdit(gHub, "edRCtime", QStringLiteral(" 100 uS"));
+    edRCtime->setMaximumWidth(90);
+    connect(tbRCtime, &QSlider::valueChanged, this, [this](int position) {
+      session_->PowerOnDelayTicks = position;
+      edRCtime->setText(QString::fromStdString(hw::RcTimeText(position)));
+    });
+    row->addWidget(tbRCtime, 1);
+    row->addWidget(edRCtime);
+    static_cast<QVBoxLayout*>(gHub->layout())->addLayout(row);
+  }
   // The JEDEC options sit beside the groups: several families show them.
   cb5555 = new QCheckBox(QStringLiteral("( 5555,2AAA,5555,.. )"), familyArea);
   cb5555->setObjectName("cb5555");
@@ -519,7 +546,7 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
     t->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     t->horizontalHeader()->setFont(f);
     t->horizontalHeader()->setHighlightSections(false);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -529,7 +556,7 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
     return t;
   };
   std::vector<int> progWidths{69, 33, 33, 33, 33, 33, 33, 33, 33, 140};
-  std::vector<int> hexWidths(18, 20);
+  std::vector<int> hexWidths(18, 16);
   hexWidths[0] = 69;
   hexWidths[17] = 140;
   ProgGrid = make("ProgGrid", progModel, progWidths);
@@ -602,33 +629,31 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
   pIDcode->setObjectName("pIDcode");
   pIDcode->setAutoFillBackground(true);
   {
-    auto* f = new QFormLayout(pIDcode);
-    f->setVerticalSpacing(3);
-    // Names and states go beside their codes without a label of their own.
-    struct IdRow {
-      const char* edit;
-      const char* label;
-      const char* caption;
-    };
-    const IdRow rows[] = {{"edManufacID", "lbManufacID", "Producent"},
-                          {"edManufacName", nullptr, nullptr},
-                          {"edDeviceID", "lbDeviceID", "Kod układu"},
-                          {"edDeviceName", nullptr, nullptr},
-                          {"edLockbit", "lbLockbit", "Blokada / Wypal Bit"},
-                          {"edLockMode", nullptr, nullptr},
-                          {"edBootBlockID", "lbBootBlock2", "Blokada / Wypal Bit"},
-                          {"edBootBlockID2", nullptr, nullptr}};
-    for (const IdRow& r : rows) {
-      auto* label = new QLabel(r.caption ? QString::fromUtf8(r.caption) : QString(), pIDcode);
-      if (r.label) label->setObjectName(r.label);
-      f->addRow(label, ReadOnlyEdit(pIDcode, r.edit));
+    // Code and name side by side, one row each for maker, chip and the two
+    // lock or boot-block bytes.
+    auto* g = new QGridLayout(pIDcode);
+    g->setVerticalSpacing(3);
+    const char* rows[][4] = {{"lbManufacID", "Producent", "edManufacID", "edManufacName"},
+                             {"lbDeviceID", "Kod układu", "edDeviceID", "edDeviceName"},
+                             {"lbLockbit", "Blokada / Wypal Bit", "edLockbit", "edLockMode"},
+                             {"lbBootBlock2", "Blokada / Wypal Bit", "edBootBlockID", "edBootBlockID2"}};
+    int r = 0;
+    for (auto& row : rows) {
+      auto* label = new QLabel(QString::fromUtf8(row[1]), pIDcode);
+      label->setObjectName(row[0]);
+      g->addWidget(label, r, 0);
+      g->addWidget(ReadOnlyEdit(pIDcode, row[2]), r, 1);
+      g->addWidget(ReadOnlyEdit(pIDcode, row[3]), r, 2);
+      ++r;
     }
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 2);
     auto* close = new QPushButton(QStringLiteral("OK"), pIDcode);
     close->setObjectName("btnOK_ID");
     connect(close, &QPushButton::clicked, pIDcode, &QWidget::hide);
-    f->addRow(close);
+    g->addWidget(close, r, 1, 1, 2);
   }
-  pIDcode->setGeometry(122, 150, 360, 250);
+  pIDcode->setGeometry(122, 225, 360, 150);
   pIDcode->setVisible(false);
 
   pMoveAB = new QGroupBox(QStringLiteral("Przenieś dane ( A do B )"), central);

@@ -65,6 +65,9 @@ struct WindowOptions {
   QString dataFolder;                                // virtual chips' images; empty: the user's data folder
 };
 
+// The application's names (settings folder, dialogs) before the window exists.
+void NameApplication();
+
 class TfrmEprom : public QMainWindow, public Ui {
   Q_OBJECT
  public:
@@ -207,6 +210,8 @@ class TfrmEprom : public QMainWindow, public Ui {
   QSlider* tbTWC = nullptr;
   QLineEdit* edTWP = nullptr;
   QLineEdit* edTWC = nullptr;
+  QSlider* tbRCtime = nullptr;
+  QLineEdit* edRCtime = nullptr;
   QLineEdit* edShiftAdr = nullptr;
   QLineEdit* edPatternAdr = nullptr;
   QWidget* familyArea = nullptr;

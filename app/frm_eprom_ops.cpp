@@ -127,31 +127,27 @@ void TfrmEprom::SetTitle(const std::string& title) {
 
 void TfrmEprom::ShowIdPanel(const IdPanel& p) {
   auto set = [&](const char* name, const std::string& text, bool visible) {
-    auto* e = pIDcode->findChild<QLineEdit*>(name);
-    if (!e) return;
-    e->setText(Q(text));
-    e->setVisible(visible);
+    if (auto* e = pIDcode->findChild<QLineEdit*>(name)) {
+      e->setText(Q(text));
+      e->setVisible(visible);
+    }
   };
-  // The two labels come and go on their own: the word-wide display shows the
-  // first lock byte without its label.
   auto label = [&](const char* name, const std::string& caption, bool visible) {
-    auto* l = pIDcode->findChild<QLabel*>(name);
-    if (!l) return;
-    l->setText(Q(caption));
-    l->setVisible(visible);
+    if (auto* l = pIDcode->findChild<QLabel*>(name)) {
+      l->setText(Q(caption));
+      l->setVisible(visible);
+    }
   };
   set("edManufacID", p.edManufacID, true);
   set("edManufacName", p.edManufacName, true);
   set("edDeviceID", p.edDeviceID, true);
   set("edDeviceName", p.edDeviceName, true);
-  set("edLockbit", p.edLockbit, p.edLockbitVisible);
   label("lbLockbit", p.lbLockbit, p.lbLockbitVisible);
+  set("edLockbit", p.edLockbit, p.edLockbitVisible);
   set("edLockMode", p.edLockMode, p.edLockModeVisible);
-  set("edBootBlockID", p.edBootBlockID, p.edBootBlockIDVisible);
   label("lbBootBlock2", p.lbBootBlock2, p.lbBootBlock2Visible);
+  set("edBootBlockID", p.edBootBlockID, p.edBootBlockIDVisible);
   set("edBootBlockID2", p.edBootBlockID2, p.edBootBlockID2Visible);
-  pIDcode->adjustSize();
-  pIDcode->resize(360, pIDcode->sizeHint().height());
   pIDcode->setVisible(p.visible);
   if (p.visible) pIDcode->raise();
 }
@@ -378,8 +374,12 @@ void TfrmEprom::UpdateTimingReadouts() {
   const DeviceProfile& p = session_->profile;
   const hw::TimingPair shown = hw::ShownTimingPair(p.DeviceType, {p.ProgramPulseTicks, p.WriteCycleTicks},
                                                    {p.Mcs51Twp, p.Mcs51Twc}, {p.AvrTwp, p.AvrTwc});
-  edTWP->setText(Q(hw::TimingText(shown.twp)));
-  edTWC->setText(Q(hw::TimingText(shown.twc)));
+  // Into the panel too, so a later redraw without a refresh keeps them.
+  PanelState& panel = session_->panel;
+  panel.edTWP = hw::TimingText(shown.twp);
+  panel.edTWC = hw::TimingText(shown.twc);
+  edTWP->setText(Q(panel.edTWP));
+  edTWC->setText(Q(panel.edTWC));
 }
 
 void TfrmEprom::RerangeTracks() {

@@ -4,9 +4,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Eprom"));
-  QApplication::setOrganizationName(QStringLiteral("Tilvar"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tilvar Eprom "));
+  tilvar::gui::NameApplication();
   tilvar::gui::TfrmEprom window;
   window.show();
   return app.exec();

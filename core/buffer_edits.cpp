@@ -164,7 +164,7 @@ bool FillBufferClick(Session& s, int pattern) {
 }
 
 void Skip0xFFClick(Session& s, bool checked) {
-  s.profile.Skip0xFF = checked;
+  s.profile.Skip0xFF = s.panel.cbSkip_0xFF_checked = checked;
   RefreshSelectionDump(s);
   s.ui.Refresh();
 }

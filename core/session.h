@@ -127,6 +127,7 @@ struct Session {
   bool VerifyAfterProgram = false;
   int32_t ProgrammerCheckResult = 0;
   bool OperationRunning = false;   // the front ends refuse a second command meanwhile
+  int32_t PowerOnDelayTicks = 100;  // tbRCtime: the firmware-hub wait after switching the supply
 
   // Block-move parameters typed on the move panel.
   uint32_t MoveFrom = 0, MoveTo = 0, MoveSize = 0;

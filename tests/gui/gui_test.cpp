@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include "app/gauge.h"
 #include "app/grid_models.h"
 #include "app/test_page.h"
+#include "buffer/files.h"
 #include "chips/ident/show_id.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
@@ -119,6 +122,8 @@ class GuiTest : public QObject {
   void escapeOnCancelCancels();
   void gridShowsBufferCellsOnDemand();
   void gridRowsFollowTheChipSize();
+  void powerOnDelayTrackBar();
+  void redrawsKeepWhatTheUserSet();
   void picAndAvrShowTheWordGridAndTheirEeprom();
   void testPageButtonsDriveTheLines();
   void socketPlacesPinOne();
@@ -218,7 +223,7 @@ void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
   QCOMPARE(win.cell(1, 17).left(1), QString("A"));
   QCOMPARE(win.cell(0x7FF, 0), QString("$007ff0"));
   QCOMPARE(win.cell(0x7FF, 16), QString("%1").arg(uint8_t(0x7FFF * 13 + 1), 2, 16, QChar('0')));
-  QVERIFY(win.w->windowTitle().endsWith("27C256 Bufor") || win.w->windowTitle().contains("27C256"));
+  QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "27C256 Bufor");
 }
 
 void GuiTest::flashAndI2cShowTheirOptions() {
@@ -231,7 +236,14 @@ void GuiTest::flashAndI2cShowTheirOptions() {
   QVERIFY(win.find<QCheckBox>("cbFastPro")->isEnabled());
   QTest::mouseClick(win.find<QCheckBox>("cbFastPro"), Qt::LeftButton);
   QVERIFY(s.profile.FastProgram);
+  QVERIFY(win.find<QCheckBox>("cbFastPro")->isChecked());
   QCOMPARE(win.find<QLineEdit>("ed_FastPro")->text(), QString("1"));
+  // The option boxes show what the routines will do.
+  auto* skip = win.find<QCheckBox>("cbSkip_0xFF");
+  const bool skipping = s.profile.Skip0xFF;
+  skip->click();
+  QCOMPARE(s.profile.Skip0xFF, !skipping);
+  QCOMPARE(skip->isChecked(), !skipping);
   QTest::mouseClick(cb5555, Qt::LeftButton);
   QVERIFY(!s.profile.SequMode);
   QCOMPARE(win.find<QLineEdit>("ed_Sequ")->text(), QString("0"));
@@ -273,6 +285,9 @@ void GuiTest::loadAHexFileShowsChecksumAndGrid() {
   QCOMPARE(win.dialogs.lastFilters[1], QString("Intel Hex  (*.HEX)|*.HEX"));
   QCOMPARE(win.status(), QString::fromUtf8("Bufor załadowano  "));
   QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "test.hex");
+  // Nothing is appended to the title on screen.
+  NameApplication();
+  QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
   QCOMPARE(win.w->session().buf.DataLength, 16u);
   QCOMPARE(win.cell(0, 1), QString("00"));
   QCOMPARE(win.cell(0, 16), QString("0f"));
@@ -356,6 +371,18 @@ void GuiTest::getIdShowsTheIdPanel() {
   QVERIFY(!win.find<QLineEdit>("edManufacID")->text().trimmed().isEmpty());
   QVERIFY(!win.find<QLineEdit>("edDeviceName")->text().trimmed().isEmpty());
   QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  // Of the lock rows only the two state fields stay, without a label.
+  auto* panel = win.find<QGroupBox>("pIDcode");
+  QCOMPARE(win.find<QLineEdit>("edManufacName")->text(), QString(" AMD"));
+  for (const char* hidden : {"lbLockbit", "edLockbit", "lbBootBlock2", "edBootBlockID"})
+    QVERIFY2(!win.find<QWidget>(hidden)->isVisible(), hidden);
+  QVERIFY(win.find<QLineEdit>("edLockMode")->isVisible());
+  QVERIFY(win.find<QLineEdit>("edBootBlockID2")->isVisible());
+  QCOMPARE(win.find<QLineEdit>("edBootBlockID2")->text(), QString(" "));
+  QTest::mouseClick(win.find<QPushButton>("btnOK_ID"), Qt::LeftButton);
+  QVERIFY(!panel->isVisible());
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QVERIFY(panel->isVisible());
   // A new operation's progress panel hides it.
   QTest::mouseClick(win.find<QToolButton>("sbBlank"), Qt::LeftButton);
   QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
@@ -606,11 +633,51 @@ void GuiTest::gridShowsBufferCellsOnDemand() {
   QCOMPARE(p.CellText(2, 0), QString());
 }
 
+void GuiTest::redrawsKeepWhatTheUserSet() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  auto* twp = win.find<QSlider>("tbTWP");
+  QCOMPARE(twp->maximum(), 1400);
+  twp->setValue(1200);
+  QCOMPARE(win.w->session().profile.ProgramPulseTicks, 1200);
+  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.2 mS"));
+  // A redraw that is no refresh (the move panel opening) keeps what the bar says.
+  QTest::mouseClick(win.find<QToolButton>("sbMove"), Qt::LeftButton);
+  QCOMPARE(twp->value(), 1200);
+  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.2 mS"));
+  // So does the MCS-51 lock mode the user picked.
+  Session& s = win.w->session();
+  s.profile.DeviceType = 10;
+  winstat(s);
+  win.find<QRadioButton>("rbLock12")->click();
+  QTest::mouseClick(win.find<QPushButton>("btnMoveCancel"), Qt::LeftButton);
+  QVERIFY(win.find<QRadioButton>("rbLock12")->isChecked());
+  QCOMPARE(s.controls.mcs51_ModeLock, 2);
+}
+
+void GuiTest::powerOnDelayTrackBar() {
+  Window win(data_.path());
+  auto* bar = win.find<QSlider>("tbRCtime");
+  auto* shown = win.find<QLineEdit>("edRCtime");
+  QCOMPARE(bar->minimum(), 10);
+  QCOMPARE(bar->maximum(), 500);
+  QCOMPARE(bar->value(), 100);
+  QCOMPARE(shown->text(), QString(" 100 uS"));
+  bar->setValue(250);
+  QCOMPARE(win.w->session().PowerOnDelayTicks, 250);
+  QCOMPARE(shown->text(), QString(" 250.0 uS"));
+}
+
 void GuiTest::gridRowsFollowTheChipSize() {
   Window win(data_.path());
   Session& s = win.w->session();
   auto* grid = win.find<QTableView>("HexGrid");
   QCOMPARE(grid->model()->rowCount(), 28);  // nothing selected: 29 grid rows, the header one of them
+  // Column widths: address, 16 bytes (8 words), characters.
+  auto* words = win.find<QTableView>("ProgGrid");
+  for (int c = 0; c < 18; ++c) QCOMPARE(grid->columnWidth(c), c == 0 ? 69 : c == 17 ? 140 : 16);
+  for (int c = 0; c < 10; ++c) QCOMPARE(words->columnWidth(c), c == 0 ? 69 : c == 9 ? 140 : 33);
+  for (QTableView* t : {grid, words}) QCOMPARE(t->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   SetBufferSize(s, 0x400000);
   winstat(s);
   QCOMPARE(grid->model()->rowCount(), 262144);
@@ -708,6 +775,23 @@ void GuiTest::aboutBoxShowsTheVersion() {
 void GuiTest::fileFiltersMatchBothCases() {
   QCOMPARE(QtFilter("Intel Hex  (*.HEX)|*.HEX"), QString("Intel Hex  (*.HEX) (*.HEX *.hex)"));
   QCOMPARE(QtFilter("Wszystkie (*.*)|*.*"), QString("Wszystkie (*.*) (*)"));
+  // The dialog lists the labels alone, in order, and starts on the one asked for.
+  QStringList entries;
+  for (const FileFilter& f : kOpenFilters) entries << QString::fromUtf8(f.label) + "|" + QString::fromUtf8(f.patterns);
+  QFileDialog d;
+  d.setOption(QFileDialog::DontUseNativeDialog, true);
+  SetUpFileDialog(d, entries, kOpenFilterInitial);
+  auto* types = d.findChild<QComboBox*>("fileTypeCombo");
+  QVERIFY(types);
+  QCOMPARE(types->count(), 10);
+  // (Qt folds the double blanks of two labels.)
+  for (int i = 0; i < 10; ++i) QCOMPARE(types->itemText(i), QString::fromUtf8(kOpenFilters[i].label).simplified());
+  QCOMPARE(types->currentIndex(), 3);
+  QCOMPARE(ChosenFilter(d, entries), 4);
+  d.selectNameFilter(QtFilter(entries[0]));
+  QCOMPARE(ChosenFilter(d, entries), 1);
+  types->setCurrentIndex(9);
+  QCOMPARE(ChosenFilter(d, entries), 10);
 }
 
 QTEST_MAIN(GuiTest)
