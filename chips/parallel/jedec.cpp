@@ -6,6 +6,7 @@
 #include "chips/ident/show_id.h"
 #include "chips/parallel/generic.h"
 #include "chips/parallel/parallel_common.h"
+#include "core/run_range.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 
@@ -64,8 +65,8 @@ bool OpenProgramRun(Session& s, uint32_t& saved) {
   saved = b.DataLength;
   if (b.DeviceSize == 0) return false;
   if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
-  if (b.DataLength >= b.DeviceSize) b.DataLength = b.DeviceSize - 1;
-  SetProcessGauge(s, "Programowanie...", static_cast<int>(b.DataLength), GaugeColour::Red);
+  if (RunCount(b) == 0) return false;
+  SetProcessGauge(s, "Programowanie...", static_cast<int>(RunCount(b)) - 1, GaugeColour::Red);
   return true;
 }
 
@@ -359,7 +360,7 @@ struct Retry {
 template <class Attempt>
 RunEnd ProgramLoop(Session& s, const Retry& retry, Attempt attempt) {
   ChipBuffer& b = s.buf;
-  for (uint32_t i = 0; i <= b.DataLength; ++i) {
+  for (uint32_t i = 0, count = RunCount(b); i < count; ++i) {
     const uint8_t d = b[i];
     if (!Skipped(s, d)) {
       int32_t p = s.profile.ProgramPulseTicks;
