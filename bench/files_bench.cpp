@@ -12,7 +12,7 @@
 #include <string>
 
 #include "buffer/file_text.h"
-#include "buffer/files.h"
+#include "core/load_save.h"
 #include "core/selection.h"
 #include "hw/clock.h"
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "buffer/checksum.h"
-#include "buffer/files.h"
-#include "buffer/romident.h"
 #include "cli/port_select.h"
 #include "cli/terminal_ui.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
+#include "core/load_save.h"
 #include "core/report.h"
+#include "core/romident_command.h"
 #include "core/selection.h"
 #include "core/session.h"
 #include "hw/trace_backend.h"
