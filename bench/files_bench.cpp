@@ -30,7 +30,7 @@ struct Setup {
   SilentUi ui;
   Session s{clock, ui};
   std::filesystem::path dir;
-  std::string hex, s3;
+  std::string hex, s3, bin;
 
   Setup() {
     dir = std::filesystem::temp_directory_path() / ("tilvar-bench-" + std::to_string(::getpid()));
@@ -41,6 +41,7 @@ struct Setup {
     hex = SaveAs(s, (dir / "data.hex").string(), SaveFormat::Hex).path;
     s3 = (dir / "data.s3").string();
     WriteFileAtomically(s3, FormatSRecords(s.buf, {Block{0, 0, kBytes}}, 4));
+    bin = SaveAs(s, (dir / "data.bin").string(), SaveFormat::Bin).path;
   }
   ~Setup() {
     std::error_code ec;
@@ -87,6 +88,17 @@ void BM_LoadS3_4MiB(benchmark::State& state) {
   Finish(state, b.s3);
 }
 BENCHMARK(BM_LoadS3_4MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A binary file reads in one piece, so the buffer's clear and the copy a
+// load reads into weigh most here.
+void BM_LoadBinary4MiB(benchmark::State& state) {
+  Setup& b = Shared();
+  for (auto _ : state) {
+    if (!LoadFile(b.s, b.bin)) state.SkipWithError("load failed");
+  }
+  Finish(state, b.bin);
+}
+BENCHMARK(BM_LoadBinary4MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The save command writes S2 records for a 4 MiB chip (S3 only above 16 MiB),
 // so the S3 save is the record writer and the atomic write together.
