@@ -60,13 +60,16 @@ void Finish(benchmark::State& state, const std::string& file) {
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
 
-void BM_LoadHex4MiB(benchmark::State& state) {
+// The load command for one of the files made from the buffer.
+void Load(benchmark::State& state, std::string Setup::*file) {
   Setup& b = Shared();
   for (auto _ : state) {
-    if (!LoadFile(b.s, b.hex)) state.SkipWithError("load failed");
+    if (!LoadFile(b.s, b.*file)) state.SkipWithError("load failed");
   }
-  Finish(state, b.hex);
+  Finish(state, b.*file);
 }
+
+void BM_LoadHex4MiB(benchmark::State& state) { Load(state, &Setup::hex); }
 BENCHMARK(BM_LoadHex4MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveHex4MiB(benchmark::State& state) {
@@ -80,24 +83,12 @@ void BM_SaveHex4MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveHex4MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_LoadS3_4MiB(benchmark::State& state) {
-  Setup& b = Shared();
-  for (auto _ : state) {
-    if (!LoadFile(b.s, b.s3)) state.SkipWithError("load failed");
-  }
-  Finish(state, b.s3);
-}
+void BM_LoadS3_4MiB(benchmark::State& state) { Load(state, &Setup::s3); }
 BENCHMARK(BM_LoadS3_4MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A binary file reads in one piece, so the buffer's clear and the copy a
 // load reads into weigh most here.
-void BM_LoadBinary4MiB(benchmark::State& state) {
-  Setup& b = Shared();
-  for (auto _ : state) {
-    if (!LoadFile(b.s, b.bin)) state.SkipWithError("load failed");
-  }
-  Finish(state, b.bin);
-}
+void BM_LoadBinary4MiB(benchmark::State& state) { Load(state, &Setup::bin); }
 BENCHMARK(BM_LoadBinary4MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The save command writes S2 records for a 4 MiB chip (S3 only above 16 MiB),

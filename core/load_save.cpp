@@ -40,12 +40,19 @@ void SetFileTitle(Session& s, const std::string& name) {
   s.ui.SetTitle(s.controls.title);
 }
 
-// The end of a HEX or S-record load that read every line.
-void FinishTextLoad(Session& s, const Input& in, const LoadResult& r, const char* message) {
+// A HEX or S-record file read into a cleared copy of the buffer; read whole,
+// the copy takes the buffer's place, with DataLength, the message and the title.
+template <typename Reader>
+bool ReadText(Session& s, const Input& in, Reader read, const char* message, LoadResult& r) {
+  ChipBuffer scratch = Scratch(s, true);
+  r = read(in, scratch);
+  if (!r.Ok()) return false;
+  Commit(s, scratch);
   s.buf.DataLength = r.length;
   s.LoadHighWater = 0;
   s.ui.Message(message, kPlain);
   SetFileTitle(s, in.Name());
+  return true;
 }
 
 std::string ReadErrorText(LoadStatus status, bool eep) {
@@ -65,15 +72,10 @@ Loaded LoadSRecords(Session& s, const Input& in, bool fallback);
 
 Loaded LoadHex(Session& s, const Input& in, bool fallback) {
   LoadResult r;
-  {
-    ChipBuffer scratch = Scratch(s, true);
-    r = ReadHexInto(in, scratch);
-    if (r.Ok()) {
-      Commit(s, scratch);
-      s.HexAddressBase = r.addressBase;
-      FinishTextLoad(s, in, r, T("Bufor załadowano  "));
-      return {true, true};
-    }
+  const auto read = [](const Input& file, ChipBuffer& b) { return ReadHexInto(file, b); };
+  if (ReadText(s, in, read, T("Bufor załadowano  "), r)) {
+    s.HexAddressBase = r.addressBase;
+    return {true, true};
   }
   AbortWithMessage(s, ReadErrorText(r.status, false));
   if (fallback && r.otherFormat) return LoadSRecords(s, in, false);
@@ -82,15 +84,7 @@ Loaded LoadHex(Session& s, const Input& in, bool fallback) {
 
 Loaded LoadSRecords(Session& s, const Input& in, bool fallback) {
   LoadResult r;
-  {
-    ChipBuffer scratch = Scratch(s, true);
-    r = ReadSRecordsInto(in, scratch);
-    if (r.Ok()) {
-      Commit(s, scratch);
-      FinishTextLoad(s, in, r, T("S Rekord załadowany OK "));
-      return {true, true};
-    }
-  }
+  if (ReadText(s, in, ReadSRecordsInto, T("S Rekord załadowany OK "), r)) return {true, true};
   // A file of HEX records without any S-record goes to the HEX reader
   // unannounced; a failing S-record line holding a ":" after its message.
   if (r.status == LoadStatus::NoSRecords && fallback && r.otherFormat) return LoadHex(s, in, false);
