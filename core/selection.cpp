@@ -118,10 +118,7 @@ void SetBufferSize(Session& s, uint32_t size) {
   s.ui.Refresh();
 }
 
-void FillBuffer(Session& s, int pattern) {
-  s.controls.title = kTitlePrefix;
-  s.ui.SetTitle(s.controls.title);
-  ChipBuffer& b = s.buf;
+void FillBufferBytes(const Session& s, ChipBuffer& b, int pattern) {
   const int32_t type = s.profile.DeviceType;
   if (type == 16 || type == 17) {
     for (uint32_t w = 0; w < 8200; ++w) b.SetWord(w, 0x3FFF);
@@ -149,8 +146,18 @@ void FillBuffer(Session& s, int pattern) {
       default: break;
     }
   }
+}
+
+void BufferRefilled(Session& s) {
+  s.controls.title = kTitlePrefix;
+  s.ui.SetTitle(s.controls.title);
   s.PicConfigWord = 0x3FFF;
   winstat(s);
+}
+
+void FillBuffer(Session& s, int pattern) {
+  FillBufferBytes(s, s.buf, pattern);
+  BufferRefilled(s);
 }
 
 std::string ConfirmOffsetText(uint32_t offset) { return Format("Uyj ofset od 0x%.6X ", offset); }
