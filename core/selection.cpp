@@ -126,8 +126,8 @@ void FillBufferBytes(const Session& s, ChipBuffer& b, int pattern) {
   } else if (type == 18) {
     uint32_t w = 0;
     for (; w < b.PicProgramSize && w < ChipBuffer::kWords; ++w) b.SetWord(w, 0x0FFF);
-    for (uint32_t i = 0; i < s.PicIdWordCount; ++i) b.SetWord(uint64_t{w} + i, 0);
-    b.SetWord(s.PicConfigAddress, 0x0FFF);
+    for (uint32_t i = 0; i < s.pic.PicIdWordCount; ++i) b.SetWord(uint64_t{w} + i, 0);
+    b.SetWord(s.pic.PicConfigAddress, 0x0FFF);
   } else {
     switch (pattern) {
       case 1: b.Fill(0xFF); break;
@@ -151,7 +151,7 @@ void FillBufferBytes(const Session& s, ChipBuffer& b, int pattern) {
 void BufferRefilled(Session& s) {
   s.controls.title = kTitlePrefix;
   s.ui.SetTitle(s.controls.title);
-  s.PicConfigWord = 0x3FFF;
+  s.pic.PicConfigWord = 0x3FFF;
   winstat(s);
 }
 

@@ -549,13 +549,13 @@ class PicFiles : public FileFixture {
     s.profile.DeviceType = 17;
     s.profile.PicMode = true;
     SetBufferSize(s, 1024);
-    s.PicDataEepromSize = 128;
+    s.pic.PicDataEepromSize = 128;
     ClearBuf(s, 1);
     for (uint32_t w = 0; w < 0x100; ++w) s.buf.SetWord(w, static_cast<uint16_t>(w * 7 & 0x3FFF));
     for (uint32_t k = 0; k < 4; ++k) s.buf.SetWord(0x2000 + k, static_cast<uint16_t>(0x3FF0 | (0xA + k)));
     s.buf.SetWord(0x2007, 0x3F31);
     for (uint32_t j = 0; j < 128; ++j) s.buf.SetWord(0x2100 + j, static_cast<uint16_t>(j ^ 0x5A));
-    s.PicUsedWords = 1024;
+    s.pic.PicUsedWords = 1024;
   }
   // The words a save must keep: program, IDs, configuration, data EEPROM.
   std::vector<uint16_t> Words() const {
@@ -574,11 +574,11 @@ TEST_F(PicFiles, HexAndSRecordSavesKeepConfigurationAndIds) {
     FileResult r = SaveCommand(s, Path("pic"), filter);
     ASSERT_TRUE(r);
     ClearBuf(s, 1);
-    s.PicConfigWord = 0;
+    s.pic.PicConfigWord = 0;
     ASSERT_TRUE(LoadFile(s, r.path));
     EXPECT_EQ(Words(), before);
-    EXPECT_EQ(s.PicConfigWord, 0x3F31);
-    EXPECT_EQ(s.PicIdValue, 0xABCD);
+    EXPECT_EQ(s.pic.PicConfigWord, 0x3F31);
+    EXPECT_EQ(s.pic.PicIdValue, 0xABCD);
     EXPECT_EQ(s.buf.DeviceSize, 1024u);
   }
   // The HEX file holds exactly the regions of the layout.
@@ -600,29 +600,29 @@ TEST_F(PicFiles, LoadMasksWordsAndCountsUsedWords) {
   EXPECT_EQ(s.buf.Word(0), 0x3FFF);
   EXPECT_EQ(s.buf.Word(1), 0x0123);
   EXPECT_EQ(s.buf.Word(0x2007), 0x3FF1);
-  EXPECT_EQ(s.PicConfigWord, 0xFFF1);  // taken before the mask, as the word stood in the file
-  EXPECT_EQ(s.PicIdValue, 0x1234);
-  EXPECT_EQ(s.PicUsedWords, 0x124u);
+  EXPECT_EQ(s.pic.PicConfigWord, 0xFFF1);  // taken before the mask, as the word stood in the file
+  EXPECT_EQ(s.pic.PicIdValue, 0x1234);
+  EXPECT_EQ(s.pic.PicUsedWords, 0x124u);
 
   s.profile.Skip0xFF = false;
   ASSERT_TRUE(LoadFile(s, Put("p.hex", hex)));
-  EXPECT_EQ(s.PicUsedWords, 1024u);
+  EXPECT_EQ(s.pic.PicUsedWords, 1024u);
 }
 
 TEST_F(PicFiles, AFailedLoadKeepsTheWordsAndPicValues) {
   s.buf.SetWord(0x10, 0xC123);  // bits above 14 that a load's mask would clear
-  s.PicConfigWord = 0x1111;
-  s.PicIdValue = 0x2222;
-  s.PicUsedWords = 0x333;
+  s.pic.PicConfigWord = 0x1111;
+  s.pic.PicIdValue = 0x2222;
+  s.pic.PicUsedWords = 0x333;
   const std::vector<uint16_t> before = Words();
   const std::string hex = Rec(0, 0, Bytes({0x01, 0x00})) + Rec(0, 0x400E, Bytes({0xF1, 0x3F})) + ":01002000AB33\r\n";
   EXPECT_FALSE(LoadFile(s, Put("p.hex", hex)));
   EXPECT_EQ(ui.Last().text, "Błąd odczytu sumy kontrolnej! ");
   EXPECT_EQ(Words(), before);
   EXPECT_EQ(s.buf.Word(0x10), 0xC123);
-  EXPECT_EQ(s.PicConfigWord, 0x1111);
-  EXPECT_EQ(s.PicIdValue, 0x2222);
-  EXPECT_EQ(s.PicUsedWords, 0x333u);
+  EXPECT_EQ(s.pic.PicConfigWord, 0x1111);
+  EXPECT_EQ(s.pic.PicIdValue, 0x2222);
+  EXPECT_EQ(s.pic.PicUsedWords, 0x333u);
 }
 
 TEST_F(PicFiles, BinarySaveWarnsAndWritesTheWords) {
@@ -637,10 +637,10 @@ TEST_F(PicFiles, BinarySaveWarnsAndWritesTheWords) {
 TEST_F(FileFixture, TwelveBitPicHexLayout) {
   s.profile.DeviceType = 18;
   s.profile.PicMode = true;
-  s.Pic12BitCore = true;
+  s.pic.Pic12BitCore = true;
   SetBufferSize(s, 512);
-  s.PicIdAddress = 512;
-  s.PicConfigAddress = 0xFFF;
+  s.pic.PicIdAddress = 512;
+  s.pic.PicConfigAddress = 0xFFF;
   ClearBuf(s, 1);
   s.buf.SetWord(0xFFF, 0x0FEA);
   ASSERT_TRUE(SaveCommand(s, Path("p12"), 2));

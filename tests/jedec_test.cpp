@@ -114,7 +114,7 @@ TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
     EXPECT_EQ(f.ui.idPanel.btnCFIVisible, cfi);
     for (uint32_t a = 0x10; a < 0x80; ++a) {
       // A part without CFI ignores the query and shows its array.
-      ASSERT_EQ(f.s.CfiData[a], cfi ? f.chip->CfiTable()[a] : f.chip->Contents()[a]) << a;
+      ASSERT_EQ(f.s.cfi.CfiData[a], cfi ? f.chip->CfiTable()[a] : f.chip->Contents()[a]) << a;
     }
     f.ExpectIdle();
 
@@ -466,7 +466,7 @@ TEST(Jedec, MenuItemsSetTheFamilyValuesByTagRange) {
   EXPECT_EQ(f.s.controls.p49F00xsetting_caption, " 29F0x0   [ pin #RESET/Vpp (12V) ]");
   EXPECT_TRUE(f.s.controls.cbFujitsu_fastmode_visible);
   M29F_Click(f.s, {"MX29F004 - B", 315});
-  EXPECT_EQ(f.s.MxicVariant, 4);
+  EXPECT_EQ(f.s.mxic.MxicVariant, 4);
   EXPECT_EQ(f.s.controls.sgMXICF29SecVfyF29_rows, 12);
 }
 

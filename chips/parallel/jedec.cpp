@@ -115,9 +115,9 @@ void CaptureCfi(Session& s) {
     Wait(s, 20);
     SerialMode(s);
     Wait(s, 5);
-    s.CfiData[a] = hw::ReadDataByte(s.hw);
+    s.cfi.CfiData[a] = hw::ReadDataByte(s.hw);
   }
-  s.CfiValid = s.CfiData[0x10] == 'Q' && s.CfiData[0x11] == 'R' && s.CfiData[0x12] == 'Y';
+  s.cfi.CfiValid = s.cfi.CfiData[0x10] == 'Q' && s.cfi.CfiData[0x11] == 'R' && s.cfi.CfiData[0x12] == 'Y';
 }
 
 // The CFI query: 0x98 at an address whose low byte is 0x55.
@@ -265,8 +265,8 @@ void M29F_Click(Session& s, const MenuItem& item) {
       s.profile.ChipPackage = it.picture;
       dip = it.dip;
       if (it.mxicIndex >= 0) {
-        s.MxicVariant = it.mxicIndex;
-        s.MxicSectorCount = it.sectors;
+        s.mxic.MxicVariant = it.mxicIndex;
+        s.mxic.MxicSectorCount = it.sectors;
       }
     }
     if (item.tag == 0) return dip;
@@ -288,7 +288,7 @@ void M29F_Click(Session& s, const MenuItem& item) {
       p.ProgramPulseTicks = 3;
       p.WriteCycleTicks = 30;
       s.controls.cb5555_visible = true;  // SequMode stays as the box: unchecked
-      s.controls.sgMXICF29SecVfyF29_rows = s.MxicSectorCount + 1;
+      s.controls.sgMXICF29SecVfyF29_rows = s.mxic.MxicSectorCount + 1;
     }
     p.Epr64Mode = true;
     return dip;
