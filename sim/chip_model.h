@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "hw/clock.h"
+
 namespace tilvar::sim {
 
 class Board;
@@ -25,6 +27,16 @@ struct BoardLines {
   bool d0() const { return data & 0x01; }
   bool d1() const { return data & 0x02; }
 };
+
+// One data-sheet time under the sheet's own parameter name: a minimum, a
+// maximum, or both, in microseconds (0 = none).
+struct TimingLimit {
+  const char* name;
+  double minUs = 0;
+  double maxUs = 0;
+};
+
+inline double TicksToMicroseconds(int64_t ticks) { return static_cast<double>(ticks) * hw::kTickSeconds * 1e6; }
 
 class ChipModel {
  public:
@@ -52,6 +64,9 @@ class ChipModel {
   void Violation(const std::string& what);
   // Note something worth knowing that is not a fault.
   void Note(const std::string& what);
+  // A measured time against a data-sheet limit; a violation (naming the
+  // event) when it is outside. True when within.
+  bool CheckTime(const TimingLimit& limit, int64_t ticks, const char* event);
   Board* board_ = nullptr;
 };
 

@@ -1,7 +1,10 @@
 #include "sim/factory.h"
 
 // Model headers (one line each).
+#include "sim/models/ee_eprom.h"
+#include "sim/models/eeprom28.h"
 #include "sim/models/i2c_eeprom.h"
+#include "sim/models/sram.h"
 #include "sim/models/jedec_flash.h"
 #include "sim/models/uv_eprom.h"
 
@@ -15,6 +18,9 @@ std::unique_ptr<ChipModel> MakeVirtualChip(const ChipRequest& r) {
       return std::make_unique<JedecFlashModel>(JedecPartConfig(r.deviceType, r.deviceVariant, r.deviceSize));
     case 1: case 2: case 40:
       return std::make_unique<I2cEepromModel>(I2cPartConfig(r.deviceType, r.deviceVariant, r.deviceSize));
+    case 24: case 30: case 37: return MakeErasableEprom(r.deviceType, r.deviceVariant);
+    case 5: case 7: return MakeEeprom28(r.deviceType, r.deviceVariant);
+    case 20: case 21: return MakeRam(r.deviceType, r.deviceVariant);
     default:
       return nullptr;
   }

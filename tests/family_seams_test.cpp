@@ -10,6 +10,7 @@
 
 #include "core/catalogue.h"
 #include "core/commands.h"
+#include "core/dispatch.h"
 #include "core/family.h"
 #include "core/report.h"
 #include "hw/bus.h"
@@ -57,6 +58,9 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   const uint32_t size = f.s.buf.DeviceSize;
   ASSERT_GT(size, 0u);
   if (f.s.profile.DeviceType == 23) GTEST_SKIP() << "boot block locked from the start in the model";
+  // A chip that cannot be read (an SRAM: Program runs its test) has nothing to round-trip.
+  if (DispatchEntry(f.s.profile.DeviceType, Command::Read).kind != Entry::Routine)
+    GTEST_SKIP() << "no read routine";
   std::mt19937 random(static_cast<uint32_t>(index));
   std::vector<uint8_t> image(size);
   for (auto& b : image) b = static_cast<uint8_t>(random());
@@ -91,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeav
 
 TEST(FamilySeams, BuiltLeavesCount) {
   // UV EPROM, JEDEC flash and I2C: each new family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 103u);
+  EXPECT_EQ(BuiltLeaves().size(), 103u + 48u);  // + EEPROM and RAM
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded
