@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
       ->type_name("DIR");
 
   auto* devices = app.add_subcommand("devices", "[TEXT]  the device-menu leaves whose caption contains TEXT");
-  devices->add_option("TEXT", inv.text, "part of a caption");
+  devices->add_option("TEXT", inv.text, "part of a caption, or the name printed on the chip (M27C512-12)");
+  devices->add_flag("--all", inv.all, "also the leaves not usable in this build or hidden in the window, marked");
 
   struct ChipCommand {
     const char* name;

@@ -19,6 +19,7 @@
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/family.h"
+#include "core/marking.h"
 #include "core/load_save.h"
 #include "core/report.h"
 #include "core/romident_command.h"
@@ -248,6 +249,24 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
     }
     if (named.size() == 1) found.index = named.front();
   }
+  bool byMarking = false;
+  if (!found.Found()) {
+    // The name printed on the chip: maker prefix, speed and package suffixes.
+    const auto marked = FindByMarking(c, name);
+    std::vector<int> best, ranked;
+    for (const MarkingMatch& m : marked) {
+      if (m.rank == marked.front().rank) best.push_back(m.index);
+      ranked.push_back(m.index);
+    }
+    if (best.size() == 1) {
+      found.index = best.front();
+      byMarking = true;
+    } else if (!best.empty()) {
+      ui.PrintError("tilvar-cli: ambiguous device \"" + name + "\"; give the menu path of one of (closest first):");
+      for (size_t k = 0; k < ranked.size() && k < 12; ++k) ui.PrintError("  " + c.Path(ranked[k]));
+      return kExitUsage;
+    }
+  }
   if (!found.Found()) {
     if (found.candidates.empty()) {
       ui.PrintError("tilvar-cli: unknown device \"" + name + "\" (tilvar-cli devices lists them)");
@@ -263,6 +282,7 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
     return kExitUsage;
   }
   index = found.index;
+  if (byMarking) ui.PrintError("tilvar-cli: " + name + " is " + Describe(c, index));
   const MenuEntry& e = c.At(index);
   if (e.Inert()) {
     ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects nothing (an inert menu entry)");
@@ -366,23 +386,85 @@ std::string PadTo(const std::string& text, size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
+// A Ui that shows nothing: the device list selects every leaf to learn its size.
+class SilentUi final : public Ui {
+ public:
+  void Message(const std::string&, int) override {}
+  void ShowProcess(const std::string&, int, GaugeColour) override {}
+  void SetGaugeProgress(int) override {}
+  void HideProcess() override {}
+  void SetPeakText(Peak, const std::string&) override {}
+  void ProcessMessages() override {}
+  void InfoBox(const std::string&) override {}
+  void ErrorBox(const std::string&) override {}
+  bool YesNoBox(const std::string&) override { return false; }
+  bool OkCancelBox(const std::string&) override { return false; }
+  void SetTitle(const std::string&) override {}
+  void ShowIdPanel(const IdPanel&) override {}
+};
+
+std::string SizeText(uint32_t size, bool words) {
+  if (size == 0) return "-";
+  const char* unit = words ? " words" : " B";
+  if (!words && size % (1u << 20) == 0) return Format("%u MiB", size >> 20);
+  if (!words && size % 1024 == 0) return Format("%u KiB", size >> 10);
+  return Format("%u%s", size, unit);
+}
+
 int RunDevices(const Invocation& inv, TerminalUi& ui) {
   const Catalogue& c = Catalogue::Get();
-  const auto list = c.Search(inv.text);
+  std::vector<int> list;
+  const std::string want = NameKey(inv.text);
+  for (size_t i = 0; i < c.Entries().size(); ++i) {
+    const MenuEntry& e = c.Entries()[i];
+    const int index = static_cast<int>(i);
+    if (!e.IsLeaf()) continue;
+    const bool usable = !e.Inert() && c.Reachable(index) && HandlerFunction(e.handler);
+    if (!usable && !inv.all) continue;
+    if (!want.empty() && NameKey(e.caption).find(want) == std::string::npos) continue;
+    list.push_back(index);
+  }
+  if (list.empty() && !inv.text.empty()) {
+    // The name printed on a chip ("M27C512-12") finds its leaves too.
+    for (const MarkingMatch& m : FindByMarking(c, inv.text)) {
+      const MenuEntry& e = c.At(m.index);
+      if (inv.all || (!e.Inert() && c.Reachable(m.index) && HandlerFunction(e.handler))) list.push_back(m.index);
+    }
+  }
   if (list.empty()) {
-    ui.PrintError("tilvar-cli: no device caption contains \"" + inv.text + "\"");
+    ui.PrintError("tilvar-cli: no device matches \"" + inv.text + "\"" +
+                  (inv.all ? "" : " (devices --all lists those not usable yet too)"));
     return kExitUsage;
   }
-  // Menu path, caption (quoted: its blanks are part of it), Tag, family.
+  // Menu path, caption (quoted: its blanks are part of it), size, and why a
+  // leaf cannot be used when it cannot.
+  hw::VirtualClock clock;
+  SilentUi silent;
   size_t pathWidth = 0, captionWidth = 0;
-  for (const auto& d : list) {
-    pathWidth = std::max(pathWidth, Columns(d.path));
-    captionWidth = std::max(captionWidth, Columns(d.caption) + 2);
+  for (int i : list) {
+    pathWidth = std::max(pathWidth, Columns(c.Path(i)));
+    captionWidth = std::max(captionWidth, Columns(c.At(i).caption) + 2);
   }
-  for (const auto& d : list) {
-    const bool built = HandlerFunction(c.At(d.index).handler) != nullptr;
-    ui.Print(PadTo(d.path, pathWidth + 2) + PadTo("\"" + d.caption + "\"", captionWidth + 2) +
-             Format("%5d  ", d.tag) + d.family + (built ? "" : "  (not in this build yet)"));
+  for (int i : list) {
+    const MenuEntry& e = c.At(i);
+    std::string size = "-", why;
+    if (e.Inert()) {
+      why = "selects nothing";
+    } else if (!HandlerFunction(e.handler)) {
+      why = "not in this build yet";
+    } else {
+      Session scratch(clock, silent);
+      if (Select(scratch, e.handler, c.Item(i)) && scratch.profile.DeviceVariant != 0)
+        size = SizeText(scratch.buf.FullDeviceSize, scratch.profile.PicMode);
+    }
+    if (!c.Reachable(i)) {
+      bool hidden = false;
+      for (int g = i; g >= 0; g = c.At(g).parent) hidden = hidden || !c.At(g).visible;
+      const std::string where = hidden ? "hidden in the window" : "disabled in the window";
+      why = why.empty() ? where : why + ", " + where;
+    }
+    ui.Print(PadTo(c.Path(i), pathWidth + 2) + PadTo("\"" + e.caption + "\"", captionWidth + 2) + PadTo(size, 11) +
+             (why.empty() ? "" : "(" + why + ")"));
   }
   return kExitOk;
 }

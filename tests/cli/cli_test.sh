@@ -159,6 +159,14 @@ case_unknown_device() {
   contains out.txt "układ pusty"
   run 0 devices 27C256
   contains out.txt "EPROM/27Cxxx"
+  contains out.txt "32 KiB"
+  # The name printed on the chip.
+  run 0 --port sim blank M27C512-12
+  contains err.txt 'is "EPROM/27Cxxx/27C512"'
+  run 0 devices d27c256-20
+  contains out.txt "EPROM/27Cxxx/27C256"
+  run 0 devices --all 27C202
+  contains out.txt "selects nothing"
 }
 
 case_sim_round_trip() {
