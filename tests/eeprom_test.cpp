@@ -311,6 +311,26 @@ TEST(EepromByteWrite, FaultsEndInAReport) {
   EXPECT_EQ(f.ui.Last().kind, kError);
   EXPECT_EQ(m->Cycles(), 7 + 26) << "26 writes of the bad byte, no verify";
   f.ExpectClean();
+
+  // A write cycle that never ends, and an empty socket: the first byte is
+  // reported, the board ends powered down.
+  for (bool socketEmpty : {false, true}) {
+    SCOPED_TRACE(socketEmpty ? "no chip" : "busy for ever");
+    EeFixture g;
+    g.Choose("28C16A    DIP28");
+    if (socketEmpty) {
+      g.board->Remove();
+    } else {
+      g.As<sim::Eeprom28Model>()->SetCycleNeverEnds(true);
+    }
+    g.Load(4);
+    g.s.buf.Set(0, 0x12);
+    g.Run(Command::Program);
+    EXPECT_EQ(g.ui.Last().text.rfind(" Błąd w 0x000000  ", 0), 0u) << g.ui.Last().text;
+    EXPECT_EQ(g.ui.Last().kind, kError);
+    EXPECT_EQ(g.s.OperationFailed, 1);
+    EXPECT_TRUE(g.board->PoweredDown());
+  }
 }
 
 TEST(EepromSetFF, WholeChipFromAddressZeroWhateverTheOffset) {
