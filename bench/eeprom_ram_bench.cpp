@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -21,12 +22,15 @@ using namespace tilvar;
 void Measure(benchmark::State& state, test::BoardFixture& f, const std::function<void()>& run, const char* done) {
   double virtualSeconds = 0;
   double hostSeconds = 0;
+  double cpuSeconds = 0;   // the shared machine's other work kept out
   bool ok = true;
   for (auto _ : state) {
     f.ui.messages.clear();
     const double v0 = f.clock.Seconds();
     const auto h0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
     run();
+    cpuSeconds += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - h0).count();
     virtualSeconds += f.clock.Seconds() - v0;
     ok = ok && f.ui.Last().text == done;
@@ -36,6 +40,7 @@ void Measure(benchmark::State& state, test::BoardFixture& f, const std::function
   state.counters["virtual_s"] = virtualSeconds / n;
   state.counters["host_s"] = hostSeconds / n;
   state.counters["host_per_virtual"] = hostSeconds / virtualSeconds;
+  state.counters["cpu_per_virtual"] = cpuSeconds / virtualSeconds;
 }
 
 void Fit(test::BoardFixture& f) {
