@@ -1,5 +1,6 @@
 #include "sim/board.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,8 @@ bool ChipModel::CheckTime(const TimingLimit& limit, int64_t ticks, const char* e
   Violation(text);
   return false;
 }
+
+int64_t MicrosecondsToTicks(double us) { return static_cast<int64_t>(std::ceil(us / (hw::kTickSeconds * 1e6))); }
 
 Board::Board(hw::VirtualClock& clock) : clock_(clock) {}
 

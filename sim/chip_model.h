@@ -37,6 +37,8 @@ struct TimingLimit {
 };
 
 inline double TicksToMicroseconds(int64_t ticks) { return static_cast<double>(ticks) * hw::kTickSeconds * 1e6; }
+// A data-sheet time in whole ticks, rounded up.
+int64_t MicrosecondsToTicks(double us);
 
 class ChipModel {
  public:

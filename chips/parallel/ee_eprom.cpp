@@ -31,50 +31,31 @@ constexpr Item kSST37VF[] = {
     {101, 0x10000, 32, 37, true}, {102, 0x20000, 32, 37, true}, {103, 0x40000, 32, 37, true}, {104, 0x80000, 32, 38, true},
 };
 
+// The frame, the family's timings and the item's size, package and pins.
 template <size_t N>
-int Apply(Session& s, const Item (&items)[N]) {
-  for (const Item& e : items) {
-    if (e.tag != s.profile.DeviceVariant) continue;
-    SetBufferSize(s, e.size);
-    s.profile.ChipPackage = e.package;
-    s.profile.Epr64Mode = e.epr64;
-    return e.dipPattern;
-  }
-  return s.profile.DipPattern;
+void Select(Session& s, const MenuItem& item, int32_t type, int32_t twp, int32_t twc, const Item (&items)[N]) {
+  SelectionFrame(s, item, [&](Session& s) {
+    DeviceProfile& p = s.profile;
+    p.DeviceType = type;
+    p.ProgramPulseTicks = twp;
+    p.WriteCycleTicks = twc;
+    if (type == 24) p.AddStep = 100;
+    for (const Item& e : items) {
+      if (e.tag != p.DeviceVariant) continue;
+      SetBufferSize(s, e.size);
+      p.ChipPackage = e.package;
+      p.Epr64Mode = e.epr64;
+      return e.dipPattern;
+    }
+    return p.DipPattern;
+  });
 }
 
 }  // namespace
 
-void M27E_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
-    DeviceProfile& p = s.profile;
-    p.DeviceType = 24;
-    p.ProgramPulseTicks = 132;
-    p.WriteCycleTicks = 15;
-    p.AddStep = 100;
-    return Apply(s, kM27E);
-  });
-}
-
-void MX26C10001Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
-    DeviceProfile& p = s.profile;
-    p.DeviceType = 30;
-    p.ProgramPulseTicks = 5;
-    p.WriteCycleTicks = 25;
-    return Apply(s, kMX26C);
-  });
-}
-
-void SST37VF_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
-    DeviceProfile& p = s.profile;
-    p.DeviceType = 37;
-    p.ProgramPulseTicks = 30;
-    p.WriteCycleTicks = 20;
-    return Apply(s, kSST37VF);
-  });
-}
+void M27E_Click(Session& s, const MenuItem& item) { Select(s, item, 24, 132, 15, kM27E); }
+void MX26C10001Click(Session& s, const MenuItem& item) { Select(s, item, 30, 5, 25, kMX26C); }
+void SST37VF_Click(Session& s, const MenuItem& item) { Select(s, item, 37, 30, 20, kSST37VF); }
 
 // ------------------------------------------------------------ jumper erase
 
@@ -190,11 +171,7 @@ void Sst37Program(Session& s) {
   PutData(s, 0);
   Ctl(s, kC0, true);
   Wait(s, 1000);
-  if (!s.OperationFailed) {
-    s.VerifyAfterProgram = true;
-    GenericVerify(s);
-    if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
-  }
+  GenericVerifyAfterProgram(s);
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
 }

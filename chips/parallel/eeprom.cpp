@@ -203,11 +203,7 @@ void EepromByteProgram(Session& s) {
     }
     if (CancelledByUser(s, i)) break;
   }
-  if (!s.OperationFailed) {
-    s.VerifyAfterProgram = true;
-    GenericVerify(s);
-    if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
-  }
+  GenericVerifyAfterProgram(s);
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
 }
@@ -311,9 +307,7 @@ void At28PageProgram(Session& s) {
   if (s.OperationFailed) {
     AbortWithMessage(s, Format(T(" Błąd: Zapisu sektora %d "), pageNumber));
   } else {
-    s.VerifyAfterProgram = true;
-    GenericVerify(s);
-    if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+    GenericVerifyAfterProgram(s);
   }
   hw::PowerDown(s.hw);
 }

@@ -2,6 +2,7 @@
 
 #include "chips/parallel/parallel_common.h"
 #include "core/run_range.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -18,6 +19,13 @@ void GenericRead(Session& s) {
 }
 
 void GenericVerify(Session& s) { VerifyRun(s, false); }
+
+void GenericVerifyAfterProgram(Session& s) {
+  if (s.OperationFailed) return;
+  s.VerifyAfterProgram = true;
+  GenericVerify(s);
+  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+}
 
 void GenericBlankCheck(Session& s) {
   ChipBuffer& b = s.buf;

@@ -204,11 +204,7 @@ void NvramProgram(Session& s) {
     SetGauge(s, static_cast<int>(i));
     if (Cancelled(s)) break;
   }
-  if (!s.OperationFailed) {
-    s.VerifyAfterProgram = true;
-    GenericVerify(s);
-    if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
-  }
+  GenericVerifyAfterProgram(s);
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
 }

@@ -1,14 +1,9 @@
 #include "sim/models/ee_eprom.h"
 
 #include <bit>
-#include <cmath>
 #include <vector>
 
 namespace tilvar::sim {
-
-namespace {
-int64_t UsToTicks(double us) { return static_cast<int64_t>(std::ceil(us / (hw::kTickSeconds * 1e6))); }
-}  // namespace
 
 ErasableEpromModel::ErasableEpromModel(ErasablePart part)
     : part_(std::move(part)),
@@ -115,7 +110,7 @@ void ErasableEpromModel::EndTimedStep(int64_t now) {
     CheckTime(part_.timing.tWHWH1, width, "program time");
     int64_t& done = partial_[programAddress_];
     done += width;
-    if (done >= UsToTicks(part_.timing.programUs)) {
+    if (done >= MicrosecondsToTicks(part_.timing.programUs)) {
       eprom_.Set(programAddress_, eprom_.At(programAddress_) & programData_);
       partial_.erase(programAddress_);
     }
@@ -205,7 +200,7 @@ std::unique_ptr<ErasableEpromModel> MakeErasableEprom(int32_t deviceType, int32_
   for (const Item& i : kItems) {
     if (i.type != deviceType || i.tag != tag) continue;
     ErasablePart p;
-    p.eprom = EpromPart{i.name, i.size, i.pins, UsToTicks(i.cellUs), false};
+    p.eprom = EpromPart{i.name, i.size, i.pins, MicrosecondsToTicks(i.cellUs), false};
     p.commandRegister = i.type == 30;
     p.timing.programUs = i.cellUs;
     return std::make_unique<ErasableEpromModel>(std::move(p));

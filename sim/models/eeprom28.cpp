@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 
 namespace tilvar::sim {
 
-namespace {
-int64_t UsToTicks(double us) { return static_cast<int64_t>(std::ceil(us / (hw::kTickSeconds * 1e6))); }
-}  // namespace
-
 Eeprom28Model::Eeprom28Model(EepromPart part)
     : part_(std::move(part)),
-      cycleTicks_(UsToTicks(part_.timing.tWC.maxUs)),
-      windowTicks_(UsToTicks(part_.timing.tBLC.maxUs)),
+      cycleTicks_(MicrosecondsToTicks(part_.timing.tWC.maxUs)),
+      windowTicks_(MicrosecondsToTicks(part_.timing.tBLC.maxUs)),
       mem_(part_.size, 0xFF) {}
 
 void Eeprom28Model::PowerOn(int64_t) {
