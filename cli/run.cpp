@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "core/selection.h"
 #include "core/session.h"
 #include "hw/trace_backend.h"
+#include "i18n/tr.h"
 #include "sim/board.h"
 #include "sim/factory.h"
 
@@ -590,6 +592,47 @@ int RunCheck(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   return closed ? kExitOk : kExitUsage;
 }
 
+// Every byte of the file against the chip read whole: the first 16
+// differences, how many in how many ranges, the whole list with --diff.
+int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file, uint32_t offset, uint32_t count,
+                      TerminalUi& ui) {
+  std::string list;
+  uint32_t differ = 0, ranges = 0;
+  bool inRange = false;
+  std::vector<std::string> shown;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t address = offset + i;
+    const uint8_t chip = s.buf[address], want = file[i];
+    if (chip == want) {
+      inRange = false;
+      continue;
+    }
+    ++differ;
+    if (!inRange) ++ranges;
+    inRange = true;
+    if (shown.size() < 16 || !inv.diff.empty()) {
+      std::string line = Format("0x%06X  chip 0x%02X  file 0x%02X", address, chip, want);
+      if (shown.size() < 16) shown.push_back(line);
+      if (!inv.diff.empty()) list += line + "\n";
+    }
+  }
+  if (!inv.diff.empty()) {
+    std::FILE* f = std::fopen(inv.diff.c_str(), "w");
+    const bool written = f && std::fwrite(list.data(), 1, list.size(), f) == list.size();
+    if (!f || std::fclose(f) != 0 || !written) {
+      ui.PrintError("tilvar-cli: --diff " + inv.diff + " could not be written");
+      if (differ == 0) return kExitUsage;
+    }
+  }
+  if (differ == 0) {
+    ui.Message(T("Weryfikacja OK  "), kSuccess);
+    return kExitOk;
+  }
+  for (const std::string& line : shown) ui.PrintError(line);
+  ui.PrintError(Format("%u bytes differ in %u ranges", differ, ranges));
+  return kExitChipFailed;
+}
+
 int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   const Command command = ChipCommand(inv.command);
   if (!inv.deviceOption.empty() && inv.deviceOption != inv.deviceArg) {
@@ -648,15 +691,55 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     }
     if (int code = CheckLoadedFile(s, inv, ui)) return code;
   }
-  if (int code = ForeseeQuestions(inv, CommandQuestions(s, command), ui)) return code;
+  std::vector<Question> questions = CommandQuestions(s, command);
+  if (command == Command::Verify && !inv.first && !s.profile.PicMode) {
+    // The comparison in memory takes the offset as given: no question about it.
+    const std::string offsetQuestion = ConfirmOffsetText(s.buf.BufferOffset);
+    std::erase_if(questions, [&](const Question& q) { return q.text == offsetQuestion; });
+  }
+  if (inv.length != 0 && command == Command::Read) questions.clear();  // read whole, then cut
+  if (int code = ForeseeQuestions(inv, questions, ui)) return code;
 
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
   if (int code = rig.Open(inv.trace)) return code;
   if (int code = rig.FitVirtualChip(inv.simImage)) return code;
 
   ui.ResetCounters();
-  const CommandResult result = RunCommand(s, command);
+  // verify reads the chip once and compares in memory, to show every
+  // difference (--first: the family's own verify, which stops at the first).
+  const bool compare = command == Command::Verify && !inv.first && !s.profile.PicMode;
+  const bool partialRead = command == Command::Read && inv.length != 0;
+  std::unique_ptr<ChipBuffer> file;
+  uint32_t offset = s.buf.BufferOffset, count = 0;
+  CommandResult result;
+  if (compare || partialRead) {
+    if (compare) {
+      file = std::make_unique<ChipBuffer>(s.buf);
+      count = std::min<uint32_t>(s.buf.DataLength, s.buf.FullDeviceSize - std::min(offset, s.buf.FullDeviceSize));
+    } else {
+      count = s.buf.FullDeviceSize - std::min(offset, s.buf.FullDeviceSize);
+    }
+    if (inv.length != 0) count = std::min(count, inv.length);
+    s.buf.BufferOffset = 0;  // the whole chip, each byte at its address
+    result = RunCommand(s, Command::Read);
+    s.buf.BufferOffset = offset;
+  } else {
+    result = RunCommand(s, command);
+  }
   const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
+  if (!failed && result == CommandResult::Dispatched && partialRead) {
+    // The bytes asked for, from the offset, at the start of the file.
+    std::memmove(s.buf.data(), s.buf.data() + offset, count);
+    s.buf.DataLength = count;
+  }
+  // A completed read is saved before the side files, so a full disk for
+  // the trace cannot lose it.
+  int saved = kExitOk;
+  if (command == Command::Read && !failed && result == CommandResult::Dispatched && !ui.Refused() &&
+      !TerminalUi::Interrupted()) {
+    ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
+    saved = Save(s, inv, inv.file, partialRead ? count : s.buf.DeviceSize, ui);
+  }
   const bool closed = rig.Close();
 
   if (result == CommandResult::NoProgrammer) return kExitUnavailable;
@@ -671,12 +754,11 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     return kExitUsage;
   }
   if (failed) return kExitChipFailed;
-  if (!closed) return kExitUsage;
-
-  if (command == Command::Read) {
-    ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
-    if (int code = Save(s, inv, inv.file, s.buf.DeviceSize, ui)) return code;
+  if (saved != kExitOk) return saved;
+  if (compare) {
+    if (int code = ReportDifferences(s, inv, *file, offset, count, ui)) return code;
   }
+  if (!closed) return kExitUsage;
   if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
   return kExitOk;
 }

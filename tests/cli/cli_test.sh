@@ -243,13 +243,39 @@ case_sim_round_trip() {
   cp data.bin other.bin
   printf '\x5b' | dd of=other.bin bs=1 seek=$((0x1234)) conv=notrunc status=none
   if cmp -s data.bin other.bin; then printf '\x5c' | dd of=other.bin bs=1 seek=$((0x1234)) conv=notrunc status=none; fi
-  run 1 --port sim --sim-image chip.img verify 27C256 other.bin
+  run 1 --port sim --sim-image chip.img --first verify 27C256 other.bin
   contains err.txt "Błąd w 0x001234"
+}
+
+# verify reads the chip once and lists every difference.
+case_verify_differences() {
+  make_data
+  run 0 --port sim --sim-image chip.img program 27C256 data.bin
+  # Three bytes changed in the chip's image, at 0x10, 0x2000 and 0x7FFF.
+  for a in 16 8192 32767; do
+    printf '\x00' | dd of=chip.img bs=1 seek=$a conv=notrunc status=none
+  done
+  run 1 --port sim --sim-image chip.img --diff all.txt verify 27C256 data.bin
+  contains err.txt "3 bytes differ in 3 ranges"
+  contains err.txt "0x000010  chip 0x00  file 0x$(xxd -s 16 -l 1 -p data.bin | tr a-f A-F)"
+  contains err.txt "0x007FFF  chip 0x00"
+  [ "$(wc -l <all.txt)" = 3 ] || fail "--diff lists $(wc -l <all.txt) lines"
+  # The first 4 KiB hold one of them; --length keeps to them.
+  run 1 --port sim --sim-image chip.img --length 1000 verify 27C256 data.bin
+  contains err.txt "1 bytes differ in 1 ranges"
+  # An offset: file byte i against chip byte 0x2000 + i.
+  tail -c +8193 data.bin | head -c 16 >part.bin
+  run 1 --port sim --sim-image chip.img --offset 2000 verify 27C256 part.bin
+  contains err.txt "0x002000  chip 0x00"
+  # read --length: 16 bytes from the offset.
+  run 0 --port sim --sim-image chip.img --offset 10 --length 0x10 read 27C256 part-read.bin
+  [ "$(stat -c %s part-read.bin)" = 16 ] || fail "read --length saved $(stat -c %s part-read.bin) bytes"
+  cmp -n 16 part-read.bin <(tail -c +17 chip.img) || fail "read --length read other bytes"
 }
 
 case_offset_question() {
   make_data
-  run 2 --port sim --sim-image chip.img --offset 100 --force verify 27C256 data.bin
+  run 2 --port sim --sim-image chip.img --offset 100 --force --first verify 27C256 data.bin
   contains err.txt "ofset od 0x000100"
   run 2 --port sim --offset zz read 27C256 x.bin
   run 2 --port sim --offset 8000 read 27C256 x.bin
