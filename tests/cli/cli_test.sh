@@ -196,6 +196,10 @@ case_run_options() {
   [ -e chip.img ] && fail "a dry run wrote an image"
   run 0 --port lpt1 --dry-run program 27C256 data.bin
   contains err.txt "no port was touched"
+  # A trace that cannot be written is reported after the read was saved.
+  run 2 --port sim --trace /dev/full read 27C256 kept.bin
+  contains err.txt "trace"
+  [ "$(stat -c %s kept.bin)" = 32768 ] || fail "the read was lost with the trace"
   run 0 --port lpt1 --dry-run verify 27C256 data.bin
   contains err.txt "verify of 27C256 takes about"
 }
