@@ -511,7 +511,7 @@ void Mcs51ShowLockBits(Session& s) {
   Mcs51State& m = s.mcs51;
   if (!m.ReadLockBits) {
     m.edRdLB = T("Nie mogę odczytać bit blokady");
-    s.ui.Refresh();
+    Message(s, m.edRdLB, kPlain);
     return;
   }
   hw::PowerUp(s.hw);
@@ -520,7 +520,8 @@ void Mcs51ShowLockBits(Session& s) {
   const unsigned l = m.LockBitsRead;
   m.edRdLB = m.at89S ? Format(T("  Bit 1,2,3 (D2,1,0) = %X%X%X"), (l >> 2) & 1, (l >> 1) & 1, l & 1)
                      : Format(T(" Bit 1,2,3 (D2,3,4) = %X%X%X"), (l >> 2) & 1, (l >> 3) & 1, (l >> 4) & 1);
-  s.ui.Refresh();
+  // The field, and the message line for the command line.
+  Message(s, m.edRdLB, kPlain);
 }
 
 void Mcs51WriteSpi(Session& s) {
