@@ -463,6 +463,42 @@ TEST(Mcs48, D8749RoundTripAcrossTheBankStep) {
   f.ExpectIdle();
 }
 
+// EA dropped for 30000 ticks and raised again in the middle of a run.
+int BankSteps(const sim::Board& b) {
+  int steps = 0;
+  int64_t off = -1;
+  uint8_t ctl = 0x01;
+  for (const auto& e : b.Trace()) {
+    if (e.read || e.reg != hw::Reg::Control) continue;
+    const bool supply = e.value & 0x04;
+    if (supply && !(ctl & 0x01) && (e.value & 0x01)) off = e.time;
+    if (supply && (ctl & 0x01) && !(e.value & 0x01) && off >= 0 && e.time - off >= 30000) ++steps;
+    if (!supply) off = -1;
+    ctl = e.value;
+  }
+  return steps;
+}
+
+TEST(Mcs48, EveryRunStepsBanksOnceAfterAddress1023AndOnlyOnTwoKilobyteParts) {
+  for (const char* caption : {"D8748H  Vpp= 21V", "D8749H  Vpp= 21V"}) {
+    McuFixture f(caption);
+    const int want = f.s.buf.DeviceSize > 1024 ? 1 : 0;
+    f.s.buf.Fill(0x00);
+    f.s.buf.DataLength = f.s.buf.DeviceSize;
+    for (Command c : {Command::Read, Command::Verify, Command::Blank, Command::Program}) {
+      SCOPED_TRACE(std::string(caption) + " command " + std::to_string(static_cast<int>(c)));
+      f.board->ClearTrace();
+      f.board->EnableTrace(true);
+      RunCommand(f.s, c);
+      f.board->EnableTrace(false);
+      EXPECT_EQ(f.ui.Last().kind, c == Command::Read ? kPlain : kSuccess) << f.ui.Last().text;
+      // The program run's closing verify steps once more.
+      EXPECT_EQ(BankSteps(*f.board), c == Command::Program ? 2 * want : want);
+    }
+    f.ExpectIdle();
+  }
+}
+
 TEST(Mcs48, ARomPartIsReadAndVerifiedButNotProgrammed) {
   McuFixture f("P8048AH  Vpp= 15V");
   EXPECT_EQ(f.s.profile.DeviceType, 29);

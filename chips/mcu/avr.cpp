@@ -2,6 +2,7 @@
 
 #include "chips/ident/show_id.h"
 #include "chips/mcu/mcs51.h"
+#include "chips/mcu/mcu_common.h"
 #include "chips/parallel/parallel_common.h"
 #include "core/report.h"
 #include "core/run_range.h"
@@ -9,6 +10,7 @@
 
 namespace tilvar {
 
+using mcu::Cancelled;
 using parallel::Ctl;
 using parallel::PutData;
 using parallel::Wait;
@@ -95,13 +97,6 @@ void WriteLockBits(Session& s, uint8_t value) {
   Wait(s, s.profile.AvrTwc + 2000);
 }
 
-bool Cancelled(Session& s, int position, const char* text) {
-  SetGauge(s, position);
-  if (!Pump(s)) return false;
-  Message(s, text, kError);
-  s.OperationFailed = 1;
-  return true;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "chips/mcu/mcs48.h"
 
+#include "chips/mcu/mcu_common.h"
 #include "chips/parallel/parallel_common.h"
 #include "core/report.h"
 #include "core/run_range.h"
@@ -7,6 +8,7 @@
 
 namespace tilvar {
 
+using mcu::Cancelled;
 using parallel::Ctl;
 using parallel::PutData;
 using parallel::Wait;
@@ -62,13 +64,6 @@ void EaOff(Session& s) {
   Wait(s, 2000);
 }
 
-bool Cancelled(Session& s, uint32_t a, const char* text) {
-  SetGauge(s, static_cast<int>(a));
-  if (!Pump(s)) return false;
-  Message(s, text, kError);
-  s.OperationFailed = 1;
-  return true;
-}
 
 }  // namespace
 
@@ -147,52 +142,48 @@ void Mcs48Read(Session& s) {
   b.DeviceSize = b.FullDeviceSize;
 }
 
+namespace {
+
+// Verify and blank check: every address read up to five times until it
+// equals want(a), the bank step before the upper bank.
+template <class Want>
+void CheckRun(Session& s, uint32_t count, Run run, Want want) {
+  s.OperationFailed = 0;
+  CommonStart(s, run);
+  const int32_t settle = run == Run::Verify ? 50 : 10, serialWait = run == Run::Verify ? 10 : 5;
+  bool stepped = false;
+  parallel::CheckBytes(
+      s, uint64_t{count} - 1, [&](uint64_t a) { return want(static_cast<uint32_t>(a)); },
+      [&](uint64_t a) {
+        if (a == 1024 && !stepped) {
+          stepped = true;
+          BankStep(s, 1023, count);
+        }
+        return ReadOne(s, static_cast<uint32_t>(a), settle, serialWait);
+      },
+      [&s](uint64_t a, uint8_t got) {
+        EaOff(s);
+        ReportMismatch(s, static_cast<uint32_t>(a), 0, got);
+      });
+  CommonEnd(s);
+}
+
+}  // namespace
+
 void Mcs48Verify(Session& s) {
   const ChipBuffer& b = s.buf;
   const uint32_t count = RunCount(b);
   SetProcessGauge(s, T("Weryfikacja MCS-4xx "), static_cast<int>(count) - 1, GaugeColour::Green);
-  s.OperationFailed = 0;
-  CommonStart(s, Run::Verify);
-  for (uint32_t a = 0; a < count; ++a) {
-    const uint8_t want = b.Get(a);
-    for (int n = 1;; ++n) {
-      const uint8_t got = ReadOne(s, a, 50, 10);
-      if (got == want) break;
-      if (n == 5) {
-        EaOff(s);
-        ReportMismatch(s, a, 0, got);
-        s.OperationFailed = 1;
-        return;
-      }
-    }
-    if (Cancelled(s, a, T("Anulowano wykonanie "))) break;
-    BankStep(s, a, count);
-  }
-  CommonEnd(s);
+  CheckRun(s, count, Run::Verify, [&b](uint32_t a) { return b.Get(a); });
   if (!s.OperationFailed && !s.VerifyAfterProgram) Message(s, T("Weryfikacja OK  "), kSuccess);
 }
 
+// The blank check addresses the chip as the other runs do: the upper bank
+// after the step.
 void Mcs48BlankCheck(Session& s) {
   const uint32_t size = s.buf.DeviceSize;
   SetProcessGauge(s, T("Test układu (0x00) MCS-48/41"), static_cast<int>(size) - 1, GaugeColour::Green);
-  s.OperationFailed = 0;
-  CommonStart(s, Run::Blank);
-  for (uint32_t a = 0; a < size; ++a) {
-    for (int n = 1;; ++n) {
-      const uint8_t got = ReadOne(s, a, 10, 5);
-      if (got == 0x00) break;
-      if (n == 5) {
-        EaOff(s);
-        ReportMismatch(s, a, 0, got);
-        s.OperationFailed = 1;
-        return;
-      }
-    }
-    if (Cancelled(s, a, T("Anulowano wykonanie "))) break;
-    // The same addressing as the other runs: the upper bank after the step.
-    BankStep(s, a, size);
-  }
-  CommonEnd(s);
+  CheckRun(s, size, Run::Blank, [](uint32_t) { return uint8_t{0x00}; });
   if (!s.OperationFailed) Message(s, T("Układ pusty  "), kSuccess);
 }
 
@@ -234,7 +225,7 @@ void Mcs48Program(Session& s) {
         return;
       }
     }
-    if (Cancelled(s, a, T("Anulowano wykonanie "))) {
+    if (Cancelled(s, static_cast<int>(a), T("Anulowano wykonanie "))) {
       CommonEnd(s);
       return;
     }

@@ -1,6 +1,7 @@
 #include "chips/mcu/mcs51.h"
 
 #include "chips/ident/show_id.h"
+#include "chips/mcu/mcu_common.h"
 #include "chips/parallel/parallel_common.h"
 #include "core/report.h"
 #include "core/run_range.h"
@@ -99,13 +100,7 @@ void EndCycle(Session& s, int32_t wait) {
 // One unit of work done: the 20-pin counter advanced, the gauge, Cancel.
 bool AfterByte(Session& s, uint32_t a, const char* cancelText) {
   if (Pin20(s)) Mcs51NextAddress(s);
-  SetGauge(s, static_cast<int>(a));
-  if (Pump(s)) {
-    Message(s, cancelText, kError);
-    s.OperationFailed = 1;
-    return true;
-  }
-  return false;
+  return mcu::Cancelled(s, static_cast<int>(a), cancelText);
 }
 
 void ChipEraseCycle(Session& s) {
