@@ -263,6 +263,7 @@ TEST(Mcs51, TripleEraseKeepsTheSupplyOnThroughEachEraseCycle) {
   // The sheet's 200-500 ns erase pulse is shorter than one port access: the
   // only rule the run breaks, and one the board cannot keep.
   for (const auto& v : f.board->Violations()) EXPECT_NE(v.find("chip erase: tGLGH"), std::string::npos) << v;
+  f.board->ClearLogs();
 }
 
 TEST(Mcs51, SignaturesNameTheChip) {

@@ -92,9 +92,9 @@ void BuildMcs51Group(FamilyGroupHost& host) {
                              "ed51tWPe", "ed51ird_lbit", "ed51sig_Lbit", "ed51tErase", "ed51LockBit"};
   std::array<QLineEdit*, 11> diagEdits{};
   for (int i = 0; i < 11; ++i) {
-    grid->addWidget(new QLabel(U(diagNames[i] + 4), diag), i / 2, (i % 2) * 2);
+    grid->addWidget(new QLabel(U(diagNames[i] + 4), diag), i / 4, (i % 4) * 2);
     diagEdits[static_cast<size_t>(i)] = ReadOnly(diag, diagNames[i]);
-    grid->addWidget(diagEdits[static_cast<size_t>(i)], i / 2, (i % 2) * 2 + 1);
+    grid->addWidget(diagEdits[static_cast<size_t>(i)], i / 4, (i % 4) * 2 + 1);
   }
   g->layout()->addWidget(diag);
 

@@ -239,12 +239,12 @@ void AvrReadChip(Session& s) {
       if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
     }
   }
+  hw::PowerDown(s.hw);
   if (!s.OperationFailed) {
     Message(s, T("Odczytano OK  "), kSuccess);
     // Only a complete read fills the buffer.
     b.DataLength = b.DeviceSize;
   }
-  hw::PowerDown(s.hw);
 }
 
 void AvrVerify(Session& s) {
@@ -282,8 +282,8 @@ void AvrVerify(Session& s) {
       if (Cancelled(s, static_cast<int>(i), T("Anulowano wykonanie "))) break;
     }
   }
-  if (!s.OperationFailed) Message(s, T("Weryfikacja OK  "), kSuccess);
   hw::PowerDown(s.hw);
+  if (!s.OperationFailed) Message(s, T("Weryfikacja OK  "), kSuccess);
 }
 
 void AvrProgram(Session& s) {
@@ -324,8 +324,8 @@ void AvrBlankCheck(Session& s) {
     }
     if (Cancelled(s, static_cast<int>(i), T("Anulowano test układu     "))) break;
   }
-  if (!s.OperationFailed) Message(s, T("Układ pusty    "), kSuccess);
   hw::PowerDown(s.hw);
+  if (!s.OperationFailed) Message(s, T("Układ pusty    "), kSuccess);
 }
 
 void AvrErase(Session& s) {
@@ -360,16 +360,16 @@ void AvrLockRun(Session& s) {
   AvrPowerUp(s);
   WriteLockBits(s, AvrLockData(s.avr.LockMode));
   Wait(s, 30000);
-  Message(s, T("Blokada bitu         "), kSuccess);
   hw::PowerDown(s.hw);
+  Message(s, T("Blokada bitu         "), kSuccess);
 }
 
 void AvrFuseRun(Session& s) {
   AvrPowerUp(s);
   WriteFuseBits(s, s.avr.FuseValue);
   Wait(s, 30000);
-  Message(s, T("Wypalenie bitu       "), kSuccess);
   hw::PowerDown(s.hw);
+  Message(s, T("Wypalenie bitu       "), kSuccess);
 }
 
 }  // namespace tilvar

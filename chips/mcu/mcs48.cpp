@@ -235,8 +235,8 @@ void Mcs48Program(Session& s) {
   Wait(s, 2000);
   s.VerifyAfterProgram = true;
   Mcs48Verify(s);
-  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
   hw::PowerDown(s.hw);
+  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
 
 }  // namespace tilvar

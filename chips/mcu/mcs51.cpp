@@ -154,8 +154,8 @@ bool LockRun(Session& s) {
     if (level >= 3) Mcs51WriteLockBit(s, kLock3Word);
   }
   Wait(s, 30000);
-  Message(s, T("Bit blokady    "), kSuccess);
   hw::PowerDown(s.hw);
+  Message(s, T("Bit blokady    "), kSuccess);
   return true;
 }
 
@@ -339,12 +339,12 @@ void Mcs51Read(Session& s) {
     b.Set(a, Mcs51ReadByte(s, a));
     if (AfterByte(s, a, T("Anulowano wykonanie "))) break;
   }
+  hw::PowerDown(s.hw);
   if (!s.OperationFailed) {
     Message(s, T("Odczyt OK     "), kSuccess);
     // Only a complete read fills the buffer.
     b.DataLength = b.DeviceSize;
   }
-  hw::PowerDown(s.hw);
 }
 
 void Mcs51Verify(Session& s) {
@@ -366,8 +366,8 @@ void Mcs51Verify(Session& s) {
     }
     if (AfterByte(s, a, T("Anulowano wykonanie "))) break;
   }
-  if (!s.OperationFailed) Message(s, T("Weryfikacja OK  "), kSuccess);
   hw::PowerDown(s.hw);
+  if (!s.OperationFailed) Message(s, T("Weryfikacja OK  "), kSuccess);
 }
 
 void Mcs51Program(Session& s) {
@@ -409,9 +409,9 @@ void Mcs51Program(Session& s) {
     Wait(s, 30000);
     if (LockRun(s)) Message(s, T("Zaprogramowano z blokadą    "), kSuccess);
   } else {
+    hw::PowerDown(s.hw);
     Message(s, T("Zaprogramowano OK   "), kSuccess);
   }
-  hw::PowerDown(s.hw);
 }
 
 void Mcs51BlankCheck(Session& s) {
@@ -428,8 +428,8 @@ void Mcs51BlankCheck(Session& s) {
     }
     if (AfterByte(s, a, T("Anulowano wykonanie       "))) break;
   }
-  if (!s.OperationFailed) Message(s, T("Układ nie zapisany      "), kSuccess);
   hw::PowerDown(s.hw);
+  if (!s.OperationFailed) Message(s, T("Układ nie zapisany      "), kSuccess);
 }
 
 void Mcs51Erase(Session& s) {
@@ -539,8 +539,8 @@ void Mcs51WriteSpi(Session& s) {
   hw::StrobePulse(s.hw, m.tWPb);
   Wait(s, 20);
   EndCycle(s, s.profile.Mcs51Twc);
-  Message(s, m.rbMCS51SPIoff ? T("Funkcja SPI nieaktywna    ") : T("Funkcja SPI aktywna     "), kSuccess);
   hw::PowerDown(s.hw);
+  Message(s, m.rbMCS51SPIoff ? T("Funkcja SPI nieaktywna    ") : T("Funkcja SPI aktywna     "), kSuccess);
 }
 
 Mcs51Readouts Mcs51ReadoutTexts(const Session& s) {
