@@ -9,6 +9,7 @@ Family UvEpromFamily();
 Family JedecFlashFamily();
 Family I2cFamily();
 Family EepromRamFamily();
+Family McuFamily();
 
 void RegisterFamilies() {
   static const bool done = [] {
@@ -17,6 +18,7 @@ void RegisterFamilies() {
     RegisterFamily(JedecFlashFamily());
     RegisterFamily(I2cFamily());
     RegisterFamily(EepromRamFamily());
+    RegisterFamily(McuFamily());
     return true;
   }();
   (void)done;

@@ -6,6 +6,7 @@
 #include "sim/models/i2c_eeprom.h"
 #include "sim/models/sram.h"
 #include "sim/models/jedec_flash.h"
+#include "sim/models/mcu.h"
 #include "sim/models/uv_eprom.h"
 
 namespace tilvar::sim {
@@ -21,6 +22,7 @@ std::unique_ptr<ChipModel> MakeVirtualChip(const ChipRequest& r) {
     case 24: case 30: case 37: return MakeErasableEprom(r.deviceType, r.deviceVariant);
     case 5: case 7: return MakeEeprom28(r.deviceType, r.deviceVariant);
     case 20: case 21: return MakeRam(r.deviceType, r.deviceVariant);
+    case 10: case 11: case 14: case 28: case 29: return MakeMcuChip(r);
     default:
       return nullptr;
   }

@@ -61,6 +61,8 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   // A chip that cannot be read (an SRAM: Program runs its test) has nothing to round-trip.
   if (DispatchEntry(f.s.profile.DeviceType, Command::Read).kind != Entry::Routine)
     GTEST_SKIP() << "no read routine";
+  if (DispatchEntry(f.s.profile.DeviceType, Command::Program).kind != Entry::Routine)
+    GTEST_SKIP() << "read-only part: its dispatch row has no program routine";
   // Up to 1 MiB of random data (the rest of a larger chip stays erased, and
   // the read of the whole chip shows any address line that aliases).
   const uint32_t loaded = std::min<uint32_t>(size, 1u << 20);
@@ -97,8 +99,9 @@ std::string LeafName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
 
 TEST(FamilySeams, BuiltLeavesCount) {
-  // UV EPROM, JEDEC flash and I2C: each new family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 103u + 48u);  // + EEPROM and RAM
+  // UV EPROM, JEDEC flash, I2C, the microcontrollers (42) and the EEPROM
+  // and RAM family (48): each new family adds its leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 145u + 48u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded
