@@ -25,7 +25,7 @@ void RunProgramVerify(benchmark::State& state, void (*click)(Session&, const Men
   std::string last;
   for (auto _ : state) {
     state.PauseTiming();
-    auto f = std::make_unique<test::BoardFixture>();
+    auto f = std::make_unique<test::BoardSession>();
     hw::PowerDown(f->s.hw);
     click(f->s, {caption, tag});
     f->Fit(makeChip(f->s));
