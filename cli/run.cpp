@@ -85,10 +85,11 @@ class Rig {
 
   // Puts the selected device's virtual chip into the board's socket, with its
   // image file when one is named. Returns an exit code.
-  int FitVirtualChip(const std::string& imagePath) {
+  int FitVirtualChip(const std::string& imagePath, const std::string& menuPath) {
     if (!board_) return kExitOk;
     const Session& s = session_;
-    auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    auto chip = sim::MakeVirtualChip(
+        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, menuPath});
     if (!chip) {
       ui_.PrintError("tilvar-cli: the virtual board has no chip model for " + s.controls.edDevice +
                      " yet (device family " + std::to_string(s.profile.DeviceType) + ")");
@@ -130,6 +131,10 @@ class Rig {
     }
     if (board_ && !board_->SaveImage()) {
       ui_.PrintError("tilvar-cli: " + board_->ImageError());
+      ok = false;
+    }
+    if (const std::string fault = session_.hw.port.Backend().Fault(); !fault.empty()) {
+      ui_.PrintError("tilvar-cli: " + fault);
       ok = false;
     }
     return ok;
@@ -461,7 +466,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
 
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
   if (int code = rig.Open(inv.trace)) return code;
-  if (int code = rig.FitVirtualChip(inv.simImage)) return code;
+  if (int code = rig.FitVirtualChip(inv.simImage, Catalogue::Get().Path(index))) return code;
 
   ui.ResetCounters();
   const CommandResult result = RunCommand(s, command);
