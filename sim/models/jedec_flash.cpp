@@ -8,6 +8,7 @@ namespace tilvar::sim {
 JedecFlashModel::JedecFlashModel(Config config, AddressWiring wiring)
     : config_(std::move(config)),
       wiring_(wiring),
+      pins_((1u << BitsFor(config_.size)) - 1),
       // Commands are decoded on A0-A14, as far as the part has those pins.
       cmdPins_(0x7FFFu & ((1u << BitsFor(config_.size)) - 1)),
       mem_(config_.size, 0xFF) {

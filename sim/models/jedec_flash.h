@@ -95,7 +95,8 @@ class JedecFlashModel : public ChipModel {
   enum class Step { None, Unlock1, Unlock2, ProgramSetup, Erase80, Erase1, Erase2, ProtectSetup, BypassProgram, BypassExit };
   enum class Busy { None, Program, Erase };
 
-  uint32_t Address(const BoardLines& l) const { return wiring_.Map(l.address) % config_.size; }
+  // The chip's own address pins, then the size (0x60000 parts alias above it).
+  uint32_t Address(const BoardLines& l) const { return (wiring_.Map(l.address) & pins_) % config_.size; }
   uint32_t CommandAddress(uint32_t a) const { return a & cmdPins_; }
   bool IsBoot(int sector) const;
   bool Writable(uint32_t a) const;
@@ -111,6 +112,7 @@ class JedecFlashModel : public ChipModel {
 
   Config config_;
   AddressWiring wiring_;
+  uint32_t pins_;
   uint32_t cmdPins_;
   std::vector<uint8_t> mem_;
   std::vector<bool> protected_;

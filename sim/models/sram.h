@@ -22,7 +22,8 @@ class SramModel : public ChipModel {
   int AddressBits() const override { return BitsFor(size_); }
 
  private:
-  uint32_t Address(const BoardLines& l) const { return wiring_.Map(l.address) % size_; }
+  // The chip's own address pins, then the size.
+  uint32_t Address(const BoardLines& l) const { return (wiring_.Map(l.address) & ((1u << BitsFor(size_)) - 1)) % size_; }
   uint32_t size_;
   AddressWiring wiring_;
   std::vector<uint8_t> mem_;
