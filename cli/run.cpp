@@ -12,14 +12,17 @@
 #include <vector>
 
 #include "buffer/checksum.h"
-#include "buffer/files.h"
-#include "buffer/romident.h"
 #include "cli/port_select.h"
+#include "chips/families.h"
 #include "cli/terminal_ui.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
+#include "core/family.h"
+#include "core/marking.h"
+#include "core/load_save.h"
 #include "core/report.h"
+#include "core/romident_command.h"
 #include "core/selection.h"
 #include "core/session.h"
 #include "hw/trace_backend.h"
@@ -85,11 +88,11 @@ class Rig {
 
   // Puts the selected device's virtual chip into the board's socket, with its
   // image file when one is named. Returns an exit code.
-  int FitVirtualChip(const std::string& imagePath, const std::string& menuPath) {
+  int FitVirtualChip(const std::string& imagePath) {
     if (!board_) return kExitOk;
     const Session& s = session_;
     auto chip = sim::MakeVirtualChip(
-        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, menuPath});
+        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
     if (!chip) {
       ui_.PrintError("tilvar-cli: the virtual board has no chip model for " + s.controls.edDevice +
                      " yet (device family " + std::to_string(s.profile.DeviceType) + ")");
@@ -251,6 +254,24 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
     }
     if (named.size() == 1) found.index = named.front();
   }
+  bool byMarking = false;
+  if (!found.Found()) {
+    // The name printed on the chip: maker prefix, speed and package suffixes.
+    const auto marked = FindByMarking(c, name);
+    std::vector<int> best, ranked;
+    for (const MarkingMatch& m : marked) {
+      if (m.rank == marked.front().rank) best.push_back(m.index);
+      ranked.push_back(m.index);
+    }
+    if (best.size() == 1) {
+      found.index = best.front();
+      byMarking = true;
+    } else if (!best.empty()) {
+      ui.PrintError("tilvar-cli: ambiguous device \"" + name + "\"; give the menu path of one of (closest first):");
+      for (size_t k = 0; k < ranked.size() && k < 12; ++k) ui.PrintError("  " + c.Path(ranked[k]));
+      return kExitUsage;
+    }
+  }
   if (!found.Found()) {
     if (found.candidates.empty()) {
       ui.PrintError("tilvar-cli: unknown device \"" + name + "\" (tilvar-cli devices lists them)");
@@ -266,6 +287,7 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
     return kExitUsage;
   }
   index = found.index;
+  if (byMarking) ui.PrintError("tilvar-cli: " + name + " is " + Describe(c, index));
   const MenuEntry& e = c.At(index);
   if (e.Inert()) {
     ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects nothing (an inert menu entry)");
@@ -330,26 +352,21 @@ Command ChipCommand(const std::string& name) {
   return Command::GetId;
 }
 
-// The questions this run will ask for certain, so that without a terminal and
-// without --yes it is refused before anything touches the chip. Questions not
-// foreseen here are refused when they come, and the run is cancelled.
-struct Foreseen {
-  std::string text;
-  bool exact = false;  // the run asks this very text (it can be answered ahead)
-};
-
-Foreseen ForeseenQuestion(const Session& s, Command c) {
-  if (s.buf.BufferOffset != 0 && (c == Command::Read || c == Command::Program || c == Command::Verify)) {
-    return {ConfirmOffsetText(s.buf.BufferOffset), true};
+// The questions this run will ask for certain: without a terminal and without
+// --yes it is refused before anything touches the chip. Questions not
+// foreseen are refused when they come, and the run is cancelled.
+int ForeseeQuestions(const Invocation& inv, const std::vector<Question>& questions, TerminalUi& ui) {
+  if (inv.yes) return kExitOk;
+  for (const Question& q : questions) {
+    if (!inv.stdinIsTerminal) {
+      ui.PrintError(q.text);
+      ui.PrintError("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes");
+      return kExitUsage;
+    }
+    // Asked before the port is touched: a missing answer then costs nothing.
+    if (q.exact && !ui.AskAhead(q.text) && !TerminalUi::Interrupted()) return kExitUsage;
   }
-  const int32_t type = s.profile.DeviceType;
-  if (c == Command::Program && (type == 16 || type == 18)) {
-    return {"Programming this one-time-programmable PIC asks for a confirmation first."};
-  }
-  if (c == Command::Erase && (type == 24 || type == 37)) {
-    return {"The erase of this chip asks you to fit the erase jumper and set the erase voltage."};
-  }
-  return {};
+  return kExitOk;
 }
 
 void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
@@ -374,23 +391,85 @@ std::string PadTo(const std::string& text, size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
+// A Ui that shows nothing: the device list selects every leaf to learn its size.
+class SilentUi final : public Ui {
+ public:
+  void Message(const std::string&, int) override {}
+  void ShowProcess(const std::string&, int, GaugeColour) override {}
+  void SetGaugeProgress(int) override {}
+  void HideProcess() override {}
+  void SetPeakText(Peak, const std::string&) override {}
+  void ProcessMessages() override {}
+  void InfoBox(const std::string&) override {}
+  void ErrorBox(const std::string&) override {}
+  bool YesNoBox(const std::string&) override { return false; }
+  bool OkCancelBox(const std::string&) override { return false; }
+  void SetTitle(const std::string&) override {}
+  void ShowIdPanel(const IdPanel&) override {}
+};
+
+std::string SizeText(uint32_t size, bool words) {
+  if (size == 0) return "-";
+  const char* unit = words ? " words" : " B";
+  if (!words && size % (1u << 20) == 0) return Format("%u MiB", size >> 20);
+  if (!words && size % 1024 == 0) return Format("%u KiB", size >> 10);
+  return Format("%u%s", size, unit);
+}
+
 int RunDevices(const Invocation& inv, TerminalUi& ui) {
   const Catalogue& c = Catalogue::Get();
-  const auto list = c.Search(inv.text);
+  std::vector<int> list;
+  const std::string want = NameKey(inv.text);
+  for (size_t i = 0; i < c.Entries().size(); ++i) {
+    const MenuEntry& e = c.Entries()[i];
+    const int index = static_cast<int>(i);
+    if (!e.IsLeaf()) continue;
+    const bool usable = !e.Inert() && c.Reachable(index) && HandlerFunction(e.handler);
+    if (!usable && !inv.all) continue;
+    if (!want.empty() && NameKey(e.caption).find(want) == std::string::npos) continue;
+    list.push_back(index);
+  }
+  if (list.empty() && !inv.text.empty()) {
+    // The name printed on a chip ("M27C512-12") finds its leaves too.
+    for (const MarkingMatch& m : FindByMarking(c, inv.text)) {
+      const MenuEntry& e = c.At(m.index);
+      if (inv.all || (!e.Inert() && c.Reachable(m.index) && HandlerFunction(e.handler))) list.push_back(m.index);
+    }
+  }
   if (list.empty()) {
-    ui.PrintError("tilvar-cli: no device caption contains \"" + inv.text + "\"");
+    ui.PrintError("tilvar-cli: no device matches \"" + inv.text + "\"" +
+                  (inv.all ? "" : " (devices --all lists those not usable yet too)"));
     return kExitUsage;
   }
-  // Menu path, caption (quoted: its blanks are part of it), Tag, family.
+  // Menu path, caption (quoted: its blanks are part of it), size, and why a
+  // leaf cannot be used when it cannot.
+  hw::VirtualClock clock;
+  SilentUi silent;
   size_t pathWidth = 0, captionWidth = 0;
-  for (const auto& d : list) {
-    pathWidth = std::max(pathWidth, Columns(d.path));
-    captionWidth = std::max(captionWidth, Columns(d.caption) + 2);
+  for (int i : list) {
+    pathWidth = std::max(pathWidth, Columns(c.Path(i)));
+    captionWidth = std::max(captionWidth, Columns(c.At(i).caption) + 2);
   }
-  for (const auto& d : list) {
-    const bool built = HandlerFunction(c.At(d.index).handler) != nullptr;
-    ui.Print(PadTo(d.path, pathWidth + 2) + PadTo("\"" + d.caption + "\"", captionWidth + 2) +
-             Format("%5d  ", d.tag) + d.family + (built ? "" : "  (not in this build yet)"));
+  for (int i : list) {
+    const MenuEntry& e = c.At(i);
+    std::string size = "-", why;
+    if (e.Inert()) {
+      why = "selects nothing";
+    } else if (!HandlerFunction(e.handler)) {
+      why = "not in this build yet";
+    } else {
+      Session scratch(clock, silent);
+      if (Select(scratch, e.handler, c.Item(i)) && scratch.profile.DeviceVariant != 0)
+        size = SizeText(scratch.buf.FullDeviceSize, scratch.profile.PicMode);
+    }
+    if (!c.Reachable(i)) {
+      bool hidden = false;
+      for (int g = i; g >= 0; g = c.At(g).parent) hidden = hidden || !c.At(g).visible;
+      const std::string where = hidden ? "hidden in the window" : "disabled in the window";
+      why = why.empty() ? where : why + ", " + where;
+    }
+    ui.Print(PadTo(c.Path(i), pathWidth + 2) + PadTo("\"" + e.caption + "\"", captionWidth + 2) + PadTo(size, 11) +
+             (why.empty() ? "" : "(" + why + ")"));
   }
   return kExitOk;
 }
@@ -413,6 +492,10 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   int index = -1;
   if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
   if (command == Command::Read) {
+    if (inv.file.empty()) {
+      ui.PrintError("tilvar-cli: read needs the FILE to save the chip's contents in");
+      return kExitUsage;
+    }
     if (int code = CheckOutput(inv.file, ui)) return code;
   }
 
@@ -441,7 +524,16 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (inv.skipFF) Skip0xFFClick(s, true);
   if (inv.fast) s.profile.FastProgram = true;
 
-  if (command == Command::Program || command == Command::Verify) {
+  const bool needsFile = CommandNeedsFile(s, command);
+  if (needsFile && inv.file.empty()) {
+    ui.PrintError("tilvar-cli: " + inv.command + " of " + s.controls.edDevice + " needs a data FILE");
+    return kExitUsage;
+  }
+  if (!needsFile && !inv.file.empty() && command != Command::Read) {
+    ui.PrintError("tilvar-cli: " + inv.command + " of " + s.controls.edDevice + " takes no FILE");
+    return kExitUsage;
+  }
+  if (needsFile) {
     if (int code = LoadInput(s, inv.file, ui)) return code;
     if (s.buf.DataLength == 0) {
       ui.PrintError("tilvar-cli: " + inv.file + " holds no data");
@@ -454,19 +546,11 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
                            s.buf.FullDeviceSize));
     }
   }
-  if (const Foreseen q = ForeseenQuestion(s, command); !q.text.empty() && !inv.yes) {
-    if (!inv.stdinIsTerminal) {
-      ui.PrintError(q.text);
-      ui.PrintError("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes");
-      return kExitUsage;
-    }
-    // Asked before the port is touched: a missing answer then costs nothing.
-    if (q.exact && !ui.AskAhead(q.text) && !TerminalUi::Interrupted()) return kExitUsage;
-  }
+  if (int code = ForeseeQuestions(inv, CommandQuestions(s, command), ui)) return code;
 
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
   if (int code = rig.Open(inv.trace)) return code;
-  if (int code = rig.FitVirtualChip(inv.simImage, Catalogue::Get().Path(index))) return code;
+  if (int code = rig.FitVirtualChip(inv.simImage)) return code;
 
   ui.ResetCounters();
   const CommandResult result = RunCommand(s, command);
@@ -493,6 +577,52 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   }
   if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
   return kExitOk;
+}
+
+// tools DEVICE: the runs outside the six commands the device offers.
+int RunTools(const Invocation& inv, TerminalUi& ui) {
+  int index = -1;
+  if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
+  hw::VirtualClock clock;
+  Session s(clock, ui);
+  if (int code = SelectDevice(s, index, ui)) return code;
+  const auto tools = ToolsFor(s);
+  if (tools.empty()) {
+    ui.Print("tilvar-cli: " + s.controls.edDevice + " has no tools");
+    return kExitOk;
+  }
+  size_t width = 0;
+  for (const Tool* t : tools) width = std::max(width, t->name.size());
+  for (const Tool* t : tools) ui.Print(PadTo(t->name, width + 2) + t->caption);
+  return kExitOk;
+}
+
+// tool DEVICE NAME: one of them, in the frame of the commands.
+int RunToolCommand(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
+  int index = -1;
+  if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
+  Rig rig(choice, ui);
+  Session& s = rig.session();
+  ui.SetInfoBoxesAreQuestions(true);
+  if (int code = SelectDevice(s, index, ui)) return code;
+  const Tool* tool = FindTool(s, inv.toolName);
+  if (!tool) {
+    ui.PrintError("tilvar-cli: " + s.controls.edDevice + " has no tool \"" + inv.toolName +
+                  "\" (tilvar-cli tools DEVICE lists them)");
+    return kExitUsage;
+  }
+  if (TerminalUi::Interrupted()) return kExitChipFailed;
+  if (int code = rig.Open(inv.trace)) return code;
+  if (int code = rig.FitVirtualChip(inv.simImage)) return code;
+  ui.ResetCounters();
+  const CommandResult result = RunTool(s, *tool);
+  const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
+  const bool closed = rig.Close();
+  if (result == CommandResult::NoProgrammer) return kExitUnavailable;
+  if (result == CommandResult::Refused || result == CommandResult::Busy || ui.Refused()) return kExitUsage;
+  if (TerminalUi::Interrupted() || failed) return kExitChipFailed;
+  if (ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
+  return closed ? kExitOk : kExitUsage;
 }
 
 // convert, checksum and ident: the buffer and files only.
@@ -541,8 +671,10 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
 int Run(const Invocation& inv) {
   TerminalUi ui(UiOptions(inv));
   TerminalUi::InstallInterruptHandler();
+  RegisterFamilies();
 
   if (inv.command == "devices") return RunDevices(inv, ui);
+  if (inv.command == "tools") return RunTools(inv, ui);
   if (inv.command == "convert" || inv.command == "checksum" || inv.command == "ident") return RunFile(inv, ui);
 
   std::string error;
@@ -556,6 +688,7 @@ int Run(const Invocation& inv) {
     return kExitUsage;
   }
   if (inv.command == "check") return RunCheck(inv, *choice, ui);
+  if (inv.command == "tool") return RunToolCommand(inv, *choice, ui);
   return RunChip(inv, *choice, ui);
 }
 

@@ -18,11 +18,13 @@ struct Invocation {
   std::string file;          // FILE, or IN of convert
   std::string out;           // OUT of convert
   std::string text;          // TEXT of devices
+  std::string toolName;      // NAME of tool
   std::string port = "lpt1";
   std::string simImage;
   std::string trace;
   std::string offset;
   std::string romidentDir = ".";
+  bool all = false;          // devices --all
   bool skipFF = false;
   bool fast = false;
   bool yes = false;

@@ -69,7 +69,7 @@ void Board::Write(hw::Reg reg, uint8_t value) {
 
   const BoardLines old = lines_;
   lines_.control = value;
-  const ControlWiring w = Wiring();
+  const ControlWiring& w = wiring_;
   if (chip_ && w.SupplyOn(old) != w.SupplyOn(lines_)) {
     if (w.SupplyOn(lines_)) {
       chip_->PowerOn(lines_, now);
@@ -95,7 +95,7 @@ void Board::Write(hw::Reg reg, uint8_t value) {
 }
 
 void Board::CheckControlRules(const BoardLines& old) {
-  const ControlWiring w = Wiring();
+  const ControlWiring& w = wiring_;
   const bool supply = w.SupplyOn(lines_);
   if (w.c3 == LineRole::Strobe && lines_.strobe() && !old.strobe() && lines_.busMode() && !supply) {
     AddViolation("strobe pulse without supply");
@@ -181,6 +181,7 @@ void Board::Fit(std::unique_ptr<ChipModel> chip, std::string imagePath) {
   imageError_.clear();
   addressStale_ = false;
   staleLoad_ = false;
+  wiring_ = chip_ ? chip_->Wiring() : ControlWiring{};
   if (!chip_) return;
   chip_->AttachTo(this);
   if (chip_->Wiring().SupplyOn(lines_)) chip_->PowerOn(lines_, clock_.Ticks());
@@ -198,6 +199,7 @@ std::unique_ptr<ChipModel> Board::Remove() {
   SaveImage();
   imagePath_.clear();
   if (chip_) chip_->AttachTo(nullptr);
+  wiring_ = ControlWiring{};
   return std::move(chip_);
 }
 

@@ -85,7 +85,7 @@ class Board final : public hw::PortBackend {
   int SpuriousClocks() const { return spuriousClocks_; }
 
  private:
-  ControlWiring Wiring() const { return chip_ ? chip_->Wiring() : ControlWiring{}; }
+  const ControlWiring& Wiring() const { return wiring_; }
   int64_t Access();
   void Serial(uint8_t before, uint8_t after);
   bool AddressStale() const;
@@ -97,6 +97,7 @@ class Board final : public hw::PortBackend {
   std::string imagePath_;
   std::string imageError_;
   BoardLines lines_;
+  ControlWiring wiring_;          // the fitted chip's (fixed per chip), the default when empty
   uint8_t serialLines_ = 0x04;   // data bits 0..2 as the shift registers last saw them
   uint8_t readBack_ = 0xFF;
   bool unplugged_ = false;

@@ -184,8 +184,7 @@ TEST(EpromProgram, RoundTripPerRoutine) {
     f.Run(Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
     EXPECT_EQ(f.ui.Last().kind, kSuccess);
-    // The M87C256 run leaves DataLength clamped, as its verify does.
-    EXPECT_EQ(f.s.buf.DataLength, c.tag == 501 ? size - 1 : size);
+    EXPECT_EQ(f.s.buf.DataLength, size) << "a run leaves the loaded length as it was";
     EXPECT_EQ(f.FirstChipDifference(size, &EpromFixture::Pattern), -1);
     EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Loop)], "3") << "the three-pulse cell";
     f.ExpectEndedClean();
@@ -310,7 +309,7 @@ TEST(EpromProgram, Nmos2716PulseIsTwiceTwpAndFiftyMilliseconds) {
   f.Choose(13, 101);
   f.chip->RecordPulses(true);
   f.s.buf.Fill(0x00);
-  f.s.buf.DataLength = 4;
+  f.s.buf.DataLength = 5;
   f.Run(Command::Program);
   EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
   ASSERT_EQ(f.chip->Pulses().size(), 5u);
@@ -337,7 +336,7 @@ TEST(EpromProgram, TrackBarMoveAppliesFromTheNextByte) {
     f.s.profile.Skip0xFF = true;
     f.s.buf.Fill(0x00);
     f.s.buf.Set(1, 0xFF);
-    f.s.buf.DataLength = 2;
+    f.s.buf.DataLength = 3;
     const int32_t before = f.s.profile.ProgramPulseTicks;
     f.ui.onPump = [&f, &c] {
       if (f.ui.gauge == 1) f.s.profile.ProgramPulseTicks = c.moved;
@@ -381,7 +380,7 @@ TEST(EpromProgram, ControlSequenceOfOneByte) {
     SCOPED_TRACE(f.chip->Name());
     f.chip->SetPulsesNeeded(0, c.pulses);
     f.s.buf.Fill(0x00);
-    f.s.buf.DataLength = 0;
+    f.s.buf.DataLength = 1;
     f.board->EnableTrace(true);
     f.Run(Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
@@ -489,7 +488,7 @@ TEST(EpromVerify, ReportsTheFirstDifference) {
         EXPECT_EQ(f.ui.Last().text, "Weryfikacja OK  ");
         EXPECT_EQ(f.ui.Last().kind, kSuccess);
       }
-      EXPECT_EQ(f.s.buf.DataLength, 0x7FFFu) << "clamped to the last address";
+      EXPECT_EQ(f.s.buf.DataLength, 0x8000u) << "the loaded length stays as it was";
       f.ExpectEndedClean();
     }
   }

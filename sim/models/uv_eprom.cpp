@@ -39,7 +39,6 @@ void UvEpromModel::PowerOff(const BoardLines&, int64_t) {
 }
 
 uint32_t UvEpromModel::Address(const BoardLines& l) const {
-  if (l.address == last_.address && l.control == last_.control) return address_;
   if (part_.pins == EpromPins::AddressLatch) return latched_;
   return wiring_.Map(l.address) % part_.size;
 }
@@ -66,11 +65,12 @@ bool UvEpromModel::OutputsOn(const BoardLines& l) const {
 }
 
 void UvEpromModel::Lines(const BoardLines& l, int64_t now) {
-  if (l.address != last_.address || l.control != last_.control) {
-    if (part_.pins == EpromPins::AddressLatch && l.aux()) latched_ = wiring_.Map(l.address) % part_.size;
-    const uint32_t a = Address(l);
-    if (a != address_) addressAt_ = now;
-    address_ = a;
+  // The register's bits above the chip's pins move only while shifting, long
+  // before any pulse: a change of the register stands for one of the pins.
+  const bool addressMoved = l.address != last_.address;
+  if (addressMoved) addressAt_ = now;
+  if (part_.pins == EpromPins::AddressLatch && l.aux() && (addressMoved || !last_.aux())) {
+    latched_ = wiring_.Map(l.address) % part_.size;
   }
   if (l.aux() && !last_.aux()) vppAt_ = now;
   if (l.busMode() && !last_.busMode()) busAt_ = now;
@@ -88,7 +88,7 @@ void UvEpromModel::Lines(const BoardLines& l, int64_t now) {
     StartPulse(l, now);
   } else if (!program && pulseOn_) {
     EndPulse(now);
-  } else if (program && (l.data != pulseData_ || address_ != pulseAddress_) && !pulseDisturbed_) {
+  } else if (program && !pulseDisturbed_ && (l.data != pulseData_ || (addressMoved && Address(l) != pulseAddress_))) {
     // The cell being programmed and the charge it gets are those of the
     // moment: a change mid-pulse programs another cell or another value.
     pulseDisturbed_ = true;
@@ -106,8 +106,7 @@ void UvEpromModel::StartPulse(const BoardLines& l, int64_t now) {
   pulseOn_ = true;
   pulseDisturbed_ = false;
   pulseStart_ = now;
-  pulseAddress_ = address_;
-  (void)l;
+  pulseAddress_ = Address(l);
   pulseData_ = l.data;
 }
 

@@ -136,7 +136,6 @@ class UvEpromModel : public ChipModel {
   // When each input last changed, for the set-up times.
   int64_t supplyAt_ = 0, vppAt_ = 0, addressAt_ = 0, dataAt_ = 0, busAt_ = 0, pulseEndAt_ = -1;
   BoardLines last_;
-  uint32_t address_ = 0;   // the address the chip sees with last_
   bool pulseOn_ = false;
   bool pulseDisturbed_ = false;
   int64_t pulseStart_ = 0;

@@ -29,8 +29,9 @@
 #include "app/gauge.h"
 #include "app/grid_models.h"
 #include "app/test_page.h"
-#include "buffer/files.h"
 #include "chips/ident/show_id.h"
+#include "core/catalogue.h"
+#include "core/load_save.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/selection.h"
@@ -109,6 +110,7 @@ class GuiTest : public QObject {
   void choosingA27C256ShowsItsSwitchPattern();
   void readOnTheVirtualBoardFillsTheGrid();
   void flashAndI2cShowTheirOptions();
+  void leafOfAFamilyNotBuiltSaysSoInTheStatusLine();
   void loadAHexFileShowsChecksumAndGrid();
   void bufferEditsFromTheMenusAndTheMovePanel();
   void getIdShowsTheIdPanel();
@@ -224,6 +226,24 @@ void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
   QCOMPARE(win.cell(0x7FF, 0), QString("$007ff0"));
   QCOMPARE(win.cell(0x7FF, 16), QString("%1").arg(uint8_t(0x7FFF * 13 + 1), 2, 16, QChar('0')));
   QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "27C256 Bufor");
+}
+
+void GuiTest::leafOfAFamilyNotBuiltSaysSoInTheStatusLine() {
+  Window win(data_.path());  // registers the families
+  const Catalogue& c = Catalogue::Get();
+  int unbuilt = -1;
+  for (size_t i = 0; i < c.Entries().size() && unbuilt < 0; ++i) {
+    const MenuEntry& e = c.Entries()[i];
+    if (e.IsLeaf() && !e.Inert() && c.Reachable(static_cast<int>(i)) && !HandlerFunction(e.handler))
+      unbuilt = static_cast<int>(i);
+  }
+  if (unbuilt < 0) QSKIP("every family is built");
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  win.w->ChooseDevice(unbuilt);
+  QCOMPARE(win.statusKind(), int(kError));
+  QVERIFY(win.status().contains(QString::fromStdString(c.Path(unbuilt))));
+  QCOMPARE(win.find<QLineEdit>("edDevice")->text(), QString("27C256"));
 }
 
 void GuiTest::flashAndI2cShowTheirOptions() {
@@ -694,7 +714,7 @@ void GuiTest::picAndAvrShowTheWordGridAndTheirEeprom() {
   QVERIFY(prog->isHidden());
   // A 14-bit PIC with 64 bytes of data EEPROM, one byte per word from 0x4200.
   s.profile.PicMode = true;
-  s.PicDataEepromSize = 64;
+  s.pic.PicDataEepromSize = 64;
   SetBufferSize(s, 1024);
   s.buf.SetWord(0, 0x3FFF);
   s.buf.SetWord(0x2100, 0x0041);
@@ -706,12 +726,12 @@ void GuiTest::picAndAvrShowTheWordGridAndTheirEeprom() {
   QCOMPARE(prog->model()->rowCount(), 1024 / 8);
   QCOMPARE(prog->model()->index(0, 1).data().toString(), QString("3fff"));
   // A 12-bit PIC: the word grid alone.
-  s.Pic12BitCore = true;
+  s.pic.Pic12BitCore = true;
   winstat(s);
   QVERIFY(!prog->isHidden() && hex->isHidden());
   // An AVR: its EEPROM area from EepromAreaOffset under the program words.
   s.profile.PicMode = false;
-  s.Pic12BitCore = false;
+  s.pic.Pic12BitCore = false;
   s.profile.DeviceType = 14;
   s.buf.EepromAreaOffset = 0x40000;
   s.buf.AvrEepromSize = 512;
