@@ -53,7 +53,6 @@ struct ControlWiring {
   bool HighVoltageOn(const BoardLines& l) const {
     return (c0 == LineRole::Vpp || c0 == LineRole::Reset12V) && l.aux();
   }
-  bool IsStrobe3() const { return c3 == LineRole::Strobe; }
 };
 
 // One data-sheet time under the sheet's own parameter name: a minimum, a
@@ -65,6 +64,12 @@ struct TimingLimit {
 };
 
 inline double TicksToMicroseconds(int64_t ticks) { return static_cast<double>(ticks) * hw::kTickSeconds * 1e6; }
+// The whole ticks that last at least us microseconds.
+inline int64_t MicrosecondsToTicks(double us) {
+  const double ticks = us / (hw::kTickSeconds * 1e6);
+  const int64_t whole = static_cast<int64_t>(ticks);
+  return whole < ticks ? whole + 1 : whole;
+}
 
 class ChipModel {
  public:

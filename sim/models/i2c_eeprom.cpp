@@ -1,19 +1,14 @@
 #include "sim/models/i2c_eeprom.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tilvar::sim {
-
-namespace {
-int64_t TicksOf(double us) { return static_cast<int64_t>(std::ceil(us / TicksToMicroseconds(1))); }
-}  // namespace
 
 I2cEepromModel::I2cEepromModel(Config config)
     : config_(std::move(config)),
       mem_(config_.size, 0xFF),
-      aaTicks_(TicksOf(config_.timing.tAA)),
-      writeCycleTicks_(TicksOf(config_.timing.tWR)) {}
+      aaTicks_(MicrosecondsToTicks(config_.timing.tAA)),
+      writeCycleTicks_(MicrosecondsToTicks(config_.timing.tWR)) {}
 
 void I2cEepromModel::PowerOn(const BoardLines& l, int64_t now) {
   powered_ = true;

@@ -1,7 +1,6 @@
 #include "sim/models/jedec_flash.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tilvar::sim {
 
@@ -18,10 +17,6 @@ JedecFlashModel::JedecFlashModel(Config config, AddressWiring wiring)
   }
   protected_.assign(config_.sectors.size(), false);
   BuildCfi();
-}
-
-int64_t JedecFlashModel::Ticks(double us) const {
-  return static_cast<int64_t>(std::ceil(us / TicksToMicroseconds(1)));
 }
 
 ControlWiring JedecFlashModel::Wiring() const {
@@ -239,7 +234,7 @@ void JedecFlashModel::Program(uint32_t a, uint8_t d, int64_t now, int64_t width,
   busy_ = Busy::Program;
   busyAddress_ = a;
   busyData_ = d;
-  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + Ticks(config_.timing.tBP);
+  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + MicrosecondsToTicks(config_.timing.tBP);
 }
 
 void JedecFlashModel::ChipErase(int64_t now) {
@@ -252,7 +247,7 @@ void JedecFlashModel::ChipErase(int64_t now) {
   }
   if (!any) return;  // every sector protected: the chip returns to reading
   busy_ = Busy::Erase;
-  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + Ticks(config_.timing.tEC);
+  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + MicrosecondsToTicks(config_.timing.tEC);
 }
 
 uint8_t JedecFlashModel::ArrayRead(uint32_t a) const {

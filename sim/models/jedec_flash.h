@@ -108,7 +108,6 @@ class JedecFlashModel : public ChipModel {
   void Settle(int64_t now);
   uint8_t ArrayRead(uint32_t a) const;
   void BuildCfi();
-  int64_t Ticks(double us) const;
 
   Config config_;
   AddressWiring wiring_;

@@ -1,18 +1,13 @@
 #include "sim/models/uv_eprom.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tilvar::sim {
-
-namespace {
-int64_t TicksOf(double us) { return static_cast<int64_t>(std::ceil(us / TicksToMicroseconds(1))); }
-}  // namespace
 
 UvEpromModel::UvEpromModel(EpromPart part)
     : part_(std::move(part)),
       wiring_(AddressWiring::Identity(BitsFor(part_.size))),
-      cellTicks_(TicksOf(part_.timing.cellUs)),
+      cellTicks_(MicrosecondsToTicks(part_.timing.cellUs)),
       mem_(part_.size, 0xFF) {}
 
 void UvEpromModel::Erase() {
