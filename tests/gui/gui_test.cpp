@@ -304,6 +304,7 @@ void GuiTest::loadAHexFileShowsChecksumAndGrid() {
   QCOMPARE(win.dialogs.lastFilters.size(), 10);
   QCOMPARE(win.dialogs.lastFilters[1], QString("Intel Hex  (*.HEX)|*.HEX"));
   QCOMPARE(win.status(), QString::fromUtf8("Bufor załadowano  "));
+  QVERIFY(win.find<QLabel>("StatusBar")->toolTip().isEmpty());
   QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "test.hex");
   // Nothing is appended to the title on screen.
   NameApplication();
@@ -317,6 +318,21 @@ void GuiTest::loadAHexFileShowsChecksumAndGrid() {
   win.find<QComboBox>("cbCheckType")->setCurrentIndex(1);
   const QString crc = win.find<QLineEdit>("edChecksum")->text();
   QVERIFY(crc.startsWith(" 0x") && crc.size() == 11);
+
+  // A record refused: the status line keeps its message, the tool tip says where and why.
+  {
+    const QString bad = files.filePath("bad.hex");
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(":10000000000102030405060708090A0B0C0D0E0F78\r\n:1000100000000000000000000000000000000000AA\r\n");
+    f.close();
+    win.dialogs.files.push_back({bad, 4});
+    QTest::mouseClick(win.find<QToolButton>("sbOpen"), Qt::LeftButton);
+    QCOMPARE(win.statusKind(), int(kError));
+    QCOMPARE(win.find<QLabel>("StatusBar")->toolTip(),
+             QString::fromUtf8("bad.hex, wiersz 2: suma kontrolna 0xAA, powinna być 0xE0"));
+    QCOMPARE(win.w->session().buf.DataLength, 16u);  // the failed load left the buffer as it was
+  }
 
   // Saved as Intel HEX under another name: the same records come back.
   const QString out = files.filePath("copy.hex");
