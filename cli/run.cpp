@@ -180,10 +180,7 @@ bool ParseOffset(const std::string& text, uint32_t& value) {
 // The output formats a file name can ask for by its extension.
 bool KnownSaveExtension(const std::string& path) {
   const std::string ext = FileExtensionUpper(path);
-  for (const char* e : {".BIN", ".ROM", ".HEX", ".IHX", ".IHEX", ".H86", ".EEP", ".S", ".S1", ".S2", ".S3", ".S19",
-                        ".S28", ".S37", ".SREC", ".MOT"})
-    if (ext == e) return true;
-  return false;
+  return InputFormatFor(path) != InputFormat::Binary || ext == ".BIN" || ext == ".ROM";
 }
 
 // A file can be created at path: its folder exists and is writable, and the

@@ -15,6 +15,7 @@
 #include "hw/bus.h"
 #include "sim/factory.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -174,12 +175,7 @@ TEST(FamilySeams, ToolsRunInTheCommandFrame) {
 TEST(FamilySeams, LeafOfAFamilyNotBuiltSaysSo) {
   test::BoardFixture f;
   const Catalogue& c = Catalogue::Get();
-  int unbuilt = -1;
-  for (size_t i = 0; i < c.Entries().size() && unbuilt < 0; ++i) {
-    const MenuEntry& e = c.Entries()[i];
-    if (e.IsLeaf() && !e.Inert() && c.Reachable(static_cast<int>(i)) && !HandlerFunction(e.handler))
-      unbuilt = static_cast<int>(i);
-  }
+  const int unbuilt = test::FirstUnbuiltLeaf();
   if (unbuilt < 0) GTEST_SKIP() << "every family is built";
   ASSERT_TRUE(ChooseLeaf(f.s, LeafFixture::Find("27C256")));
   EXPECT_FALSE(ChooseLeaf(f.s, unbuilt));

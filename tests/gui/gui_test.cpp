@@ -31,6 +31,7 @@
 #include "app/test_page.h"
 #include "chips/ident/show_id.h"
 #include "core/catalogue.h"
+#include "support/leaves.h"
 #include "core/load_save.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
@@ -231,12 +232,7 @@ void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
 void GuiTest::leafOfAFamilyNotBuiltSaysSoInTheStatusLine() {
   Window win(data_.path());  // registers the families
   const Catalogue& c = Catalogue::Get();
-  int unbuilt = -1;
-  for (size_t i = 0; i < c.Entries().size() && unbuilt < 0; ++i) {
-    const MenuEntry& e = c.Entries()[i];
-    if (e.IsLeaf() && !e.Inert() && c.Reachable(static_cast<int>(i)) && !HandlerFunction(e.handler))
-      unbuilt = static_cast<int>(i);
-  }
+  const int unbuilt = test::FirstUnbuiltLeaf();
   if (unbuilt < 0) QSKIP("every family is built");
   win.w->ChangePort(TfrmEprom::kSimulatorPort);
   win.choose({"EPROM", "27Cxxx", "27C256"});
