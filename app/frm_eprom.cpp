@@ -31,6 +31,7 @@
 #include "app/dialogs.h"
 #include "app/gauge.h"
 #include "app/grid_models.h"
+#include "app/language.h"
 #include "app/qsettings_store.h"
 #include "app/test_page.h"
 #include "chips/parallel/jedec.h"
@@ -146,6 +147,7 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   v->addWidget(StatusBar);
 
   BuildMenus();
+  AddLanguageMenu(*this);
   BuildFloatingPanels(central);
   resize(590, 480);
   setMinimumSize(590, 480);

@@ -4,8 +4,10 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/run.h"
+#include "i18n/tr.h"
 
 namespace {
 
@@ -27,11 +29,25 @@ no answer, cancelled); 2 usage error or bad input file; 3 port or programmer
 not available.
 )";
 
+// --lang is looked at before anything is printed, the help included; the
+// parser checks its value later like any option's.
+void ChooseLanguage(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* value = nullptr;
+    if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) value = argv[i + 1];
+    if (std::strncmp(argv[i], "--lang=", 7) == 0) value = argv[i] + 7;
+    tilvar::Language l;
+    if (value && tilvar::ParseLanguage(value, l)) tilvar::SetLanguage(l);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using tilvar::cli::Invocation;
   Invocation inv;
+  ChooseLanguage(argc, argv);
+  std::string lang;
 
   CLI::App app{"tilvar-cli: the Tilvar chip programmer on the command line", "tilvar-cli"};
   app.set_version_flag("--version", std::string("tilvar-cli ") + TILVAR_VERSION);
@@ -57,6 +73,9 @@ int main(int argc, char** argv) {
   app.add_flag("--fast", inv.fast, "fast programming mode");
   app.add_flag("-y,--yes", inv.yes, "answer every question yes");
   app.add_flag("-q,--quiet", inv.quiet, "print only errors and results");
+  app.add_option("--lang", lang, "language of the messages: pl or en (default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)")
+      ->check(CLI::IsMember({"pl", "en"}))
+      ->type_name("LANG");
   app.add_option("--romident-dir", inv.romidentDir, "folder of romident.rom and romident.gam (ident)")
       ->default_str(".")
       ->type_name("DIR");
