@@ -84,7 +84,7 @@ bool ReadHexRecords(Session& s, const Input& in, bool eep, bool fallback) {
     return true;
   }
   if (status == LineStatus::NoMark) {
-    AbortWithMessage(s, eep ? "ytu sumy kontrolnej! (EEP) " : "ytu sumy kontrolnej! ");
+    AbortWithMessage(s, eep ? "Błąd odczytu sumy kontrolnej! (EEP) " : "Błąd odczytu sumy kontrolnej! ");
   } else {
     AbortWithMessage(s, eep ? "Błąd odczytu sumy kontrolnej! (EEP) " : "Błąd odczytu sumy kontrolnej! ");
   }

@@ -68,7 +68,7 @@ int CheckProgrammer(Session& s) {
   if (result == 0) {
     s.ui.Message("Programator OK   ", kSuccess);
   } else {
-    s.ui.Message("Błąd programatora: Sprawdź kablel-zasilanie", kError);
+    s.ui.Message("Błąd programatora: Sprawdź kabel-zasilanie", kError);
   }
   return result;
 }

@@ -150,7 +150,7 @@ void FillBuffer(Session& s, int pattern) {
   winstat(s);
 }
 
-std::string ConfirmOffsetText(uint32_t offset) { return Format("Uyj ofset od 0x%.6X ", offset); }
+std::string ConfirmOffsetText(uint32_t offset) { return Format("Użyj ofset od 0x%.6X ", offset); }
 
 bool ConfirmOffset(Session& s) {
   ChipBuffer& b = s.buf;

@@ -296,7 +296,7 @@ TEST(CheckProgrammer, AnswersOnTheBoardAndFailsUnplugged) {
     BoardFixture f;
     f.board->SetUnplugged(true, constant);
     EXPECT_EQ(CheckProgrammer(f.s), 1);
-    EXPECT_EQ(f.ui.Last().text, "Błąd programatora: Sprawdź kablel-zasilanie");
+    EXPECT_EQ(f.ui.Last().text, "Błąd programatora: Sprawdź kabel-zasilanie");
     EXPECT_EQ(f.ui.Last().kind, kError);
   }
   {

@@ -425,7 +425,7 @@ void EpromProgram(Session& s) {
 
 void M87C256Read(Session& s) {
   ReadRun(
-      s, {1000, "Odcztyt...  ", true, false, "Anulowano odczyt ", "Odczyt OK   "},
+      s, {1000, "Odczyt...  ", true, false, "Anulowano odczyt ", "Odczyt OK   "},
       [&s] {
         Ctl(s, kC3, false);
         Ctl(s, kC0, false);

@@ -101,7 +101,7 @@ bool ReadOne(Session& s, uint32_t a, bool verify, uint8_t& v, const char*& error
 // Address 0 set by a dummy write, then the read command; texts by run.
 const char* StartSequential(Session& s, bool verify) {
   if (!I2cSelectWrite(s)) return verify ? "Nie zapisano...     " : "Odczyt niemożliwy    ";
-  if (!I2cSendChecked(s, 0x00)) return verify ? "Nie zapisano bitu adresu " : "Nie pootwierdzoy A16.";
+  if (!I2cSendChecked(s, 0x00)) return verify ? "Nie zapisano bitu adresu " : "Nie potwierdzony A16.";
   if (!I2cSendChecked(s, 0x00)) return verify ? "Nie zapisano bitu adresu " : "Nie potwierdzony A7.";
   I2cStart(s);
   I2cStop(s);
@@ -173,8 +173,8 @@ void ProgramType2(Session& s) {
     int polls = 0;
     s.OperationFailed = 1;
     const uint8_t check = b[p];
-    if (!I2cSelectWrite(s)) return AbortWithMessage(s, "Brak uładu...");
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, "Nie pootwierdzoy A16.");
+    if (!I2cSelectWrite(s)) return AbortWithMessage(s, "Brak układu...");
+    if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, "Nie potwierdzony A16.");
     if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return AbortWithMessage(s, "Nie potwierdzony A7.");
     for (uint32_t k = 0; k < page; ++k) {
       if (!I2cSendChecked(s, b[uint64_t{p} + k])) return AbortWithMessage(s, "Nie zapisano dane");
@@ -183,8 +183,8 @@ void ProgramType2(Session& s) {
     I2cStop(s);
     Wait(s, 3000);
     if (!PollForAck(s, polls, 0xA0, true)) return;
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, "Brak uładu...");
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return AbortWithMessage(s, "Nie potwiedzony");
+    if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, "Brak układu...");
+    if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return AbortWithMessage(s, "Nie potwierdzony");
     I2cStart(s);
     I2cStop(s);
     if (!I2cSelectRead(s)) return AbortWithMessage(s, "Nie odczytano...");

@@ -1,0 +1,71 @@
+# bash completion for tilvar-cli
+# Subcommands, options, ports (lpt1..lpt3, the /dev/parport* present, sim) and
+# the device captions `tilvar-cli devices` lists.
+
+_tilvar_cli_devices() {
+  # Captions without blanks of the families this build supports; English
+  # output so the "not in this build yet" mark reads the same everywhere.
+  "${1:-tilvar-cli}" --lang en devices 2>/dev/null |
+    grep -v '(not in this build yet)' |
+    sed -n 's/^[^"]*"\([^" ]*\)".*/\1/p'
+}
+
+_tilvar_cli() {
+  local cur prev words cword split
+  _init_completion -s -n : || return
+
+  local commands="devices read program verify blank erase id check convert checksum ident"
+  local options="--help --version --port --sim-image --trace --device --offset --skip-ff --fast --yes --quiet --lang --romident-dir"
+  local valued="--port|--sim-image|--trace|--device|--offset|--lang|--romident-dir"
+
+  case $prev in
+    --port)
+      local ports="lpt1 lpt2 lpt3 sim" p
+      for p in /dev/parport*; do [[ -e $p ]] && ports+=" $p"; done
+      COMPREPLY=($(compgen -W "$ports" -- "$cur"))
+      return ;;
+    --sim-image|--trace)
+      _filedir
+      return ;;
+    --romident-dir)
+      _filedir -d
+      return ;;
+    --device)
+      COMPREPLY=($(compgen -W "$(_tilvar_cli_devices "${words[0]}")" -- "$cur"))
+      return ;;
+    --lang)
+      COMPREPLY=($(compgen -W "pl en" -- "$cur"))
+      return ;;
+    --offset|--help|--version|-h)
+      return ;;
+  esac
+  $split && return
+
+  # The subcommand and how many of its arguments are already given.
+  local i command="" nargs=0
+  for ((i = 1; i < cword; i++)); do
+    local w=${words[i]}
+    if [[ $w == -* ]]; then
+      [[ $w != *=* && $w =~ ^($valued)$ ]] && ((i++))
+      continue
+    fi
+    if [[ -z $command ]]; then command=$w; else ((nargs++)); fi
+  done
+
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    return
+  fi
+  if [[ -z $command ]]; then
+    COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+    return
+  fi
+  case $command:$nargs in
+    devices:0|read:0|program:0|verify:0|blank:0|erase:0|id:0)
+      COMPREPLY=($(compgen -W "$(_tilvar_cli_devices "${words[0]}")" -- "$cur")) ;;
+    read:1|program:1|verify:1|convert:0|convert:1|checksum:0|ident:0)
+      _filedir ;;
+  esac
+} &&
+  complete -F _tilvar_cli tilvar-cli
