@@ -34,8 +34,7 @@
 #include "app/language.h"
 #include "app/qsettings_store.h"
 #include "app/test_page.h"
-#include "chips/parallel/jedec.h"
-#include "chips/serial/i2c.h"
+#include "chips/families.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/panel.h"
@@ -76,6 +75,7 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   if (!options_.openLpt) options_.openLpt = [](int i) { return hw::OpenLpt(i); };
   if (options_.dataFolder.isEmpty())
     options_.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  RegisterFamilies();
   session_ = std::make_unique<Session>(clock_, *this);
 
   setWindowTitle(QStringLiteral("Tilvar Programator"));
@@ -397,119 +397,14 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   connect(tbTWC, &QSlider::valueChanged, this, [this, onTrack] { onTrack(tbTWC); });
   right->addWidget(timing);
 
-  // Family settings groups: one is shown at a time.
+  // Family settings groups: one is shown at a time; each family builds its own.
   familyArea = new QWidget(page);
   familyArea->setObjectName("pFamily");
-  auto* fl = new QVBoxLayout(familyArea);
-  fl->setContentsMargins(0, 0, 0, 0);
-  auto group = [&](const char* name, const QString& title) {
-    auto* g = new QGroupBox(title, familyArea);
-    g->setObjectName(name);
-    g->setVisible(false);
-    g->setProperty("designTitle", title);
-    new QVBoxLayout(g);
-    fl->addWidget(g);
-    familyGroups.push_back(g);
-    return g;
-  };
-  QGroupBox* g27 = group("p27CSettings", QStringLiteral(" EPROM "));
-  g27->layout()->addWidget(new QLabel(QStringLiteral("Ustaw przełączniki i zworę jak na rysunku"), g27));
-  QGroupBox* g24 = group("p24CSettings", QStringLiteral(" Ustawienia 24Cxxx "));
-  {
-    auto* h = new QRadioButton(QStringLiteral("Dip 7 poziom H ( Blokada aktywna )"), g24);
-    h->setObjectName("rbPin7H");
-    auto* l = new QRadioButton(QStringLiteral("Dip 7 poziom L ( Normalny Odczyt/Zapis )"), g24);
-    l->setObjectName("rbPin7L");
-    rbPin7High = h;
-    rbPin7Low = l;
-    connect(h, &QRadioButton::clicked, this, [this] {
-      rbPin7HighClick(*session_);
-      RenderPanel();
-    });
-    connect(l, &QRadioButton::clicked, this, [this] {
-      rbPin7LowClick(*session_);
-      RenderPanel();
-    });
-    g24->layout()->addWidget(h);
-    g24->layout()->addWidget(l);
-  }
-  QGroupBox* gF28 = group("pF28Settings", QStringLiteral(" Ustawienia 28F0x0... "));
-  cb28FastErase = new QCheckBox(QStringLiteral("Szybkie kasowanie"), gF28);
-  cb28FastErase->setObjectName("cb28FastErase");
-  connect(cb28FastErase, &QCheckBox::clicked, this, [this](bool on) {
-    session_->controls.cb28FastErase = on;
-    session_->profile.QuickErase = on;
-    RefreshSelectionDump(*session_);
-    RenderPanel();
-  });
-  gF28->layout()->addWidget(cb28FastErase);
-  QGroupBox* g49 = group("p49F00xsetting", QStringLiteral(" 49F00x   [ pin #RESET/Vpp (12V) ]"));
-  cbProtect = new QCheckBox(QStringLiteral("Tymczasowy sektor bez blokady"), g49);
-  cbProtect->setObjectName("cbProtect");
-  connect(cbProtect, &QCheckBox::clicked, this, [this](bool on) {
-    cbProtectClick(*session_, on);
-    RenderPanel();
-  });
-  g49->layout()->addWidget(cbProtect);
-  QGroupBox* g29 = group("p29CxxxSetting", QStringLiteral(" AT29Cxxx "));
-  cbSsize = new QComboBox(g29);
-  cbSsize->setObjectName("cbSsize");
-  cbSsize->addItems({"64", "128", "256", "512", "1024", "2048"});
-  cbSsize->setEnabled(false);  // the chip decides its sector size
-  g29->layout()->addWidget(cbSsize);
-  QGroupBox* g51 = group("pMCS51Setting", QStringLiteral(" MCS-51 "));
-  {
-    const char* names[] = {"rbLock0", "rbLock1", "rbLock12", "rbLock123"};
-    const char* captions[] = {"Bez blokady", "Blokada 1", "Blokada 1+2", "Blokada 1+2+3"};
-    for (int i = 0; i < 4; ++i) {
-      auto* r = new QRadioButton(QString::fromUtf8(captions[i]), g51);
-      r->setObjectName(names[i]);
-      connect(r, &QRadioButton::clicked, this, [this, i] {
-        // The panel too: a later redraw checks the radio it names.
-        session_->controls.mcs51_ModeLock = session_->panel.lockRadio = i;
-      });
-      lockRadios[static_cast<size_t>(i)] = r;
-      g51->layout()->addWidget(r);
-    }
-  }
-  group("pMXICF29040", QStringLiteral(" MXIC-29Fxxx Blokada sektorów  "));
-  group("p25CxxxSetting", QStringLiteral(" Ustawienia SPI (25Cxxx) "));
-  group("pAVRsetting", QStringLiteral(" AVR "));
-  group("pPICSettings", QStringLiteral(" PIC "));
-  group("p28Fx00setting", QStringLiteral(" 28Fx00 "));
-  QGroupBox* gHub = group("pFirwareHubSetting", QStringLiteral(" HUB / LPC "));
-  {
-    gHub->layout()->addWidget(new QLabel(QStringLiteral("R\\C czas opóźnienia  (Wł-Wył Vcc)"), gHub));
-    auto* row = new QHBoxLayout;
-    tbRCtime = new QSlider(Qt::Horizontal, gHub);
-    tbRCtime->setObjectName("tbRCtime");
-    tbRCtime->setRange(10, 500);
-    tbRCtime->setValue(session_->PowerOnDelayTicks);
-    edRCtime = ReadOnlyEdit(gHub, "edRCtime", QStringLiteral(" 100 uS"));
-    edRCtime->setMaximumWidth(90);
-    connect(tbRCtime, &QSlider::valueChanged, this, [this](int position) {
-      session_->PowerOnDelayTicks = position;
-      edRCtime->setText(QString::fromStdString(hw::RcTimeText(position)));
-    });
-    row->addWidget(tbRCtime, 1);
-    row->addWidget(edRCtime);
-    static_cast<QVBoxLayout*>(gHub->layout())->addLayout(row);
-  }
-  // The JEDEC options sit beside the groups: several families show them.
-  cb5555 = new QCheckBox(QStringLiteral("( 5555,2AAA,5555,.. )"), familyArea);
-  cb5555->setObjectName("cb5555");
-  cb5555->setVisible(false);
-  connect(cb5555, &QCheckBox::clicked, this, [this](bool on) {
-    cb5555Click(*session_, on);
-    RenderPanel();
-  });
-  cbFujitsu_fastmode = new QCheckBox(QStringLiteral("Szybki tryb programowania (ST)   "), familyArea);
-  cbFujitsu_fastmode->setObjectName("cbFujitsu_fastmode");
-  cbFujitsu_fastmode->setVisible(false);
-  connect(cbFujitsu_fastmode, &QCheckBox::clicked, this, [this](bool on) { cbFujitsu_fastmodeClick(*session_, on); });
-  fl->addWidget(cb5555);
-  fl->addWidget(cbFujitsu_fastmode);
-  fl->addStretch();
+  familyLayout_ = new QVBoxLayout(familyArea);
+  familyLayout_->setContentsMargins(0, 0, 0, 0);
+  BuildFamilyGroups(*this);
+  for (QWidget* w : looseWidgets_) familyLayout_->addWidget(w);
+  familyLayout_->addStretch();
   right->addWidget(familyArea, 1);
   grid->addLayout(right, 0, 1);
   grid->setColumnStretch(0, 3);

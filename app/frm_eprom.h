@@ -13,6 +13,7 @@
 #include "core/handlers.h"
 #include "core/session.h"
 #include "core/ui.h"
+#include "app/family_group.h"
 #include "hw/port.h"
 
 class QAction;
@@ -28,6 +29,7 @@ class QSlider;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 
 namespace tilvar::sim {
 class Board;
@@ -68,7 +70,7 @@ struct WindowOptions {
 // The application's names (settings folder, dialogs) before the window exists.
 void NameApplication();
 
-class TfrmEprom : public QMainWindow, public Ui {
+class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   Q_OBJECT
  public:
   static constexpr int kSimulatorPort = 3;
@@ -76,7 +78,7 @@ class TfrmEprom : public QMainWindow, public Ui {
   explicit TfrmEprom(WindowOptions options = {}, QWidget* parent = nullptr);
   ~TfrmEprom() override;
 
-  Session& session() { return *session_; }
+  Session& session() override { return *session_; }
   sim::Board* VirtualBoard() const { return board_; }
   bool Busy() const { return uiBusy_ || session_->OperationRunning; }
   DialogService& Dialogs() { return *dialogs_; }
@@ -111,6 +113,16 @@ class TfrmEprom : public QMainWindow, public Ui {
   void ToggleBoard();
   void PopupDeviceMenu(QPoint globalPos);
   void RenderPanel();
+  // A family's tool run, in the frame of the commands.
+  void RunTool(const Tool& tool) override;
+
+  // FamilyGroupHost
+  QGroupBox* AddGroup(const char* objectName, const QString& title) override;
+  void AddLoose(QWidget* widget) override;
+  void OnRender(std::function<void(const Session&)> render) override;
+  void Render() override { RenderPanel(); }
+  bool Guarded() const override { return guard_; }
+  QWidget* Area() override { return familyArea; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -127,6 +139,8 @@ class TfrmEprom : public QMainWindow, public Ui {
   void StartUp();
   void ShutDown();
   void SetBusy(bool busy);
+  // Runs a command or tool: controls disabled, the virtual chip saved after.
+  void RunOperation(const std::function<void()>& run);
   void FitVirtualChip();
   void LayoutGrids();
   void UpdateTimingReadouts();
@@ -198,24 +212,17 @@ class TfrmEprom : public QMainWindow, public Ui {
   QLabel* lbOffset = nullptr;
   QCheckBox* cbSkip_0xFF = nullptr;
   QCheckBox* cbFastPro = nullptr;
-  QCheckBox* cb28FastErase = nullptr;
-  QCheckBox* cb5555 = nullptr;
-  QCheckBox* cbProtect = nullptr;
-  QCheckBox* cbFujitsu_fastmode = nullptr;
-  QComboBox* cbSsize = nullptr;
-  QRadioButton* rbPin7High = nullptr;
-  QRadioButton* rbPin7Low = nullptr;
-  std::array<QRadioButton*, 4> lockRadios{};
   QSlider* tbTWP = nullptr;
   QSlider* tbTWC = nullptr;
   QLineEdit* edTWP = nullptr;
   QLineEdit* edTWC = nullptr;
-  QSlider* tbRCtime = nullptr;
-  QLineEdit* edRCtime = nullptr;
   QLineEdit* edShiftAdr = nullptr;
   QLineEdit* edPatternAdr = nullptr;
   QWidget* familyArea = nullptr;
   std::vector<QGroupBox*> familyGroups;
+  QVBoxLayout* familyLayout_ = nullptr;
+  std::vector<QWidget*> looseWidgets_;
+  std::vector<std::function<void(const Session&)>> groupRenders_;
   QTableView* HexGrid = nullptr;
   QTableView* ProgGrid = nullptr;
   HexGridModel* hexModel = nullptr;

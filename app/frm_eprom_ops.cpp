@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "app/board_view.h"
 #include "app/dialogs.h"
@@ -178,17 +179,39 @@ void TfrmEprom::SetBusy(bool busy) {
     if (a->objectName() == "mnuTest") a->setEnabled(!busy);
 }
 
-void TfrmEprom::RunCommand(Command c) {
+void TfrmEprom::RunOperation(const std::function<void()>& run) {
   if (Busy()) return;
-  Session& s = *session_;
   SetBusy(true);
-  tilvar::RunCommand(s, c);
-  // The virtual chip keeps what the command did even if the program is killed.
+  run();
+  // The virtual chip keeps what the run did even if the program is killed.
   if (board_ && !board_->SaveImage()) Message(board_->ImageError(), kError);
   SetBusy(false);
   RenderPanel();
   if (closePending_) close();
 }
+
+void TfrmEprom::RunCommand(Command c) {
+  RunOperation([this, c] { tilvar::RunCommand(*session_, c); });
+}
+
+void TfrmEprom::RunTool(const Tool& tool) {
+  RunOperation([this, &tool] { tilvar::RunTool(*session_, tool); });
+}
+
+QGroupBox* TfrmEprom::AddGroup(const char* objectName, const QString& title) {
+  auto* g = new QGroupBox(title, familyArea);
+  g->setObjectName(objectName);
+  g->setVisible(false);
+  g->setProperty("designTitle", title);
+  new QVBoxLayout(g);
+  familyLayout_->addWidget(g);
+  familyGroups.push_back(g);
+  return g;
+}
+
+void TfrmEprom::AddLoose(QWidget* widget) { looseWidgets_.push_back(widget); }
+
+void TfrmEprom::OnRender(std::function<void(const Session&)> render) { groupRenders_.push_back(std::move(render)); }
 
 void TfrmEprom::ChooseDevice(int index) {
   if (Busy()) return;
@@ -448,24 +471,11 @@ void TfrmEprom::RenderPanel() {
     g->setVisible(shown);
     if (shown) g->setTitle(p.settingsCaption.empty() ? g->property("designTitle").toString() : Q(p.settingsCaption));
   }
-  if (p.cbSsizeIndex >= 0) cbSsize->setCurrentIndex(p.cbSsizeIndex);
-  if (p.lockRadio >= 0 && p.lockRadio < 4) lockRadios[static_cast<size_t>(p.lockRadio)]->setChecked(true);
-
   guard_ = true;
   cbSkip_0xFF->setChecked(p.cbSkip_0xFF_checked);
   cbSkip_0xFF->setText(Q(s.controls.cbSkip_0xFF_caption));
   cbFastPro->setChecked(p.cbFastPro_checked);
-  cb5555->setVisible(s.controls.cb5555_visible);
-  cb5555->setText(Q(s.controls.cb5555_caption));
-  cb5555->setChecked(s.profile.SequMode);
-  cbFujitsu_fastmode->setVisible(s.controls.cbFujitsu_fastmode_visible);
-  if (!s.controls.cbFujitsu_fastmode_caption.empty()) cbFujitsu_fastmode->setText(Q(s.controls.cbFujitsu_fastmode_caption));
-  cbFujitsu_fastmode->setChecked(s.profile.FujitsuFastMode);
-  cbProtect->setChecked(s.profile.At49F00xMode);
-  cbProtect->setEnabled(s.controls.cbProtect_enabled);
-  rbPin7High->setChecked(s.controls.rbPin7High_checked);
-  rbPin7Low->setChecked(s.controls.rbPin7Low_checked);
-  cb28FastErase->setChecked(s.controls.cb28FastErase);
+  for (const auto& render : groupRenders_) render(s);
   if (cbCheckType->currentIndex() != s.controls.cbCheckType) cbCheckType->setCurrentIndex(s.controls.cbCheckType);
   if (!edOffset->hasFocus()) edOffset->setText(Q(s.controls.edOffset));
   lbOffset->setVisible(p.offsetVisible);

@@ -99,9 +99,16 @@ int main(int argc, char** argv) {
   for (const auto& c : kChip) {
     auto* sub = app.add_subcommand(c.name, c.help);
     sub->add_option("DEVICE", inv.deviceArg, "device caption or menu path")->required();
-    if (c.file) sub->add_option("FILE", inv.file, "data file")->required();
+    // Whether FILE is needed depends on the device (an SRAM test programs
+    // without one): the run decides once the device is known.
+    if (c.file) sub->add_option("FILE", inv.file, "data file");
   }
   app.add_subcommand("check", "the programmer self-check (presence loop-back)");
+  auto* tools = app.add_subcommand("tools", "DEVICE  the device's tool runs (lock bits, sector protection ...)");
+  tools->add_option("DEVICE", inv.deviceArg, "device caption or menu path")->required();
+  auto* tool = app.add_subcommand("tool", "DEVICE NAME  run one of the device's tools");
+  tool->add_option("DEVICE", inv.deviceArg, "device caption or menu path")->required();
+  tool->add_option("NAME", inv.toolName, "the tool's name (tilvar-cli tools DEVICE)")->required();
   auto* convert = app.add_subcommand("convert", "IN OUT  load IN, save OUT (size: --device's, else the bytes loaded)");
   convert->add_option("IN", inv.file, "input file")->required();
   convert->add_option("OUT", inv.out, "output file")->required();

@@ -15,10 +15,12 @@
 #include "buffer/files.h"
 #include "buffer/romident.h"
 #include "cli/port_select.h"
+#include "chips/families.h"
 #include "cli/terminal_ui.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
+#include "core/family.h"
 #include "core/report.h"
 #include "core/selection.h"
 #include "core/session.h"
@@ -325,26 +327,21 @@ Command ChipCommand(const std::string& name) {
   return Command::GetId;
 }
 
-// The questions this run will ask for certain, so that without a terminal and
-// without --yes it is refused before anything touches the chip. Questions not
-// foreseen here are refused when they come, and the run is cancelled.
-struct Foreseen {
-  std::string text;
-  bool exact = false;  // the run asks this very text (it can be answered ahead)
-};
-
-Foreseen ForeseenQuestion(const Session& s, Command c) {
-  if (s.buf.BufferOffset != 0 && (c == Command::Read || c == Command::Program || c == Command::Verify)) {
-    return {ConfirmOffsetText(s.buf.BufferOffset), true};
+// The questions this run will ask for certain: without a terminal and without
+// --yes it is refused before anything touches the chip. Questions not
+// foreseen are refused when they come, and the run is cancelled.
+int ForeseeQuestions(const Invocation& inv, const std::vector<Question>& questions, TerminalUi& ui) {
+  if (inv.yes) return kExitOk;
+  for (const Question& q : questions) {
+    if (!inv.stdinIsTerminal) {
+      ui.PrintError(q.text);
+      ui.PrintError("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes");
+      return kExitUsage;
+    }
+    // Asked before the port is touched: a missing answer then costs nothing.
+    if (q.exact && !ui.AskAhead(q.text) && !TerminalUi::Interrupted()) return kExitUsage;
   }
-  const int32_t type = s.profile.DeviceType;
-  if (c == Command::Program && (type == 16 || type == 18)) {
-    return {"Programming this one-time-programmable PIC asks for a confirmation first."};
-  }
-  if (c == Command::Erase && (type == 24 || type == 37)) {
-    return {"The erase of this chip asks you to fit the erase jumper and set the erase voltage."};
-  }
-  return {};
+  return kExitOk;
 }
 
 void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
@@ -408,6 +405,10 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   int index = -1;
   if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
   if (command == Command::Read) {
+    if (inv.file.empty()) {
+      ui.PrintError("tilvar-cli: read needs the FILE to save the chip's contents in");
+      return kExitUsage;
+    }
     if (int code = CheckOutput(inv.file, ui)) return code;
   }
 
@@ -436,7 +437,16 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (inv.skipFF) Skip0xFFClick(s, true);
   if (inv.fast) s.profile.FastProgram = true;
 
-  if (command == Command::Program || command == Command::Verify) {
+  const bool needsFile = CommandNeedsFile(s, command);
+  if (needsFile && inv.file.empty()) {
+    ui.PrintError("tilvar-cli: " + inv.command + " of " + s.controls.edDevice + " needs a data FILE");
+    return kExitUsage;
+  }
+  if (!needsFile && !inv.file.empty() && command != Command::Read) {
+    ui.PrintError("tilvar-cli: " + inv.command + " of " + s.controls.edDevice + " takes no FILE");
+    return kExitUsage;
+  }
+  if (needsFile) {
     if (int code = LoadInput(s, inv.file, ui)) return code;
     if (s.buf.DataLength == 0) {
       ui.PrintError("tilvar-cli: " + inv.file + " holds no data");
@@ -449,15 +459,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
                            s.buf.FullDeviceSize));
     }
   }
-  if (const Foreseen q = ForeseenQuestion(s, command); !q.text.empty() && !inv.yes) {
-    if (!inv.stdinIsTerminal) {
-      ui.PrintError(q.text);
-      ui.PrintError("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes");
-      return kExitUsage;
-    }
-    // Asked before the port is touched: a missing answer then costs nothing.
-    if (q.exact && !ui.AskAhead(q.text) && !TerminalUi::Interrupted()) return kExitUsage;
-  }
+  if (int code = ForeseeQuestions(inv, CommandQuestions(s, command), ui)) return code;
 
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
   if (int code = rig.Open(inv.trace)) return code;
@@ -488,6 +490,52 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   }
   if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
   return kExitOk;
+}
+
+// tools DEVICE: the runs outside the six commands the device offers.
+int RunTools(const Invocation& inv, TerminalUi& ui) {
+  int index = -1;
+  if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
+  hw::VirtualClock clock;
+  Session s(clock, ui);
+  if (int code = SelectDevice(s, index, ui)) return code;
+  const auto tools = ToolsFor(s);
+  if (tools.empty()) {
+    ui.Print("tilvar-cli: " + s.controls.edDevice + " has no tools");
+    return kExitOk;
+  }
+  size_t width = 0;
+  for (const Tool* t : tools) width = std::max(width, t->name.size());
+  for (const Tool* t : tools) ui.Print(PadTo(t->name, width + 2) + t->caption);
+  return kExitOk;
+}
+
+// tool DEVICE NAME: one of them, in the frame of the commands.
+int RunToolCommand(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
+  int index = -1;
+  if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
+  Rig rig(choice, ui);
+  Session& s = rig.session();
+  ui.SetInfoBoxesAreQuestions(true);
+  if (int code = SelectDevice(s, index, ui)) return code;
+  const Tool* tool = FindTool(s, inv.toolName);
+  if (!tool) {
+    ui.PrintError("tilvar-cli: " + s.controls.edDevice + " has no tool \"" + inv.toolName +
+                  "\" (tilvar-cli tools DEVICE lists them)");
+    return kExitUsage;
+  }
+  if (TerminalUi::Interrupted()) return kExitChipFailed;
+  if (int code = rig.Open(inv.trace)) return code;
+  if (int code = rig.FitVirtualChip(inv.simImage)) return code;
+  ui.ResetCounters();
+  const CommandResult result = RunTool(s, *tool);
+  const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
+  const bool closed = rig.Close();
+  if (result == CommandResult::NoProgrammer) return kExitUnavailable;
+  if (result == CommandResult::Refused || result == CommandResult::Busy || ui.Refused()) return kExitUsage;
+  if (TerminalUi::Interrupted() || failed) return kExitChipFailed;
+  if (ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
+  return closed ? kExitOk : kExitUsage;
 }
 
 // convert, checksum and ident: the buffer and files only.
@@ -536,8 +584,10 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
 int Run(const Invocation& inv) {
   TerminalUi ui(UiOptions(inv));
   TerminalUi::InstallInterruptHandler();
+  RegisterFamilies();
 
   if (inv.command == "devices") return RunDevices(inv, ui);
+  if (inv.command == "tools") return RunTools(inv, ui);
   if (inv.command == "convert" || inv.command == "checksum" || inv.command == "ident") return RunFile(inv, ui);
 
   std::string error;
@@ -551,6 +601,7 @@ int Run(const Invocation& inv) {
     return kExitUsage;
   }
   if (inv.command == "check") return RunCheck(inv, *choice, ui);
+  if (inv.command == "tool") return RunToolCommand(inv, *choice, ui);
   return RunChip(inv, *choice, ui);
 }
 

@@ -18,6 +18,7 @@ struct Invocation {
   std::string file;          // FILE, or IN of convert
   std::string out;           // OUT of convert
   std::string text;          // TEXT of devices
+  std::string toolName;      // NAME of tool
   std::string port = "lpt1";
   std::string simImage;
   std::string trace;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/report.h"
+#include "i18n/tr.h"
+
 namespace tilvar {
 
 namespace {
@@ -186,7 +189,7 @@ std::vector<DeviceListing> Catalogue::Search(std::string_view text) const {
 
 MenuItem Catalogue::Item(int index) const {
   const MenuEntry& e = At(index);
-  return {e.caption, e.tag};
+  return {e.caption, e.tag, Path(index)};
 }
 
 std::string_view HandlerName(Handler h) {
@@ -235,6 +238,13 @@ bool ChooseLeaf(Session& s, int index) {
   if (index < 0 || static_cast<size_t>(index) >= c.Entries().size()) return false;
   const MenuEntry& e = c.At(index);
   if (!e.IsLeaf() || e.Inert() || !c.Reachable(index)) return false;
+  if (!HandlerFunction(e.handler)) {
+    // The menu lists families this build cannot drive yet: say so rather
+    // than leave the previous chip silently selected.
+    if (!s.OperationRunning)
+      Message(s, Format(T("Ta rodzina układów nie jest jeszcze obsługiwana: %s  "), c.Path(index).c_str()), kError);
+    return false;
+  }
   return Select(s, e.handler, c.Item(index));
 }
 

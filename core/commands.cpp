@@ -1,5 +1,8 @@
 #include "core/commands.h"
 
+#include <exception>
+
+#include "core/family.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 
@@ -43,6 +46,8 @@ class CommandEnding {
  public:
   explicit CommandEnding(Session& s) : s_(s) { s_.OperationRunning = true; }
   ~CommandEnding() {
+    // A routine that threw left the board as it was: take the voltages off.
+    if (std::uncaught_exceptions() > unwinding_) hw::PowerDown(s_.hw);
     s_.ui.HideProcess();
     s_.OperationRunning = false;
     winstat(s_);
@@ -52,7 +57,15 @@ class CommandEnding {
 
  private:
   Session& s_;
+  int unwinding_ = std::uncaught_exceptions();
 };
+
+// The loop-back probe before a run; serial chips are driven on lines the
+// probe would disturb.
+bool ProgrammerPresent(Session& s) {
+  s.ProgrammerCheckResult = s.profile.SerialDevice ? 0 : CheckProgrammer(s);
+  return s.ProgrammerCheckResult == 0;
+}
 
 }  // namespace
 
@@ -66,11 +79,7 @@ CommandResult RunCommand(Session& s, Command c, DispatchLookup lookup) {
 
   if (!Preconditions(s, c)) return CommandResult::Refused;
 
-  if (c != Command::Blank) {
-    // Serial chips are driven on lines the loop-back probe would disturb.
-    s.ProgrammerCheckResult = s.profile.SerialDevice ? 0 : CheckProgrammer(s);
-    if (s.ProgrammerCheckResult != 0) return CommandResult::NoProgrammer;
-  }
+  if (c != Command::Blank && !ProgrammerPresent(s)) return CommandResult::NoProgrammer;
 
   if (c == Command::Verify) s.VerifyAfterProgram = false;
   const Entry e = lookup(s.profile.DeviceType, c);
@@ -82,6 +91,18 @@ CommandResult RunCommand(Session& s, Command c, DispatchLookup lookup) {
     case Entry::M2: Message(s, kCannotEraseText, kError); break;
     case Entry::Nothing: break;
   }
+  return CommandResult::Dispatched;
+}
+
+CommandResult RunTool(Session& s, const Tool& tool) {
+  if (s.OperationRunning) return CommandResult::Busy;
+  CommandEnding ending(s);
+  if (tool.needsChip && s.buf.DeviceSize == 0) {
+    Message(s, kNoChipText, kError);
+    return CommandResult::Refused;
+  }
+  if (tool.programmerCheck && !ProgrammerPresent(s)) return CommandResult::NoProgrammer;
+  if (tool.fn) tool.fn(s);
   return CommandResult::Dispatched;
 }
 

@@ -37,4 +37,10 @@ CommandResult RunCommand(Session& s, Command c);
 using DispatchLookup = Entry (*)(int32_t deviceType, Command c);
 CommandResult RunCommand(Session& s, Command c, DispatchLookup lookup);
 
+// Runs a family's tool (a button outside the six commands) in the same frame:
+// refused while a run is active or without a chip, the programmer check when
+// the tool asks for it, the ending on every path.
+struct Tool;
+CommandResult RunTool(Session& s, const Tool& tool);
+
 }  // namespace tilvar

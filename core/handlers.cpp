@@ -2,32 +2,21 @@
 
 #include <array>
 
-// Family headers (one line each).
-#include "chips/parallel/eprom.h"
-#include "chips/parallel/jedec.h"
-#include "chips/serial/i2c.h"
+#include "core/family.h"
 
 namespace tilvar {
 
 namespace {
-std::array<SelectFn, static_cast<size_t>(Handler::Count)> MakeTable() {
-  std::array<SelectFn, static_cast<size_t>(Handler::Count)> t{};
-  // One line per family: t[size_t(Handler::X)] = &X_Click;
-  t[size_t(Handler::M27C)] = &M27C_Click;
-  t[size_t(Handler::M27)] = &M27_Click;
-  t[size_t(Handler::M29F)] = &M29F_Click;
-  t[size_t(Handler::AT49F00x)] = &AT49F00x_Click;
-  t[size_t(Handler::M24C)] = &M24C_Click;
-  return t;
-}
 std::array<SelectFn, static_cast<size_t>(Handler::Count)> g_overrides{};
 }  // namespace
 
 SelectFn HandlerFunction(Handler h) {
-  static const auto table = MakeTable();
   const auto i = static_cast<size_t>(h);
   if (i < g_overrides.size() && g_overrides[i]) return g_overrides[i];
-  return i < table.size() ? table[i] : nullptr;
+  for (const Family& f : Families())
+    for (const auto& [handler, fn] : f.handlers)
+      if (handler == h) return fn;
+  return nullptr;
 }
 
 SelectFn OverrideHandler(Handler h, SelectFn fn) {

@@ -93,7 +93,9 @@ void SelectionFrame(Session& s, const MenuItem& item, const std::function<int(Se
   if (s.OperationRunning) return;
   const int32_t previousVariant = s.profile.DeviceVariant;
   const std::string previousCaption = s.controls.edDevice;
+  const std::string previousPath = s.SelectedPath;
   s.profile.DeviceVariant = item.tag;
+  s.SelectedPath = item.path;
   s.controls.edDevice = item.caption;
   ResetSelection(s);
   const int pattern = familySettings(s);
@@ -104,6 +106,7 @@ void SelectionFrame(Session& s, const MenuItem& item, const std::function<int(Se
     RestoreSelection(s);
     s.profile.DeviceVariant = previousVariant;
     s.controls.edDevice = previousCaption;
+    s.SelectedPath = previousPath;
     return;
   }
   UpdateAddressBits(s);

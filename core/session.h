@@ -169,6 +169,10 @@ struct Session {
   bool CfiValid = false;
   IdPanel idPanel;
 
+  // The selected chip's place in the device menu (the virtual board tells
+  // apart chips that share a Tag by it).
+  std::string SelectedPath;
+
   // The configuration panel as winstat left it.
   PanelState panel;
 };

@@ -82,7 +82,9 @@ void LoadSettings(Session& s, SettingsStore& store) {
     const Handler h = HandlerForDeviceType(p.DeviceType);
     if (h != Handler::None) {
       const MenuEntry* leaf = Catalogue::Get().FindByHandlerTag(h, p.DeviceVariant);
-      Select(s, h, MenuItem{leaf ? leaf->caption : std::string(), p.DeviceVariant});
+      const Catalogue& cat = Catalogue::Get();
+      const int index = leaf ? static_cast<int>(leaf - cat.Entries().data()) : -1;
+      Select(s, h, MenuItem{leaf ? leaf->caption : std::string(), p.DeviceVariant, index >= 0 ? cat.Path(index) : std::string()});
     }
 
     if (auto v = store.ReadString("DEVICE")) c.edDevice = *v;

@@ -1,0 +1,19 @@
+#include "app/family_group.h"
+
+namespace tilvar::gui {
+
+// Each builder, defined in app/groups/.
+void BuildEpromGroup(FamilyGroupHost& host);
+void BuildI2cGroup(FamilyGroupHost& host);
+void BuildJedecGroups(FamilyGroupHost& host);
+void BuildPendingGroups(FamilyGroupHost& host);
+
+void BuildFamilyGroups(FamilyGroupHost& host) {
+  // One line per family.
+  BuildEpromGroup(host);
+  BuildI2cGroup(host);
+  BuildJedecGroups(host);
+  BuildPendingGroups(host);  // the groups of families still to come
+}
+
+}  // namespace tilvar::gui

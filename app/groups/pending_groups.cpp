@@ -1,0 +1,104 @@
+// Settings groups of the families still to be built: each family moves its
+// builder to a file of its own and names it in app/family_groups.cpp.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/family_group.h"
+#include "core/panel_hooks.h"
+#include "core/selection.h"
+#include "hw/clock.h"
+#include "i18n/tr.h"
+
+namespace tilvar::gui {
+
+namespace {
+
+void BuildF28Group(FamilyGroupHost& host) {
+  QGroupBox* g = host.AddGroup("pF28Settings", U(T(" Ustawienia 28F0x0... ")));
+  auto* fastErase = new QCheckBox(U(T("Szybkie kasowanie")), g);
+  fastErase->setObjectName("cb28FastErase");
+  QObject::connect(fastErase, &QCheckBox::clicked, g, [&host](bool on) {
+    Session& s = host.session();
+    s.controls.cb28FastErase = on;
+    s.profile.QuickErase = on;
+    RefreshSelectionDump(s);
+    host.Render();
+  });
+  g->layout()->addWidget(fastErase);
+  host.OnRender([fastErase](const Session& s) { fastErase->setChecked(s.controls.cb28FastErase); });
+}
+
+void BuildSectorWriteGroup(FamilyGroupHost& host) {
+  QGroupBox* g = host.AddGroup("p29CxxxSetting", U(" AT29Cxxx "));
+  auto* size = new QComboBox(g);
+  size->setObjectName("cbSsize");
+  size->addItems({"64", "128", "256", "512", "1024", "2048"});
+  size->setEnabled(false);  // the chip decides its sector size
+  g->layout()->addWidget(size);
+  host.OnRender([size](const Session& s) {
+    if (s.panel.cbSsizeIndex >= 0) size->setCurrentIndex(s.panel.cbSsizeIndex);
+  });
+}
+
+void BuildMcs51Group(FamilyGroupHost& host) {
+  QGroupBox* g = host.AddGroup("pMCS51Setting", U(" MCS-51 "));
+  const char* names[] = {"rbLock0", "rbLock1", "rbLock12", "rbLock123"};
+  const char* captions[] = {T("Bez blokady"), T("Blokada 1"), T("Blokada 1+2"), T("Blokada 1+2+3")};
+  std::array<QRadioButton*, 4> radios{};
+  for (int i = 0; i < 4; ++i) {
+    auto* r = new QRadioButton(U(captions[i]), g);
+    r->setObjectName(names[i]);
+    QObject::connect(r, &QRadioButton::clicked, g, [&host, i] {
+      // The panel too: a later redraw checks the radio it names.
+      Session& s = host.session();
+      s.controls.mcs51_ModeLock = s.panel.lockRadio = i;
+    });
+    radios[static_cast<size_t>(i)] = r;
+    g->layout()->addWidget(r);
+  }
+  host.OnRender([radios](const Session& s) {
+    if (s.panel.lockRadio >= 0 && s.panel.lockRadio < 4) radios[static_cast<size_t>(s.panel.lockRadio)]->setChecked(true);
+  });
+}
+
+void BuildFirmwareHubGroup(FamilyGroupHost& host) {
+  QGroupBox* g = host.AddGroup("pFirwareHubSetting", U(" HUB / LPC "));
+  g->layout()->addWidget(new QLabel(U(T("R\\C czas opóźnienia  (Wł-Wył Vcc)")), g));
+  auto* row = new QHBoxLayout;
+  auto* track = new QSlider(Qt::Horizontal, g);
+  track->setObjectName("tbRCtime");
+  track->setRange(10, 500);
+  track->setValue(host.session().PowerOnDelayTicks);
+  auto* readout = new QLineEdit(U(" 100 uS"), g);
+  readout->setObjectName("edRCtime");
+  readout->setReadOnly(true);
+  readout->setMaximumWidth(90);
+  QObject::connect(track, &QSlider::valueChanged, g, [&host, readout](int position) {
+    host.session().PowerOnDelayTicks = position;
+    readout->setText(U(hw::RcTimeText(position)));
+  });
+  row->addWidget(track, 1);
+  row->addWidget(readout);
+  static_cast<QVBoxLayout*>(g->layout())->addLayout(row);
+}
+
+}  // namespace
+
+void BuildPendingGroups(FamilyGroupHost& host) {
+  BuildF28Group(host);
+  BuildSectorWriteGroup(host);
+  BuildMcs51Group(host);
+  host.AddGroup("p25CxxxSetting", U(T(" Ustawienia SPI (25Cxxx) ")));
+  host.AddGroup("pAVRsetting", U(" AVR "));
+  host.AddGroup("pPICSettings", U(" PIC "));
+  host.AddGroup("p28Fx00setting", U(" 28Fx00 "));
+  BuildFirmwareHubGroup(host);
+}
+
+}  // namespace tilvar::gui

@@ -1,0 +1,23 @@
+#include "chips/families.h"
+
+#include "core/family.h"
+
+namespace tilvar {
+
+// Each family's description, defined beside its routines.
+Family UvEpromFamily();
+Family JedecFlashFamily();
+Family I2cFamily();
+
+void RegisterFamilies() {
+  static const bool done = [] {
+    // One line per family.
+    RegisterFamily(UvEpromFamily());
+    RegisterFamily(JedecFlashFamily());
+    RegisterFamily(I2cFamily());
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace tilvar

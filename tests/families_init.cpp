@@ -1,0 +1,6 @@
+// Every test runs with the chip families registered, as the front ends do.
+#include "chips/families.h"
+
+namespace {
+const bool kRegistered = (tilvar::RegisterFamilies(), true);
+}
