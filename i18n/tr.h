@@ -18,6 +18,12 @@ namespace tilvar {
 const char* T(const char* polish) __attribute__((format_arg(1)));
 const char* E(const char* english) __attribute__((format_arg(1)));
 
+// Marks a text for the catalogues where it cannot be translated yet (a static
+// table read before the language is chosen): pass it through T or E where it
+// is shown.
+constexpr const char* TN(const char* polish) { return polish; }
+constexpr const char* EN(const char* english) { return english; }
+
 enum class Language { Polish, English };
 
 // The language the locale variables ask for, as gettext reads them but

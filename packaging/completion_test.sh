@@ -51,7 +51,7 @@ lacks() {
 }
 
 expect "tilvar-cli ch" "check checksum"
-expect "tilvar-cli " "blank check checksum convert devices erase id ident program read verify"
+expect "tilvar-cli " "blank check checksum convert devices erase id ident program read tool tools verify"
 expect "tilvar-cli --la" "--lang"
 expect "tilvar-cli --lang " "en pl"
 expect "tilvar-cli --si" "--sim-image"
@@ -59,7 +59,8 @@ ports="lpt1 lpt2 lpt3 sim"
 for p in /dev/parport*; do [ -e "$p" ] && ports="$ports $p"; done
 expect "tilvar-cli --port " "$(tr ' ' '\n' <<<"$ports" | sort | paste -sd' ')"
 expect "tilvar-cli --port=s" "sim"
-expect "tilvar-cli --port sim " "blank check checksum convert devices erase id ident program read verify"
+expect "tilvar-cli --port sim " "blank check checksum convert devices erase id ident program read tool tools verify"
+expect "tilvar-cli tools 27C2" "27C256"
 expect "tilvar-cli --port sim program 27C25" "27C256"
 has "tilvar-cli --port sim read 24C" "24C02"
 lacks "tilvar-cli read 28C" "28C64"   # a family not in this build

@@ -14,7 +14,7 @@ _tilvar_cli() {
   local cur prev words cword split
   _init_completion -s -n : || return
 
-  local commands="devices read program verify blank erase id check convert checksum ident"
+  local commands="devices read program verify blank erase id check tools tool convert checksum ident"
   local options="--help --version --port --sim-image --trace --device --offset --skip-ff --fast --yes --quiet --lang --romident-dir"
   local valued="--port|--sim-image|--trace|--device|--offset|--lang|--romident-dir"
 
@@ -42,14 +42,18 @@ _tilvar_cli() {
   $split && return
 
   # The subcommand and how many of its arguments are already given.
-  local i command="" nargs=0
+  local i command="" nargs=0 first=""
   for ((i = 1; i < cword; i++)); do
     local w=${words[i]}
     if [[ $w == -* ]]; then
       [[ $w != *=* && $w =~ ^($valued)$ ]] && ((i++))
       continue
     fi
-    if [[ -z $command ]]; then command=$w; else ((nargs++)); fi
+    if [[ -z $command ]]; then
+      command=$w
+    else
+      ((nargs++)) || first=$w
+    fi
   done
 
   if [[ $cur == -* ]]; then
@@ -62,8 +66,13 @@ _tilvar_cli() {
     return
   fi
   case $command:$nargs in
-    devices:0|read:0|program:0|verify:0|blank:0|erase:0|id:0)
+    devices:0|read:0|program:0|verify:0|blank:0|erase:0|id:0|tools:0|tool:0)
       COMPREPLY=($(compgen -W "$(_tilvar_cli_devices "${words[0]}")" -- "$cur")) ;;
+    tool:1)
+      # The tool names: the first word of each line `tools DEVICE` prints.
+      local names
+      names=$("${words[0]}" --lang en tools "$first" 2>/dev/null | awk '{print $1}')
+      COMPREPLY=($(compgen -W "$names" -- "$cur")) ;;
     read:1|program:1|verify:1|convert:0|convert:1|checksum:0|ident:0)
       _filedir ;;
   esac

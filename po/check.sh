@@ -11,12 +11,13 @@ failed=0
 
 cd "$src" || exit 2
 mapfile -t sources < <(find app buffer chips cli core hw i18n sim \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) 2>/dev/null | LC_ALL=C sort)
+# TN and EN mark texts of static tables, translated where they are shown.
 # T(...) passes its format on (Format(T("%d")), printf(T(...))), so xgettext
 # marks the text c-format wherever it is used as one.
 common=(--language=C++ --from-code=UTF-8 --no-wrap --sort-output --force-po --package-name=Tilvar
         --flag=T:1:pass-c-format --flag=E:1:pass-c-format --flag=Format:1:c-format -k)
-xgettext "${common[@]}" -kT -o "$work/T.pot" "${sources[@]}" || exit 2
-xgettext "${common[@]}" -kE -o "$work/E.pot" "${sources[@]}" || exit 2
+xgettext "${common[@]}" -kT -kTN -o "$work/T.pot" "${sources[@]}" || exit 2
+xgettext "${common[@]}" -kE -kEN -o "$work/E.pot" "${sources[@]}" || exit 2
 
 # lang, template, what the texts are
 check() {
