@@ -25,13 +25,13 @@
 #include "app/grid_models.h"
 #include "app/test_page.h"
 #include "buffer/checksum.h"
-#include "buffer/files.h"
-#include "buffer/romident.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
+#include "core/load_save.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
+#include "core/romident_command.h"
 #include "core/selection.h"
 #include "sim/board.h"
 #include "sim/factory.h"
@@ -349,15 +349,15 @@ void TfrmEprom::LayoutGrids() {
   words.words = b.DeviceSize;
   words.rows = (pic || avr) ? static_cast<int>(b.DeviceSize / 8 + 1) : 2;
   bool showProg = false, showHex = true;
-  if (pic && (s.Pic12BitCore || s.PicDataEepromSize == 0)) {
+  if (pic && (s.pic.Pic12BitCore || s.pic.PicDataEepromSize == 0)) {
     showProg = true;
     showHex = false;
   } else if (pic) {
     // The data EEPROM, one byte per word in the low byte.
     area.first = 0x4200;
     area.stride = 2;
-    area.limit = s.PicDataEepromSize;
-    area.rows = s.PicDataEepromSize < 80 ? 6 : static_cast<int>(s.PicDataEepromSize / 16 + 1);
+    area.limit = s.pic.PicDataEepromSize;
+    area.rows = s.pic.PicDataEepromSize < 80 ? 6 : static_cast<int>(s.pic.PicDataEepromSize / 16 + 1);
     area.header0 = QStringLiteral(" Dane");
     showProg = true;
   } else if (avr) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "buffer/file_text.h"
-#include "buffer/files.h"
+#include "core/load_save.h"
 #include "core/selection.h"
 #include "hw/clock.h"
 
@@ -30,7 +30,7 @@ struct Setup {
   SilentUi ui;
   Session s{clock, ui};
   std::filesystem::path dir;
-  std::string hex, s3;
+  std::string hex, s3, bin;
 
   Setup() {
     dir = std::filesystem::temp_directory_path() / ("tilvar-bench-" + std::to_string(::getpid()));
@@ -41,6 +41,7 @@ struct Setup {
     hex = SaveAs(s, (dir / "data.hex").string(), SaveFormat::Hex).path;
     s3 = (dir / "data.s3").string();
     WriteFileAtomically(s3, FormatSRecords(s.buf, {Block{0, 0, kBytes}}, 4));
+    bin = SaveAs(s, (dir / "data.bin").string(), SaveFormat::Bin).path;
   }
   ~Setup() {
     std::error_code ec;
@@ -59,13 +60,16 @@ void Finish(benchmark::State& state, const std::string& file) {
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
 
-void BM_LoadHex4MiB(benchmark::State& state) {
+// The load command for one of the files made from the buffer.
+void Load(benchmark::State& state, std::string Setup::*file) {
   Setup& b = Shared();
   for (auto _ : state) {
-    if (!LoadFile(b.s, b.hex)) state.SkipWithError("load failed");
+    if (!LoadFile(b.s, b.*file)) state.SkipWithError("load failed");
   }
-  Finish(state, b.hex);
+  Finish(state, b.*file);
 }
+
+void BM_LoadHex4MiB(benchmark::State& state) { Load(state, &Setup::hex); }
 BENCHMARK(BM_LoadHex4MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveHex4MiB(benchmark::State& state) {
@@ -79,14 +83,13 @@ void BM_SaveHex4MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveHex4MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_LoadS3_4MiB(benchmark::State& state) {
-  Setup& b = Shared();
-  for (auto _ : state) {
-    if (!LoadFile(b.s, b.s3)) state.SkipWithError("load failed");
-  }
-  Finish(state, b.s3);
-}
+void BM_LoadS3_4MiB(benchmark::State& state) { Load(state, &Setup::s3); }
 BENCHMARK(BM_LoadS3_4MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A binary file reads in one piece, so the buffer's clear and the copy a
+// load reads into weigh most here.
+void BM_LoadBinary4MiB(benchmark::State& state) { Load(state, &Setup::bin); }
+BENCHMARK(BM_LoadBinary4MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The save command writes S2 records for a 4 MiB chip (S3 only above 16 MiB),
 // so the S3 save is the record writer and the atomic write together.

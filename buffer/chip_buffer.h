@@ -37,6 +37,9 @@ class ChipBuffer {
     }
   }
   void Fill(uint8_t v) { std::memset(bytes_.data(), v, kSize); }
+  // Exchanges the bytes alone (sizes and offsets stay): a load read into a
+  // scratch buffer takes its place only when the whole file was read.
+  void SwapBytes(ChipBuffer& other) { bytes_.swap(other.bytes_); }
 
   // Working size of the selected chip (bytes; words for PIC parts), 0 = none.
   uint32_t DeviceSize = 0;

@@ -128,9 +128,9 @@ inline uint64_t RecordCount(const std::vector<Block>& blocks) {
   return records;
 }
 
-// The blocks the HEX writer puts out for the selected part; the S-record
-// writer's when sRecords is set (same PIC regions, whole program area).
-std::vector<Block> SaveBlocks(const Session& s, bool sRecords);
+// The blocks the HEX writer puts out for the layout; the S-record writer's
+// when sRecords is set (same PIC regions, whole program area).
+std::vector<Block> SaveBlocks(const SaveLayout& layout, bool sRecords);
 
 // Intel HEX records (16 data bytes each, type 04 records where the upper
 // address changes) for the blocks, then the end record; CR LF line ends.
@@ -139,13 +139,6 @@ std::string FormatHex(const ChipBuffer& b, const std::vector<Block>& blocks);
 // then the matching end record; CR LF line ends.
 std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks, int addressBytes);
 
-// The title after a load or save: the prefix and the file name.
-void SetFileTitle(Session& s, const std::string& name);
-// The end of a HEX or S-record load that read every line: DataLength from
-// LoadHighWater, the message, the title.
-void FinishTextLoad(Session& s, const Input& in, const char* message);
-
-enum class WriteStatus { Ok, OpenFailed, WriteFailed };
 // Writes data to a new file in path's folder and renames it over path, so
 // the old file stays whole unless the new one was written completely. An
 // existing target that is not a writable regular file is refused as an open

@@ -12,10 +12,6 @@
 #include <cstring>
 
 #include "buffer/file_text.h"
-#include "buffer/pic_words.h"
-#include "core/panel_hooks.h"
-#include "core/report.h"
-#include "core/selection.h"
 
 namespace tilvar {
 
@@ -206,17 +202,25 @@ WriteStatus WriteFileAtomically(const std::string& path, std::string_view data) 
 
 // ---- binary ----------------------------------------------------------------------
 
-void SetFileTitle(Session& s, const std::string& name) {
-  s.controls.title = std::string(kTitlePrefix) + name;
-  s.ui.SetTitle(s.controls.title);
+LoadResult ReadBinaryInto(const Input& in, ChipBuffer& buf) {
+  LoadResult r;
+  auto reader = LineReader::Open(in, false);
+  if (!reader) {
+    r.status = LoadStatus::OpenFailed;
+    return r;
+  }
+  const size_t n = reader->ReadRaw(buf.data(), ChipBuffer::kSize);
+  r.length = static_cast<uint32_t>(n);
+  uint8_t more;
+  if (reader->Failed()) {
+    r.status = LoadStatus::OpenFailed;
+  } else if (n == ChipBuffer::kSize && reader->ReadRaw(&more, 1) == 1) {
+    r.status = LoadStatus::TooLarge;
+  }
+  return r;
 }
 
-void FinishTextLoad(Session& s, const Input& in, const char* message) {
-  s.buf.DataLength = s.LoadHighWater;
-  s.LoadHighWater = 0;
-  s.ui.Message(message, kPlain);
-  SetFileTitle(s, in.Name());
-}
+// ---- writers -------------------------------------------------------------------------
 
 namespace {
 
@@ -226,160 +230,58 @@ std::string ForceExtension(const std::string& path, const char* ext) {
 
 }  // namespace
 
-std::string FileTooLargeText() {
-  return Format("Plik większy niż bufor (0x%X), załadowano tylko początek  ", ChipBuffer::kSize);
-}
-
-bool ReadBinary(Session& s, const Input& in) {
-  auto reader = LineReader::Open(in, false);
-  if (!reader) {
-    AbortWithMessage(s, "Błąd otwarcia...  ");
-    return false;
-  }
-  ClearBuf(s, 1);
-  const size_t n = reader->ReadRaw(s.buf.data(), ChipBuffer::kSize);
-  s.buf.DataLength = static_cast<uint32_t>(n);
-  if (reader->Failed()) {
-    AbortWithMessage(s, "Błąd otwarcia...  ");
-    return false;
-  }
-  // The buffer holds 4 MiB: the start of a larger file is there to look at,
-  // but the load is not whole and must not read as one.
-  uint8_t more;
-  if (n == ChipBuffer::kSize && reader->ReadRaw(&more, 1) == 1) {
-    AbortWithMessage(s, FileTooLargeText());
-    return false;
-  }
-  if (n > 0) {
-    s.ui.Message("Bufor załadowano     ", kPlain);
-    SetFileTitle(s, in.Name());
-  }
-  return true;
-}
-
-// ---- load command -------------------------------------------------------------------
-
-void AfterPicLoad(Session& s) {
-  ChipBuffer& b = s.buf;
-  b.DeviceSize = b.PicProgramSize;
-  s.PicConfigWord = b.Word(s.PicConfigAddress);
-  s.PicIdValue = PicIdFromWords(s);
-  for (uint32_t w = 0; w < 16384; ++w) b.SetWord(w, b.Word(w) & 0x3FFF);
-  s.PicUsedWords = CountPicUsedWords(s);
-}
-
-FileResult LoadFile(Session& s, const std::string& path) {
-  const std::string ext = FileExtensionUpper(path);
-  const Input in = Input::File(path);
-  bool ok;
-  if (ext == ".S" || ext == ".S19" || ext == ".S2" || ext == ".S3") {
-    ok = ReadSRecords(s, in, true);
-  } else if (ext == ".HEX") {
-    ok = ReadHex(s, in, true);
-  } else if (ext == ".EEP") {
-    ok = ReadEep(s, in);
-  } else {
-    ok = ReadBinary(s, in);
-  }
-  if (s.profile.PicMode) AfterPicLoad(s);
-  if (ext != ".EEP" && s.profile.DeviceType == 14) {
-    // A flash file leaves the AVR's EEPROM area blank.
-    s.buf.DeviceSize = s.buf.AvrFlashSize;
-    const uint64_t from = s.buf.EepromAreaOffset;
-    std::memset(s.buf.data() + std::min<uint64_t>(from, ChipBuffer::kSize), 0xFF, ClampedCount(from, 0x10000));
-  }
-  winstat(s);
-  s.controls.files = FolderOf(path);
-  s.SaveDialogFileName = path;
-  return {ok, path};
-}
-
-// ---- writers -------------------------------------------------------------------------
-
-std::vector<Block> SaveBlocks(const Session& s, bool sRecords) {
-  const ChipBuffer& b = s.buf;
-  const int32_t type = s.profile.DeviceType;
+std::vector<Block> SaveBlocks(const SaveLayout& layout, bool sRecords) {
+  const PicLayout& pic = layout.pic;
   auto at = [](uint64_t address, uint64_t count) {
     return Block{static_cast<uint32_t>(address), static_cast<uint32_t>(address), count};
   };
-  const bool pic = sRecords ? s.profile.PicMode : (type == 16 || type == 17 || type == 18);
-  if (!pic) return {at(0, b.DeviceSize)};
-  if (type == 18) {
-    return {at(0, 2ull * b.DeviceSize), at(2ull * s.PicIdAddress, 8), at(2ull * s.PicConfigAddress, 2)};
+  const bool words = sRecords ? layout.picMode : pic.core != PicCore::None;
+  if (!words) return {at(0, layout.size)};
+  if (pic.core == PicCore::Bits12) {
+    return {at(0, 2ull * layout.size), at(2ull * pic.idAddress, 8), at(2ull * pic.configAddress, 2)};
   }
   // 14-bit parts: program words, the ID words and the configuration word, the data EEPROM.
   // Saved as S-records the whole program area goes out, and at least the
   // 64 EEPROM words the format always carried.
-  const uint64_t program = sRecords ? 2ull * b.DeviceSize : 2ull * s.PicUsedWords;
-  const uint64_t eeprom = sRecords ? std::max<uint64_t>(128, 2ull * s.PicDataEepromSize) : 2ull * s.PicDataEepromSize;
-  return {at(0, program), at(2ull * s.PicIdAddress, 16), at(0x4200, eeprom)};
+  const uint64_t program = sRecords ? 2ull * layout.size : 2ull * pic.usedWords;
+  const uint64_t eeprom = sRecords ? std::max<uint64_t>(128, 2ull * pic.dataEepromSize) : 2ull * pic.dataEepromSize;
+  return {at(0, program), at(2ull * pic.idAddress, 16), at(0x4200, eeprom)};
 }
 
-FileResult SaveAs(Session& s, const std::string& path, SaveFormat format) {
-  ChipBuffer& b = s.buf;
-  std::string target;
+SaveResult WriteBufferFile(const ChipBuffer& b, const SaveLayout& layout, const std::string& path, SaveFormat format) {
+  SaveResult r;
   std::string text;
   std::string_view data;
   switch (format) {
     case SaveFormat::Bin:
     case SaveFormat::Rom: {
-      target = ForceExtension(path, format == SaveFormat::Bin ? ".BIN" : ".ROM");
-      if (s.profile.PicMode) s.ui.InfoBox("Zły format danych" + std::string(42, ' '));
-      const uint64_t n = ClampedCount(0, s.profile.PicMode ? 2ull * b.DeviceSize : b.DeviceSize);
+      r.path = ForceExtension(path, format == SaveFormat::Bin ? ".BIN" : ".ROM");
+      const uint64_t n = ClampedCount(0, layout.picMode ? 2ull * layout.size : layout.size);
       data = std::string_view(reinterpret_cast<const char*>(b.data()), n);
       break;
     }
     case SaveFormat::Hex:
-      target = ForceExtension(path, ".HEX");
-      text = FormatHex(b, SaveBlocks(s, false));
+      r.path = ForceExtension(path, ".HEX");
+      text = FormatHex(b, SaveBlocks(layout, false));
       data = text;
       break;
     case SaveFormat::Eep:
-      target = ForceExtension(path, ".EEP");
+      r.path = ForceExtension(path, ".EEP");
       text = FormatHex(b, {Block{0, b.EepromAreaOffset, b.AvrEepromSize}});
       data = text;
       break;
     case SaveFormat::SRecord: {
-      const std::vector<Block> blocks = SaveBlocks(s, true);
+      const std::vector<Block> blocks = SaveBlocks(layout, true);
       uint64_t end = 0;
       for (const Block& bl : blocks) end = std::max(end, bl.fileAddress + bl.count);
       const int addressBytes = end <= 0x10000 ? 2 : end <= 0x1000000 ? 3 : 4;
-      target = ForceExtension(path, addressBytes == 2 ? ".S19" : addressBytes == 3 ? ".S2" : ".S3");
+      r.path = ForceExtension(path, addressBytes == 2 ? ".S19" : addressBytes == 3 ? ".S2" : ".S3");
       text = FormatSRecords(b, blocks, addressBytes);
       data = text;
       break;
     }
   }
-  switch (WriteFileAtomically(target, data)) {
-    case WriteStatus::Ok:
-      break;
-    case WriteStatus::OpenFailed:
-      AbortWithMessage(s, "Błąd otwarcia...  ");
-      return {false, target};
-    case WriteStatus::WriteFailed:
-      AbortWithMessage(s, "Błąd zapisu...  ");
-      return {false, target};
-  }
-  if (format != SaveFormat::Eep) SetFileTitle(s, FileNameOf(target));
-  return {true, target};
-}
-
-int SaveFilterPreset(const Session& s) { return s.profile.PicMode ? 2 : 1; }
-
-FileResult SaveCommand(Session& s, const std::string& path, int filter) {
-  FileResult r{false, path};
-  switch (filter) {
-    case 1: r = SaveAs(s, path, SaveFormat::Bin); break;
-    case 2: r = SaveAs(s, path, SaveFormat::Hex); break;
-    case 3:
-    case 6: r = SaveAs(s, path, SaveFormat::SRecord); break;
-    case 4: r = SaveAs(s, path, SaveFormat::Rom); break;
-    case 5: r = SaveAs(s, path, SaveFormat::Eep); break;
-    default: break;  // the dialog was cancelled
-  }
-  if (filter >= 1 && filter <= 6) s.SaveDialogFileName = r.path;
-  s.controls.files = FolderOf(s.SaveDialogFileName);
-  winstat(s);
+  r.status = WriteFileAtomically(r.path, data);
   return r;
 }
 
@@ -390,14 +292,6 @@ SaveFormat SaveFormatFor(const std::string& path) {
   if (ext == ".EEP") return SaveFormat::Eep;
   if (ext == ".S" || ext == ".S19" || ext == ".S2" || ext == ".S3") return SaveFormat::SRecord;
   return SaveFormat::Bin;
-}
-
-FileResult SaveFile(Session& s, const std::string& path, uint32_t size) {
-  const uint32_t keep = s.buf.DeviceSize;
-  s.buf.DeviceSize = size;
-  FileResult r = SaveAs(s, path, SaveFormatFor(path));
-  s.buf.DeviceSize = keep;
-  return r;
 }
 
 }  // namespace tilvar

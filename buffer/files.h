@@ -1,55 +1,17 @@
-// Loading and saving the buffer: binary (.BIN, .ROM), Intel HEX (.HEX), the
-// AVR EEPROM variant of Intel HEX (.EEP) and Motorola S-records (.S, .S19,
-// .S2, .S3). Front ends run their own dialogs and call LoadFile and
-// SaveCommand (window) or SaveFile (command line); everything else here is
-// the readers and writers those two pick from.
+// Reading and writing buffer files: binary (.BIN, .ROM), Intel HEX (.HEX),
+// the AVR EEPROM variant of Intel HEX (.EEP) and Motorola S-records (.S,
+// .S19, .S2, .S3). The readers fill a buffer they are given and say how the
+// reading went; the writers put out a buffer under a layout. What the user
+// is told, and which buffer a load ends in, is the load and save commands'
+// business.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "core/session.h"
+#include "buffer/chip_buffer.h"
 
 namespace tilvar {
-
-// One entry of a file dialog's type list.
-struct FileFilter {
-  const char* label;
-  const char* patterns;  // "*.BIN; *.HEX" style
-};
-
-inline constexpr const char* kOpenDialogTitle = "Wybierz plik ...         ";
-inline constexpr FileFilter kOpenFilters[] = {
-    {"Binarny  (*.BIN)", "*.BIN"},
-    {"Intel Hex  (*.HEX)", "*.HEX"},
-    {"Motorola S Record (*.S)", "*.S"},
-    {"All Eprom Files", "*.BIN; *.HEX; *.S; *.ROM; *.EEP; *.S19; *.S2; *.S3"},
-    {"ROM (binarny) (*.ROM)", "*.ROM"},
-    {"EEPROM (*.EEP)", "*.EEP"},
-    {"Motorola S 16bit (*.S19)", "*.S19"},
-    {"Motorola S 24bit (*.S2)", "*.S2"},
-    {"Motorola S 32bit (*.S3)", "*.S3"},
-    {"Wszystkie (*.*)", "*.*"},
-};
-inline constexpr int kOpenFilterInitial = 4;  // 1-based: "All Eprom Files"
-
-inline constexpr FileFilter kSaveFilters[] = {
-    {"Binarny (*.bin)", "*.BIN"},
-    {"Intel Hex (*.hex)", "*.HEX"},
-    {"Motorola S (*.S)", "*.S"},
-    {"Binarny (*.rom)", "*.ROM"},
-    {"EEPROM (*.eep)", "*.EEP"},
-};
-
-enum class SaveFormat { Bin, Rom, Hex, SRecord, Eep };
-
-// The outcome of a load or save; path is the file actually written (a save
-// may append its format's extension).
-struct FileResult {
-  bool ok = false;
-  std::string path;
-  explicit operator bool() const { return ok; }
-};
 
 // A file to read: from disk, or bytes already in memory (tests, fuzzing).
 // name is what the title shows: the file name without its folder.
@@ -68,40 +30,77 @@ class Input {
   bool inMemory_ = false;
 };
 
-// The load command for a chosen file: the reader by extension (".S", ".S19",
-// ".S2", ".S3" S-records, ".HEX" Intel HEX, ".EEP" the EEPROM area, anything
-// else binary), the PIC and AVR steps, the refresh and the dialogs' folders.
-// True when the file was read without error.
-FileResult LoadFile(Session& s, const std::string& path);
+// ---- reading -------------------------------------------------------------------
 
-// The save dialog's initial filter (1-based): Intel HEX for PIC parts, else binary.
-int SaveFilterPreset(const Session& s);
-// The save command for the dialog's file name and chosen filter (1-based, as
-// kSaveFilters; 6 also means S-records): the writer, then the folders and the
-// refresh. Filter 0, a cancelled dialog, runs only the folders and the refresh.
-FileResult SaveCommand(Session& s, const std::string& path, int filter);
+enum class LoadStatus {
+  Ok,
+  OpenFailed,   // not opened, or a read error part way
+  NoMark,       // a HEX line without its ":"
+  BadRecord,    // a record that is not whole: digits, count, checksum, or data past the buffer
+  NoSRecords,   // an S-record file without a single record (S0 to S9)
+  TooLarge,     // a binary file longer than the buffer: its first 4 MiB were read
+};
+
+struct LoadResult {
+  LoadStatus status = LoadStatus::Ok;
+  // Bytes read (binary), or the highest end address stored (records, as file
+  // addresses): the DataLength of the load.
+  uint32_t length = 0;
+  // HEX: the record base (types 02, 04) when the reading ended.
+  uint32_t addressBase = 0;
+  // The failing line, or a file without S-records, looks like the other text format.
+  bool otherFormat = false;
+  bool Ok() const { return status == LoadStatus::Ok; }
+};
+
+// Each reader stores into buf what the file holds and leaves every other
+// byte as it found it; on failure buf holds what came before the failing
+// line, so callers read into a scratch buffer.
+LoadResult ReadBinaryInto(const Input& in, ChipBuffer& buf);
+// area: the buffer offset of file address 0 (the EEPROM area for .EEP files).
+LoadResult ReadHexInto(const Input& in, ChipBuffer& buf, uint32_t area = 0);
+LoadResult ReadSRecordsInto(const Input& in, ChipBuffer& buf);
+
+// ---- writing -------------------------------------------------------------------
+
+enum class SaveFormat { Bin, Rom, Hex, SRecord, Eep };
+
+// The PIC word layouts: the 14-bit parts (device types 16, 17) and the 12-bit ones (18).
+enum class PicCore { None, Bits14, Bits12 };
+
+// Where a PIC selection keeps its words (word addresses).
+struct PicLayout {
+  PicCore core = PicCore::None;
+  uint32_t idAddress = 0x2000;
+  uint32_t configAddress = 0x2007;
+  uint32_t usedWords = 0;         // program words in use
+  uint32_t dataEepromSize = 0;    // data EEPROM bytes, one a word
+};
+
+// What a writer needs of the selection besides the buffer.
+struct SaveLayout {
+  uint32_t size = 0;      // the chip's size: bytes, words in PIC mode
+  bool picMode = false;
+  PicLayout pic;
+};
+
+enum class WriteStatus { Ok, OpenFailed, WriteFailed };
+
+struct SaveResult {
+  WriteStatus status = WriteStatus::Ok;
+  std::string path;  // the file written: the name with its format's extension forced
+  bool Ok() const { return status == WriteStatus::Ok; }
+};
+
+// Writes the buffer in format under the layout, atomically: binary the chip's
+// bytes (its words in PIC mode), HEX and S-records the PIC regions or the
+// chip, EEP the EEPROM area from file address 0.
+SaveResult WriteBufferFile(const ChipBuffer& b, const SaveLayout& layout, const std::string& path, SaveFormat format);
+
 // The format a file name asks for (by extension, case ignored); binary when unknown.
 SaveFormat SaveFormatFor(const std::string& path);
-// Saves in the format the name asks for, taking size (in DeviceSize's unit)
-// as the chip size for this one write.
-FileResult SaveFile(Session& s, const std::string& path, uint32_t size);
-// One writer: forces its extension, writes atomically, sets the title.
-FileResult SaveAs(Session& s, const std::string& path, SaveFormat format);
 
-// The readers. A reader entered with fallback tries the other text format
-// once when a line fails in a way that suggests it (see LoadFile).
-bool ReadBinary(Session& s, const Input& in);
-// The binary reader's error for a file longer than the buffer.
-std::string FileTooLargeText();
-bool ReadHex(Session& s, const Input& in, bool fallback);
-bool ReadEep(Session& s, const Input& in);
-bool ReadSRecords(Session& s, const Input& in, bool fallback);
-// The S-record reader's error for a file without a single S-record (S0 to S9).
-std::string NoSRecordsText();
-
-// The PIC steps after every load: working size, configuration word, ID value,
-// 14-bit mask of the word area, words in use.
-void AfterPicLoad(Session& s);
+// ---- names ---------------------------------------------------------------------
 
 // Name helpers in the manner of the file dialogs: the extension is the base
 // name's text from its last "." on ("" when none), compared in upper case.

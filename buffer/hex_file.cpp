@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "buffer/file_text.h"
-#include "core/report.h"
-#include "core/selection.h"
 
 namespace tilvar {
 
@@ -14,9 +12,9 @@ enum class LineStatus { Ok, NoMark, Bad };
 
 struct HexTarget {
   ChipBuffer& buf;
-  uint64_t area;          // buffer offset of file address 0
-  uint32_t& base;         // HexAddressBase
-  uint32_t* highWater;    // LoadHighWater, or null when not kept
+  uint64_t area;       // buffer offset of file address 0
+  uint32_t& base;      // the record base
+  uint32_t& highWater; // the highest end address stored
 };
 
 // One line: records of any type are checked whole (every digit on the line,
@@ -39,7 +37,7 @@ LineStatus ParseHexLine(std::string_view line, HexTarget& t) {
       const uint64_t start = uint64_t{t.base} + address;
       if (t.area + start + count > ChipBuffer::kSize) return LineStatus::Bad;
       std::memcpy(t.buf.data() + t.area + start, bytes, count);
-      if (t.highWater) *t.highWater = std::max(*t.highWater, static_cast<uint32_t>(start + count));
+      t.highWater = std::max(t.highWater, static_cast<uint32_t>(start + count));
       break;
     }
     case 0x02:
@@ -53,52 +51,32 @@ LineStatus ParseHexLine(std::string_view line, HexTarget& t) {
   return LineStatus::Ok;
 }
 
-bool ReadHexRecords(Session& s, const Input& in, bool eep, bool fallback) {
+}  // namespace
+
+LoadResult ReadHexInto(const Input& in, ChipBuffer& buf, uint32_t area) {
+  LoadResult r;
   auto reader = LineReader::Open(in, true);
   if (!reader) {
-    AbortWithMessage(s, "Błąd otwarcia...  ");
-    return false;
+    r.status = LoadStatus::OpenFailed;
+    return r;
   }
-  if (!eep) {
-    ClearBuf(s, 1);
-    s.LoadHighWater = 0;
-  }
-  s.HexAddressBase = 0;
-  HexTarget target{s.buf, eep ? s.buf.EepromAreaOffset : 0u, s.HexAddressBase, eep ? nullptr : &s.LoadHighWater};
+  HexTarget target{buf, area, r.addressBase, r.length};
   LineStatus status = LineStatus::Ok;
   std::string_view line;
   while (reader->Next(line)) {
     status = ParseHexLine(line, target);
     if (status != LineStatus::Ok) break;
   }
-  if (status == LineStatus::Ok && reader->Failed()) {
-    AbortWithMessage(s, "Błąd otwarcia...  ");
-    return false;
+  switch (status) {
+    case LineStatus::Ok:
+      if (reader->Failed()) r.status = LoadStatus::OpenFailed;
+      break;
+    case LineStatus::NoMark: r.status = LoadStatus::NoMark; break;
+    case LineStatus::Bad: r.status = LoadStatus::BadRecord; break;
   }
-  if (status == LineStatus::Ok) {
-    if (eep) {
-      s.ui.Message("EEPROM (Hex), załadowano OK", kPlain);
-    } else {
-      FinishTextLoad(s, in, "Bufor załadowano  ");
-    }
-    return true;
-  }
-  if (status == LineStatus::NoMark) {
-    AbortWithMessage(s, eep ? "Błąd odczytu sumy kontrolnej! (EEP) " : "Błąd odczytu sumy kontrolnej! ");
-  } else {
-    AbortWithMessage(s, eep ? "Błąd odczytu sumy kontrolnej! (EEP) " : "Błąd odczytu sumy kontrolnej! ");
-  }
-  const bool looksLikeSRecords = line.find('S') != std::string_view::npos;
-  reader.reset();
-  if (!eep && fallback && looksLikeSRecords) return ReadSRecords(s, in, false);
-  return false;
+  if (status != LineStatus::Ok) r.otherFormat = line.find('S') != std::string_view::npos;
+  return r;
 }
-
-}  // namespace
-
-bool ReadHex(Session& s, const Input& in, bool fallback) { return ReadHexRecords(s, in, false, fallback); }
-
-bool ReadEep(Session& s, const Input& in) { return ReadHexRecords(s, in, true, false); }
 
 std::string FormatHex(const ChipBuffer& b, const std::vector<Block>& blocks) {
   // Each record takes at most 45 characters, with a type 04 record before it at most 17 more.

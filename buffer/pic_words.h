@@ -2,14 +2,14 @@
 #pragma once
 #include <cstdint>
 
-#include "core/session.h"
+#include "buffer/chip_buffer.h"
 
 namespace tilvar {
 
-// The four low nibbles of the ID words from PicIdAddress, most significant first.
-uint16_t PicIdFromWords(const Session& s);
-// Words that program and verify process: PicProgramSize, or with Skip0xFF one
+// The four low nibbles of the ID words from idAddress, most significant first.
+uint16_t PicIdFromWords(const ChipBuffer& b, uint32_t idAddress);
+// Words that program and verify process: programWords, or with skipBlank one
 // more than the last word that is not blank (0x3FFF; 0x0FFF on 12-bit cores).
-uint32_t CountPicUsedWords(const Session& s);
+uint32_t CountPicUsedWords(const ChipBuffer& b, uint32_t programWords, bool skipBlank, bool core12);
 
 }  // namespace tilvar

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <new>
 
-#include "buffer/checksum.h"
-
 namespace tilvar {
 
 namespace {
@@ -42,39 +40,6 @@ Read ReadWhole(const std::string& path, std::string& out) {
   }
   std::fclose(f);
   return r;
-}
-
-// The first use of a run reads both files; a load that stopped is tried again next time.
-bool LoadRomIdent(Session& s) {
-  const std::string dir = s.RomIdentDir.empty() ? std::string() : s.RomIdentDir + "/";
-  const char* noMemory = "Błąd: Brak pamięci dla załadowania danych !  ";
-  std::string gam, rom;
-  switch (ReadWhole(dir + "romident.gam", gam)) {
-    case Read::Ok: break;
-    case Read::Missing:
-      s.ui.ErrorBox(std::string("Dla tej funkcji proszę załadować plik danych !\n\nInformacji szukaj na ") +
-                    kRomIdentSite + " ");
-      s.RomIdentEnabled = false;
-      return false;
-    case Read::Failed: return false;
-    case Read::NoMemory: s.ui.ErrorBox(noMemory); return false;
-  }
-  switch (ReadWhole(dir + "romident.rom", rom)) {
-    case Read::Ok: break;
-    case Read::Missing: s.ui.ErrorBox("ROMIDENT Data files needed for this function !"); return false;
-    case Read::Failed: return false;
-    case Read::NoMemory: s.ui.ErrorBox(noMemory); return false;
-  }
-  try {
-    auto db = std::make_shared<RomIdentDb>();
-    db->products = ParseRomIdentProducts(gam);
-    db->roms = ParseRomIdentRoms(rom);
-    s.romIdent = std::move(db);
-  } catch (const std::bad_alloc&) {
-    s.ui.ErrorBox(noMemory);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -115,17 +80,30 @@ std::string RomIdentText(const RomIdentDb& db, uint32_t crc, bool& found) {
   return text;
 }
 
-void IdentifyRom(Session& s) {
-  if (!s.RomIdentEnabled) return;
-  if (!s.romIdent && !LoadRomIdent(s)) return;
-  const uint32_t n = std::min(s.buf.DataLength, ChipBuffer::kSize);
-  bool found;
-  const std::string text = RomIdentText(*s.romIdent, Crc32(s.buf.data(), n), found);
-  if (found) {
-    s.ui.InfoBox(text);
-  } else {
-    s.ui.ErrorBox("NOT FOUND!");
+RomIdentRead ReadRomIdentFiles(const std::string& dir, std::shared_ptr<RomIdentDb>& db) {
+  const std::string prefix = dir.empty() ? std::string() : dir + "/";
+  std::string gam, rom;
+  switch (ReadWhole(prefix + "romident.gam", gam)) {
+    case Read::Ok: break;
+    case Read::Missing: return RomIdentRead::NoProductFile;
+    case Read::Failed: return RomIdentRead::ReadFailed;
+    case Read::NoMemory: return RomIdentRead::NoMemory;
   }
+  switch (ReadWhole(prefix + "romident.rom", rom)) {
+    case Read::Ok: break;
+    case Read::Missing: return RomIdentRead::NoImageFile;
+    case Read::Failed: return RomIdentRead::ReadFailed;
+    case Read::NoMemory: return RomIdentRead::NoMemory;
+  }
+  try {
+    auto parsed = std::make_shared<RomIdentDb>();
+    parsed->products = ParseRomIdentProducts(gam);
+    parsed->roms = ParseRomIdentRoms(rom);
+    db = std::move(parsed);
+  } catch (const std::bad_alloc&) {
+    return RomIdentRead::NoMemory;
+  }
+  return RomIdentRead::Ok;
 }
 
 }  // namespace tilvar

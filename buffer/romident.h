@@ -3,15 +3,12 @@
 // "romident.gam" (80-byte product records).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/session.h"
-
 namespace tilvar {
-
-inline constexpr const char* kRomIdentSite = "https://tilvar.example/romident";
 
 struct RomIdentDb {
   struct Rom {
@@ -31,9 +28,9 @@ std::vector<RomIdentDb::Rom> ParseRomIdentRoms(std::string_view rom);
 // The result text for crc and whether any image matched.
 std::string RomIdentText(const RomIdentDb& db, uint32_t crc, bool& found);
 
-// The command "Identyfikacja ROM": loads the data files from s.RomIdentDir on
-// first use, then shows the images whose CRC equals that of the buffer bytes
-// 0 to DataLength - 1.
-void IdentifyRom(Session& s);
+enum class RomIdentRead { Ok, NoProductFile, NoImageFile, ReadFailed, NoMemory };
+// Reads "romident.gam", then "romident.rom", from dir ("" = the working
+// folder); db is set only when both were read and parsed.
+RomIdentRead ReadRomIdentFiles(const std::string& dir, std::shared_ptr<RomIdentDb>& db);
 
 }  // namespace tilvar

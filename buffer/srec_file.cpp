@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "buffer/file_text.h"
-#include "core/report.h"
-#include "core/selection.h"
 
 namespace tilvar {
 
@@ -53,46 +51,34 @@ bool HoldsSRecord(std::string_view line) {
 
 }  // namespace
 
-std::string NoSRecordsText() { return "Brak rekordów S w pliku  "; }
-
-bool ReadSRecords(Session& s, const Input& in, bool fallback) {
+LoadResult ReadSRecordsInto(const Input& in, ChipBuffer& buf) {
+  LoadResult r;
   auto reader = LineReader::Open(in, false);
   if (!reader) {
-    AbortWithMessage(s, "Błąd otwarcia...  ");
-    return false;
+    r.status = LoadStatus::OpenFailed;
+    return r;
   }
-  ClearBuf(s, 1);
-  s.LoadHighWater = 0;
   LineStatus status = LineStatus::Ok;
   std::string_view line;
   bool anyRecord = false, anyHexMark = false;
   while (reader->Next(line)) {
     anyRecord = anyRecord || HoldsSRecord(line);
     anyHexMark = anyHexMark || line.find(':') != std::string_view::npos;
-    status = ParseSRecordLine(line, s.buf, s.LoadHighWater);
+    status = ParseSRecordLine(line, buf, r.length);
     if (status != LineStatus::Ok) break;
   }
-  if (status == LineStatus::Ok && reader->Failed()) {
-    AbortWithMessage(s, "Błąd otwarcia...  ");
-    return false;
-  }
-  if (status == LineStatus::Ok && !anyRecord) {
+  if (status == LineStatus::Bad) {
+    r.status = LoadStatus::BadRecord;
+    r.otherFormat = line.find(':') != std::string_view::npos;
+  } else if (reader->Failed()) {
+    r.status = LoadStatus::OpenFailed;
+  } else if (!anyRecord) {
     // Every line was skipped: not an S-record file, so an empty buffer is
-    // no load. HEX records in it are read as such.
-    reader.reset();
-    if (fallback && anyHexMark) return ReadHex(s, in, false);
-    AbortWithMessage(s, NoSRecordsText());
-    return false;
+    // no load. HEX records in it may be read as such.
+    r.status = LoadStatus::NoSRecords;
+    r.otherFormat = anyHexMark;
   }
-  if (status == LineStatus::Ok) {
-    FinishTextLoad(s, in, "S Rekord załadowany OK ");
-    return true;
-  }
-  AbortWithMessage(s, "Błąd odczytu sumy kontrolnej! ");
-  const bool looksLikeHex = line.find(':') != std::string_view::npos;
-  reader.reset();
-  if (fallback && looksLikeHex) return ReadHex(s, in, false);
-  return false;
+  return r;
 }
 
 std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks, int addressBytes) {

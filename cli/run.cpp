@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "buffer/checksum.h"
-#include "buffer/files.h"
-#include "buffer/romident.h"
 #include "cli/port_select.h"
 #include "chips/families.h"
 #include "cli/terminal_ui.h"
@@ -21,7 +19,9 @@
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/family.h"
+#include "core/load_save.h"
 #include "core/report.h"
+#include "core/romident_command.h"
 #include "core/selection.h"
 #include "core/session.h"
 #include "hw/trace_backend.h"

@@ -1,7 +1,7 @@
 // A chip family as the core sees it: its selection handlers, its dispatch
 // rows, the questions its commands ask, which commands need a data file, its
-// tool runs and its panel read-outs. Families live in chips/ and register
-// here at start-up (chips/families.h); the core keeps only the lookups.
+// tool runs and its panel read-outs. Families live with their routines and register
+// here at start-up; the core keeps only the lookups.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -233,10 +233,10 @@ void RefreshSelectionDump(Session& s) {
   num("Sequ", f.SequMode);
   auto hex4 = [&](const char* name, uint32_t v) { d.emplace_back(name, Format(" 0x%.4X", v)); };
   hex4("PIC size", s.buf.PicProgramSize);
-  hex4("PIC ID", s.PicIdAddress);
-  hex4("PIC config", s.PicConfigAddress);
-  hex4("PIC word", s.PicConfigWord);
-  hex4("PIC EEPROM", s.PicDataEepromSize);
+  hex4("PIC ID", s.pic.PicIdAddress);
+  hex4("PIC config", s.pic.PicConfigAddress);
+  hex4("PIC word", s.pic.PicConfigWord);
+  hex4("PIC EEPROM", s.pic.PicDataEepromSize);
 }
 
 void ComputePanel(Session& s) {

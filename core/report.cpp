@@ -50,9 +50,13 @@ void ReportMismatch(Session& s, uint32_t index, uint32_t offset, uint8_t chip) {
   AbortWithMessage(s, MismatchText(uint64_t{index} + offset, chip, s.buf.Get(index)));
 }
 
-void ReportMismatchWord(Session& s, uint32_t index, uint32_t offset, uint8_t chipHigh, uint8_t chipLow) {
-  const uint16_t buffer = static_cast<uint16_t>(s.buf.Get(index) * 256 + s.buf.Get(uint64_t{index} + 1));
-  AbortWithMessage(s, MismatchWordText(uint64_t{index} + offset, static_cast<uint16_t>(chipHigh * 256 + chipLow), buffer));
+void ReportMismatchWord(Session& s, uint32_t address, uint16_t chip, uint16_t buffer) {
+  AbortWithMessage(s, MismatchWordText(address, chip, buffer));
+}
+
+uint16_t BufferWord(const ChipBuffer& b, uint32_t word) {
+  const uint64_t i = uint64_t{word} * 2;
+  return static_cast<uint16_t>(b.Get(i) | b.Get(i + 1) << 8);
 }
 
 void NotePeak(Session& s, Peak which, int value) {

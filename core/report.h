@@ -28,7 +28,12 @@ void AbortWithMessage(Session& s, const std::string& text);
 // First difference: the address index + offset, the chip byte and the buffer
 // byte at index (callers pass the buffer index they compared).
 void ReportMismatch(Session& s, uint32_t index, uint32_t offset, uint8_t chip);
-void ReportMismatchWord(Session& s, uint32_t index, uint32_t offset, uint8_t chipHigh, uint8_t chipLow);
+// Word families: the chip's word address, the word the chip holds and the
+// word the buffer holds there (BufferWord), each as the chip holds it.
+void ReportMismatchWord(Session& s, uint32_t address, uint16_t chip, uint16_t buffer);
+// Word w of the buffer: the low byte at index 2w, the high byte at 2w + 1
+// (0xFF past the buffer's end).
+uint16_t BufferWord(const ChipBuffer& b, uint32_t word);
 std::string MismatchText(uint64_t address, uint8_t chip, uint8_t buffer);
 std::string MismatchWordText(uint64_t address, uint16_t chip, uint16_t buffer);
 

@@ -118,10 +118,7 @@ void SetBufferSize(Session& s, uint32_t size) {
   s.ui.Refresh();
 }
 
-void FillBuffer(Session& s, int pattern) {
-  s.controls.title = kTitlePrefix;
-  s.ui.SetTitle(s.controls.title);
-  ChipBuffer& b = s.buf;
+void FillBufferBytes(const Session& s, ChipBuffer& b, int pattern) {
   const int32_t type = s.profile.DeviceType;
   if (type == 16 || type == 17) {
     for (uint32_t w = 0; w < 8200; ++w) b.SetWord(w, 0x3FFF);
@@ -129,8 +126,8 @@ void FillBuffer(Session& s, int pattern) {
   } else if (type == 18) {
     uint32_t w = 0;
     for (; w < b.PicProgramSize && w < ChipBuffer::kWords; ++w) b.SetWord(w, 0x0FFF);
-    for (uint32_t i = 0; i < s.PicIdWordCount; ++i) b.SetWord(uint64_t{w} + i, 0);
-    b.SetWord(s.PicConfigAddress, 0x0FFF);
+    for (uint32_t i = 0; i < s.pic.PicIdWordCount; ++i) b.SetWord(uint64_t{w} + i, 0);
+    b.SetWord(s.pic.PicConfigAddress, 0x0FFF);
   } else {
     switch (pattern) {
       case 1: b.Fill(0xFF); break;
@@ -149,8 +146,18 @@ void FillBuffer(Session& s, int pattern) {
       default: break;
     }
   }
-  s.PicConfigWord = 0x3FFF;
+}
+
+void BufferRefilled(Session& s) {
+  s.controls.title = kTitlePrefix;
+  s.ui.SetTitle(s.controls.title);
+  s.pic.PicConfigWord = 0x3FFF;
   winstat(s);
+}
+
+void FillBuffer(Session& s, int pattern) {
+  FillBufferBytes(s, s.buf, pattern);
+  BufferRefilled(s);
 }
 
 std::string ConfirmOffsetText(uint32_t offset) { return Format("Użyj ofset od 0x%.6X ", offset); }

@@ -32,6 +32,11 @@ inline void UpdateAddressBits(Session& s) { hw::UpdateAddressBits(s.hw, s.buf.De
 // Fills: pattern 1 0xFF, 2 0x00, 3 AA/55, 4 55/AA; the PIC families fill
 // their own layout whatever the pattern. Drops the file name from the title.
 void FillBuffer(Session& s, int pattern);
+// The two halves of a fill: the bytes, into b (the buffer or a copy of it),
+// and the rest, once the bytes are in the buffer (the title, the
+// configuration word's default, the refresh).
+void FillBufferBytes(const Session& s, ChipBuffer& b, int pattern);
+void BufferRefilled(Session& s);
 inline void ClearBuf(Session& s, int pattern) { FillBuffer(s, pattern); }
 
 // "Use the offset?" Yes shortens DeviceSize to end at the chip's end; No runs

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buffer/chip_buffer.h"
+#include "core/family_state.h"
 #include "core/panel.h"
 #include "core/ui.h"
 #include "hw/bus.h"
@@ -135,15 +136,13 @@ struct Session {
   // Peak read-outs of the current operation.
   int PeakLoop = 0, PeakTwp = 0, PeakTwc = 0;
 
-  // PIC configuration word and layout values.
-  uint16_t PicConfigWord = 0x3FFF;
-  uint32_t PicIdAddress = 0x2000;
-  uint32_t PicIdWordCount = 4;
-  uint32_t PicConfigAddress = 0x2007;
-  uint32_t PicUsedWords = 0;
-  uint32_t PicDataEepromSize = 0;
-  bool Pic12BitCore = false;
-  uint16_t PicIdValue = 0;  // the four ID nibbles, most significant first
+  // Each family's state, one struct per family (core/family_state.h).
+  PicState pic;
+  Mcs51State mcs51;
+  AvrState avr;
+  SerialEepromState serial;
+  CfiState cfi;
+  MxicState mxic;
 
   // File loads: the HEX record base and the highest end address stored.
   uint32_t HexAddressBase = 0;
@@ -159,14 +158,6 @@ struct Session {
   // Values the ID routines leave for the ID panel.
   int BootLockBottom = 0;
   int BootLockTop = 0;
-  uint8_t AvrSignature3 = 0;
-  uint8_t AvrLockByte = 0;
-  uint8_t Mcs51Signature3 = 0;
-  uint8_t CfiData[0x80] = {};
-  // MXIC variant index (0..6) and sector count for the sector-protection panel.
-  int MxicVariant = 0;
-  int MxicSectorCount = 0;
-  bool CfiValid = false;
   IdPanel idPanel;
 
   // The selected chip's place in the device menu (the virtual board tells

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdlib>
 
-#include "buffer/files.h"
+#include "core/load_save.h"
 #include "core/session.h"
 #include "hw/clock.h"
 

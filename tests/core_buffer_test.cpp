@@ -48,9 +48,9 @@ TEST(FillBuffer, PatternsAndThePicLayouts) {
     Number(f.s.buf);
     f.s.profile.DeviceType = c.type;
     SetBufferSize(f.s, 0x200);
-    f.s.PicIdWordCount = 4;
-    f.s.PicConfigAddress = 0xFFF;
-    f.s.PicConfigWord = 0x123;
+    f.s.pic.PicIdWordCount = 4;
+    f.s.pic.PicConfigAddress = 0xFFF;
+    f.s.pic.PicConfigWord = 0x123;
     f.s.controls.title = "Tilvar 0.97h    PL-0v5    plik.hex";
     f.s.buf.DataLength = 0x77;
     FillBuffer(f.s, c.pattern);
@@ -58,7 +58,7 @@ TEST(FillBuffer, PatternsAndThePicLayouts) {
       const int kept = static_cast<int>((2 * w) % 251 | ((2 * w + 1) % 251) << 8);
       EXPECT_EQ(f.s.buf.Word(w), v == kKept ? kept : v) << "word " << w;
     }
-    EXPECT_EQ(f.s.PicConfigWord, 0x3FFF);
+    EXPECT_EQ(f.s.pic.PicConfigWord, 0x3FFF);
     EXPECT_EQ(f.ui.title, "Tilvar 0.97h    PL-0v5    ");
     EXPECT_EQ(f.s.buf.DataLength, 0x77u) << "a fill keeps the data length";
   }

@@ -34,18 +34,19 @@ TEST(ReportMismatch, ShowsAddressChipAndBufferByteThenPowersDown) {
   }
 }
 
-TEST(ReportMismatch, WordFormShowsBothWordsHighByteFirst) {
+TEST(ReportMismatch, WordFormShowsTheWordsAsTheChipHoldsThem) {
   BoardFixture f;
-  f.s.buf.Set(0x20, 0xAB);
-  f.s.buf.Set(0x21, 0xCD);
+  // Word 0x20 of the buffer: low byte at 0x40, high byte at 0x41.
+  f.s.buf.Set(0x40, 0xCD);
+  f.s.buf.Set(0x41, 0xAB);
+  EXPECT_EQ(BufferWord(f.s.buf, 0x20), 0xABCD);
   hw::PowerUp(f.s.hw);
-  ReportMismatchWord(f.s, 0x20, 0x1000, 0x12, 0x34);
+  ReportMismatchWord(f.s, 0x1020, 0x1234, BufferWord(f.s.buf, 0x20));
   EXPECT_EQ(f.ui.Last().text, " Błąd w 0x001020  układ = 0x1234  bufor = 0xABCD  ");
   EXPECT_EQ(f.ui.Last().kind, kError);
   EXPECT_TRUE(f.board->PoweredDown());
 
-  ReportMismatchWord(f.s, ChipBuffer::kSize - 1, 0, 0, 0);  // second byte past the end
-  EXPECT_EQ(f.ui.Last().text, " Błąd w 0x3FFFFF  układ = 0x0000  bufor = 0x00FF  ");
+  EXPECT_EQ(BufferWord(f.s.buf, ChipBuffer::kSize / 2), 0xFFFF) << "past the buffer reads as blank";
 }
 
 TEST(Progress, GaugeOpensClearsCancelAndPeaksRestartPerOperation) {

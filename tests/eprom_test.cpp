@@ -152,8 +152,7 @@ TEST(EpromProgram, RoundTripPerRoutine) {
     f.Run(Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
     EXPECT_EQ(f.ui.Last().kind, kSuccess);
-    // The M87C256 run leaves DataLength clamped, as its verify does.
-    EXPECT_EQ(f.s.buf.DataLength, c.tag == 501 ? size - 1 : size);
+    EXPECT_EQ(f.s.buf.DataLength, size) << "a run leaves the loaded length as it was";
     for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.chip->At(a), EpromFixture::Pattern(a)) << a;
     EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Loop)], c.loopPeak);
     f.ExpectEndedClean();
@@ -242,7 +241,7 @@ TEST(EpromProgram, Nmos2716PulseIsTwiceTwp) {
   f.Choose(13, 101);
   f.chip->RecordPulses(true);
   f.s.buf.Fill(0x00);
-  f.s.buf.DataLength = 4;
+  f.s.buf.DataLength = 5;
   f.Run(Command::Program);
   EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
   ASSERT_EQ(f.chip->Pulses().size(), 5u);
@@ -261,7 +260,7 @@ TEST(EpromProgram, TrackBarMoveAppliesFromTheNextByte) {
     f.s.profile.Skip0xFF = true;
     f.s.buf.Fill(0x00);
     f.s.buf.Set(1, 0xFF);
-    f.s.buf.DataLength = 2;
+    f.s.buf.DataLength = 3;
     f.ui.onPump = [&f] {
       if (f.ui.gauge == 1) f.s.profile.ProgramPulseTicks = 300;
     };
@@ -303,7 +302,7 @@ TEST(EpromProgram, ControlSequenceOfOneByte) {
     SCOPED_TRACE(f.chip->Name());
     f.chip->SetPulsesNeeded(0, c.pulses);
     f.s.buf.Fill(0x00);
-    f.s.buf.DataLength = 0;
+    f.s.buf.DataLength = 1;
     f.board->EnableTrace(true);
     f.Run(Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
@@ -410,7 +409,7 @@ TEST(EpromVerify, ReportsTheFirstDifference) {
         EXPECT_EQ(f.ui.Last().text, "Weryfikacja OK  ");
         EXPECT_EQ(f.ui.Last().kind, kSuccess);
       }
-      EXPECT_EQ(f.s.buf.DataLength, 0x7FFFu) << "clamped to the last address";
+      EXPECT_EQ(f.s.buf.DataLength, 0x8000u) << "the loaded length stays as it was";
       f.ExpectEndedClean();
     }
   }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "buffer/file_text.h"
-#include "buffer/files.h"
+#include "core/load_save.h"
 #include "support/file_fixture.h"
 
 namespace tilvar {

@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "buffer/files.h"
+#include "core/load_save.h"
 #include "core/report.h"
 #include "support/file_fixture.h"
 
@@ -60,7 +60,32 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
-class Files : public FileFixture {};
+class Files : public FileFixture {
+ protected:
+  // A buffer holding a known pattern and load values no load leaves, so
+  // whatever a failed load leaves behind shows.
+  void KnownState() {
+    ClearBuf(s, 3);
+    s.buf.DataLength = 0x1234;
+    s.LoadHighWater = 0x4321;
+    s.HexAddressBase = 0x50000;
+    ui.title = "before";
+    ui.messages.clear();
+  }
+  // The first byte that is no longer AA/55, -1 when none.
+  int64_t FirstChange() const {
+    for (uint32_t i = 0; i < ChipBuffer::kSize; ++i)
+      if (s.buf.Get(i) != (i % 2 ? 0x55 : 0xAA)) return i;
+    return -1;
+  }
+  void ExpectKnownState() {
+    EXPECT_EQ(FirstChange(), -1);
+    EXPECT_EQ(s.buf.DataLength, 0x1234u);
+    EXPECT_EQ(s.LoadHighWater, 0x4321u);
+    EXPECT_EQ(s.HexAddressBase, 0x50000u);
+    EXPECT_EQ(ui.title, "before");  // the name still tells what the buffer holds
+  }
+};
 
 // ---- loading -------------------------------------------------------------------
 
@@ -92,8 +117,9 @@ TEST_F(Files, HexLoadFollowsBasesAndReadsPastTheEndRecord) {
   }
 }
 
-TEST_F(Files, BadHexLinesStopTheLoadAndKeepWhatCameBefore) {
-  const std::string good = Rec(0, 0x10, Bytes({0x5A}));
+TEST_F(Files, BadHexLinesFailTheLoadAndLeaveTheBufferAsItWas) {
+  // Two good lines, one with a new base, before the failing one.
+  const std::string good = Rec(0, 0x10, Bytes({0x5A})) + Rec(4, 0, Bytes({0x00, 0x01}));
   const std::string after = Rec(0, 0x40, Bytes({0x77}));
   std::string past = Rec(4, 0, Bytes({0x00, 0x3F})) + Rec(0, 0xFFF0, std::vector<uint8_t>(32, 0x66));
   struct Case {
@@ -113,19 +139,12 @@ TEST_F(Files, BadHexLinesStopTheLoadAndKeepWhatCameBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ClearBuf(s, 1);
-    ui.messages.clear();
-    ui.title = "before";
-    s.buf.DataLength = 0x1234;
+    KnownState();
     EXPECT_FALSE(LoadFile(s, Put("bad.hex", good + c.bad + after)));
+    EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.Last().text, c.message);
     EXPECT_EQ(ui.Last().kind, kError);
-    EXPECT_EQ(s.buf.Get(0x10), 0x5A);  // stored before the failing line
-    EXPECT_EQ(s.buf.Get(0x40), 0xFF);  // never read
-    EXPECT_EQ(s.buf.Get(0x3FFFF0), 0xFF);
-    EXPECT_EQ(s.buf.Get(0x3FFFFF), 0xFF);
-    EXPECT_EQ(s.buf.DataLength, 0x1234u);
-    EXPECT_EQ(ui.title, kPrefix);  // the clear dropped the old name, no new one
+    ExpectKnownState();
   }
 }
 
@@ -257,8 +276,8 @@ TEST_F(Files, SRecordLoad) {
   EXPECT_EQ(s.buf.DataLength, 0x400000u);
 }
 
-TEST_F(Files, BadSRecordsStopTheLoad) {
-  const std::string good = SRec(2, 0x10, Bytes({0x5A}));
+TEST_F(Files, BadSRecordsFailTheLoadAndLeaveTheBufferAsItWas) {
+  const std::string good = SRec(2, 0x10, Bytes({0x5A})) + SRec(3, 0x20000, Bytes({0x5B}));
   const std::string after = SRec(2, 0x40, Bytes({0x77}));
   const char* cases[][2] = {
       {"wrong checksum", "S104002011CB\r\n"},
@@ -269,15 +288,48 @@ TEST_F(Files, BadSRecordsStopTheLoad) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0]);
-    ui.messages.clear();
-    s.buf.DataLength = 0x1234;
+    KnownState();
     EXPECT_FALSE(LoadFile(s, Put("bad.s19", good + c[1] + after)));
+    EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.Last().text, "Błąd odczytu sumy kontrolnej! ");
     EXPECT_EQ(ui.Last().kind, kError);
-    EXPECT_EQ(s.buf.Get(0x10), 0x5A);
-    EXPECT_EQ(s.buf.Get(0x40), 0xFF);
-    EXPECT_EQ(s.buf.DataLength, 0x1234u);
+    ExpectKnownState();
   }
+}
+
+TEST_F(Files, AFailedFallbackLeavesTheBufferAsItWas) {
+  // Each file fails in its own reader, then in the other one on its third line.
+  const std::string srec = SRec(2, 0x10, Bytes({0x5A})) + SRec(2, 0x20, Bytes({0x5B})) + "S104002011CB\r\n";
+  const std::string hex = Rec(0, 0x10, Bytes({0x5A})) + Rec(0, 0x20, Bytes({0x5B})) + ":01002000AB33\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"srec.hex", srec, {"Błąd odczytu sumy kontrolnej! ", "Błąd odczytu sumy kontrolnej! "}},
+      {"hex.s19", hex, {"Błąd odczytu sumy kontrolnej! "}},  // no S-record: straight to the HEX reader
+      {"mixed.s", "S1" + hex, {"Błąd odczytu sumy kontrolnej! ", "Błąd odczytu sumy kontrolnej! "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KnownState();
+    EXPECT_FALSE(LoadFile(s, Put(c.name, c.text)));
+    std::vector<std::string> shown;
+    for (const auto& m : ui.messages) shown.push_back(m.text);
+    EXPECT_EQ(shown, c.messages);
+    EXPECT_EQ(ui.Last().kind, kError);
+    ExpectKnownState();
+  }
+}
+
+TEST_F(Files, AnUnreadableBinaryLeavesTheBufferAsItWas) {
+  // This process's own memory file opens, but reading it from address 0 fails.
+  KnownState();
+  EXPECT_FALSE(LoadFile(s, "/proc/self/mem"));
+  EXPECT_EQ(ui.Last().text, "Błąd otwarcia...  ");
+  EXPECT_EQ(ui.Last().kind, kError);
+  ExpectKnownState();
 }
 
 TEST_F(Files, EepLoadOverlaysTheEepromAreaOnly) {
@@ -305,6 +357,12 @@ TEST_F(Files, EepLoadOverlaysTheEepromAreaOnly) {
   EXPECT_FALSE(LoadFile(s, Put("e4.eep", Rec(4, 0, Bytes({0, 0x3C})) + Rec(0, 0xFFFF, Bytes({1, 2})))));
   EXPECT_EQ(ui.Last().text, "Błąd odczytu sumy kontrolnej! (EEP) ");
   EXPECT_EQ(s.buf.Get(0x3FFFFF), 0xFF);
+  // Records before a failing line are not kept, nor is their base.
+  s.HexAddressBase = 0x50000;
+  EXPECT_FALSE(LoadFile(s, Put("e5.eep", Rec(0, 0x10, Bytes({0x55})) + Rec(4, 0, Bytes({0, 1})) + ":01002000AB33\r\n")));
+  EXPECT_EQ(ui.Last().text, "Błąd odczytu sumy kontrolnej! (EEP) ");
+  EXPECT_EQ(s.buf.Get(0x40010), 0xE1);
+  EXPECT_EQ(s.HexAddressBase, 0x50000u);
 }
 
 TEST_F(Files, AvrFlashLoadBlanksTheEepromArea) {
@@ -313,6 +371,10 @@ TEST_F(Files, AvrFlashLoadBlanksTheEepromArea) {
   s.buf.EepromAreaOffset = 0x40000;
   s.buf.Set(0x40000, 0x12);
   s.buf.Set(0x4FFFF, 0x34);
+  // A flash file that fails leaves both the flash and the EEPROM area.
+  EXPECT_FALSE(LoadFile(s, Put("f.hex", Rec(0, 0, Bytes({1, 2})) + Rec(0, 2, Bytes({3})) + ":01002000AB33\r\n")));
+  EXPECT_EQ(s.buf.Get(0x40000), 0x12);
+  EXPECT_EQ(s.buf.Get(0x4FFFF), 0x34);
   ASSERT_TRUE(LoadFile(s, Put("f.bin", "\x0C\x94")));
   EXPECT_EQ(s.buf.Get(0x40000), 0xFF);
   EXPECT_EQ(s.buf.Get(0x4FFFF), 0xFF);
@@ -487,13 +549,13 @@ class PicFiles : public FileFixture {
     s.profile.DeviceType = 17;
     s.profile.PicMode = true;
     SetBufferSize(s, 1024);
-    s.PicDataEepromSize = 128;
+    s.pic.PicDataEepromSize = 128;
     ClearBuf(s, 1);
     for (uint32_t w = 0; w < 0x100; ++w) s.buf.SetWord(w, static_cast<uint16_t>(w * 7 & 0x3FFF));
     for (uint32_t k = 0; k < 4; ++k) s.buf.SetWord(0x2000 + k, static_cast<uint16_t>(0x3FF0 | (0xA + k)));
     s.buf.SetWord(0x2007, 0x3F31);
     for (uint32_t j = 0; j < 128; ++j) s.buf.SetWord(0x2100 + j, static_cast<uint16_t>(j ^ 0x5A));
-    s.PicUsedWords = 1024;
+    s.pic.PicUsedWords = 1024;
   }
   // The words a save must keep: program, IDs, configuration, data EEPROM.
   std::vector<uint16_t> Words() const {
@@ -512,11 +574,11 @@ TEST_F(PicFiles, HexAndSRecordSavesKeepConfigurationAndIds) {
     FileResult r = SaveCommand(s, Path("pic"), filter);
     ASSERT_TRUE(r);
     ClearBuf(s, 1);
-    s.PicConfigWord = 0;
+    s.pic.PicConfigWord = 0;
     ASSERT_TRUE(LoadFile(s, r.path));
     EXPECT_EQ(Words(), before);
-    EXPECT_EQ(s.PicConfigWord, 0x3F31);
-    EXPECT_EQ(s.PicIdValue, 0xABCD);
+    EXPECT_EQ(s.pic.PicConfigWord, 0x3F31);
+    EXPECT_EQ(s.pic.PicIdValue, 0xABCD);
     EXPECT_EQ(s.buf.DeviceSize, 1024u);
   }
   // The HEX file holds exactly the regions of the layout.
@@ -538,13 +600,29 @@ TEST_F(PicFiles, LoadMasksWordsAndCountsUsedWords) {
   EXPECT_EQ(s.buf.Word(0), 0x3FFF);
   EXPECT_EQ(s.buf.Word(1), 0x0123);
   EXPECT_EQ(s.buf.Word(0x2007), 0x3FF1);
-  EXPECT_EQ(s.PicConfigWord, 0xFFF1);  // taken before the mask, as the word stood in the file
-  EXPECT_EQ(s.PicIdValue, 0x1234);
-  EXPECT_EQ(s.PicUsedWords, 0x124u);
+  EXPECT_EQ(s.pic.PicConfigWord, 0xFFF1);  // taken before the mask, as the word stood in the file
+  EXPECT_EQ(s.pic.PicIdValue, 0x1234);
+  EXPECT_EQ(s.pic.PicUsedWords, 0x124u);
 
   s.profile.Skip0xFF = false;
   ASSERT_TRUE(LoadFile(s, Put("p.hex", hex)));
-  EXPECT_EQ(s.PicUsedWords, 1024u);
+  EXPECT_EQ(s.pic.PicUsedWords, 1024u);
+}
+
+TEST_F(PicFiles, AFailedLoadKeepsTheWordsAndPicValues) {
+  s.buf.SetWord(0x10, 0xC123);  // bits above 14 that a load's mask would clear
+  s.pic.PicConfigWord = 0x1111;
+  s.pic.PicIdValue = 0x2222;
+  s.pic.PicUsedWords = 0x333;
+  const std::vector<uint16_t> before = Words();
+  const std::string hex = Rec(0, 0, Bytes({0x01, 0x00})) + Rec(0, 0x400E, Bytes({0xF1, 0x3F})) + ":01002000AB33\r\n";
+  EXPECT_FALSE(LoadFile(s, Put("p.hex", hex)));
+  EXPECT_EQ(ui.Last().text, "Błąd odczytu sumy kontrolnej! ");
+  EXPECT_EQ(Words(), before);
+  EXPECT_EQ(s.buf.Word(0x10), 0xC123);
+  EXPECT_EQ(s.pic.PicConfigWord, 0x1111);
+  EXPECT_EQ(s.pic.PicIdValue, 0x2222);
+  EXPECT_EQ(s.pic.PicUsedWords, 0x333u);
 }
 
 TEST_F(PicFiles, BinarySaveWarnsAndWritesTheWords) {
@@ -559,10 +637,10 @@ TEST_F(PicFiles, BinarySaveWarnsAndWritesTheWords) {
 TEST_F(FileFixture, TwelveBitPicHexLayout) {
   s.profile.DeviceType = 18;
   s.profile.PicMode = true;
-  s.Pic12BitCore = true;
+  s.pic.Pic12BitCore = true;
   SetBufferSize(s, 512);
-  s.PicIdAddress = 512;
-  s.PicConfigAddress = 0xFFF;
+  s.pic.PicIdAddress = 512;
+  s.pic.PicConfigAddress = 0xFFF;
   ClearBuf(s, 1);
   s.buf.SetWord(0xFFF, 0x0FEA);
   ASSERT_TRUE(SaveCommand(s, Path("p12"), 2));

@@ -3,6 +3,7 @@
 // polling, the slow SDE2526, write protect, an absent chip, cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -56,7 +57,7 @@ TEST(I2c, ProgramVerifyReadRoundTripPerType) {
     I2cFixture f(c.tag, c.caption);
     ASSERT_EQ(f.s.profile.DeviceType, c.type);
     const uint32_t size = f.s.buf.DeviceSize;
-    f.LoadPattern(size);  // DataLength == DeviceSize: clamped to size - 1
+    f.LoadPattern(size);  // DataLength == DeviceSize: the whole chip
     RunCommand(f.s, Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK   ");
     EXPECT_EQ(f.ui.Last().kind, kSuccess);
@@ -74,27 +75,30 @@ TEST(I2c, ProgramVerifyReadRoundTripPerType) {
     RunCommand(f.s, Command::Read);
     EXPECT_EQ(f.ui.Last().text, c.type == 2 ? "Odczytano OK  " : "Odczytano OK");
     for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.s.buf[a], f.chip->Contents()[a]) << "address " << a;
-    EXPECT_EQ(f.s.buf.DataLength, size - 1);
+    EXPECT_EQ(f.s.buf.DataLength, size) << "a complete read fills the buffer";
     f.ExpectIdle();
   }
 }
 
-TEST(I2c, PageProgramSendsWholePagesAndPollsAfterEach) {
+TEST(I2c, PageProgramWritesTheLoadedBytesAndPollsAfterEachPage) {
   struct Case {
     uint32_t dataLength;
     int writeCycles;
     uint32_t bytesWritten;
   };
-  for (const Case& c : {Case{0x0010, 1, 32}, Case{0x0FFF, 128, 4096}}) {
+  // The chip holds data: bytes past the file keep it, even inside the last page.
+  for (const Case& c : {Case{0x0010, 1, 0x10}, Case{0x0FFF, 128, 0x0FFF}, Case{0x1000, 128, 0x1000}}) {
+    SCOPED_TRACE(c.dataLength);
     I2cFixture f(301, "24C32     (32)");
+    std::fill(f.chip->Contents().begin(), f.chip->Contents().end(), 0xC3);
     f.s.buf.Fill(0x5A);
     f.s.buf.DataLength = c.dataLength;
     RunCommand(f.s, Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK   ");
     EXPECT_EQ(f.chip->WriteCycles(), c.writeCycles);
-    for (uint32_t a = 0; a < 4096; ++a) {
-      ASSERT_EQ(f.chip->Contents()[a], a < c.bytesWritten ? 0x5A : 0xFF) << "address " << a;
-    }
+    uint32_t wrong = 0;
+    for (uint32_t a = 0; a < 4096; ++a) wrong += f.chip->Contents()[a] != (a < c.bytesWritten ? 0x5A : 0xC3);
+    EXPECT_EQ(wrong, 0u);
     f.ExpectIdle();
   }
 }
@@ -109,9 +113,11 @@ TEST(I2c, PageLargerThanTheChipsRollsOverInsideItsPage) {
   f.chip = m.get();
   f.Fit(std::move(m));
   f.LoadPattern(128);
-  f.s.buf.DataLength = 127;
+  f.s.buf.DataLength = 128;
   RunCommand(f.s, Command::Program);
-  EXPECT_EQ(f.ui.Last().text, " Verify Error ");
+  // The page's read-back finds the first byte the wrap overwrote.
+  EXPECT_EQ(f.ui.Last().text, MismatchText(0, f.s.buf[64], f.s.buf[0]));
+  EXPECT_EQ(f.ui.Last().kind, kError);
   EXPECT_EQ(f.chip->Contents()[0], f.s.buf[64]);
   EXPECT_EQ(f.chip->Contents()[64], 0xFF);
   f.ExpectIdle();
@@ -174,7 +180,7 @@ TEST(I2c, Pin7ShowsTheDrivenLevelAndHighBlocksWrites) {
   EXPECT_TRUE(f.s.controls.rbPin7High_checked);
   EXPECT_FALSE(f.s.controls.rbPin7Low_checked);
   f.s.buf.Fill(0x12);
-  f.s.buf.DataLength = 0xFF;
+  f.s.buf.DataLength = 0x100;
   RunCommand(f.s, Command::Program);
   // The chip acknowledges but keeps its contents; the read-back shows it.
   EXPECT_EQ(f.ui.Last().text, MismatchText(0, 0xFF, 0x12));

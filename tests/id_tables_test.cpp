@@ -58,24 +58,24 @@ TEST_F(IdFixture, ByteWideNames) {
 
 TEST_F(IdFixture, Mcs51ThirdSignatureByte) {
   s.profile.DeviceType = 10;
-  s.Mcs51Signature3 = 3;
+  s.mcs51.Mcs51Signature3 = 3;
   ShowChipId8(s, 0x1E, 0x87);
   EXPECT_EQ(shown.edDeviceName, " AT87LV51");
-  s.Mcs51Signature3 = 9;  // not listed: the first lookup's name (none) stays
+  s.mcs51.Mcs51Signature3 = 9;  // not listed: the first lookup's name (none) stays
   ShowChipId8(s, 0x1E, 0x87);
   EXPECT_EQ(shown.edDeviceName, " ");
 }
 
 TEST_F(IdFixture, AvrNamesAndLockModes) {
   s.profile.DeviceType = 14;
-  s.AvrSignature3 = 5;
+  s.avr.AvrSignature3 = 5;
   struct Row {
     uint8_t lock;
     const char* mode;
   };
   for (const Row& r : {Row{0xFC, " 1 Tryb blokady"}, Row{0x7F, " 2 Tryb blokady"}, Row{0x3F, " 3 Tryb blokady"},
                        Row{0x80, " ? Tryb blokady"}}) {
-    s.AvrLockByte = r.lock;
+    s.avr.AvrLockByte = r.lock;
     ShowChipId8(s, 0x1E, 0x91);
     EXPECT_EQ(shown.edManufacName, " Atmel  ( AVR )");
     EXPECT_EQ(shown.edDeviceName, " AT90S2333");
@@ -147,18 +147,18 @@ TEST_F(IdFixture, WordWideNames) {
 TEST_F(IdFixture, TheCfiButtonReflectsOnlyTheCurrentRun) {
   s.profile.DeviceType = 4;
   BeginIdRun(s);
-  std::memcpy(s.CfiData + 0x10, "QRY", 3);
-  s.CfiValid = true;
+  std::memcpy(s.cfi.CfiData + 0x10, "QRY", 3);
+  s.cfi.CfiValid = true;
   ShowChipId8(s, 0x01, 0xA4);
   EXPECT_TRUE(shown.btnCFIVisible);
   // The next run reads a chip without CFI.
   BeginIdRun(s);
-  EXPECT_FALSE(s.CfiValid);
-  EXPECT_EQ(s.CfiData[0x10], 0);
+  EXPECT_FALSE(s.cfi.CfiValid);
+  EXPECT_EQ(s.cfi.CfiData[0x10], 0);
   ShowChipId8(s, 0xBF, 0xB7);
   EXPECT_FALSE(shown.btnCFIVisible);
   EXPECT_EQ(shown.edDeviceName, " SST39SF040A");
-  std::memcpy(s.CfiData + 0x10, "QRY", 3);
+  std::memcpy(s.cfi.CfiData + 0x10, "QRY", 3);
   ShowChipId16(s, 0x0001, 0x2258);
   EXPECT_TRUE(shown.btnCFIVisible);
 }

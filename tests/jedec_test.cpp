@@ -44,7 +44,7 @@ struct JedecFixture : test::BoardFixture {
   }
   void LoadPattern(uint32_t length) {
     for (uint32_t i = 0; i < length; ++i) s.buf[i] = static_cast<uint8_t>(i * 11 + (i >> 8) + 3);
-    s.buf.DataLength = length - 1;
+    s.buf.DataLength = length;
   }
   bool ChipHoldsBuffer(uint32_t from, uint32_t length) {
     for (uint32_t a = from; a < from + length; ++a) {
@@ -90,7 +90,7 @@ TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
     EXPECT_EQ(f.ui.Last().kind, kSuccess);
     EXPECT_TRUE(f.ChipHoldsBuffer(0, 0x1000));
     EXPECT_EQ(f.chip->Contents()[0x1000], 0xFF);
-    EXPECT_EQ(f.s.buf.DataLength, 0x0FFFu) << "restored after the run";
+    EXPECT_EQ(f.s.buf.DataLength, 0x1000u) << "restored after the run";
     f.ExpectIdle();
 
     RunCommand(f.s, Command::Verify);
@@ -114,7 +114,7 @@ TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
     EXPECT_EQ(f.ui.idPanel.btnCFIVisible, cfi);
     for (uint32_t a = 0x10; a < 0x80; ++a) {
       // A part without CFI ignores the query and shows its array.
-      ASSERT_EQ(f.s.CfiData[a], cfi ? f.chip->CfiTable()[a] : f.chip->Contents()[a]) << a;
+      ASSERT_EQ(f.s.cfi.CfiData[a], cfi ? f.chip->CfiTable()[a] : f.chip->Contents()[a]) << a;
     }
     f.ExpectIdle();
 
@@ -367,7 +367,7 @@ TEST(Jedec, CancelEndsProgramAndEraseWithOnlyTheCancelMessage) {
     EXPECT_FALSE(f.ui.Saw("Skasowano układ-kontrola DQ7"));
     if (c == Command::Program) {
       EXPECT_EQ(f.chip->Programs().size(), 3u);
-      EXPECT_EQ(f.s.buf.DataLength, 0xFFu);
+      EXPECT_EQ(f.s.buf.DataLength, 0x100u);
     } else {
       EXPECT_EQ(f.chip->Contents()[0x8000], 0x00) << "power went before the erase ended";
     }
@@ -466,7 +466,7 @@ TEST(Jedec, MenuItemsSetTheFamilyValuesByTagRange) {
   EXPECT_EQ(f.s.controls.p49F00xsetting_caption, " 29F0x0   [ pin #RESET/Vpp (12V) ]");
   EXPECT_TRUE(f.s.controls.cbFujitsu_fastmode_visible);
   M29F_Click(f.s, {"MX29F004 - B", 315});
-  EXPECT_EQ(f.s.MxicVariant, 4);
+  EXPECT_EQ(f.s.mxic.MxicVariant, 4);
   EXPECT_EQ(f.s.controls.sgMXICF29SecVfyF29_rows, 12);
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "buffer/checksum.h"
-#include "buffer/romident.h"
+#include "core/romident_command.h"
 #include "support/file_fixture.h"
 
 namespace tilvar {

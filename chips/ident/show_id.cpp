@@ -11,7 +11,7 @@ namespace {
 
 const char* LockOutText(int value) { return (value & 1) ? " LockOut Enable" : " LockOut Disable"; }
 
-bool CfiAnswered(const Session& s) { return s.CfiData[0x10] == 'Q' && s.CfiData[0x11] == 'R' && s.CfiData[0x12] == 'Y'; }
+bool CfiAnswered(const Session& s) { return s.cfi.CfiData[0x10] == 'Q' && s.cfi.CfiData[0x11] == 'R' && s.cfi.CfiData[0x12] == 'Y'; }
 
 // Step 1 of both displays.
 void OpenPanel(Session& s) {
@@ -26,8 +26,8 @@ void OpenPanel(Session& s) {
 }  // namespace
 
 void BeginIdRun(Session& s) {
-  s.CfiValid = false;
-  std::memset(s.CfiData, 0, sizeof s.CfiData);
+  s.cfi.CfiValid = false;
+  std::memset(s.cfi.CfiData, 0, sizeof s.cfi.CfiData);
   s.idPanel.btnCFIVisible = false;
 }
 
@@ -55,10 +55,10 @@ void ShowChipId8(Session& s, uint8_t maker, uint8_t device) {
   const int32_t type = s.profile.DeviceType;
   if (type == 10 || type == 11 || type == 39) {
     makerName = Mcs51MakerName(maker);
-    if (std::string name = Mcs51ChipName(maker, device, s.Mcs51Signature3); !name.empty()) chipName = name;
+    if (std::string name = Mcs51ChipName(maker, device, s.mcs51.Mcs51Signature3); !name.empty()) chipName = name;
   } else if (type == 14 && maker == 0x1E) {
     makerName = " Atmel  ( AVR )";
-    if (std::string name = AvrChipName(device, s.AvrSignature3); !name.empty()) chipName = name;
+    if (std::string name = AvrChipName(device, s.avr.AvrSignature3); !name.empty()) chipName = name;
   }
 
   p.btnCFIVisible = CfiAnswered(s);
@@ -70,9 +70,9 @@ void ShowChipId8(Session& s, uint8_t maker, uint8_t device) {
     p.edLockbitVisible = p.lbLockbitVisible = true;
     // A boot-block display before may have renamed the label.
     p.lbLockbit = "Blokada / Wypal Bit";
-    p.edLockbit = Format(" 0x%.2X", s.AvrLockByte);
+    p.edLockbit = Format(" 0x%.2X", s.avr.AvrLockByte);
     static const char* const kModes[4] = {" 3 Tryb blokady", " 2 Tryb blokady", " ? Tryb blokady", " 1 Tryb blokady"};
-    p.edLockMode = kModes[(s.AvrLockByte >> 6) & 3];
+    p.edLockMode = kModes[(s.avr.AvrLockByte >> 6) & 3];
   }
   p.edDeviceID = Format(" 0x%.2X", device);
   s.ui.ShowIdPanel(p);

@@ -4,6 +4,7 @@
 
 #include "chips/parallel/generic.h"
 #include "chips/parallel/parallel_common.h"
+#include "core/run_range.h"
 #include "core/panel_hooks.h"
 
 namespace tilvar {
@@ -135,15 +136,15 @@ bool OpenProgram(Session& s, Run& r) {
   if (b.FullDeviceSize == 0) return false;
   r.savedLength = b.DataLength;
   if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
-  if (b.DataLength >= b.DeviceSize) b.DataLength = b.DeviceSize - 1;
-  SetProcessGauge(s, "Programowanie...", static_cast<int>(b.DataLength), GaugeColour::Red);
+  if (RunCount(b) == 0) return false;
+  r.last = RunCount(b) - 1;
+  SetProcessGauge(s, "Programowanie...", static_cast<int>(r.last), GaugeColour::Red);
   r.twp = s.profile.ProgramPulseTicks;
   r.twc = s.profile.WriteCycleTicks;
   hw::PowerUp(s.hw);
   Ctl(s, kC3, false);
   s.OperationFailed = 0;
   r.offset = b.BufferOffset;
-  r.last = b.DataLength;
   return true;
 }
 
@@ -341,7 +342,7 @@ void ProgramTwoPass(Session& s) {
   hw::PowerUp(s.hw);
   Ctl(s, kC3, false);
   Wait(s, 1000);
-  SetProcessGauge(s, "Weryfikacja...", std::max(0, static_cast<int>(b.DataLength) - 1), GaugeColour::Green);
+  SetProcessGauge(s, "Weryfikacja...", std::max(0, static_cast<int>(r.last) - 1), GaugeColour::Green);
   s.OperationFailed = 0;
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   for (uint64_t j = 0; j <= r.last; ++j) {
@@ -465,9 +466,8 @@ void M87C256Check(Session& s, bool blank) {
   uint32_t offset = 0;
   uint64_t last = b.DeviceSize - 1;
   if (!blank) {
-    if (b.DataLength >= b.DeviceSize) b.DataLength = b.DeviceSize - 1;
     offset = b.BufferOffset;
-    last = b.DataLength;
+    last = uint64_t{RunCount(b)} - 1;
   }
   SetProcessGauge(s, blank ? "Test układu     " : "Weryfikacja...", static_cast<int>(last) - (blank ? 0 : 1),
                   GaugeColour::Green);

@@ -1,6 +1,7 @@
 #include "chips/parallel/generic.h"
 
 #include "chips/parallel/parallel_common.h"
+#include "core/run_range.h"
 
 namespace tilvar {
 
@@ -84,8 +85,8 @@ void VerifyRun(Session& s, bool eprom) {
     Ctl(s, kC3, !epr64);
     Wait(s, 500);
   }
-  if (b.DataLength >= b.DeviceSize) b.DataLength = b.DeviceSize - 1;
-  SetProcessGauge(s, "Weryfikacja...", static_cast<int>(b.DataLength) - 1, GaugeColour::Green);
+  const uint64_t last = uint64_t{RunCount(b)} - 1;
+  SetProcessGauge(s, "Weryfikacja...", static_cast<int>(last) - 1, GaugeColour::Green);
   s.OperationFailed = 0;
   if (!eprom) {
     hw::ShiftAddress(s.hw, 0xFFFFFF);
@@ -93,7 +94,7 @@ void VerifyRun(Session& s, bool eprom) {
   }
   const uint32_t offset = b.BufferOffset;
   CheckBytes(
-      s, b.DataLength, [&b](uint64_t i) { return b.Get(i); },
+      s, last, [&b](uint64_t i) { return b.Get(i); },
       [&](uint64_t i) {
         const uint32_t address = AdapterAddress(s, static_cast<uint32_t>(offset + i));
         return eprom ? EpromReadByte(s, address) : GenericReadByte(s, address);

@@ -6,6 +6,7 @@
 #include "chips/ident/show_id.h"
 #include "chips/parallel/generic.h"
 #include "chips/parallel/parallel_common.h"
+#include "core/run_range.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 
@@ -64,8 +65,8 @@ bool OpenProgramRun(Session& s, uint32_t& saved) {
   saved = b.DataLength;
   if (b.DeviceSize == 0) return false;
   if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
-  if (b.DataLength >= b.DeviceSize) b.DataLength = b.DeviceSize - 1;
-  SetProcessGauge(s, "Programowanie...", static_cast<int>(b.DataLength), GaugeColour::Red);
+  if (RunCount(b) == 0) return false;
+  SetProcessGauge(s, "Programowanie...", static_cast<int>(RunCount(b)) - 1, GaugeColour::Red);
   return true;
 }
 
@@ -114,9 +115,9 @@ void CaptureCfi(Session& s) {
     Wait(s, 20);
     SerialMode(s);
     Wait(s, 5);
-    s.CfiData[a] = hw::ReadDataByte(s.hw);
+    s.cfi.CfiData[a] = hw::ReadDataByte(s.hw);
   }
-  s.CfiValid = s.CfiData[0x10] == 'Q' && s.CfiData[0x11] == 'R' && s.CfiData[0x12] == 'Y';
+  s.cfi.CfiValid = s.cfi.CfiData[0x10] == 'Q' && s.cfi.CfiData[0x11] == 'R' && s.cfi.CfiData[0x12] == 'Y';
 }
 
 // The CFI query: 0x98 at an address whose low byte is 0x55.
@@ -264,8 +265,8 @@ void M29F_Click(Session& s, const MenuItem& item) {
       s.profile.ChipPackage = it.picture;
       dip = it.dip;
       if (it.mxicIndex >= 0) {
-        s.MxicVariant = it.mxicIndex;
-        s.MxicSectorCount = it.sectors;
+        s.mxic.MxicVariant = it.mxicIndex;
+        s.mxic.MxicSectorCount = it.sectors;
       }
     }
     if (item.tag == 0) return dip;
@@ -287,7 +288,7 @@ void M29F_Click(Session& s, const MenuItem& item) {
       p.ProgramPulseTicks = 3;
       p.WriteCycleTicks = 30;
       s.controls.cb5555_visible = true;  // SequMode stays as the box: unchecked
-      s.controls.sgMXICF29SecVfyF29_rows = s.MxicSectorCount + 1;
+      s.controls.sgMXICF29SecVfyF29_rows = s.mxic.MxicSectorCount + 1;
     }
     p.Epr64Mode = true;
     return dip;
@@ -359,7 +360,7 @@ struct Retry {
 template <class Attempt>
 RunEnd ProgramLoop(Session& s, const Retry& retry, Attempt attempt) {
   ChipBuffer& b = s.buf;
-  for (uint32_t i = 0; i <= b.DataLength; ++i) {
+  for (uint32_t i = 0, count = RunCount(b); i < count; ++i) {
     const uint8_t d = b[i];
     if (!Skipped(s, d)) {
       int32_t p = s.profile.ProgramPulseTicks;

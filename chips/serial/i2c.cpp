@@ -1,6 +1,9 @@
 #include "chips/serial/i2c.h"
 
+#include <algorithm>
+
 #include "chips/serial/shutdown.h"
+#include "core/run_range.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 
@@ -41,11 +44,6 @@ void RunStart(Session& s, bool verify, int32_t settle) {
   hw::SetControl(s.hw, kC2, true);
   if (verify) hw::SetControl(s.hw, kC1, true);
   Wait(s, settle);
-}
-
-void ClampDataLength(Session& s) {
-  ChipBuffer& b = s.buf;
-  if (b.DataLength >= b.DeviceSize) b.DataLength = b.DeviceSize - 1;
 }
 
 // After a byte (a page): gauge, pump, cancel. True when cancelled.
@@ -134,7 +132,7 @@ void ProgramType1(Session& s) {
   ChipBuffer& b = s.buf;
   s.OperationFailed = 0;
   int polls = 0;
-  for (uint32_t a = 0; a <= b.DataLength; ++a) {
+  for (uint32_t a = 0, count = RunCount(b); a < count; ++a) {
     s.OperationFailed = 1;
     I2cStart(s);
     const char* error = nullptr;
@@ -168,15 +166,17 @@ void ProgramType1(Session& s) {
 void ProgramType2(Session& s) {
   ChipBuffer& b = s.buf;
   const uint32_t page = static_cast<uint32_t>(s.profile.SectorSize > 0 ? s.profile.SectorSize : 1);
+  const uint32_t count = RunCount(b);
   s.OperationFailed = 0;
-  for (uint32_t p = 0; p <= b.DataLength; p += page) {
+  for (uint32_t p = 0; p < count; p += page) {
     int polls = 0;
     s.OperationFailed = 1;
-    const uint8_t check = b[p];
+    // Only the loaded bytes: the rest of the last page keeps the chip's data.
+    const uint32_t n = std::min(page, count - p);
     if (!I2cSelectWrite(s)) return AbortWithMessage(s, "Brak układu...");
     if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, "Nie potwierdzony A16.");
     if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return AbortWithMessage(s, "Nie potwierdzony A7.");
-    for (uint32_t k = 0; k < page; ++k) {
+    for (uint32_t k = 0; k < n; ++k) {
       if (!I2cSendChecked(s, b[uint64_t{p} + k])) return AbortWithMessage(s, "Nie zapisano dane");
     }
     Sda(s, false);
@@ -188,11 +188,22 @@ void ProgramType2(Session& s) {
     I2cStart(s);
     I2cStop(s);
     if (!I2cSelectRead(s)) return AbortWithMessage(s, "Nie odczytano...");
-    const uint8_t v = I2cReadByte(s);
-    I2cSendAckBit(s, 1);
+    // Every byte of the page read back: a cell that failed anywhere in it
+    // must not end as a successful run.
+    for (uint32_t k = 0; k < n; ++k) {
+      const uint8_t v = I2cReadByte(s);
+      I2cSendAckBit(s, k + 1 < n ? 0 : 1);
+      if (v != b[uint64_t{p} + k]) {
+        if (k + 1 < n) {
+          (void)I2cReadByte(s);
+          I2cSendAckBit(s, 1);
+        }
+        I2cStop(s);
+        return ReportMismatch(s, p + k, 0, v);
+      }
+    }
     I2cStop(s);
-    if (v != check) return AbortWithMessage(s, " Verify Error ");
-    if (Cancelled(s, p + page)) return;
+    if (Cancelled(s, p + n)) return;
     s.OperationFailed = 0;
   }
 }
@@ -200,7 +211,7 @@ void ProgramType2(Session& s) {
 void ProgramType40(Session& s) {
   ChipBuffer& b = s.buf;
   s.OperationFailed = 0;
-  for (uint32_t a = 0; a <= b.DataLength; ++a) {
+  for (uint32_t a = 0, count = RunCount(b); a < count; ++a) {
     s.OperationFailed = 1;
     I2cStart(s);
     if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2))) return AbortWithMessage(s, "Nie zapisano adresu ");
@@ -386,7 +397,7 @@ void I2cRead(Session& s) {
     // Only a complete read fills the buffer: a failed one must not pass its
     // leftovers off as the chip's contents.
     if (done) {
-      b.DataLength = b.DeviceSize - 1;
+      b.DataLength = b.DeviceSize;
       Message(s, "Odczytano OK  ", kSuccess);
     }
     return;
@@ -410,14 +421,13 @@ void I2cRead(Session& s) {
     Message(s, "Odczytano OK", kPlain);
     s.controls.title = std::string(kTitlePrefix) + s.controls.edDevice + " Bufor";
     s.ui.SetTitle(s.controls.title);
-    b.DataLength = b.DeviceSize - 1;
+    b.DataLength = b.DeviceSize;
   }
 }
 
 void I2cVerify(Session& s) {
   ChipBuffer& b = s.buf;
-  ClampDataLength(s);
-  SetProcessGauge(s, "Weryfikacja...", static_cast<int>(b.DataLength), GaugeColour::Green);
+  SetProcessGauge(s, "Weryfikacja...", static_cast<int>(RunCount(b)) - 1, GaugeColour::Green);
   RunStart(s, true, 15000);
   bool ok = false;
   if (s.profile.DeviceType == 2) {
@@ -425,7 +435,7 @@ void I2cVerify(Session& s) {
       AbortWithMessage(s, error);
     } else {
       ok = true;
-      for (uint32_t a = 0; a <= b.DataLength; ++a) {
+      for (uint32_t a = 0, count = RunCount(b); a < count; ++a) {
         const uint8_t v = I2cReadByte(s);
         I2cSendAckBit(s, 0);
         if (!(ok = Matches(s, a, v))) break;
@@ -437,7 +447,7 @@ void I2cVerify(Session& s) {
     }
   } else {
     ok = true;
-    for (uint32_t a = 0; a <= b.DataLength; ++a) {
+    for (uint32_t a = 0, count = RunCount(b); a < count; ++a) {
       uint8_t v = 0;
       const char* error = nullptr;
       if (!ReadOne(s, a, true, v, error)) {
@@ -454,8 +464,7 @@ void I2cVerify(Session& s) {
 }
 
 void I2cProgram(Session& s) {
-  ClampDataLength(s);
-  SetProcessGauge(s, "Programowanie...", static_cast<int>(s.buf.DataLength), GaugeColour::Red);
+  SetProcessGauge(s, "Programowanie...", static_cast<int>(RunCount(s.buf)) - 1, GaugeColour::Red);
   RunStart(s, false, 20000);
   const int32_t type = s.profile.DeviceType;
   if (type == 2) {

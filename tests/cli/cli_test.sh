@@ -26,10 +26,23 @@ awk_lib='function hex(s,  i, v) { v = 0; s = toupper(s); sub(/^0X/, "", s)
          function bit(v, k) { return int(v / 2 ^ k) % 2 }'
 contains() { grep -qF -- "$2" "$1" || { cat "$1"; fail "$1 lacks '$2'"; }; }
 
+case_tools() {
+  run 0 tools 27C256
+  contains out.txt "has no tools"
+  run 2 --port sim tool 27C256 protect-verify
+  contains err.txt "tilvar-cli tools DEVICE lists them"
+  run 2 tools NoSuchChip
+  # Whether FILE is needed depends on the device: an EPROM program needs one.
+  run 2 --port sim program 27C256
+  contains err.txt "needs a data FILE"
+  run 2 --port sim read 27C256
+  run 2 --port sim blank 27C256 extra.bin
+}
+
 case_usage() {
   run 0 --help
   contains out.txt "Examples:"
-  for c in devices read program verify blank erase id check convert checksum ident; do contains out.txt "$c"; done
+  for c in devices read program verify blank erase id check tools tool convert checksum ident; do contains out.txt "$c"; done
   run 0 --version
   contains out.txt "tilvar-cli 0.97h"
   run 2 frobnicate

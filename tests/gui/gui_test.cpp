@@ -29,8 +29,8 @@
 #include "app/gauge.h"
 #include "app/grid_models.h"
 #include "app/test_page.h"
-#include "buffer/files.h"
 #include "chips/ident/show_id.h"
+#include "core/load_save.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/selection.h"
@@ -694,7 +694,7 @@ void GuiTest::picAndAvrShowTheWordGridAndTheirEeprom() {
   QVERIFY(prog->isHidden());
   // A 14-bit PIC with 64 bytes of data EEPROM, one byte per word from 0x4200.
   s.profile.PicMode = true;
-  s.PicDataEepromSize = 64;
+  s.pic.PicDataEepromSize = 64;
   SetBufferSize(s, 1024);
   s.buf.SetWord(0, 0x3FFF);
   s.buf.SetWord(0x2100, 0x0041);
@@ -706,12 +706,12 @@ void GuiTest::picAndAvrShowTheWordGridAndTheirEeprom() {
   QCOMPARE(prog->model()->rowCount(), 1024 / 8);
   QCOMPARE(prog->model()->index(0, 1).data().toString(), QString("3fff"));
   // A 12-bit PIC: the word grid alone.
-  s.Pic12BitCore = true;
+  s.pic.Pic12BitCore = true;
   winstat(s);
   QVERIFY(!prog->isHidden() && hex->isHidden());
   // An AVR: its EEPROM area from EepromAreaOffset under the program words.
   s.profile.PicMode = false;
-  s.Pic12BitCore = false;
+  s.pic.Pic12BitCore = false;
   s.profile.DeviceType = 14;
   s.buf.EepromAreaOffset = 0x40000;
   s.buf.AvrEepromSize = 512;

@@ -1,0 +1,220 @@
+#include "core/load_save.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/panel_hooks.h"
+#include "core/pic_words.h"
+#include "core/report.h"
+#include "core/selection.h"
+#include "i18n/tr.h"
+
+namespace tilvar {
+
+namespace {
+
+// How a reader ended for the session.
+struct Loaded {
+  bool ok = false;        // the file was read whole
+  bool replaced = false;  // the buffer now holds what was read
+};
+
+// Readers work on a copy of the buffer, so a file that fails part way leaves
+// the buffer as it was: cleared as a load clears it, or (an EEP file, which
+// overlays the EEPROM area) as it stands.
+ChipBuffer Scratch(const Session& s, bool clear) {
+  ChipBuffer b = s.buf;
+  if (clear) FillBufferBytes(s, b, 1);
+  return b;
+}
+
+// The read bytes take the buffer's place, with what a clear of the buffer does besides.
+void Commit(Session& s, ChipBuffer& scratch) {
+  s.buf.SwapBytes(scratch);
+  BufferRefilled(s);
+}
+
+// The title after a load or save: the prefix and the file name.
+void SetFileTitle(Session& s, const std::string& name) {
+  s.controls.title = std::string(kTitlePrefix) + name;
+  s.ui.SetTitle(s.controls.title);
+}
+
+// A HEX or S-record file read into a cleared copy of the buffer; read whole,
+// the copy takes the buffer's place, with DataLength, the message and the title.
+template <typename Reader>
+bool ReadText(Session& s, const Input& in, Reader read, const char* message, LoadResult& r) {
+  ChipBuffer scratch = Scratch(s, true);
+  r = read(in, scratch);
+  if (!r.Ok()) return false;
+  Commit(s, scratch);
+  s.buf.DataLength = r.length;
+  s.LoadHighWater = 0;
+  s.ui.Message(message, kPlain);
+  SetFileTitle(s, in.Name());
+  return true;
+}
+
+std::string ReadErrorText(LoadStatus status, bool eep) {
+  switch (status) {
+    case LoadStatus::Ok: break;
+    case LoadStatus::OpenFailed: return T("Błąd otwarcia...  ");
+    case LoadStatus::NoMark: return eep ? T("Błąd odczytu sumy kontrolnej! (EEP) ") : T("Błąd odczytu sumy kontrolnej! ");
+    case LoadStatus::BadRecord:
+      return eep ? T("Błąd odczytu sumy kontrolnej! (EEP) ") : T("Błąd odczytu sumy kontrolnej! ");
+    case LoadStatus::NoSRecords: return NoSRecordsText();
+    case LoadStatus::TooLarge: return FileTooLargeText();
+  }
+  return {};
+}
+
+Loaded LoadSRecords(Session& s, const Input& in, bool fallback);
+
+Loaded LoadHex(Session& s, const Input& in, bool fallback) {
+  LoadResult r;
+  const auto read = [](const Input& file, ChipBuffer& b) { return ReadHexInto(file, b); };
+  if (ReadText(s, in, read, T("Bufor załadowano  "), r)) {
+    s.HexAddressBase = r.addressBase;
+    return {true, true};
+  }
+  AbortWithMessage(s, ReadErrorText(r.status, false));
+  if (fallback && r.otherFormat) return LoadSRecords(s, in, false);
+  return {};
+}
+
+Loaded LoadSRecords(Session& s, const Input& in, bool fallback) {
+  LoadResult r;
+  if (ReadText(s, in, ReadSRecordsInto, T("S Rekord załadowany OK "), r)) return {true, true};
+  // A file of HEX records without any S-record goes to the HEX reader
+  // unannounced; a failing S-record line holding a ":" after its message.
+  if (r.status == LoadStatus::NoSRecords && fallback && r.otherFormat) return LoadHex(s, in, false);
+  AbortWithMessage(s, ReadErrorText(r.status, false));
+  if (r.status == LoadStatus::BadRecord && fallback && r.otherFormat) return LoadHex(s, in, false);
+  return {};
+}
+
+Loaded LoadEep(Session& s, const Input& in) {
+  LoadResult r;
+  {
+    ChipBuffer scratch = Scratch(s, false);
+    r = ReadHexInto(in, scratch, s.buf.EepromAreaOffset);
+    if (r.Ok()) {
+      s.buf.SwapBytes(scratch);
+      s.HexAddressBase = r.addressBase;
+      s.ui.Message(T("EEPROM (Hex), załadowano OK"), kPlain);
+      return {true, true};
+    }
+  }
+  AbortWithMessage(s, ReadErrorText(r.status, true));
+  return {};
+}
+
+Loaded LoadBinary(Session& s, const Input& in) {
+  ChipBuffer scratch = Scratch(s, true);
+  const LoadResult r = ReadBinaryInto(in, scratch);
+  if (r.status == LoadStatus::OpenFailed) {
+    AbortWithMessage(s, ReadErrorText(r.status, false));
+    return {};
+  }
+  // A file longer than the buffer leaves its first 4 MiB there to look at,
+  // but the load is not whole and must not read as one.
+  Commit(s, scratch);
+  s.buf.DataLength = r.length;
+  if (r.status == LoadStatus::TooLarge) {
+    AbortWithMessage(s, ReadErrorText(r.status, false));
+    return {false, true};
+  }
+  if (r.length > 0) {
+    s.ui.Message(T("Bufor załadowano     "), kPlain);
+    SetFileTitle(s, in.Name());
+  }
+  return {true, true};
+}
+
+FileResult Save(Session& s, const std::string& path, SaveFormat format, uint32_t size) {
+  if ((format == SaveFormat::Bin || format == SaveFormat::Rom) && s.profile.PicMode)
+    s.ui.InfoBox(std::string(T("Zły format danych")) + std::string(42, ' '));
+  const SaveResult r = WriteBufferFile(s.buf, SaveLayout{size, s.profile.PicMode, PicLayoutOf(s)}, path, format);
+  switch (r.status) {
+    case WriteStatus::Ok:
+      break;
+    case WriteStatus::OpenFailed:
+      AbortWithMessage(s, T("Błąd otwarcia...  "));
+      return {false, r.path};
+    case WriteStatus::WriteFailed:
+      AbortWithMessage(s, T("Błąd zapisu...  "));
+      return {false, r.path};
+  }
+  if (format != SaveFormat::Eep) SetFileTitle(s, FileNameOf(r.path));
+  return {true, r.path};
+}
+
+}  // namespace
+
+std::string FileTooLargeText() {
+  return Format(T("Plik większy niż bufor (0x%X), załadowano tylko początek  "), ChipBuffer::kSize);
+}
+
+std::string NoSRecordsText() { return T("Brak rekordów S w pliku  "); }
+
+bool ReadBinary(Session& s, const Input& in) { return LoadBinary(s, in).ok; }
+bool ReadHex(Session& s, const Input& in, bool fallback) { return LoadHex(s, in, fallback).ok; }
+bool ReadEep(Session& s, const Input& in) { return LoadEep(s, in).ok; }
+bool ReadSRecords(Session& s, const Input& in, bool fallback) { return LoadSRecords(s, in, fallback).ok; }
+
+FileResult LoadFile(Session& s, const std::string& path) {
+  const std::string ext = FileExtensionUpper(path);
+  const Input in = Input::File(path);
+  Loaded l;
+  if (ext == ".S" || ext == ".S19" || ext == ".S2" || ext == ".S3") {
+    l = LoadSRecords(s, in, true);
+  } else if (ext == ".HEX") {
+    l = LoadHex(s, in, true);
+  } else if (ext == ".EEP") {
+    l = LoadEep(s, in);
+  } else {
+    l = LoadBinary(s, in);
+  }
+  if (l.replaced) {
+    if (s.profile.PicMode) AfterPicLoad(s);
+    if (ext != ".EEP" && s.profile.DeviceType == 14) {
+      // A flash file leaves the AVR's EEPROM area blank.
+      s.buf.DeviceSize = s.buf.AvrFlashSize;
+      const uint32_t from = s.buf.EepromAreaOffset;
+      if (from < ChipBuffer::kSize) std::memset(s.buf.data() + from, 0xFF, std::min<uint32_t>(0x10000, ChipBuffer::kSize - from));
+    }
+  }
+  winstat(s);
+  s.controls.files = FolderOf(path);
+  s.SaveDialogFileName = path;
+  return {l.ok, path};
+}
+
+int SaveFilterPreset(const Session& s) { return s.profile.PicMode ? 2 : 1; }
+
+FileResult SaveCommand(Session& s, const std::string& path, int filter) {
+  FileResult r{false, path};
+  switch (filter) {
+    case 1: r = SaveAs(s, path, SaveFormat::Bin); break;
+    case 2: r = SaveAs(s, path, SaveFormat::Hex); break;
+    case 3:
+    case 6: r = SaveAs(s, path, SaveFormat::SRecord); break;
+    case 4: r = SaveAs(s, path, SaveFormat::Rom); break;
+    case 5: r = SaveAs(s, path, SaveFormat::Eep); break;
+    default: break;  // the dialog was cancelled
+  }
+  if (filter >= 1 && filter <= 6) s.SaveDialogFileName = r.path;
+  s.controls.files = FolderOf(s.SaveDialogFileName);
+  winstat(s);
+  return r;
+}
+
+FileResult SaveAs(Session& s, const std::string& path, SaveFormat format) {
+  return Save(s, path, format, s.buf.DeviceSize);
+}
+
+FileResult SaveFile(Session& s, const std::string& path, uint32_t size) {
+  return Save(s, path, SaveFormatFor(path), size);
+}
+
+}  // namespace tilvar

@@ -1,0 +1,84 @@
+// The load and save commands: the readers and writers of buffer/files.h run
+// for the session, with the messages, the title, the dialogs' folders and the
+// refresh. Front ends run their own dialogs and call LoadFile and SaveCommand
+// (window) or SaveFile (command line).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "buffer/files.h"
+#include "core/session.h"
+
+namespace tilvar {
+
+// One entry of a file dialog's type list.
+struct FileFilter {
+  const char* label;
+  const char* patterns;  // "*.BIN; *.HEX" style
+};
+
+inline constexpr const char* kOpenDialogTitle = "Wybierz plik ...         ";
+inline constexpr FileFilter kOpenFilters[] = {
+    {"Binarny  (*.BIN)", "*.BIN"},
+    {"Intel Hex  (*.HEX)", "*.HEX"},
+    {"Motorola S Record (*.S)", "*.S"},
+    {"All Eprom Files", "*.BIN; *.HEX; *.S; *.ROM; *.EEP; *.S19; *.S2; *.S3"},
+    {"ROM (binarny) (*.ROM)", "*.ROM"},
+    {"EEPROM (*.EEP)", "*.EEP"},
+    {"Motorola S 16bit (*.S19)", "*.S19"},
+    {"Motorola S 24bit (*.S2)", "*.S2"},
+    {"Motorola S 32bit (*.S3)", "*.S3"},
+    {"Wszystkie (*.*)", "*.*"},
+};
+inline constexpr int kOpenFilterInitial = 4;  // 1-based: "All Eprom Files"
+
+inline constexpr FileFilter kSaveFilters[] = {
+    {"Binarny (*.bin)", "*.BIN"},
+    {"Intel Hex (*.hex)", "*.HEX"},
+    {"Motorola S (*.S)", "*.S"},
+    {"Binarny (*.rom)", "*.ROM"},
+    {"EEPROM (*.eep)", "*.EEP"},
+};
+
+// The outcome of a load or save; path is the file actually written (a save
+// may append its format's extension).
+struct FileResult {
+  bool ok = false;
+  std::string path;
+  explicit operator bool() const { return ok; }
+};
+
+// The load command for a chosen file: the reader by extension (".S", ".S19",
+// ".S2", ".S3" S-records, ".HEX" Intel HEX, ".EEP" the EEPROM area, anything
+// else binary), the PIC and AVR steps, the refresh and the dialogs' folders.
+// True when the file was read without error. A load that fails leaves the
+// buffer and the load values (DataLength, the HEX base, the PIC values) as
+// they were; only a binary file longer than the buffer loads its start.
+FileResult LoadFile(Session& s, const std::string& path);
+
+// The save dialog's initial filter (1-based): Intel HEX for PIC parts, else binary.
+int SaveFilterPreset(const Session& s);
+// The save command for the dialog's file name and chosen filter (1-based, as
+// kSaveFilters; 6 also means S-records): the writer, then the folders and the
+// refresh. Filter 0, a cancelled dialog, runs only the folders and the refresh.
+FileResult SaveCommand(Session& s, const std::string& path, int filter);
+// Saves in the format the name asks for, taking size (in DeviceSize's unit)
+// as the chip size for this one write.
+FileResult SaveFile(Session& s, const std::string& path, uint32_t size);
+// One writer: forces its extension, writes atomically, sets the title.
+FileResult SaveAs(Session& s, const std::string& path, SaveFormat format);
+
+// The readers as LoadFile runs them, without its PIC and AVR steps. A reader
+// entered with fallback tries the other text format once when a line fails
+// in a way that suggests it.
+bool ReadBinary(Session& s, const Input& in);
+bool ReadHex(Session& s, const Input& in, bool fallback);
+bool ReadEep(Session& s, const Input& in);
+bool ReadSRecords(Session& s, const Input& in, bool fallback);
+
+// The binary reader's error for a file longer than the buffer.
+std::string FileTooLargeText();
+// The S-record reader's error for a file without a single S-record (S0 to S9).
+std::string NoSRecordsText();
+
+}  // namespace tilvar

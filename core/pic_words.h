@@ -1,0 +1,24 @@
+// The PIC word helpers on the session's selection, and the PIC steps of a load.
+#pragma once
+#include <cstdint>
+
+#include "buffer/files.h"
+#include "buffer/pic_words.h"
+#include "core/session.h"
+
+namespace tilvar {
+
+// The four low nibbles of the ID words from PicIdAddress, most significant first.
+uint16_t PicIdFromWords(const Session& s);
+// Words that program and verify process: PicProgramSize, or with Skip0xFF one
+// more than the last word that is not blank (0x3FFF; 0x0FFF on 12-bit cores).
+uint32_t CountPicUsedWords(const Session& s);
+
+// The selection's PIC word layout, as the file writers take it.
+PicLayout PicLayoutOf(const Session& s);
+
+// The PIC steps after a load: working size, configuration word, ID value,
+// 14-bit mask of the word area, words in use.
+void AfterPicLoad(Session& s);
+
+}  // namespace tilvar

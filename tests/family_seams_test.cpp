@@ -1,0 +1,204 @@
+// The family seams: every built leaf round-trips on the virtual board, runs
+// cover exactly the loaded bytes, tools run in the command frame, and a leaf
+// of a family not built yet says so.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/commands.h"
+#include "core/family.h"
+#include "core/report.h"
+#include "hw/bus.h"
+#include "sim/factory.h"
+#include "support/fixture.h"
+
+namespace tilvar {
+namespace {
+
+// A leaf chosen as a click in the device menu does it, with its virtual chip
+// in the socket.
+struct LeafFixture : test::BoardFixture {
+  sim::ChipModel* chip = nullptr;
+
+  explicit LeafFixture(int index) {
+    hw::PowerDown(s.hw);
+    if (!ChooseLeaf(s, index)) return;
+    auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    chip = m.get();
+    if (m) Fit(std::move(m));
+    board->ClearLogs();
+    ui.messages.clear();
+  }
+  static int Find(const std::string& name) { return Catalogue::Get().Find(name).index; }
+};
+
+// Leaves of the built families that a user can reach.
+std::vector<int> BuiltLeaves() {
+  const Catalogue& c = Catalogue::Get();
+  std::vector<int> out;
+  for (size_t i = 0; i < c.Entries().size(); ++i) {
+    const MenuEntry& e = c.Entries()[i];
+    if (!e.IsLeaf() || e.Inert() || !c.Reachable(static_cast<int>(i)) || e.tag == 0) continue;
+    if (FamilyOfHandler(e.handler)) out.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
+class EveryLeaf : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
+  const int index = GetParam();
+  LeafFixture f(index);
+  ASSERT_NE(f.chip, nullptr) << "no virtual chip for " << Catalogue::Get().Path(index);
+  const uint32_t size = f.s.buf.DeviceSize;
+  ASSERT_GT(size, 0u);
+  if (f.s.profile.DeviceType == 23) GTEST_SKIP() << "boot block locked from the start in the model";
+  std::mt19937 random(static_cast<uint32_t>(index));
+  std::vector<uint8_t> image(size);
+  for (auto& b : image) b = static_cast<uint8_t>(random());
+  for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = image[i];
+  f.s.buf.DataLength = size;
+
+  RunCommand(f.s, Command::Program);
+  EXPECT_EQ(f.s.OperationFailed, 0) << f.ui.Last().text;
+  EXPECT_EQ(f.ui.Last().kind, kSuccess) << f.ui.Last().text;
+  RunCommand(f.s, Command::Verify);
+  EXPECT_EQ(f.s.OperationFailed, 0) << f.ui.Last().text;
+
+  f.s.buf.Fill(0x00);
+  f.s.buf.DataLength = 0;
+  RunCommand(f.s, Command::Read);
+  EXPECT_EQ(f.s.buf.DataLength, size);
+  uint32_t wrong = 0;
+  for (uint32_t i = 0; i < size; ++i) wrong += f.s.buf[i] != image[i];
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_TRUE(f.board->PoweredDown());
+  EXPECT_TRUE(f.board->Violations().empty()) << f.board->Violations().front();
+}
+
+std::string LeafName(const ::testing::TestParamInfo<int>& info) {
+  std::string name = std::to_string(info.param) + "_" + Catalogue::Get().At(info.param).caption;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
+
+TEST(FamilySeams, BuiltLeavesCount) {
+  // UV EPROM, JEDEC flash and I2C: each new family adds its leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 103u);
+}
+
+// A file shorter than the chip: the run programs and verifies the loaded
+// bytes only, and the chip keeps its data past them.
+TEST(FamilySeams, RunsCoverTheLoadedBytesOnly) {
+  for (const char* name : {"27C256", "29F040", "24C02", "24C65     (32)", "X24C01"}) {
+    SCOPED_TRACE(name);
+    LeafFixture f(LeafFixture::Find(name));
+    if (!f.chip) {
+      ADD_FAILURE() << "no chip";
+      continue;
+    }
+    auto contents = f.chip->Contents();
+    std::fill(contents.begin(), contents.end(), 0xC3);
+    for (uint32_t i = 0; i < 16; ++i) f.s.buf[i] = static_cast<uint8_t>(0x41 + (i & 0x02));  // bits within 0xC3
+    f.s.buf.DataLength = 16;
+    RunCommand(f.s, Command::Program);
+    EXPECT_EQ(f.ui.Last().kind, kSuccess) << f.ui.Last().text;
+    EXPECT_EQ(contents[15], f.s.buf[15]);
+    EXPECT_EQ(std::count(contents.begin() + 16, contents.end(), 0xC3), static_cast<long>(contents.size() - 16))
+        << "bytes past the file kept the chip's data";
+    // The chip differs from the buffer right after the file: no difference to report.
+    f.s.buf[16] = 0x00;
+    RunCommand(f.s, Command::Verify);
+    EXPECT_EQ(f.s.OperationFailed, 0) << f.ui.Last().text;
+    EXPECT_EQ(f.s.buf.DataLength, 16u) << "the loaded length stays for the next run";
+    EXPECT_TRUE(f.board->PoweredDown());
+  }
+}
+
+// A tool of a made-up family on a made-up DeviceType: the frame refuses it
+// without a chip and while a run is active, checks the programmer, runs it.
+int g_toolRuns = 0;
+void CountingTool(Session& s) {
+  ++g_toolRuns;
+  hw::PowerUp(s.hw);
+  throw std::runtime_error("the routine failed");
+}
+
+TEST(FamilySeams, ToolsRunInTheCommandFrame) {
+  Family fake;
+  fake.name = "frame test";
+  fake.rows = {{{47}, {}}};
+  fake.tools = {{"probe-tool", "Narzędzie", {47}, &CountingTool, true, true}};
+  RegisterFamily(fake);
+
+  test::BoardFixture f;
+  f.s.profile.DeviceType = 47;
+  ASSERT_EQ(ToolsFor(f.s).size(), 1u);
+  const Tool* tool = FindTool(f.s, "probe-tool");
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(FindTool(f.s, "no-such-tool"), nullptr);
+
+  g_toolRuns = 0;
+  EXPECT_EQ(RunTool(f.s, *tool), CommandResult::Refused) << "no chip selected";
+  EXPECT_EQ(f.ui.Last().text, kNoChipText);
+
+  f.s.buf.DeviceSize = f.s.buf.FullDeviceSize = 0x100;
+  f.s.OperationRunning = true;
+  EXPECT_EQ(RunTool(f.s, *tool), CommandResult::Busy);
+  f.s.OperationRunning = false;
+  EXPECT_EQ(g_toolRuns, 0);
+
+  // The routine throws with the supply on: the frame's ending powers down
+  // and clears the running state.
+  EXPECT_THROW(RunTool(f.s, *tool), std::runtime_error);
+  EXPECT_EQ(g_toolRuns, 1);
+  EXPECT_TRUE(f.ui.Saw("Programator OK   ")) << "the programmer check ran first";
+  EXPECT_TRUE(f.board->PoweredDown());
+  EXPECT_FALSE(f.s.OperationRunning);
+
+  f.board->SetUnplugged(true);
+  EXPECT_EQ(RunTool(f.s, *tool), CommandResult::NoProgrammer);
+  EXPECT_EQ(g_toolRuns, 1);
+}
+
+TEST(FamilySeams, LeafOfAFamilyNotBuiltSaysSo) {
+  test::BoardFixture f;
+  const Catalogue& c = Catalogue::Get();
+  int unbuilt = -1;
+  for (size_t i = 0; i < c.Entries().size() && unbuilt < 0; ++i) {
+    const MenuEntry& e = c.Entries()[i];
+    if (e.IsLeaf() && !e.Inert() && c.Reachable(static_cast<int>(i)) && !HandlerFunction(e.handler))
+      unbuilt = static_cast<int>(i);
+  }
+  if (unbuilt < 0) GTEST_SKIP() << "every family is built";
+  ASSERT_TRUE(ChooseLeaf(f.s, LeafFixture::Find("27C256")));
+  EXPECT_FALSE(ChooseLeaf(f.s, unbuilt));
+  EXPECT_EQ(f.ui.Last().kind, kError);
+  EXPECT_NE(f.ui.Last().text.find(c.Path(unbuilt)), std::string::npos) << f.ui.Last().text;
+  EXPECT_EQ(f.s.controls.edDevice, "27C256") << "the previous chip stays";
+}
+
+TEST(FamilySeams, QuestionsAndFilesPerCommand) {
+  test::BoardFixture f;
+  ASSERT_TRUE(ChooseLeaf(f.s, LeafFixture::Find("27C256")));
+  EXPECT_TRUE(CommandNeedsFile(f.s, Command::Program));
+  EXPECT_TRUE(CommandNeedsFile(f.s, Command::Verify));
+  EXPECT_FALSE(CommandNeedsFile(f.s, Command::Blank));
+  EXPECT_TRUE(CommandQuestions(f.s, Command::Program).empty());
+  f.s.buf.BufferOffset = 0x100;
+  const auto q = CommandQuestions(f.s, Command::Program);
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_TRUE(q[0].exact);
+  EXPECT_EQ(q[0].text, ConfirmOffsetText(0x100));
+  EXPECT_TRUE(CommandQuestions(f.s, Command::Blank).empty());
+}
+
+}  // namespace
+}  // namespace tilvar
