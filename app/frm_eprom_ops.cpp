@@ -35,6 +35,7 @@
 #include "core/selection.h"
 #include "sim/board.h"
 #include "sim/factory.h"
+#include "i18n/tr.h"
 
 namespace tilvar::gui {
 
@@ -269,7 +270,7 @@ void TfrmEprom::ChangePort(int index) {
   if (cbPort->currentIndex() != index) cbPort->setCurrentIndex(index);
   hw::PowerDown(s.hw);
   if (!s.hw.port.ActiveHW() && !shutDown_ && isVisible())
-    Message(Format("Brak dostępu do portu: %s", lastPortReason_.toStdString().c_str()), kError);
+    Message(Format(T("Brak dostępu do portu: %s"), lastPortReason_.toStdString().c_str()), kError);
 }
 
 // -------------------------------------------------------------- buffer ---
@@ -358,13 +359,13 @@ void TfrmEprom::LayoutGrids() {
     area.stride = 2;
     area.limit = s.pic.PicDataEepromSize;
     area.rows = s.pic.PicDataEepromSize < 80 ? 6 : static_cast<int>(s.pic.PicDataEepromSize / 16 + 1);
-    area.header0 = QStringLiteral(" Dane");
+    area.header0 = QString::fromUtf8(T(" Dane"));
     showProg = true;
   } else if (avr) {
     area.first = b.EepromAreaOffset;
     area.limit = b.AvrEepromSize;
     area.rows = b.AvrEepromSize < 80 ? 6 : static_cast<int>(b.AvrEepromSize / 16 + 1);
-    area.header0 = QStringLiteral(" Dane");
+    area.header0 = QString::fromUtf8(T(" Dane"));
     showProg = true;
   } else {
     area.limit = b.DeviceSize;
@@ -444,7 +445,7 @@ void TfrmEprom::RenderPanel() {
   if (p.tbTWC.maximum != tbTWC->maximum() || p.tbTWP.maximum != tbTWP->maximum() ||
       p.tbTWC.position != tbTWC->value() || p.tbTWP.position != tbTWP->value())
     RerangeTracks();
-  edDevice->setText(Q(s.controls.edDevice.empty() ? std::string("Wybierz układ") : s.controls.edDevice));
+  edDevice->setText(Q(s.controls.edDevice.empty() ? std::string(T("Wybierz układ")) : s.controls.edDevice));
 
   // Board model and the pictures.
   sbTilvar->setText(Q(p.sbTilvar));

@@ -25,6 +25,7 @@
 #include "core/selection.h"
 #include "core/session.h"
 #include "hw/trace_backend.h"
+#include "i18n/tr.h"
 #include "sim/board.h"
 #include "sim/factory.h"
 
@@ -59,7 +60,7 @@ class Rig {
     } else {
       hw::OpenResult r = OpenHardwarePort(choice_);
       if (!r.active) {
-        ui_.PrintError("tilvar-cli: the port cannot be opened: " + r.reason);
+        ui_.PrintError(Format(E("tilvar-cli: the port cannot be opened: %s"), r.reason.c_str()));
         return kExitUnavailable;
       }
       backend = std::move(r.backend);
@@ -92,8 +93,8 @@ class Rig {
     const Session& s = session_;
     auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
     if (!chip) {
-      ui_.PrintError("tilvar-cli: the virtual board has no chip model for " + s.controls.edDevice +
-                     " yet (device family " + std::to_string(s.profile.DeviceType) + ")");
+      ui_.PrintError(Format(E("tilvar-cli: the virtual board has no chip model for %s yet (device family %d)"),
+                            s.controls.edDevice.c_str(), s.profile.DeviceType));
       return kExitUnavailable;
     }
     if (!imagePath.empty()) {
@@ -101,16 +102,16 @@ class Rig {
       const auto status = std::filesystem::status(imagePath, ec);
       if (std::filesystem::exists(status)) {
         if (!std::filesystem::is_regular_file(status)) {
-          ui_.PrintError("tilvar-cli: --sim-image " + imagePath + " is not a regular file");
+          ui_.PrintError(Format(E("tilvar-cli: --sim-image %s is not a regular file"), imagePath.c_str()));
           return kExitUsage;
         }
         // The image is rewritten at the end with the chip's size: a larger
         // file (another chip's) would lose its tail.
         const auto size = std::filesystem::file_size(imagePath, ec);
         if (!ec && size > chip->Contents().size()) {
-          ui_.PrintError("tilvar-cli: --sim-image " + imagePath + " holds " + std::to_string(size) +
-                         " bytes, more than the " + std::to_string(chip->Contents().size()) + " of " +
-                         s.controls.edDevice + "; refusing to cut it");
+          ui_.PrintError(Format(E("tilvar-cli: --sim-image %s holds %llu bytes, more than the %zu of %s; refusing to cut it"),
+                                imagePath.c_str(), static_cast<unsigned long long>(size), chip->Contents().size(),
+                                s.controls.edDevice.c_str()));
           return kExitUsage;
         }
       }
@@ -178,17 +179,17 @@ bool CanCreate(const std::string& path, std::string& why) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    why = path + " is a folder";
+    why = Format(E("%s is a folder"), path.c_str());
     return false;
   }
   fs::path dir = fs::path(path).parent_path();
   if (dir.empty()) dir = ".";
   if (!fs::is_directory(dir, ec)) {
-    why = "no folder " + dir.string();
+    why = Format(E("no folder %s"), dir.c_str());
     return false;
   }
   if (access(dir.c_str(), W_OK) != 0) {
-    why = "cannot write in " + dir.string();
+    why = Format(E("cannot write in %s"), dir.c_str());
     return false;
   }
   return true;
@@ -197,7 +198,7 @@ bool CanCreate(const std::string& path, std::string& why) {
 // An .eep file holds an AVR's EEPROM area; for any other chip it would be empty.
 int CheckEepOutput(const Session& s, const std::string& path, TerminalUi& ui) {
   if (FileExtensionUpper(path) == ".EEP" && s.profile.DeviceType != 14) {
-    ui.PrintError("tilvar-cli: " + path + ": an .eep file holds an AVR's EEPROM area; choose another format");
+    ui.PrintError(Format(E("tilvar-cli: %s: an .eep file holds an AVR's EEPROM area; choose another format"), path.c_str()));
     return kExitUsage;
   }
   return kExitOk;
@@ -206,7 +207,8 @@ int CheckEepOutput(const Session& s, const std::string& path, TerminalUi& ui) {
 // The output file's name check for read and convert.
 int CheckOutput(const std::string& path, TerminalUi& ui) {
   if (!KnownSaveExtension(path)) {
-    ui.PrintError("tilvar-cli: " + path + ": the extension names no format (.bin, .rom, .hex, .eep, .s, .s19, .s2, .s3)");
+    ui.PrintError(Format(E("tilvar-cli: %s: the extension names no format (.bin, .rom, .hex, .eep, .s, .s19, .s2, .s3)"),
+                         path.c_str()));
     return kExitUsage;
   }
   std::string why;
@@ -250,14 +252,15 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
   }
   if (!found.Found()) {
     if (found.candidates.empty()) {
-      ui.PrintError("tilvar-cli: unknown device \"" + name + "\" (tilvar-cli devices lists them)");
+      ui.PrintError(Format(E("tilvar-cli: unknown device \"%s\" (tilvar-cli devices lists them)"), name.c_str()));
     } else {
       // Ambiguous when every candidate carries the name itself as its caption.
       const std::string last = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
       bool ambiguous = true;
       for (int i : found.candidates) ambiguous = ambiguous && NameKey(c.At(i).caption) == NameKey(last);
-      ui.PrintError("tilvar-cli: " + std::string(ambiguous ? "ambiguous" : "unknown") + " device \"" + name + "\"; " +
-                    (ambiguous ? "give the menu path of one of:" : "did you mean one of:"));
+      ui.PrintError(Format(ambiguous ? E("tilvar-cli: ambiguous device \"%s\"; give the menu path of one of:")
+                                      : E("tilvar-cli: unknown device \"%s\"; did you mean one of:"),
+                           name.c_str()));
       for (int i : found.candidates) ui.PrintError("  " + c.Path(i));
     }
     return kExitUsage;
@@ -265,16 +268,16 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
   index = found.index;
   const MenuEntry& e = c.At(index);
   if (e.Inert()) {
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects nothing (an inert menu entry)");
+    ui.PrintError(Format(E("tilvar-cli: %s selects nothing (an inert menu entry)"), Describe(c, index).c_str()));
     return kExitUsage;
   }
   if (!c.Reachable(index)) {
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + " is disabled in the device menu");
+    ui.PrintError(Format(E("tilvar-cli: %s is disabled in the device menu"), Describe(c, index).c_str()));
     return kExitUsage;
   }
   if (!HandlerFunction(e.handler)) {
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + ": its family (" + std::string(HandlerName(e.handler)) +
-                  ") is not supported by this build yet");
+    ui.PrintError(Format(E("tilvar-cli: %s: its family (%s) is not supported by this build yet"),
+                         Describe(c, index).c_str(), std::string(HandlerName(e.handler)).c_str()));
     return kExitUsage;
   }
   return kExitOk;
@@ -284,13 +287,13 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
 int SelectDevice(Session& s, int index, TerminalUi& ui) {
   const Catalogue& c = Catalogue::Get();
   if (!ChooseLeaf(s, index)) {
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + " cannot be selected");
+    ui.PrintError(Format(E("tilvar-cli: %s cannot be selected"), Describe(c, index).c_str()));
     return kExitUsage;
   }
   if (ui.Refused()) return kExitUsage;
   if (s.profile.DeviceVariant == 0 || s.buf.FullDeviceSize == 0) {
     // A Tag-0 item keeps the previous chip, and a fresh session has none.
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects no chip");
+    ui.PrintError(Format(E("tilvar-cli: %s selects no chip"), Describe(c, index).c_str()));
     return kExitUsage;
   }
   return kExitOk;
@@ -299,7 +302,7 @@ int SelectDevice(Session& s, int index, TerminalUi& ui) {
 int LoadInput(Session& s, const std::string& path, TerminalUi& ui) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    ui.PrintError("tilvar-cli: " + path + ": no such file");
+    ui.PrintError(Format(E("tilvar-cli: %s: no such file"), path.c_str()));
     return kExitUsage;
   }
   const int before = ui.Errors();
@@ -310,10 +313,10 @@ int LoadInput(Session& s, const std::string& path, TerminalUi& ui) {
 int Save(Session& s, const std::string& path, uint32_t size, TerminalUi& ui) {
   const FileResult r = SaveFile(s, path, size);
   if (!r) {
-    ui.PrintError("tilvar-cli: " + path + " was not written");
+    ui.PrintError(Format(E("tilvar-cli: %s was not written"), path.c_str()));
     return kExitUsage;
   }
-  if (r.path != path) ui.Print("tilvar-cli: saved as " + r.path);
+  if (r.path != path) ui.Print(Format(E("tilvar-cli: saved as %s"), r.path.c_str()));
   return kExitOk;
 }
 
@@ -335,7 +338,7 @@ int ForeseeQuestions(const Invocation& inv, const std::vector<Question>& questio
   for (const Question& q : questions) {
     if (!inv.stdinIsTerminal) {
       ui.PrintError(q.text);
-      ui.PrintError("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes");
+      ui.PrintError(E("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes"));
       return kExitUsage;
     }
     // Asked before the port is touched: a missing answer then costs nothing.
@@ -344,15 +347,6 @@ int ForeseeQuestions(const Invocation& inv, const std::vector<Question>& questio
   return kExitOk;
 }
 
-void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
-  const auto line = [&ui](const char* label, const std::string& code, const std::string& name) {
-    if (!code.empty() || !name.empty()) ui.Print(std::string(label) + code + name);
-  };
-  line("manufacturer:", p.edManufacID, p.edManufacName);
-  line("device:      ", p.edDeviceID, p.edDeviceName);
-  if (p.edLockbitVisible) line("lock:        ", p.edLockbit, "");
-  if (p.edBootBlockIDVisible) line("boot block:  ", p.edBootBlockID, "");
-}
 
 // Characters as a terminal shows them (UTF-8 continuation bytes take no column).
 size_t Columns(const std::string& text) {
@@ -366,11 +360,25 @@ std::string PadTo(const std::string& text, size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
+void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
+  // The labels padded to one column whatever their language.
+  const char* labels[] = {E("manufacturer:"), E("device:"), E("lock:"), E("boot block:")};
+  size_t width = 0;
+  for (const char* l : labels) width = std::max(width, Columns(l));
+  const auto line = [&](const char* label, const std::string& code, const std::string& name) {
+    if (!code.empty() || !name.empty()) ui.Print(PadTo(label, width) + code + name);
+  };
+  line(labels[0], p.edManufacID, p.edManufacName);
+  line(labels[1], p.edDeviceID, p.edDeviceName);
+  if (p.edLockbitVisible) line(labels[2], p.edLockbit, "");
+  if (p.edBootBlockIDVisible) line(labels[3], p.edBootBlockID, "");
+}
+
 int RunDevices(const Invocation& inv, TerminalUi& ui) {
   const Catalogue& c = Catalogue::Get();
   const auto list = c.Search(inv.text);
   if (list.empty()) {
-    ui.PrintError("tilvar-cli: no device caption contains \"" + inv.text + "\"");
+    ui.PrintError(Format(E("tilvar-cli: no device caption contains \"%s\""), inv.text.c_str()));
     return kExitUsage;
   }
   // Menu path, caption (quoted: its blanks are part of it), Tag, family.
@@ -382,7 +390,7 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
   for (const auto& d : list) {
     const bool built = HandlerFunction(c.At(d.index).handler) != nullptr;
     ui.Print(PadTo(d.path, pathWidth + 2) + PadTo("\"" + d.caption + "\"", captionWidth + 2) +
-             Format("%5d  ", d.tag) + d.family + (built ? "" : "  (not in this build yet)"));
+             Format("%5d  ", d.tag) + d.family + (built ? "" : std::string("  ") + E("(not in this build yet)")));
   }
   return kExitOk;
 }
@@ -399,14 +407,14 @@ int RunCheck(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
 int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   const Command command = ChipCommand(inv.command);
   if (!inv.deviceOption.empty() && inv.deviceOption != inv.deviceArg) {
-    ui.PrintError("tilvar-cli: --device " + inv.deviceOption + " differs from DEVICE " + inv.deviceArg);
+    ui.PrintError(Format(E("tilvar-cli: --device %s differs from DEVICE %s"), inv.deviceOption.c_str(), inv.deviceArg.c_str()));
     return kExitUsage;
   }
   int index = -1;
   if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
   if (command == Command::Read) {
     if (inv.file.empty()) {
-      ui.PrintError("tilvar-cli: read needs the FILE to save the chip's contents in");
+      ui.PrintError(E("tilvar-cli: read needs the FILE to save the chip's contents in"));
       return kExitUsage;
     }
     if (int code = CheckOutput(inv.file, ui)) return code;
@@ -423,12 +431,12 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (!inv.offset.empty()) {
     uint32_t offset = 0;
     if (!ParseOffset(inv.offset, offset)) {
-      ui.PrintError("tilvar-cli: --offset " + inv.offset + ": expected a hexadecimal address");
+      ui.PrintError(Format(E("tilvar-cli: --offset %s: expected a hexadecimal address"), inv.offset.c_str()));
       return kExitUsage;
     }
     if (offset != 0) {
       if (!s.controls.edOffset_enabled) {
-        ui.PrintError("tilvar-cli: " + s.controls.edDevice + " takes no offset");
+        ui.PrintError(Format(E("tilvar-cli: %s takes no offset"), s.controls.edDevice.c_str()));
         return kExitUsage;
       }
       if (!OffsetChanged(s, inv.offset)) return kExitUsage;  // its message says why
@@ -439,22 +447,22 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
 
   const bool needsFile = CommandNeedsFile(s, command);
   if (needsFile && inv.file.empty()) {
-    ui.PrintError("tilvar-cli: " + inv.command + " of " + s.controls.edDevice + " needs a data FILE");
+    ui.PrintError(Format(E("tilvar-cli: %s of %s needs a data FILE"), inv.command.c_str(), s.controls.edDevice.c_str()));
     return kExitUsage;
   }
   if (!needsFile && !inv.file.empty() && command != Command::Read) {
-    ui.PrintError("tilvar-cli: " + inv.command + " of " + s.controls.edDevice + " takes no FILE");
+    ui.PrintError(Format(E("tilvar-cli: %s of %s takes no FILE"), inv.command.c_str(), s.controls.edDevice.c_str()));
     return kExitUsage;
   }
   if (needsFile) {
     if (int code = LoadInput(s, inv.file, ui)) return code;
     if (s.buf.DataLength == 0) {
-      ui.PrintError("tilvar-cli: " + inv.file + " holds no data");
+      ui.PrintError(Format(E("tilvar-cli: %s holds no data"), inv.file.c_str()));
       return kExitUsage;
     }
     const uint64_t end = uint64_t{s.buf.DataLength} + s.buf.BufferOffset;
     if (end > s.buf.FullDeviceSize) {
-      ui.PrintError(Format("tilvar-cli: warning: %s reaches 0x%llX, past the end of %s (0x%X bytes): the rest is left out",
+      ui.PrintError(Format(E("tilvar-cli: warning: %s reaches 0x%llX, past the end of %s (0x%X bytes): the rest is left out"),
                            inv.file.c_str(), static_cast<unsigned long long>(end), s.controls.edDevice.c_str(),
                            s.buf.FullDeviceSize));
     }
@@ -478,7 +486,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (entry.kind == Entry::M1 || entry.kind == Entry::M2 || (entry.kind == Entry::Routine && !entry.fn) ||
       entry.kind == Entry::Nothing) {
     if (entry.kind == Entry::Nothing)
-      ui.PrintError("tilvar-cli: " + inv.command + " does nothing for " + s.controls.edDevice);
+      ui.PrintError(Format(E("tilvar-cli: %s does nothing for %s"), inv.command.c_str(), s.controls.edDevice.c_str()));
     return kExitUsage;
   }
   if (failed) return kExitChipFailed;
@@ -501,7 +509,7 @@ int RunTools(const Invocation& inv, TerminalUi& ui) {
   if (int code = SelectDevice(s, index, ui)) return code;
   const auto tools = ToolsFor(s);
   if (tools.empty()) {
-    ui.Print("tilvar-cli: " + s.controls.edDevice + " has no tools");
+    ui.Print(Format(E("tilvar-cli: %s has no tools"), s.controls.edDevice.c_str()));
     return kExitOk;
   }
   size_t width = 0;
@@ -520,8 +528,8 @@ int RunToolCommand(const Invocation& inv, const PortChoice& choice, TerminalUi& 
   if (int code = SelectDevice(s, index, ui)) return code;
   const Tool* tool = FindTool(s, inv.toolName);
   if (!tool) {
-    ui.PrintError("tilvar-cli: " + s.controls.edDevice + " has no tool \"" + inv.toolName +
-                  "\" (tilvar-cli tools DEVICE lists them)");
+    ui.PrintError(Format(E("tilvar-cli: %s has no tool \"%s\" (tilvar-cli tools DEVICE lists them)"),
+                         s.controls.edDevice.c_str(), inv.toolName.c_str()));
     return kExitUsage;
   }
   if (TerminalUi::Interrupted()) return kExitChipFailed;
@@ -557,7 +565,7 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
       const std::string path = (std::filesystem::path(inv.romidentDir) / name).string();
       std::error_code ec;
       if (!std::filesystem::is_regular_file(path, ec)) {
-        ui.PrintError("tilvar-cli: " + path + ": no such file (--romident-dir names the folder of the data files)");
+        ui.PrintError(Format(E("tilvar-cli: %s: no such file (--romident-dir names the folder of the data files)"), path.c_str()));
         return kExitUsage;
       }
     }
@@ -597,7 +605,7 @@ int Run(const Invocation& inv) {
     return kExitUsage;
   }
   if (!inv.simImage.empty() && choice->kind != PortChoice::Sim) {
-    ui.PrintError("tilvar-cli: --sim-image needs --port sim");
+    ui.PrintError(E("tilvar-cli: --sim-image needs --port sim"));
     return kExitUsage;
   }
   if (inv.command == "check") return RunCheck(inv, *choice, ui);

@@ -1,4 +1,5 @@
 #include "hw/port.h"
+#include "i18n/tr.h"
 
 #include <fcntl.h>
 #include <linux/parport.h>
@@ -90,23 +91,23 @@ OpenResult OpenPpdev(const std::string& device) {
   if (fd < 0) {
     int e = errno;
     if (e == ENOENT || e == ENODEV || e == ENXIO) {
-      return Failed(device + ": no such device (no parallel port, or the ppdev and parport_pc modules are not loaded)");
+      return Failed(device + E(": no such device (no parallel port, or the ppdev and parport_pc modules are not loaded)"));
     }
     if (e == EACCES || e == EPERM) {
-      return Failed(device + ": permission denied (add yourself to the 'lp' group and log in again)");
+      return Failed(device + E(": permission denied (add yourself to the 'lp' group and log in again)"));
     }
     return Failed(device + ": " + std::strerror(e));
   }
   if (ioctl(fd, PPEXCL) != 0 && errno == ENOTTY) {
     close(fd);
-    return Failed(device + ": not a parallel port device, or ppdev is not supported by this kernel");
+    return Failed(device + E(": not a parallel port device, or ppdev is not supported by this kernel"));
   }
   if (ioctl(fd, PPCLAIM) != 0) {
     int e = errno;
     close(fd);
-    if (e == EBUSY) return Failed(device + ": the port is in use by another program or driver (for example lp)");
-    if (e == ENOTTY || e == EINVAL) return Failed(device + ": ppdev is not supported by this kernel");
-    return Failed(device + ": cannot claim the port: " + std::strerror(e));
+    if (e == EBUSY) return Failed(device + E(": the port is in use by another program or driver (for example lp)"));
+    if (e == ENOTTY || e == EINVAL) return Failed(device + E(": ppdev is not supported by this kernel"));
+    return Failed(device + E(": cannot claim the port: ") + std::strerror(e));
   }
   OpenResult r;
   r.backend = std::make_unique<PpdevBackend>(fd, device);
@@ -121,9 +122,9 @@ OpenResult OpenDirectIo(uint16_t base) {
     char where[16];
     std::snprintf(where, sizeof where, "0x%X", base);
     if (e == EPERM) {
-      return Failed(std::string("direct I/O at ") + where + ": permission denied (needs root or CAP_SYS_RAWIO)");
+      return Failed(std::string(E("direct I/O at ")) + where + E(": permission denied (needs root or CAP_SYS_RAWIO)"));
     }
-    return Failed(std::string("direct I/O at ") + where + ": not supported by this kernel (" + std::strerror(e) + ")");
+    return Failed(std::string(E("direct I/O at ")) + where + E(": not supported by this kernel (") + std::strerror(e) + ")");
   }
   OpenResult r;
   r.backend = std::make_unique<DirectIoBackend>(base);
@@ -131,7 +132,7 @@ OpenResult OpenDirectIo(uint16_t base) {
   return r;
 #else
   (void)base;
-  return Failed("direct I/O is not available on this processor");
+  return Failed(E("direct I/O is not available on this processor"));
 #endif
 }
 
@@ -145,7 +146,7 @@ uint16_t LptBase(int index) {
 }
 
 OpenResult OpenLpt(int index) {
-  if (LptBase(index) == 0) return Failed("no such port");
+  if (LptBase(index) == 0) return Failed(E("no such port"));
   OpenResult pp = OpenPpdev("/dev/parport" + std::to_string(index));
   if (pp.active) return pp;
   OpenResult io = OpenDirectIo(LptBase(index));

@@ -8,6 +8,10 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Every case sees the program's own language (Polish) unless it says otherwise.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+
 # run EXPECTED_CODE ARGS...: runs the binary (stdin not a terminal), keeps
 # stdout in out.txt and stderr in err.txt, checks the exit code.
 run() {
@@ -28,20 +32,20 @@ contains() { grep -qF -- "$2" "$1" || { cat "$1"; fail "$1 lacks '$2'"; }; }
 
 case_tools() {
   run 0 tools 27C256
-  contains out.txt "has no tools"
+  contains out.txt "nie ma narzędzi"
   run 2 --port sim tool 27C256 protect-verify
-  contains err.txt "tilvar-cli tools DEVICE lists them"
+  contains err.txt "listę podaje tilvar-cli tools DEVICE"
   run 2 tools NoSuchChip
   # Whether FILE is needed depends on the device: an EPROM program needs one.
   run 2 --port sim program 27C256
-  contains err.txt "needs a data FILE"
+  contains err.txt "wymaga pliku danych FILE"
   run 2 --port sim read 27C256
   run 2 --port sim blank 27C256 extra.bin
 }
 
 case_usage() {
   run 0 --help
-  contains out.txt "Examples:"
+  contains out.txt "Przykłady:"
   for c in devices read program verify blank erase id check tools tool convert checksum ident; do contains out.txt "$c"; done
   run 0 --version
   contains out.txt "tilvar-cli 0.97h"
@@ -54,7 +58,7 @@ case_usage() {
 
 case_port_unavailable() {
   run 3 --port /dev/parport-nonexistent check
-  contains err.txt "/dev/parport-nonexistent: no such device"
+  contains err.txt "/dev/parport-nonexistent: nie ma takiego urządzenia"
 }
 
 # The presence check, as the trace shows it: data bit 0 set, status read with
@@ -142,7 +146,7 @@ case_bad_input() {
   run 2 convert badsum.hex out.eep        # an AVR EEPROM area, not for plain data
   : >empty.bin
   run 2 --port sim program 27C256 empty.bin
-  contains err.txt "holds no data"
+  contains err.txt "nie zawiera danych"
   # Another chip's larger image is not cut down to this chip's size.
   head -c 40000 /dev/urandom >big.img && cp big.img big.orig
   run 2 --port sim --sim-image big.img blank 27C256
@@ -246,17 +250,51 @@ case_terminal_question() {
   make_data
   printf 'y\n' | script -qec "$cli --port sim --sim-image chip.img --offset 100 read 27C256 x.bin" /dev/null >log.txt \
     || { cat log.txt; fail "answered yes, the read failed"; }
-  [ "$(grep -c 'ofset od 0x000100 \[y/n\]' log.txt)" = 1 ] || { cat log.txt; fail "the question was not asked once"; }
+  [ "$(grep -c 'ofset od 0x000100 \[t/n\]' log.txt)" = 1 ] || { cat log.txt; fail "the question was not asked once"; }
   [ -f x.bin ] || fail "no file read"
   printf 'x\nx\nx\n' | script -qec "$cli --port sim --sim-image chip.img --trace t.txt --offset 100 read 27C256 y.bin" /dev/null >log.txt
   [ $? = 2 ] || { cat log.txt; fail "no clear answer: expected exit 2"; }
-  contains log.txt "no clear answer"
+  contains log.txt "brak jasnej odpowiedzi"
   [ ! -e y.bin ] && [ ! -s t.txt ] || fail "the run went on without an answer"
 }
 
 case_port_unavailable_chip() {
   run 3 --port /dev/parport-nonexistent blank 27C256
-  contains err.txt "no such device"
+  contains err.txt "nie ma takiego urządzenia"
+}
+
+# The same run in English and in Polish: the locale variables alone choose
+# (no locale but C is generated here), --lang overrides them.
+case_languages() {
+  make_data
+  LANG=en_US.UTF-8 run 0 --port sim --sim-image c.img program 27C256 data.bin
+  cat out.txt err.txt >en.txt
+  for t in "Buffer loaded" "Programmer OK" "Programming..." "Verifying..." "Programmed OK"; do contains en.txt "$t"; done
+  grep -q "Programator\|Zaprogramowano\|Weryfikacja" en.txt && { cat en.txt; fail "Polish in the English run"; }
+  LANG=en_US.UTF-8 run 0 --help
+  contains out.txt "Examples:"
+  contains out.txt "answer every question yes"
+  LANG=en_US.UTF-8 run 2 --port sim program NoSuchChip data.bin
+  contains err.txt "tilvar-cli: unknown device \"NoSuchChip\""
+  LANGUAGE=en LANG=pl_PL.UTF-8 run 2 --port sim program NoSuchChip data.bin
+  contains err.txt "unknown device"
+  LANG=pl_PL.UTF-8 run 0 --lang en --port sim --sim-image c.img verify 27C256 data.bin
+  contains out.txt "Verification OK"
+
+  # Polish: pl_PL and no locale at all give the program's texts exactly.
+  LANG=pl_PL.UTF-8 run 0 --port sim --sim-image c.img program 27C256 data.bin
+  cat out.txt err.txt >pl.txt
+  (unset LANG; run 0 --port sim --sim-image c.img program 27C256 data.bin) || exit 1
+  cat out.txt err.txt >none.txt
+  cmp -s pl.txt none.txt || { diff pl.txt none.txt; fail "pl_PL and no locale differ"; }
+  for t in "Bufor załadowano     " "Programator OK   " "Programowanie..." "Weryfikacja..." "Zaprogramowano OK  "; do
+    contains pl.txt "$t"
+  done
+  LANG=en_US.UTF-8 run 0 --lang pl --port sim --sim-image c.img verify 27C256 data.bin
+  contains out.txt "Weryfikacja OK  "
+  LANG=pl_PL.UTF-8 run 2 --port sim program NoSuchChip data.bin
+  contains err.txt "tilvar-cli: nieznany układ \"NoSuchChip\""
+  run 2 --lang de check
 }
 
 "case_$case_name"

@@ -1,6 +1,9 @@
 // The window in both languages: the "Język / Language" menu, the stored
 // choice, and Qt's own buttons following it.
 #include <QAction>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -94,6 +97,11 @@ class LanguageTest : public QObject {
 
     en->trigger();
     QCOMPARE(CurrentLanguage(), Language::English);
+    // Captions already on screen follow, and new messages come in English.
+    QCOMPARE(w->findChild<QTabWidget*>("PageControl1")->tabText(1), "Buffer");
+    QCOMPARE(w->findChild<QCheckBox*>("cbSkip_0xFF")->text(), "Skip FF ");
+    w->findChild<QAction*>("mnuTest")->trigger();
+    QCOMPARE(w->findChild<QLabel*>("StatusBar")->text(), "Programmer error: check the cable and the power supply");
     QVERIFY(en->isChecked() && !pl->isChecked());
     QCOMPARE(MenuTitles(*w).first(), "File");
     QCOMPARE(YesButtonText(), "&Yes");
@@ -102,6 +110,9 @@ class LanguageTest : public QObject {
     pl->trigger();
     QCOMPARE(CurrentLanguage(), Language::Polish);
     QCOMPARE(MenuTitles(*w), polish);
+    QCOMPARE(w->findChild<QCheckBox*>("cbSkip_0xFF")->text(), "Nie zapisuj FF ");
+    w->findChild<QAction*>("mnuTest")->trigger();
+    QCOMPARE(w->findChild<QLabel*>("StatusBar")->text(), QString::fromUtf8("Błąd programatora: Sprawdź kabel-zasilanie"));
     QCOMPARE(QSettings("Tilvar", "Eprom").value("Language").toString(), "pl");
     if (HaveQtPolish()) QCOMPARE(YesButtonText(), "&Tak");
   }
@@ -113,6 +124,13 @@ class LanguageTest : public QObject {
     QCOMPARE(YesButtonText(), "&Yes");
     auto w = Open();
     QVERIFY(w->findChild<QAction*>("mnuEnglish")->isChecked());
+    // Built in English: captions, tabs, tool tips, and the core's messages.
+    QCOMPARE(MenuTitles(*w).first(), "File");
+    auto* tabs = w->findChild<QTabWidget*>("PageControl1");
+    QCOMPARE(tabs->tabText(0), "Settings");
+    QCOMPARE(w->findChild<QToolButton*>("sbRead")->toolTip(), "Read the chip's contents");
+    w->findChild<QAction*>("mnuTest")->trigger();
+    QCOMPARE(w->findChild<QLabel*>("StatusBar")->text(), "Programmer error: check the cable and the power supply");
 
     // A damaged value is no choice: the language stays as it was.
     QSettings("Tilvar", "Eprom").setValue("Language", "klingon");
