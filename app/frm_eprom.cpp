@@ -604,7 +604,7 @@ void TfrmEprom::BuildDeviceMenu() {
     for (int i : cat.Children(parent)) {
       const MenuEntry& e = cat.At(i);
       // A caption is shown verbatim: no "&" shortcut.
-      const QString caption = QString::fromStdString(e.caption).replace('&', "&&");
+      const QString caption = QString::fromUtf8(T(e.caption.c_str())).replace('&', "&&");
       switch (e.kind) {
         case EntryKind::Separator:
           menu->addSeparator();

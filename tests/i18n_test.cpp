@@ -152,8 +152,9 @@ TEST(Translation, LookupsFromManyThreadsWhileTheLanguageChanges) {
       for (int i = 0; i < 20000; ++i) {
         const char* r = T(text);
         if (std::strcmp(r, text) != 0 && std::strcmp(r, "File") != 0) ++bad;
-        const char* e = E("Examples:");
-        if (std::strcmp(e, "Examples:") != 0 && std::strcmp(e, "Przykłady:") != 0) ++bad;
+        const char* e = E("answer every question yes");
+        if (std::strcmp(e, "answer every question yes") != 0 && std::strcmp(e, "odpowiadaj tak na każde pytanie") != 0)
+          ++bad;
       }
     });
   for (auto& r : readers) r.join();
@@ -167,16 +168,16 @@ TEST(Translation, TheBuiltCataloguesTranslateBothWays) {
   ASSERT_FALSE(CatalogueFolder().empty()) << "no share/locale beside the test program";
   SetLanguage(Language::English);
   EXPECT_STREQ(T("Plik"), "File");
-  EXPECT_STREQ(E("Examples:"), "Examples:");
+  EXPECT_STREQ(E("answer every question yes"), "answer every question yes");
   EXPECT_STREQ(T("Tekst, którego żaden katalog nie zna"), "Tekst, którego żaden katalog nie zna");
   // A caption put on screen in Polish, and one of the command line's texts shown in Polish.
   EXPECT_STREQ(Retranslate("Plik"), "File");
-  EXPECT_STREQ(Retranslate("Przykłady:"), "Examples:");
+  EXPECT_STREQ(Retranslate("odpowiadaj tak na każde pytanie"), "answer every question yes");
   EXPECT_EQ(Retranslate("File"), nullptr);  // already English
   SetLanguage(Language::Polish);
   EXPECT_STREQ(T("Plik"), "Plik");
-  EXPECT_STREQ(E("Examples:"), "Przykłady:");
+  EXPECT_STREQ(E("answer every question yes"), "odpowiadaj tak na każde pytanie");
   EXPECT_STREQ(Retranslate("File"), "Plik");
-  EXPECT_STREQ(Retranslate("Examples:"), "Przykłady:");
+  EXPECT_STREQ(Retranslate("answer every question yes"), "odpowiadaj tak na każde pytanie");
   EXPECT_EQ(Retranslate("Plik"), nullptr);
 }
