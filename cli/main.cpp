@@ -129,7 +129,10 @@ int main(int argc, char** argv) {
   auto* ident = app.add_subcommand("ident", E("FILE  ROM identification (data files from --romident-dir)"));
   ident->add_option("FILE", inv.file, E("data file"))->required();
 
-  for (CLI::App* sub : app.get_subcommands({})) sub->group(E("Subcommands"));
+  for (CLI::App* sub : app.get_subcommands({})) {
+    sub->group(E("Subcommands"));
+    if (CLI::Option* help = sub->get_help_ptr()) help->group(E("Options"));
+  }
   app.footer(E(kExamples));  // after the subcommands: their own help stays short
   try {
     app.parse(argc, argv);
