@@ -32,13 +32,14 @@ std::string ExecutableFolder() {
   return slash == std::string::npos ? std::string() : p.substr(0, slash);
 }
 
-// The folders a catalogue may be in, first match wins: an explicit override,
-// beside the program (the build tree keeps build/share/locale next to
-// build/cli and build/app, an install /usr/share/locale next to /usr/bin),
-// and the folder of the install this program was built for.
+// The folders a catalogue may be in, first match wins: beside the program
+// (the build tree keeps build/share/locale next to build/cli and build/app, an
+// install /usr/share/locale next to /usr/bin), and the folder of the install
+// this program was built for. TILVAR_LOCALEDIR names the only folder instead
+// (one without catalogues leaves every text as written).
 std::vector<std::string> CandidateFolders() {
   std::vector<std::string> out;
-  if (const char* v = std::getenv("TILVAR_LOCALEDIR"); v && *v) out.emplace_back(v);
+  if (const char* v = std::getenv("TILVAR_LOCALEDIR"); v && *v) return {v};
   const std::string exe = ExecutableFolder();
   if (!exe.empty()) {
     out.push_back(exe + "/../share/locale");

@@ -55,6 +55,8 @@ expect "tilvar-cli " "blank check checksum convert devices erase id ident progra
 expect "tilvar-cli --la" "--lang"
 expect "tilvar-cli --lang " "en pl"
 expect "tilvar-cli --si" "--sim-image"
+expect "tilvar-cli --format " "bin hex srec"
+expect "tilvar-cli --fo" "--force --format"
 ports="lpt1 lpt2 lpt3 sim"
 for p in /dev/parport*; do [ -e "$p" ] && ports="$ports $p"; done
 expect "tilvar-cli --port " "$(tr ' ' '\n' <<<"$ports" | sort | paste -sd' ')"

@@ -15,8 +15,8 @@ _tilvar_cli() {
   _init_completion -s -n : || return
 
   local commands="devices read program verify blank erase id check tools tool convert checksum ident"
-  local options="--help --version --port --sim-image --trace --device --offset --skip-ff --fast --yes --quiet --lang --romident-dir"
-  local valued="--port|--sim-image|--trace|--device|--offset|--lang|--romident-dir"
+  local options="--help --version --port --sim-image --trace --device --offset --force --format --diff --first --length --skip-ff --fast --yes --quiet --lang --romident-dir --all"
+  local valued="--port|--sim-image|--trace|--device|--offset|--format|--diff|--length|--lang|--romident-dir"
 
   case $prev in
     --port)
@@ -24,7 +24,7 @@ _tilvar_cli() {
       for p in /dev/parport*; do [[ -e $p ]] && ports+=" $p"; done
       COMPREPLY=($(compgen -W "$ports" -- "$cur"))
       return ;;
-    --sim-image|--trace)
+    --sim-image|--trace|--diff)
       _filedir
       return ;;
     --romident-dir)
@@ -36,7 +36,10 @@ _tilvar_cli() {
     --lang)
       COMPREPLY=($(compgen -W "pl en" -- "$cur"))
       return ;;
-    --offset|--help|--version|-h)
+    --format)
+      COMPREPLY=($(compgen -W "bin hex srec" -- "$cur"))
+      return ;;
+    --offset|--length|--help|--version|-h)
       return ;;
   esac
   $split && return

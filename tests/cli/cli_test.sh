@@ -8,9 +8,12 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Every case sees the program's own language (Polish) unless it says otherwise.
+# Every case sees the texts as the sources write them (the program's Polish,
+# the command line's English): no catalogue is read. The languages case
+# reads the built ones.
 unset LANGUAGE LC_ALL LC_MESSAGES
 export LANG=C.UTF-8
+export TILVAR_LOCALEDIR=/nonexistent
 
 # run EXPECTED_CODE ARGS...: runs the binary (stdin not a terminal), keeps
 # stdout in out.txt and stderr in err.txt, checks the exit code.
@@ -32,20 +35,20 @@ contains() { grep -qF -- "$2" "$1" || { cat "$1"; fail "$1 lacks '$2'"; }; }
 
 case_tools() {
   run 0 tools 27C256
-  contains out.txt "nie ma narzędzi"
+  contains out.txt "has no tools"
   run 2 --port sim tool 27C256 protect-verify
-  contains err.txt "listę podaje tilvar-cli tools DEVICE"
+  contains err.txt "tilvar-cli tools DEVICE lists them"
   run 2 tools NoSuchChip
   # Whether FILE is needed depends on the device: an EPROM program needs one.
   run 2 --port sim program 27C256
-  contains err.txt "wymaga pliku danych FILE"
+  contains err.txt "needs a data FILE"
   run 2 --port sim read 27C256
   run 2 --port sim blank 27C256 extra.bin
 }
 
 case_usage() {
   run 0 --help
-  contains out.txt "Przykłady:"
+  contains out.txt "Examples:"
   for c in devices read program verify blank erase id check tools tool convert checksum ident; do contains out.txt "$c"; done
   run 0 --version
   contains out.txt "tilvar-cli 0.97h"
@@ -58,7 +61,7 @@ case_usage() {
 
 case_port_unavailable() {
   run 3 --port /dev/parport-nonexistent check
-  contains err.txt "/dev/parport-nonexistent: nie ma takiego urządzenia"
+  contains err.txt "/dev/parport-nonexistent: no such device"
 }
 
 # The presence check, as the trace shows it: data bit 0 set, status read with
@@ -200,7 +203,7 @@ case_bad_input() {
   run 2 convert badsum.hex out.eep        # an AVR EEPROM area, not for plain data
   : >empty.bin
   run 2 --port sim program 27C256 empty.bin
-  contains err.txt "nie zawiera danych"
+  contains err.txt "holds no data"
   # Another chip's larger image is not cut down to this chip's size.
   head -c 40000 /dev/urandom >big.img && cp big.img big.orig
   run 2 --port sim --sim-image big.img blank 27C256
@@ -338,22 +341,23 @@ case_terminal_question() {
   make_data
   printf 'y\n' | script -qec "$cli --port sim --sim-image chip.img --offset 100 read 27C256 x.bin" /dev/null >log.txt \
     || { cat log.txt; fail "answered yes, the read failed"; }
-  [ "$(grep -c 'ofset od 0x000100 \[t/n\]' log.txt)" = 1 ] || { cat log.txt; fail "the question was not asked once"; }
+  [ "$(grep -c 'ofset od 0x000100 \[y/n\]' log.txt)" = 1 ] || { cat log.txt; fail "the question was not asked once"; }
   [ -f x.bin ] || fail "no file read"
   printf 'x\nx\nx\n' | script -qec "$cli --port sim --sim-image chip.img --trace t.txt --offset 100 read 27C256 y.bin" /dev/null >log.txt
   [ $? = 2 ] || { cat log.txt; fail "no clear answer: expected exit 2"; }
-  contains log.txt "brak jasnej odpowiedzi"
+  contains log.txt "no clear answer"
   [ ! -e y.bin ] && [ ! -s t.txt ] || fail "the run went on without an answer"
 }
 
 case_port_unavailable_chip() {
   run 3 --port /dev/parport-nonexistent blank 27C256
-  contains err.txt "nie ma takiego urządzenia"
+  contains err.txt "no such device"
 }
 
 # The same run in English and in Polish: the locale variables alone choose
 # (no locale but C is generated here), --lang overrides them.
 case_languages() {
+  unset TILVAR_LOCALEDIR
   make_data
   LANG=en_US.UTF-8 run 0 --port sim --sim-image c.img program 27C256 data.bin
   cat out.txt err.txt >en.txt
