@@ -15,7 +15,7 @@ _tilvar_cli() {
   _init_completion -s -n : || return
 
   local commands="devices read program verify blank erase id check tools tool convert checksum ident"
-  local options="--help --version --port --sim-image --trace --device --offset --force --format --diff --first --length --skip-ff --fast --yes --quiet --lang --romident-dir --all"
+  local options="--help --version --port --sim-image --trace --device --offset --force --format --diff --first --length --erase --dry-run --skip-ff --fast --yes --quiet --lang --romident-dir --all"
   local valued="--port|--sim-image|--trace|--device|--offset|--format|--diff|--length|--lang|--romident-dir"
 
   case $prev in
