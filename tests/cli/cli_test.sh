@@ -421,7 +421,7 @@ case_languages() {
   LANGUAGE=en LANG=pl_PL.UTF-8 run 2 --port sim program NoSuchChip data.bin
   contains err.txt "unknown device"
   LANG=pl_PL.UTF-8 run 0 --lang en --port sim --sim-image c.img verify 27C256 data.bin
-  contains out.txt "Verification OK"
+  contains out.txt "Verify OK"
 
   # Polish: pl_PL and no locale at all give the program's texts exactly.
   LANG=pl_PL.UTF-8 run 0 --port sim --sim-image c.img program 27C256 data.bin
