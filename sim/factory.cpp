@@ -3,6 +3,7 @@
 // Model headers (one line each).
 #include "sim/models/i2c_eeprom.h"
 #include "sim/models/jedec_flash.h"
+#include "sim/models/pic.h"
 #include "sim/models/uv_eprom.h"
 
 namespace tilvar::sim {
@@ -15,6 +16,7 @@ std::unique_ptr<ChipModel> MakeVirtualChip(const ChipRequest& r) {
       return std::make_unique<JedecFlashModel>(JedecPartConfig(r.deviceType, r.deviceVariant, r.deviceSize));
     case 1: case 2: case 40:
       return std::make_unique<I2cEepromModel>(I2cPartConfig(r.deviceType, r.deviceVariant, r.deviceSize));
+    case 16: case 17: case 18: return std::make_unique<PicModel>(PicPartConfig(r.deviceVariant));
     default:
       return nullptr;
   }
