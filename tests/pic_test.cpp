@@ -404,11 +404,17 @@ TEST(Pic, CancelEndsEveryLongRun) {
     PicFixture f(c.tag, c.caption);
     f.LoadImage(f.s.pic.Pic12BitCore ? 0x0FEA : 0x3F3A);
     // The chip holds the image, so a verify runs on until the cancel.
-    for (uint32_t w = 0; w < f.s.buf.PicProgramSize; ++w) f.chip->SetWord(w, f.s.buf.Word(w));
+    if (c.command != Command::Program)
+      for (uint32_t w = 0; w < f.s.buf.PicProgramSize; ++w) f.chip->SetWord(w, f.s.buf.Word(w));
     f.ui.cancelAtPump = 4;
     RunCommand(f.s, c.command);
     f.ExpectLast(c.text, kError);
     EXPECT_LT(f.ui.pumps, 50) << "the run stopped soon after the cancel";
+    if (c.command == Command::Program) {
+      uint32_t programmed = 0;
+      for (uint32_t w = 0; w < f.s.buf.PicProgramSize; ++w) programmed += f.chip->Word(w) == f.s.buf.Word(w);
+      EXPECT_LT(programmed, 32u) << "program memory stopped at the cancel";
+    }
     f.ExpectIdle();
   }
 }
