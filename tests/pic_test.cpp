@@ -380,6 +380,34 @@ TEST(Pic, StandAloneEraseEndsPoweredDownAndBlank) {
   }
 }
 
+TEST(Pic, ProtectedChipReadsZerosUntilTheEraseClearsIt) {
+  PicFixture f(303, "PIC 16F84A  (P 5mS)");
+  for (uint32_t w = 0; w < 1024; ++w) f.chip->SetWord(w, 0x1234);
+  f.chip->SetWord(0x2007, 0x000F);  // code protection on
+  RunCommand(f.s, Command::Read);
+  EXPECT_EQ(f.s.buf.Word(0), 0x0000);
+  EXPECT_EQ(f.s.buf.Word(0x3FF), 0x0000);
+  f.LoadImage(0x3FF9);
+  RunCommand(f.s, Command::Program);
+  f.ExpectLast("Zaprogramowano OK  ", kSuccess);
+  EXPECT_EQ(f.chip->Word(7), f.s.buf.Word(7));
+  f.ExpectIdle();
+}
+
+TEST(Pic, WindowedPartIsBlankAgainAfterTheLamp) {
+  PicFixture f(104, "12C509JW ");
+  f.LoadImage(0x0FEA);
+  RunCommand(f.s, Command::Program);
+  ASSERT_EQ(f.ui.Last().kind, kSuccess);
+  RunCommand(f.s, Command::Blank);
+  f.ExpectLast("Układ zapisany   ", kError);
+  f.chip->UvErase();
+  RunCommand(f.s, Command::Blank);
+  f.ExpectLast("Układ czysty", kSuccess);
+  EXPECT_EQ(f.s.pic.edPICbk, " 0xEC20");
+  f.ExpectIdle();
+}
+
 TEST(Pic, CancelEndsEveryLongRun) {
   struct Case {
     int32_t tag;
