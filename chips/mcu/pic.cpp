@@ -451,6 +451,19 @@ void OtpPulse(Session& s, uint16_t word, int32_t width) {
   IcspCommand(s, kEndOtp);
 }
 
+// Pulses until the word reads back (on mask), at most limit; the count, or 0.
+// settle: the wait on both sides of the read command.
+int PulsesUntil(Session& s, uint16_t want, uint16_t mask, int limit, int32_t width, int32_t settle) {
+  for (int n = 1; n <= limit; ++n) {
+    OtpPulse(s, want, width);
+    Wait(s, settle);
+    IcspCommand(s, kRead);
+    Wait(s, settle);
+    if ((IcspReadWord(s) & mask) == (want & mask)) return n;
+  }
+  return 0;
+}
+
 bool AskProgram(Session& s) { return s.ui.OkCancelBox(T(kPicProgramQuestion)); }
 
 }  // namespace
@@ -710,14 +723,7 @@ void Otp14Program(Session& s) {
   IcspPowerUp(s);
   // Pulses until the word reads back, at most `limit`; the count, or 0.
   const auto pulsesUntil = [&s, width](uint16_t want, uint16_t mask, int limit) {
-    for (int n = 1; n <= limit; ++n) {
-      OtpPulse(s, want, width);
-      Wait(s, 25);
-      IcspCommand(s, kRead);
-      Wait(s, 25);
-      if ((IcspReadWord(s) & mask) == (want & mask)) return n;
-    }
-    return 0;
+    return PulsesUntil(s, want, mask, limit, width, 25);
   };
   for (uint32_t w = 0; w < words; ++w) {
     const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x3FFF);
@@ -859,11 +865,7 @@ void Otp12Program(Session& s) {
   IcspPowerUp(s);
   Command(s, kIncrement);
   const auto pulsesUntil = [&s, width](uint16_t want, uint16_t mask, int limit) {
-    for (int n = 1; n <= limit; ++n) {
-      OtpPulse(s, want, width);
-      if ((ReadAt(s) & mask) == (want & mask)) return n;
-    }
-    return 0;
+    return PulsesUntil(s, want, mask, limit, width, 0);
   };
   // One rule for every word: at most 8 pulses, then 11 times as many.
   for (uint32_t w = 0; w < words; ++w) {

@@ -220,13 +220,9 @@ void PicModel::Execute(int cmd, int64_t now) {
   armed1_ = cmd == kCpErase1 && config_.cpDisableErase;
   switch (cmd) {
     case kLoadConfig:
-      if (core12) break;
-      pendingCmd_ = cmd;
-      phase_ = Phase::DataIn;
-      return;
     case kLoadData:
     case kLoadDataDm:
-      if (cmd == kLoadDataDm && otp) break;
+      if ((cmd == kLoadConfig && core12) || (cmd == kLoadDataDm && otp)) break;
       pendingCmd_ = cmd;
       phase_ = Phase::DataIn;
       return;
