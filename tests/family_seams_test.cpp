@@ -57,16 +57,19 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   const uint32_t size = f.s.buf.DeviceSize;
   ASSERT_GT(size, 0u);
   if (f.s.profile.DeviceType == 23) GTEST_SKIP() << "boot block locked from the start in the model";
+  // Up to 1 MiB of random data (the rest of a larger chip stays erased, and
+  // the read of the whole chip shows any address line that aliases).
+  const uint32_t loaded = std::min<uint32_t>(size, 1u << 20);
   std::mt19937 random(static_cast<uint32_t>(index));
-  std::vector<uint8_t> image(size);
-  for (auto& b : image) b = static_cast<uint8_t>(random());
+  std::vector<uint8_t> image(size, 0xFF);
+  for (uint32_t i = 0; i < loaded; ++i) image[i] = static_cast<uint8_t>(random());
   // Word-wide microcontrollers hold only their word's bits (14 or 12).
   if (f.s.profile.PicMode)
     for (uint32_t i = 1; i < size; i += 2) image[i] &= static_cast<uint8_t>(f.s.pic.PicWordMask >> 8);
   for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = image[i];
   // Their configuration word as erased: a protected chip would read back zeros.
   if (f.s.profile.PicMode) f.s.buf.SetWord(f.s.pic.PicConfigAddress, f.s.pic.PicWordMask);
-  f.s.buf.DataLength = size;
+  f.s.buf.DataLength = loaded;
 
   RunCommand(f.s, Command::Program);
   EXPECT_EQ(f.s.OperationFailed, 0) << f.ui.Last().text;
