@@ -511,23 +511,6 @@ std::string PadTo(const std::string& text, size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
-// A Ui that shows nothing: the device list selects every leaf to learn its size.
-class SilentUi final : public Ui {
- public:
-  void Message(const std::string&, int) override {}
-  void ShowProcess(const std::string&, int, GaugeColour) override {}
-  void SetGaugeProgress(int) override {}
-  void HideProcess() override {}
-  void SetPeakText(Peak, const std::string&) override {}
-  void ProcessMessages() override {}
-  void InfoBox(const std::string&) override {}
-  void ErrorBox(const std::string&) override {}
-  bool YesNoBox(const std::string&) override { return false; }
-  bool OkCancelBox(const std::string&) override { return false; }
-  void SetTitle(const std::string&) override {}
-  void ShowIdPanel(const IdPanel&) override {}
-};
-
 std::string SizeText(uint32_t size, bool words) {
   if (size == 0) return "-";
   const char* unit = words ? " words" : " B";
