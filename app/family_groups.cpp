@@ -7,6 +7,7 @@ void BuildEpromGroup(FamilyGroupHost& host);
 void BuildI2cGroup(FamilyGroupHost& host);
 void BuildJedecGroups(FamilyGroupHost& host);
 void BuildMcuGroups(FamilyGroupHost& host);
+void BuildPicGroup(FamilyGroupHost& host);
 void BuildPendingGroups(FamilyGroupHost& host);
 
 void BuildFamilyGroups(FamilyGroupHost& host) {
@@ -15,6 +16,7 @@ void BuildFamilyGroups(FamilyGroupHost& host) {
   BuildI2cGroup(host);
   BuildJedecGroups(host);
   BuildMcuGroups(host);
+  BuildPicGroup(host);
   BuildPendingGroups(host);  // the groups of families still to come
 }
 

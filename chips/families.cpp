@@ -9,6 +9,7 @@ Family UvEpromFamily();
 Family JedecFlashFamily();
 Family I2cFamily();
 Family McuFamily();
+Family PicFamily();
 
 void RegisterFamilies() {
   static const bool done = [] {
@@ -17,6 +18,7 @@ void RegisterFamilies() {
     RegisterFamily(JedecFlashFamily());
     RegisterFamily(I2cFamily());
     RegisterFamily(McuFamily());
+    RegisterFamily(PicFamily());
     return true;
   }();
   (void)done;

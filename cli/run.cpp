@@ -513,6 +513,16 @@ void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
   if (p.edBootBlockIDVisible) line(labels[3], p.edBootBlockID, "");
 }
 
+// The PIC device-ID panel: the value, its name, the ID and revision bits.
+void PrintPicIdPanel(const PicIdPanel& p, TerminalUi& ui) {
+  const char* labels[] = {E("device:"), E("id bits:"), E("revision:")};
+  size_t width = 0;
+  for (const char* l : labels) width = std::max(width, Columns(l));
+  ui.Print(PadTo(labels[0], width) + p.edPICdeviceIDhex + p.edPICname);
+  ui.Print(PadTo(labels[1], width) + p.edPICdeviceID);
+  ui.Print(PadTo(labels[2], width) + p.edPICdeviceRev);
+}
+
 std::string SizeText(uint32_t size, bool words) {
   if (size == 0) return "-";
   const char* unit = words ? E(" words") : " B";
@@ -804,6 +814,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   }
   if (!closed) return kExitUsage;
   if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
+  if (command == Command::GetId && ui.PicIdShown()) PrintPicIdPanel(ui.LastPicIdPanel(), ui);
   return kExitOk;
 }
 

@@ -73,7 +73,6 @@ void BuildPendingGroups(FamilyGroupHost& host) {
   BuildF28Group(host);
   BuildSectorWriteGroup(host);
   host.AddGroup("p25CxxxSetting", U(T(" Ustawienia SPI (25Cxxx) ")));
-  host.AddGroup("pPICSettings", U(" PIC "));
   host.AddGroup("p28Fx00setting", U(" 28Fx00 "));
   BuildFirmwareHubGroup(host);
 }
