@@ -241,11 +241,14 @@ QString TfrmEprom::ImagePath() const {
 void TfrmEprom::FitVirtualChip() {
   if (!board_) return;
   Session& s = *session_;
-  const std::string key = Format("%d/%d/%u", s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize);
+  // Leaves sharing a Tag are different chips: the menu path tells them apart.
+  const std::string key = Format("%d/%d/%u/", s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize) +
+                          s.SelectedPath;
   if (key == boardDevice_ && board_->Chip()) return;
   board_->Remove();  // writes the previous chip's image
   boardDevice_ = key;
-  auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+  auto chip = sim::MakeVirtualChip(
+      {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
   if (!chip) return;
   QDir().mkpath(options_.dataFolder);
   board_->Fit(std::move(chip), ImagePath().toStdString());

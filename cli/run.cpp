@@ -98,7 +98,8 @@ class Rig {
   int FitVirtualChip(const std::string& imagePath) {
     if (!board_) return kExitOk;
     const Session& s = session_;
-    auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    auto chip = sim::MakeVirtualChip(
+        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
     if (!chip) {
       ui_.PrintError(Format(E("tilvar-cli: the virtual board has no chip model for %s yet (device family %d)"),
                             s.controls.edDevice.c_str(), s.profile.DeviceType));
@@ -140,6 +141,10 @@ class Rig {
     }
     if (board_ && !board_->SaveImage()) {
       ui_.PrintError("tilvar-cli: " + board_->ImageError());
+      ok = false;
+    }
+    if (const std::string fault = session_.hw.port.Backend().Fault(); !fault.empty()) {
+      ui_.PrintError("tilvar-cli: " + fault);
       ok = false;
     }
     return ok;

@@ -27,7 +27,8 @@ struct LeafFixture : test::BoardFixture {
   explicit LeafFixture(int index) {
     hw::PowerDown(s.hw);
     if (!ChooseLeaf(s, index)) return;
-    auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    auto m = sim::MakeVirtualChip(
+        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
     chip = m.get();
     if (m) Fit(std::move(m));
     board->ClearLogs();
@@ -56,7 +57,6 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   ASSERT_NE(f.chip, nullptr) << "no virtual chip for " << Catalogue::Get().Path(index);
   const uint32_t size = f.s.buf.DeviceSize;
   ASSERT_GT(size, 0u);
-  if (f.s.profile.DeviceType == 23) GTEST_SKIP() << "boot block locked from the start in the model";
   if (DispatchEntry(f.s.profile.DeviceType, Command::Program).kind != Entry::Routine)
     GTEST_SKIP() << "read-only part: its dispatch row has no program routine";
   // Up to 1 MiB of random data (the rest of a larger chip stays erased, and

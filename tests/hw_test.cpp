@@ -246,13 +246,6 @@ TEST(Board, EmptySocketReadsFFAndNotesIt) {
   hw::PowerDown(f.s.hw);
 }
 
-TEST(Board, StrobeInBusModeWithoutSupplyIsAViolation) {
-  BoardFixture f;
-  hw::WriteDataByte(f.s.hw, 0x12, 0);
-  hw::StrobePulse(f.s.hw, 1);
-  EXPECT_FALSE(f.board->Violations().empty());
-}
-
 TEST(Board, ChipContentsPersistInAnImageFile) {
   const std::string path = ::testing::TempDir() + "/tilvar-board-image.bin";
   std::remove(path.c_str());

@@ -71,21 +71,36 @@ int ApplyItem(Session& s, const EpromItem* e) {
 std::span<const EpromItem> M27CItems() { return kM27C; }
 std::span<const EpromItem> M27Items() { return kM27; }
 
+// Program pulses in ticks of 8.381e-7 s, each from its parts' sheets (the
+// pulse lasts one tick longer: the register write that ends it). Retries
+// repeat the pulse (AddStep 0): the sheets' algorithms give every further
+// pulse the same width, and a wider one breaks their tPW maximum.
+namespace {
+constexpr int32_t kPulse100us = 119;     // Quick-Pulse / Express parts: tPW 95-105 us
+constexpr int32_t kPulse50us = 59;       // 27C080 "50 us", 16-bit 27C400..27C322: tPW 47.5-52.5 us
+constexpr int32_t kPulse1ms = 1200;      // NMOS int_eligent parts: tPW 0.95-1.05 ms
+constexpr int32_t kPulse50ms = 59659;    // 2732 / 27C32: tPW 45-55 ms
+constexpr int32_t kHalfPulse50ms = 29830; // 2716 / 27C16: a pulse of two waits, 45-55 ms
+}  // namespace
+
 void M27C_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
     DeviceProfile& p = s.profile;
     const int32_t tag = p.DeviceVariant;
     p.DeviceType = 0;
-    p.ProgramPulseTicks = 140;
+    p.ProgramPulseTicks = kPulse100us;
     p.WriteCycleTicks = 20;
-    p.AddStep = 50;
+    p.AddStep = 0;
     if (tag > 400) {
       s.controls.lbAdapter = "EPROM 16bit (DIP42)";
+      if (tag < 500) p.ProgramPulseTicks = kPulse50us;
     } else if (tag > 300) {
       s.controls.lbAdapter = "EPROM 16bit (DIP40)";
     }
     if (tag == 501) p.DeviceType = 33;
-    if (tag == 210) p.ProgramPulseTicks = 55;
+    if (tag == 210) p.ProgramPulseTicks = kPulse50us;
+    if (tag == 215) p.ProgramPulseTicks = kHalfPulse50ms;
+    if (tag == 201) p.ProgramPulseTicks = kPulse50ms;
     return ApplyItem(s, Find(kM27C, tag));
   });
 }
@@ -94,9 +109,9 @@ void M27_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
     DeviceProfile& p = s.profile;
     p.DeviceType = 13;
-    p.ProgramPulseTicks = p.DeviceVariant == 101 ? 25000 : 1200;
+    p.ProgramPulseTicks = p.DeviceVariant == 101 ? kHalfPulse50ms : p.DeviceVariant == 102 ? kPulse50ms : kPulse1ms;
     p.WriteCycleTicks = 50;
-    p.AddStep = 200;
+    p.AddStep = 0;
     return ApplyItem(s, Find(kM27, p.DeviceVariant));
   });
 }
@@ -215,18 +230,21 @@ void ProgramBytes(Session& s, Run& r, Retry rule, Attempt attempt) {
   }
 }
 
-// The closing: Vpp off, the verify after programming, the success message.
+// The closing: Vpp off, the verify after programming, the power-down, then
+// the success message: the user may take the chip out once it is shown.
 void CloseProgram(Session& s, const Run& r, void (*verify)(Session&), bool restoreLength) {
   Ctl(s, kC0, true);
   Wait(s, 1000);
+  bool verified = false;
   if (!s.OperationFailed) {
     s.VerifyAfterProgram = true;
     verify(s);
-    if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+    verified = !s.OperationFailed;
   }
   if (restoreLength) s.buf.DataLength = r.savedLength;
   hw::PowerDown(s.hw);
   s.buf.DeviceSize = s.buf.FullDeviceSize;
+  if (verified) Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
 
 // The address, the byte on the bus, one strobe pulse of tWP, then tWC.
@@ -356,7 +374,7 @@ void ProgramTwoPass(Session& s) {
     uint8_t got = hw::ReadDataByte(s.hw);
     Ctl(s, kC3, false);
     Wait(s, 5);
-    int repairs = 0;   // repair pulses given, less one (the Part's counter)
+    int repairs = 0;   // repair pulses that failed before the one being given
     int pulses = 0;
     while (got != want) {
       Ctl(s, kC3, false);
@@ -366,20 +384,27 @@ void ProgramTwoPass(Session& s) {
       Ctl(s, kC0, false);
       Wait(s, 500);
       hw::WriteDataByte(s.hw, want, 10);
+      // The data must stand tDS (2 us) before the pulse; the pulse has the
+      // part's own width (a fixed one would break the window of every part
+      // but one).
+      Wait(s, 10);
       Ctl(s, kC3, true);
-      Wait(s, 150);
+      Wait(s, r.twp);
       Ctl(s, kC3, false);
       Wait(s, 50);
       ++pulses;
       Ctl(s, kC0, true);
       Wait(s, 1000);
+      // Leaving bus mode with an odd byte on the data register would clock
+      // the address register once: the read-back would come from elsewhere.
+      PutData(s, 0);
       Ctl(s, kC1, false);
       Ctl(s, kC3, true);
       Wait(s, 10);
       got = hw::ReadDataByte(s.hw);
       Ctl(s, kC3, false);
       if (got == want) break;
-      if (repairs > 25) {  // 27 repair pulses in all
+      if (repairs > 25) {  // the 27th repair pulse failed
         ReportMismatch(s, static_cast<uint32_t>(j), 0, got);
         s.OperationFailed = 1;
         finish();
@@ -396,9 +421,9 @@ void ProgramTwoPass(Session& s) {
     }
   }
   // A run that got here without failing programmed the chip; say so whatever
-  // an earlier verify left in VerifyAfterProgram.
-  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+  // an earlier verify left in VerifyAfterProgram, once the board is off.
   finish();
+  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
 
 void EpromProgram(Session& s) {
@@ -497,16 +522,11 @@ void M87C256Check(Session& s, bool blank) {
       });
   Ctl(s, kC0, true);
   Wait(s, 1000);
-  if (!s.OperationFailed) {
-    if (blank) {
-      Message(s, T("Układ pusty "), kSuccess);
-    } else if (!s.VerifyAfterProgram) {
-      Message(s, T("Weryfikacja OK  "), kSuccess);
-    }
-  }
+  const bool say = !s.OperationFailed && (blank || !s.VerifyAfterProgram);
   s.VerifyAfterProgram = true;
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
+  if (say) Message(s, blank ? T("Układ pusty ") : T("Weryfikacja OK  "), kSuccess);
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ void GenericBlankCheck(Session& s) {
       break;
     }
   }
-  if (blank) Message(s, T("układ pusty    "), kSuccess);
   hw::PowerDown(s.hw);
+  if (blank) Message(s, T("układ pusty    "), kSuccess);
 }
 
 namespace parallel {
@@ -101,10 +101,11 @@ void VerifyRun(Session& s, bool eprom) {
         return eprom ? EpromReadByte(s, address) : GenericReadByte(s, address);
       },
       [&s](uint64_t i, uint8_t got) { ReportMismatch(s, static_cast<uint32_t>(i), 0, got); });
-  if (!s.OperationFailed && !s.VerifyAfterProgram) Message(s, T("Weryfikacja OK  "), kSuccess);
+  const bool say = !s.OperationFailed && !s.VerifyAfterProgram;
   s.VerifyAfterProgram = true;
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
+  if (say) Message(s, T("Weryfikacja OK  "), kSuccess);
 }
 
 }  // namespace parallel

@@ -98,12 +98,6 @@ bool AfterIndex(Session& s, uint32_t i) {
   return true;
 }
 
-void VerifyAndReport(Session& s) {
-  s.VerifyAfterProgram = true;
-  GenericVerify(s);
-  if (!s.OperationFailed) Message(s, T(kProgrammed), kSuccess);
-}
-
 uint8_t ReadAt(Session& s, uint32_t address) {
   hw::ShiftAddress(s.hw, address);
   return hw::ReadDataByte(s.hw);
@@ -385,6 +379,19 @@ RunEnd ProgramLoop(Session& s, const Retry& retry, Attempt attempt) {
 
 constexpr int32_t kNoLimit = INT32_MAX;
 
+// The end of every program run: the verify of a complete run, DataLength back,
+// the power-down, and only then the success message (the user may take the
+// chip out once it shows).
+void FinishProgram(Session& s, RunEnd end, uint32_t saved) {
+  if (end == RunEnd::Done) {
+    s.VerifyAfterProgram = true;
+    GenericVerify(s);
+  }
+  s.buf.DataLength = saved;
+  hw::PowerDown(s.hw);
+  if (end == RunEnd::Done && !s.OperationFailed) Message(s, T(kProgrammed), kSuccess);
+}
+
 }  // namespace
 
 void JedecProgram(Session& s) {
@@ -400,9 +407,7 @@ void JedecProgram(Session& s) {
     hw::ShiftAddress(s.hw, a);
     return DataCycleAndReadBack(s, d, p, w, 2);
   });
-  if (end == RunEnd::Done) VerifyAndReport(s);
-  s.buf.DataLength = saved;
-  hw::PowerDown(s.hw);
+  FinishProgram(s, end, saved);
 }
 
 void JedecBootBlockProgram(Session& s) {
@@ -435,9 +440,7 @@ void JedecBootBlockProgram(Session& s) {
     ResetLine(s, false);
     Wait(s, 100);
   }
-  if (end == RunEnd::Done) VerifyAndReport(s);
-  s.buf.DataLength = saved;
-  hw::PowerDown(s.hw);
+  FinishProgram(s, end, saved);
 }
 
 void JedecUnlockBypassProgram(Session& s) {
@@ -468,9 +471,7 @@ void JedecUnlockBypassProgram(Session& s) {
     Wait(s, 1500);
     SendCycles(s, CycleForm::B, kBypassExit, 2, 0);
   }
-  if (end == RunEnd::Done) VerifyAndReport(s);
-  s.buf.DataLength = saved;
-  hw::PowerDown(s.hw);
+  FinishProgram(s, end, saved);
 }
 
 // ---------------------------------------------------------------------------
@@ -486,6 +487,7 @@ void JedecChipErase(Session& s) {
   SendCycles(s, CycleForm::E, kChipErase, 6, 0);
   SerialMode(s);
   bool ended = false;
+  bool erased = false;
   for (int k = 0; k < 4000 && !ended; ++k) {
     SetGauge(s, k);
     if (Pump(s)) {
@@ -506,7 +508,7 @@ void JedecChipErase(Session& s) {
         s.OperationFailed = 1;
         Message(s, T("Układ nie rozpoczął kasowania - brak układu lub blokada"), kError);
       } else {
-        Message(s, T("Skasowano układ-kontrola DQ7"), kSuccess);
+        erased = true;  // said once the board is off
       }
     } else {
       s.ui.SetPeakText(Peak::Loop, Format(T(" %.1f sek"), k * 0.01));
@@ -518,6 +520,7 @@ void JedecChipErase(Session& s) {
     Message(s, T("Układ nie skasowany - brak DQ7 po 40 sek"), kError);
   }
   hw::PowerDown(s.hw);
+  if (erased) Message(s, T("Skasowano układ-kontrola DQ7"), kSuccess);
 }
 
 // ---------------------------------------------------------------------------
@@ -620,12 +623,19 @@ void MxicFinalPulse(Session& s, uint32_t address, int32_t width) {
 }
 }  // namespace
 
+// The protect and unprotect write pulses: the MXIC sheets' minimum widths
+// tWPP1 10 us and tWPP2 12 ms (a pulse lasts one tick more than its wait).
+// Shorter ones (4 and 2000 ticks were given) leave the protection cells as
+// they were.
+constexpr int32_t kProtectPulse = 12;       // 10.9 us
+constexpr int32_t kUnprotectPulse = 14318;  // 12.0 ms
+
 void MxicSectorProtectWrite(Session& s, uint32_t address) {
   hw::PowerUp(s.hw);
   Strobe(s, false);
   Wait(s, 100);
   MxicProtectCycles(s, true);
-  MxicFinalPulse(s, address, 4);
+  MxicFinalPulse(s, address, kProtectPulse);
 }
 
 void MxicChipUnprotectWrite(Session& s) {
@@ -633,7 +643,7 @@ void MxicChipUnprotectWrite(Session& s) {
   Strobe(s, false);
   Wait(s, 100);
   MxicProtectCycles(s, false);
-  MxicFinalPulse(s, 0x240, 2000);
+  MxicFinalPulse(s, 0x240, kUnprotectPulse);
 }
 
 }  // namespace tilvar

@@ -32,6 +32,14 @@ void ReleaseSdaClockLow(Session& s) {
 constexpr const char* kCancelled = TN("Anulowano wykonanie ");
 constexpr const char* kProgrammed = TN("Zaprogramowano OK   ");
 
+// SDA low, then the stop that starts the write cycle. The wait keeps SCL low
+// for tLOW (4.7 us) before the stop's SCL rise: Standard-mode parts need it.
+void StopAfterData(Session& s) {
+  Sda(s, false);
+  Wait(s, 3);
+  I2cStop(s);
+}
+
 // Device byte of DeviceType 1: A10-A8 in bits 3..1.
 uint8_t Dev(uint32_t a) { return static_cast<uint8_t>(0xA0 + ((a >> 7) & 0x7E)); }
 
@@ -145,8 +153,7 @@ void ProgramType1(Session& s) {
       error = T("Nie zapisano dane");
     }
     if (error) return AbortWithMessage(s, error);
-    Sda(s, false);
-    I2cStop(s);  // starts the write cycle
+    StopAfterData(s);
     Wait(s, 1194);
     if (!PollForAck(s, polls, Dev(a), false)) return;
     if (!I2cSendChecked(s, static_cast<uint8_t>(a))) return AbortWithMessage(s, T("Nie zapisano adresu "));
@@ -180,8 +187,7 @@ void ProgramType2(Session& s) {
     for (uint32_t k = 0; k < n; ++k) {
       if (!I2cSendChecked(s, b[uint64_t{p} + k])) return AbortWithMessage(s, T("Nie zapisano dane"));
     }
-    Sda(s, false);
-    I2cStop(s);
+    StopAfterData(s);
     Wait(s, 3000);
     if (!PollForAck(s, polls, 0xA0, true)) return;
     if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, T("Brak układu..."));
@@ -217,8 +223,7 @@ void ProgramType40(Session& s) {
     I2cStart(s);
     if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2))) return AbortWithMessage(s, T("Nie zapisano adresu "));
     if (!I2cSendChecked(s, b[a])) return AbortWithMessage(s, T("Nie zapisano dane"));
-    Sda(s, false);
-    I2cStop(s);
+    StopAfterData(s);
     Wait(s, 11932);  // fixed write time, no polling
     I2cStart(s);
     if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2 + 1))) return AbortWithMessage(s, T("Nie zapisano adresu "));
@@ -277,16 +282,19 @@ int I2cGetAck(Session& s) {
 }
 
 uint8_t I2cReadByte(Session& s) {
+  // The slow part puts each data bit on SDA as late as its acknowledge
+  // (some 20 us after SCL falls): its bits get the slow waits too.
+  const int32_t t = SlowAck(s) ? 10 : 3;
   uint8_t v = 0;
   for (int bit = 7; bit >= 0; --bit) {
     ReleaseSdaClockLow(s);
-    Wait(s, 3);
+    Wait(s, t);
     Scl(s, true);
-    Wait(s, 3);
+    Wait(s, t);
     const bool low = hw::StatusBit7(s.hw);
-    Wait(s, 3);
+    Wait(s, t);
     Scl(s, false);
-    Wait(s, 3);
+    Wait(s, t);
     if (!low) v = static_cast<uint8_t>(v | (1u << bit));
   }
   return v;
@@ -294,7 +302,8 @@ uint8_t I2cReadByte(Session& s) {
 
 void I2cSendAckBit(Session& s, int v) {
   const bool slow = SlowAck(s);
-  const int32_t t = slow ? 10 : 2;
+  // 4, not 2: SCL then stays high 5 ticks (4.2 us), the tHIGH of Standard-mode parts.
+  const int32_t t = slow ? 10 : 4;
   Sda(s, v != 0);
   Wait(s, t);
   Scl(s, true);

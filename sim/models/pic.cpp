@@ -1,4 +1,5 @@
 #include "sim/models/pic.h"
+#include "sim/factory.h"
 
 #include <algorithm>
 
@@ -567,6 +568,11 @@ PicModel::Config PicPartConfig(int32_t tag, const std::string& caption) {
   c.windowed = true;  // the JW packages; the knob only matters for tests
   c.timing = OtpTiming();
   return c;
+}
+
+std::unique_ptr<ChipModel> MakePicChip(const ChipRequest& r) {
+  if (r.deviceType != 16 && r.deviceType != 17 && r.deviceType != 18) return nullptr;
+  return std::make_unique<PicModel>(PicPartConfig(r.deviceVariant));
 }
 
 }  // namespace tilvar::sim

@@ -353,6 +353,33 @@ case_interrupt() {
   cmp -n 900 data.bin chip.img || fail "the first bytes were not programmed"
 }
 
+# SIGTERM, SIGHUP and a broken pipe (SIGPIPE) cancel as Ctrl-C does: the
+# run ends on its cancel path powered down, exit 1, the virtual chip saved
+# with what was programmed.
+case_signals() {
+  make_data
+  for sig in TERM HUP PIPE; do
+    rm -f chip.img t.txt
+    TILVAR_CLI_INTERRUPT_AT_PUMP=1000 TILVAR_CLI_SIGNALS=$sig \
+      run 1 --port sim --sim-image chip.img --trace t.txt program 27C256 data.bin
+    contains err.txt "Anulowano wykonanie"
+    last_control=$(awk '$2 == "control" && $3 == "W" { v = $4 } END { print v }' t.txt)
+    [ $(( last_control & 4 )) = 0 ] || fail "$sig: supply left on: $last_control"
+    [ $(( last_control & 1 )) = 1 ] || fail "$sig: programming voltage left on: $last_control"
+    [ -f chip.img ] || fail "$sig: the virtual chip was not saved"
+    cmp -n 900 data.bin chip.img || fail "$sig: the saved chip lacks the first bytes"
+    cmp -s data.bin chip.img && fail "$sig: the whole chip was programmed"
+  done
+}
+
+# A second Ctrl-C ends the process at once (a run stuck away from its message
+# pump), saying so, exit 1 rather than death by the signal.
+case_second_interrupt() {
+  make_data
+  TILVAR_CLI_INTERRUPT_AT_PUMP=1000 TILVAR_CLI_SIGNALS=INT,INT run 1 --port sim program 27C256 data.bin
+  contains err.txt "stopped at once"
+}
+
 # ROM identification against a one-product, one-image database made here.
 case_ident() {
   mkdir db
