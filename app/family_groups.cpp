@@ -6,6 +6,8 @@ namespace tilvar::gui {
 void BuildEpromGroup(FamilyGroupHost& host);
 void BuildI2cGroup(FamilyGroupHost& host);
 void BuildJedecGroups(FamilyGroupHost& host);
+void BuildMcuGroups(FamilyGroupHost& host);
+void BuildPicGroup(FamilyGroupHost& host);
 void BuildPendingGroups(FamilyGroupHost& host);
 
 void BuildFamilyGroups(FamilyGroupHost& host) {
@@ -13,6 +15,8 @@ void BuildFamilyGroups(FamilyGroupHost& host) {
   BuildEpromGroup(host);
   BuildI2cGroup(host);
   BuildJedecGroups(host);
+  BuildMcuGroups(host);
+  BuildPicGroup(host);
   BuildPendingGroups(host);  // the groups of families still to come
 }
 

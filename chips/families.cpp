@@ -8,6 +8,8 @@ namespace tilvar {
 Family UvEpromFamily();
 Family JedecFlashFamily();
 Family I2cFamily();
+Family McuFamily();
+Family PicFamily();
 
 void RegisterFamilies() {
   static const bool done = [] {
@@ -15,6 +17,8 @@ void RegisterFamilies() {
     RegisterFamily(UvEpromFamily());
     RegisterFamily(JedecFlashFamily());
     RegisterFamily(I2cFamily());
+    RegisterFamily(McuFamily());
+    RegisterFamily(PicFamily());
     return true;
   }();
   (void)done;

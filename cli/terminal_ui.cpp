@@ -1,4 +1,5 @@
 #include "cli/terminal_ui.h"
+#include "i18n/tr.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -160,7 +161,7 @@ void TerminalUi::ProcessMessages() {
 }
 
 bool TerminalUi::AskAhead(const std::string& text) {
-  const bool answer = Ask(text, "y", "n");
+  const bool answer = Ask(text, E("y"), E("n"));
   if (refused_ || g_interrupted) return false;
   answered_[Trim(text)] = answer;
   return true;
@@ -186,7 +187,7 @@ bool TerminalUi::Ask(const std::string& text, const char* yesWord, const char* n
       refused_ = true;
       refusedQuestion_ = question;
       Line(err_, question);
-      Line(err_, "tilvar-cli: this needs an answer: run on a terminal or pass --yes");
+      Line(err_, E("tilvar-cli: this needs an answer: run on a terminal or pass --yes"));
     }
     if (cancelFlag_) *cancelFlag_ = 1;
     return false;
@@ -222,7 +223,7 @@ void TerminalUi::NoAnswer(const std::string& question) {
   if (!g_interrupted) {
     refused_ = true;
     refusedQuestion_ = question;
-    Line(err_, "tilvar-cli: no clear answer: stopping");
+    Line(err_, E("tilvar-cli: no clear answer: stopping"));
   }
   if (cancelFlag_) *cancelFlag_ = 1;
 }
@@ -236,11 +237,11 @@ void TerminalUi::InfoBox(const std::string& text) {
       return;
     }
     if (!opt_.interactive || refused_ || g_interrupted) {
-      Ask(body, "ok", "cancel");
+      Ask(body, "ok", E("cancel"));
       return;
     }
     ClearBar();
-    std::fprintf(err_, "%s\n[press Enter when done] ", body.c_str());
+    std::fprintf(err_, "%s\n%s ", body.c_str(), E("[press Enter when done]"));
     std::fflush(err_);
     char answer[64];
     if (!std::fgets(answer, sizeof answer, stdin)) {
@@ -258,9 +259,9 @@ void TerminalUi::ErrorBox(const std::string& text) {
   Line(err_, text);
 }
 
-bool TerminalUi::YesNoBox(const std::string& text) { return Ask(text, "y", "n"); }
+bool TerminalUi::YesNoBox(const std::string& text) { return Ask(text, E("y"), E("n")); }
 
-bool TerminalUi::OkCancelBox(const std::string& text) { return Ask(text, "ok", "cancel"); }
+bool TerminalUi::OkCancelBox(const std::string& text) { return Ask(text, "ok", E("cancel")); }
 
 void TerminalUi::ShowIdPanel(const IdPanel& panel) {
   idPanel_ = panel;

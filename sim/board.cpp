@@ -1,4 +1,5 @@
 #include "sim/board.h"
+#include "i18n/tr.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -212,7 +213,7 @@ bool Board::SaveImage() {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
     if (!out.flush()) {
-      imageError_ = "cannot write " + tmp;
+      imageError_ = E("cannot write ") + tmp;
       std::remove(tmp.c_str());
       return false;
     }
@@ -220,7 +221,7 @@ bool Board::SaveImage() {
   std::error_code ec;
   std::filesystem::rename(tmp, imagePath_, ec);
   if (ec) {
-    imageError_ = "cannot replace " + imagePath_ + ": " + ec.message();
+    imageError_ = E("cannot replace ") + imagePath_ + ": " + ec.message();
     std::remove(tmp.c_str());
     return false;
   }

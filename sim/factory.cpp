@@ -8,7 +8,9 @@ namespace tilvar::sim {
 #define TILVAR_VIRTUAL_CHIP_FAMILIES(FAMILY) \
   FAMILY(MakeUvEpromChip)                    \
   FAMILY(MakeJedecFlashChip)                 \
-  FAMILY(MakeI2cEepromChip)
+  FAMILY(MakeI2cEepromChip)                 \
+  FAMILY(MakeMcuChip)                       \
+  FAMILY(MakePicChip)
 
 #define TILVAR_DECLARE_FAMILY(fn) std::unique_ptr<ChipModel> fn(const ChipRequest& request);
 TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_DECLARE_FAMILY)

@@ -58,13 +58,20 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   ASSERT_NE(f.chip, nullptr) << "no virtual chip for " << Catalogue::Get().Path(index);
   const uint32_t size = f.s.buf.DeviceSize;
   ASSERT_GT(size, 0u);
+  if (DispatchEntry(f.s.profile.DeviceType, Command::Program).kind != Entry::Routine)
+    GTEST_SKIP() << "read-only part: its dispatch row has no program routine";
   // Up to 1 MiB of random data (the rest of a larger chip stays erased, and
   // the read of the whole chip shows any address line that aliases).
   const uint32_t loaded = std::min<uint32_t>(size, 1u << 20);
   std::mt19937 random(static_cast<uint32_t>(index));
   std::vector<uint8_t> image(size, 0xFF);
   for (uint32_t i = 0; i < loaded; ++i) image[i] = static_cast<uint8_t>(random());
+  // Word-wide microcontrollers hold only their word's bits (14 or 12).
+  if (f.s.profile.PicMode)
+    for (uint32_t i = 1; i < size; i += 2) image[i] &= static_cast<uint8_t>(f.s.pic.PicWordMask >> 8);
   for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = image[i];
+  // Their configuration word as erased: a protected chip would read back zeros.
+  if (f.s.profile.PicMode) f.s.buf.SetWord(f.s.pic.PicConfigAddress, f.s.pic.PicWordMask);
   f.s.buf.DataLength = loaded;
 
   RunCommand(f.s, Command::Program);
@@ -94,8 +101,9 @@ std::string LeafName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
 
 TEST(FamilySeams, BuiltLeavesCount) {
-  // UV EPROM, JEDEC flash and I2C: each new family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 103u);
+  // UV EPROM, JEDEC flash, I2C, the microcontrollers (42) and PIC (38):
+  // each new family adds its leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 183u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded

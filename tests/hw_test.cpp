@@ -6,6 +6,7 @@
 #include "core/report.h"
 #include "hw/bus.h"
 #include "hw/clock.h"
+#include "i18n/tr.h"
 #include "sim/models/sram.h"
 #include "support/fixture.h"
 
@@ -193,7 +194,8 @@ TEST(Port, MissingDeviceFallsBackToNullWithAReason) {
   auto r = hw::OpenPpdev("/dev/parport-does-not-exist");
   EXPECT_FALSE(r.active);
   ASSERT_TRUE(r.backend);
-  EXPECT_NE(r.reason.find("no such device"), std::string::npos);
+  EXPECT_NE(r.reason.find(E(": no such device (no parallel port, or the ppdev and parport_pc modules are not loaded)")),
+            std::string::npos);
   EXPECT_FALSE(r.backend->ActiveHW());
   r.backend->Write(Reg::Data, 1);
   EXPECT_EQ(r.backend->Read(Reg::Status), 0xFF);
@@ -289,7 +291,7 @@ TEST(CheckProgrammer, AnswersOnTheBoardAndFailsUnplugged) {
     BoardFixture f;
     f.board->SetUnplugged(true, constant);
     EXPECT_EQ(CheckProgrammer(f.s), 1);
-    EXPECT_EQ(f.ui.Last().text, "Błąd programatora: Sprawdź kablel-zasilanie");
+    EXPECT_EQ(f.ui.Last().text, "Błąd programatora: Sprawdź kabel-zasilanie");
     EXPECT_EQ(f.ui.Last().kind, kError);
   }
   {

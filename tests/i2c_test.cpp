@@ -213,7 +213,7 @@ TEST(I2c, AbsentChipNamesTheStepThatWasNotAcknowledged) {
       {205, "24C16", Command::Program, "Nie zapisano układu...    "},
       {205, "24C16", Command::Verify, "Brak układu + A10-A8"},
       {305, "24C512    (64)", Command::Read, "Odczyt niemożliwy    "},
-      {305, "24C512    (64)", Command::Program, "Brak uładu..."},
+      {305, "24C512    (64)", Command::Program, "Brak układu..."},
       {305, "24C512    (64)", Command::Verify, "Nie zapisano...     "},
       {101, "X24C01", Command::Read, "Nie odczytano...   "},
       {101, "X24C01", Command::Program, "Nie zapisano adresu "},

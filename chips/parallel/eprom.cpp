@@ -6,6 +6,7 @@
 #include "chips/parallel/parallel_common.h"
 #include "core/run_range.h"
 #include "core/panel_hooks.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -121,7 +122,7 @@ void EpromRead(Session& s) {
   const bool epr64 = s.profile.Epr64Mode;
   // Each byte at its own chip address; the data then runs to the chip's end.
   ReadRun(
-      s, {1000, "Odczyt...   ", true, true, "Anulowano odczyt!", "Odczytano OK"},
+      s, {1000, T("Odczyt...   "), true, true, T("Anulowano odczyt!"), T("Odczytano OK")},
       [&s, epr64] {
         Ctl(s, kC3, !epr64);
         Ctl(s, kC3, false);
@@ -153,7 +154,7 @@ bool OpenProgram(Session& s, Run& r) {
   if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
   if (RunCount(b) == 0) return false;
   r.last = RunCount(b) - 1;
-  SetProcessGauge(s, "Programowanie...", static_cast<int>(r.last), GaugeColour::Red);
+  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(r.last), GaugeColour::Red);
   r.twp = s.profile.ProgramPulseTicks;
   r.twc = s.profile.WriteCycleTicks;
   hw::PowerUp(s.hw);
@@ -175,7 +176,7 @@ bool ByteDone(Session& s, uint64_t i, int attempts, int32_t twp, int32_t twc) {
   }
   SetGauge(s, static_cast<int>(i));
   if (Pump(s)) {
-    Message(s, "Anulowano wykonanie ", kError);
+    Message(s, T("Anulowano wykonanie "), kError);
     s.OperationFailed = 1;
     return false;
   }
@@ -243,7 +244,7 @@ void CloseProgram(Session& s, const Run& r, void (*verify)(Session&), bool resto
   if (restoreLength) s.buf.DataLength = r.savedLength;
   hw::PowerDown(s.hw);
   s.buf.DeviceSize = s.buf.FullDeviceSize;
-  if (verified) Message(s, "Zaprogramowano OK  ", kSuccess);
+  if (verified) Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
 
 // The address, the byte on the bus, one strobe pulse of tWP, then tWC.
@@ -360,7 +361,7 @@ void ProgramTwoPass(Session& s) {
   hw::PowerUp(s.hw);
   Ctl(s, kC3, false);
   Wait(s, 1000);
-  SetProcessGauge(s, "Weryfikacja...", std::max(0, static_cast<int>(r.last) - 1), GaugeColour::Green);
+  SetProcessGauge(s, T("Weryfikacja..."), std::max(0, static_cast<int>(r.last) - 1), GaugeColour::Green);
   s.OperationFailed = 0;
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   for (uint64_t j = 0; j <= r.last; ++j) {
@@ -414,7 +415,7 @@ void ProgramTwoPass(Session& s) {
     if (pulses > 0) NotePeak(s, Peak::Loop, 1 + pulses);
     SetGauge(s, static_cast<int>(j));
     if (Pump(s)) {
-      Message(s, "Anulowano wykonanie ", kError);
+      Message(s, T("Anulowano wykonanie "), kError);
       s.OperationFailed = 1;
       break;
     }
@@ -422,7 +423,7 @@ void ProgramTwoPass(Session& s) {
   // A run that got here without failing programmed the chip; say so whatever
   // an earlier verify left in VerifyAfterProgram, once the board is off.
   finish();
-  if (!s.OperationFailed) Message(s, "Zaprogramowano OK  ", kSuccess);
+  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
 
 void EpromProgram(Session& s) {
@@ -440,7 +441,7 @@ void EpromProgram(Session& s) {
     case 8192: case 0x4000: case 0x20000: case 0x40000: return ProgramVerifyAtVpp(s);
     case 0x8000: case 0x80000: return ProgramVerifyAtVcc(s);
     default:
-      Message(s, "Brak algorytmu programowania dla tego rozmiaru układu", kError);
+      Message(s, T("Brak algorytmu programowania dla tego rozmiaru układu"), kError);
       return;
   }
 }
@@ -451,7 +452,7 @@ void EpromProgram(Session& s) {
 
 void M87C256Read(Session& s) {
   ReadRun(
-      s, {1000, "Odcztyt...  ", true, false, "Anulowano odczyt ", "Odczyt OK   "},
+      s, {1000, T("Odczyt...  "), true, false, T("Anulowano odczyt "), T("Odczyt OK   ")},
       [&s] {
         Ctl(s, kC3, false);
         Ctl(s, kC0, false);
@@ -494,7 +495,7 @@ void M87C256Check(Session& s, bool blank) {
     offset = b.BufferOffset;
     last = uint64_t{RunCount(b)} - 1;
   }
-  SetProcessGauge(s, blank ? "Test układu     " : "Weryfikacja...", static_cast<int>(last) - (blank ? 0 : 1),
+  SetProcessGauge(s, blank ? T("Test układu     ") : T("Weryfikacja..."), static_cast<int>(last) - (blank ? 0 : 1),
                   GaugeColour::Green);
   Ctl(s, kC0, false);
   Wait(s, 1000);
@@ -525,7 +526,7 @@ void M87C256Check(Session& s, bool blank) {
   s.VerifyAfterProgram = true;
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
-  if (say) Message(s, blank ? "Układ pusty " : "Weryfikacja OK  ", kSuccess);
+  if (say) Message(s, blank ? T("Układ pusty ") : T("Weryfikacja OK  "), kSuccess);
 }
 
 }  // namespace

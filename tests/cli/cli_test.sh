@@ -8,6 +8,13 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Every case sees the texts as the sources write them (the program's Polish,
+# the command line's English): no catalogue is read. The languages case
+# reads the built ones.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+export TILVAR_LOCALEDIR=/nonexistent
+
 # run EXPECTED_CODE ARGS...: runs the binary (stdin not a terminal), keeps
 # stdout in out.txt and stderr in err.txt, checks the exit code.
 run() {
@@ -37,6 +44,21 @@ case_tools() {
   contains err.txt "needs a data FILE"
   run 2 --port sim read 27C256
   run 2 --port sim blank 27C256 extra.bin
+}
+
+# The microcontrollers' tool buttons by name on the virtual board.
+case_mcu_tools() {
+  run 0 tools "AT90S8515   DIP40"
+  contains out.txt "avr-lock"
+  contains out.txt "avr-fuse"
+  run 0 --port sim tool "AT89S53       (12KB)" spi
+  contains out.txt "Funkcja SPI aktywna"
+  run 0 --port sim tool "AT89S53       (12KB)" read-lock
+  contains out.txt "Bit 1,2,3 (D2,1,0) = 000"
+  run 0 --port sim tool "AT89C51       (4KB)" read-lock
+  contains out.txt "Nie mogę odczytać bit blokady"
+  run 0 --port sim tool "AT90S2313   DIP20" avr-fuse
+  contains out.txt "Wypalenie bitu"
 }
 
 case_usage() {
@@ -404,9 +426,55 @@ case_terminal_question() {
   [ ! -e y.bin ] && [ ! -s t.txt ] || fail "the run went on without an answer"
 }
 
+# PIC: the device-ID panel printed, the OTP program's question asked ahead.
+case_pic() {
+  run 0 --port sim id "PIC 16F873A"
+  contains out.txt "0x0E40 PIC 16F873A"
+  head -c 512 /dev/zero >z.bin
+  run 2 --port sim program "12C508/A  (OTP)" z.bin
+  contains err.txt "Czy na pewno chcesz programować układ?"
+  run 0 --port sim --yes program "12C508/A  (OTP)" z.bin
+  contains out.txt "Zaprogramowano OK"
+}
+
 case_port_unavailable_chip() {
   run 3 --port /dev/parport-nonexistent blank 27C256
   contains err.txt "no such device"
+}
+
+# The same run in English and in Polish: the locale variables alone choose
+# (no locale but C is generated here), --lang overrides them.
+case_languages() {
+  unset TILVAR_LOCALEDIR
+  make_data
+  LANG=en_US.UTF-8 run 0 --port sim --sim-image c.img program 27C256 data.bin
+  cat out.txt err.txt >en.txt
+  for t in "Buffer loaded" "Programmer OK" "Programming..." "Verifying..." "Programmed OK"; do contains en.txt "$t"; done
+  grep -q "Programator\|Zaprogramowano\|Weryfikacja" en.txt && { cat en.txt; fail "Polish in the English run"; }
+  LANG=en_US.UTF-8 run 0 --help
+  contains out.txt "Examples:"
+  contains out.txt "answer every question yes"
+  LANG=en_US.UTF-8 run 2 --port sim program NoSuchChip data.bin
+  contains err.txt "tilvar-cli: unknown device \"NoSuchChip\""
+  LANGUAGE=en LANG=pl_PL.UTF-8 run 2 --port sim program NoSuchChip data.bin
+  contains err.txt "unknown device"
+  LANG=pl_PL.UTF-8 run 0 --lang en --port sim --sim-image c.img verify 27C256 data.bin
+  contains out.txt "Verify OK"
+
+  # Polish: pl_PL and no locale at all give the program's texts exactly.
+  LANG=pl_PL.UTF-8 run 0 --port sim --sim-image c.img program 27C256 data.bin
+  cat out.txt err.txt >pl.txt
+  (unset LANG; run 0 --port sim --sim-image c.img program 27C256 data.bin) || exit 1
+  cat out.txt err.txt >none.txt
+  cmp -s pl.txt none.txt || { diff pl.txt none.txt; fail "pl_PL and no locale differ"; }
+  for t in "Bufor załadowano     " "Programator OK   " "Programowanie..." "Weryfikacja..." "Zaprogramowano OK  "; do
+    contains pl.txt "$t"
+  done
+  LANG=en_US.UTF-8 run 0 --lang pl --port sim --sim-image c.img verify 27C256 data.bin
+  contains out.txt "Weryfikacja OK  "
+  LANG=pl_PL.UTF-8 run 2 --port sim program NoSuchChip data.bin
+  contains err.txt "tilvar-cli: nieznany układ \"NoSuchChip\""
+  run 2 --lang de check
 }
 
 "case_$case_name"
