@@ -81,12 +81,12 @@ bool PicModel::DataProtected() const {
   return config_.cpdMask != 0 && (Word(ConfigAddress()) & config_.cpdMask) != config_.cpdMask;
 }
 
-void PicModel::PowerOn(int64_t) {
+void PicModel::PowerOn(const BoardLines&, int64_t) {
   powered_ = true;
   inMode_ = false;
 }
 
-void PicModel::PowerOff(int64_t now) {
+void PicModel::PowerOff(const BoardLines&, int64_t now) {
   if (Busy(now) || external_) Violation("supply removed during a programming cycle");
   powered_ = false;
   inMode_ = false;
