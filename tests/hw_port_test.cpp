@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/language.h"
 #include "hw/port.h"
 
 namespace tilvar {
@@ -115,6 +116,7 @@ TEST(Ppdev, OpensClaimsDrivesTheDataLinesAndReleases) {
 // Each failure names the device and what to do, closes what it opened and
 // leaves a port that neither crashes nor hangs.
 TEST(Ppdev, FailuresSayWhyAndCloseTheDevice) {
+  test::InLanguage english(Language::English);  // the texts below are the English ones
   struct Case {
     const char* call;
     int error;
@@ -148,6 +150,7 @@ TEST(Ppdev, FailuresSayWhyAndCloseTheDevice) {
 }
 
 TEST(Ppdev, AFailingWriteIsKeptForTheUser) {
+  test::InLanguage english(Language::English);  // the texts below are the English ones
   FakeKernel k;
   hw::OpenResult r = hw::OpenPpdev("/dev/parport0", k);
   ASSERT_TRUE(r.active);
@@ -158,6 +161,7 @@ TEST(Ppdev, AFailingWriteIsKeptForTheUser) {
 }
 
 TEST(DirectIo, MapsRegistersAboveTheBaseAndGivesThePortsBack) {
+  test::InLanguage english(Language::English);  // the texts below are the English ones
   FakeKernel k;
   {
     hw::OpenResult r = hw::OpenDirectIo(0xD010, k);
@@ -186,6 +190,7 @@ TEST(DirectIo, MapsRegistersAboveTheBaseAndGivesThePortsBack) {
 }
 
 TEST(Lpt, TriesPpdevThenDirectIoAndNamesBothFailures) {
+  test::InLanguage english(Language::English);  // the texts below are the English ones
   FakeKernel k;
   k.failWith["open"] = ENOENT;
   k.failWith["ioperm"] = EPERM;

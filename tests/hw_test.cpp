@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "tests/support/language.h"
 #include "core/report.h"
 #include "hw/bus.h"
 #include "hw/clock.h"
@@ -191,6 +192,7 @@ TEST(Port, ChangeKeepsShadowsAndSetsAddresses) {
 }
 
 TEST(Port, MissingDeviceFallsBackToNullWithAReason) {
+  test::InLanguage english(Language::English);  // the texts below are the English ones
   auto r = hw::OpenPpdev("/dev/parport-does-not-exist");
   EXPECT_FALSE(r.active);
   ASSERT_TRUE(r.backend);

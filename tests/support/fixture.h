@@ -44,11 +44,19 @@ struct BoardFixture : BoardSession {
   BoardFixture() {
     ui.onMessage = [this](const Shown& m) {
       if (m.kind == kSuccess && board) {
-        EXPECT_TRUE(board->PoweredDown()) << "\"" << m.text << "\" shown with the board still powered";
+        if (supplyKeptOn) {
+          EXPECT_FALSE(board->VppOn()) << "\"" << m.text << "\" shown with the programming voltage on";
+        } else {
+          EXPECT_TRUE(board->PoweredDown()) << "\"" << m.text << "\" shown with the board still powered";
+        }
       }
     };
   }
   ~BoardFixture() { ExpectNoViolations(); }
+
+  // A run that keeps the supply on by the user's choice (a PIC held out of
+  // reset by 5 V on MCLR) still ends with the programming voltage off.
+  bool supplyKeptOn = false;
 
   void ExpectNoViolations() const {
     std::string all;
