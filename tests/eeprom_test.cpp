@@ -34,7 +34,8 @@ struct EeFixture : test::BoardFixture {
     ASSERT_GE(index, 0) << caption;
     ASSERT_TRUE(ChooseLeaf(s, index)) << caption;
     if (!fit) return;
-    auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    auto m = sim::MakeVirtualChip(
+        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, caption, Catalogue::Get().Path(index)});
     ASSERT_TRUE(m) << caption;
     chip = m.get();
     Fit(std::move(m));
@@ -73,8 +74,8 @@ TEST(EepromSelection, ItemsSetTheirProfiles) {
     bool offsetEnabled;
   };
   const Case cases[] = {
-      {"W27x512  (Vpe 14V)", 24, 0x10000, 132, 15, 0, false, true},
-      {"MX26C4000 (Vep 12.5V)", 24, 0x80000, 132, 15, 0, false, true},
+      {"W27x512  (Vpe 14V)", 24, 0x10000, 119, 15, 0, false, true},
+      {"MX26C4000 (Vep 12.5V)", 24, 0x80000, 119, 15, 0, false, true},
       {"MX26C2000", 30, 0x40000, 5, 25, 0, false, true},
       {"SST37VF040  (Vpe 12V)", 37, 0x80000, 30, 20, 0, false, true},
       {"28C256", 5, 0x8000, 120, 1000, 0, true, true},
@@ -220,6 +221,9 @@ TEST(JumperErase, FailuresAreErrors) {
   EXPECT_EQ(f.s.OperationFailed, 1);
   EXPECT_TRUE(f.board->PoweredDown());
   EXPECT_EQ(f.ui.boxes.size(), 2u);
+  // Without the jumper the erase pulse is a program pulse of 0xFF, far past
+  // the sheet's width: the board says so, the cells keep their data.
+  EXPECT_TRUE(test::BoardFixture::Mentions(f.TakeViolations(), "tPW max"));
 
   // A chip that needs three erase pulses is erased on the third cycle.
   EeFixture g;
@@ -330,6 +334,8 @@ TEST(EepromByteWrite, FaultsEndInAReport) {
     EXPECT_EQ(g.ui.Last().kind, kError);
     EXPECT_EQ(g.s.OperationFailed, 1);
     EXPECT_TRUE(g.board->PoweredDown());
+    // The retries of a chip stuck in its write cycle are writes it ignores.
+    if (!socketEmpty) EXPECT_TRUE(test::BoardFixture::Mentions(g.TakeViolations(), "during the write cycle"));
   }
 }
 
@@ -384,7 +390,8 @@ TEST(EepromPageWrite, WrongPageSizeFailsThePageWithItsNumber) {
   EXPECT_EQ(f.ui.Last().text, " Błąd: Zapisu sektora 0 ");
   EXPECT_EQ(f.ui.Last().kind, kError);
   EXPECT_EQ(f.As<sim::Eeprom28Model>()->CycleSizes().front(), 128u) << "the chip took one page of the 2048 sent";
-  EXPECT_FALSE(f.board->Violations().empty()) << "bytes loaded outside the chip's page";
+  const auto violations = f.TakeViolations();
+  EXPECT_TRUE(test::BoardFixture::Mentions(violations, "outside the page")) << "bytes loaded outside the chip's page";
   EXPECT_TRUE(f.board->PoweredDown());
 }
 

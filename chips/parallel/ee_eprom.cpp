@@ -39,7 +39,7 @@ void Select(Session& s, const MenuItem& item, int32_t type, int32_t twp, int32_t
     p.DeviceType = type;
     p.ProgramPulseTicks = twp;
     p.WriteCycleTicks = twc;
-    if (type == 24) p.AddStep = 100;
+    p.AddStep = 0;
     for (const Item& e : items) {
       if (e.tag != p.DeviceVariant) continue;
       SetBufferSize(s, e.size);
@@ -53,7 +53,10 @@ void Select(Session& s, const MenuItem& item, int32_t type, int32_t twp, int32_t
 
 }  // namespace
 
-void M27E_Click(Session& s, const MenuItem& item) { Select(s, item, 24, 132, 15, kM27E); }
+// The W27E and MX26C4000 sheets allow a program pulse of 95-105 us and give
+// every further pulse the same width (the SST27SF takes 20 us and more): 119
+// ticks, no growth.
+void M27E_Click(Session& s, const MenuItem& item) { Select(s, item, 24, 119, 15, kM27E); }
 void MX26C10001Click(Session& s, const MenuItem& item) { Select(s, item, 30, 5, 25, kMX26C); }
 void SST37VF_Click(Session& s, const MenuItem& item) { Select(s, item, 37, 30, 20, kSST37VF); }
 
@@ -80,22 +83,16 @@ void JumperErase(Session& s) {
   for (int cycle = 0; cycle < 20 && !erased && !cancelled; ++cycle) {
     hw::PowerUp(s.hw);
     Ctl(s, kC1, false);
-    if (sst37) {
-      Ctl(s, kC3, false);
-      Ctl(s, kC0, false);
-      Wait(s, 2000);
-      hw::ShiftOut(s.hw, 0, 0);
-      hw::WriteDataByte(s.hw, 0xFF, 0);
-    } else {
-      Ctl(s, kC3, !epr64);
-      Wait(s, 100);
-      Ctl(s, kC0, false);
-      Wait(s, 1000);
-      hw::ShiftOut(s.hw, 0, 0);
-      Ctl(s, kC1, true);
-      hw::WriteDataByte(s.hw, 0xFF, 0);
-      Wait(s, 20);
-    }
+    // The strobe stays released until Vpe, address 0 and 0xFF on the bus are
+    // all in place: asserted earlier, the bus switching over would give a
+    // program pulse of whatever the data lines held.
+    Ctl(s, kC3, false);
+    Wait(s, 100);
+    Ctl(s, kC0, false);
+    Wait(s, sst37 ? 2000 : 1000);
+    hw::ShiftOut(s.hw, 0, 0);
+    hw::WriteDataByte(s.hw, 0xFF, 0);
+    Wait(s, 20);
     // The erase pulse: about 251 ms.
     Ctl(s, kC3, true);
     for (int n = 0; n < 15; ++n) Wait(s, 20000);
@@ -126,6 +123,7 @@ void JumperErase(Session& s) {
     }
     erased = blank && !cancelled;
   }
+  hw::PowerDown(s.hw);
   // A chip still programmed, or an erase cut short, is a failure.
   if (erased) {
     Message(s, T("Kasowanie OK   "), kSuccess);
@@ -133,7 +131,6 @@ void JumperErase(Session& s) {
     Message(s, T("Błąd kasowania    "), kError);
     s.OperationFailed = 1;
   }
-  hw::PowerDown(s.hw);
   s.ui.InfoBox(JumperEraseEndBox());
 }
 
@@ -141,11 +138,8 @@ void JumperErase(Session& s) {
 
 void Sst37Program(Session& s) {
   ChipBuffer& b = s.buf;
-  if (b.FullDeviceSize == 0) return;
-  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return;
-  const uint32_t count = RunCount(b);
+  const uint32_t count = OpenProgramRun(s);
   if (count == 0) return;
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count - 1), GaugeColour::Red);
   hw::PowerUp(s.hw);
   Ctl(s, kC3, !s.profile.Epr64Mode);
   s.OperationFailed = 0;
@@ -172,7 +166,6 @@ void Sst37Program(Session& s) {
   Ctl(s, kC0, true);
   Wait(s, 1000);
   GenericVerifyAfterProgram(s);
-  hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
 }
 
@@ -200,11 +193,8 @@ void Mx26cReadMode(Session& s, int32_t settle) {
 
 void Mx26cProgram(Session& s) {
   ChipBuffer& b = s.buf;
-  if (b.FullDeviceSize == 0) return;
-  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return;
-  const uint32_t count = RunCount(b);
+  const uint32_t count = OpenProgramRun(s);
   if (count == 0) return;
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count - 1), GaugeColour::Red);
   hw::PowerUp(s.hw);
   Ctl(s, kC3, false);
   hw::ShiftAddress(s.hw, 0);
@@ -270,10 +260,11 @@ void Mx26cProgram(Session& s) {
         same = false;
       }
     }
-    if (same) Message(s, T("Weryfikacja OK    "), kSuccess);
   }
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
+  // Shown once the board is off: the user may take the chip out.
+  if (!cancelled && !s.OperationFailed) Message(s, T("Weryfikacja OK    "), kSuccess);
 }
 
 void Mx26cErase(Session& s) {
@@ -331,6 +322,7 @@ void Mx26cErase(Session& s) {
   }
   Mx26cReadMode(s, 1000);
   NotePeak(s, Peak::Loop, pulses + 1);
+  hw::PowerDown(s.hw);
   switch (end) {
     case End::Erased: Message(s, T("Kasowanie OK   "), kSuccess); break;
     case End::Cancelled:
@@ -342,7 +334,6 @@ void Mx26cErase(Session& s) {
       s.OperationFailed = 1;
       break;
   }
-  hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
 }
 

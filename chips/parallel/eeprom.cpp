@@ -184,11 +184,8 @@ uint8_t EepromWaitReady(Session& s, uint32_t address, uint8_t value) {
 
 void EepromByteProgram(Session& s) {
   ChipBuffer& b = s.buf;
-  if (b.FullDeviceSize == 0) return;
-  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return;
-  const uint32_t count = RunCount(b);
+  const uint32_t count = OpenProgramRun(s);
   if (count == 0) return;
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count - 1), GaugeColour::Red);
   ByteWrite bw{s.profile.ProgramPulseTicks, s.profile.WriteCycleTicks};
   s.OperationFailed = 0;
   hw::PowerUp(s.hw);
@@ -204,7 +201,6 @@ void EepromByteProgram(Session& s) {
     if (CancelledByUser(s, i)) break;
   }
   GenericVerifyAfterProgram(s);
-  hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
 }
 

@@ -1,5 +1,7 @@
 // The generic parallel read, verify and blank check most parallel families use.
 #pragma once
+#include <cstdint>
+
 #include "core/session.h"
 
 namespace tilvar {
@@ -7,8 +9,12 @@ namespace tilvar {
 void GenericRead(Session& s);
 void GenericVerify(Session& s);
 void GenericBlankCheck(Session& s);
-// The end of a program run that wrote without failing: the generic verify in
-// its after-programming form, then "Zaprogramowano OK  " when it passed.
+// The end of a program run: when it wrote without failing, the generic verify
+// in its after-programming form; then the board powered down and, when all
+// passed, "Zaprogramowano OK  " (the user may take the chip out then).
 void GenericVerifyAfterProgram(Session& s);
+// The opening of a program run: a chip chosen, the offset confirmed, the
+// gauge shown. The bytes to program (RunCount), 0 when there is nothing to do.
+uint32_t OpenProgramRun(Session& s);
 
 }  // namespace tilvar

@@ -161,19 +161,16 @@ void SramTest(Session& s) {
     for (uint32_t i = 0; i < size; ++i) b.Set(i, static_cast<uint8_t>(random()));
     WriteAndVerify(s);
   }
-  if (!s.OperationFailed) Message(s, T("Test układu OK"), kSuccess);
   hw::PowerDown(s.hw);
+  if (!s.OperationFailed) Message(s, T("Test układu OK"), kSuccess);
 }
 
 // ----------------------------------------------------------------- NVRAM
 
 void NvramProgram(Session& s) {
   ChipBuffer& b = s.buf;
-  if (b.FullDeviceSize == 0) return;
-  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return;
-  const uint32_t count = RunCount(b);
+  const uint32_t count = OpenProgramRun(s);
   if (count == 0) return;
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count - 1), GaugeColour::Red);
   hw::PowerUp(s.hw);
   s.OperationFailed = 0;
   const uint32_t offset = b.BufferOffset;
@@ -205,7 +202,6 @@ void NvramProgram(Session& s) {
     if (Cancelled(s)) break;
   }
   GenericVerifyAfterProgram(s);
-  hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
 }
 

@@ -1,52 +1,51 @@
 #include "sim/models/ee_eprom.h"
 
-#include <bit>
 #include <vector>
 
 namespace tilvar::sim {
 
 ErasableEpromModel::ErasableEpromModel(ErasablePart part)
-    : part_(std::move(part)),
-      eprom_(part_.eprom),
-      wiring_(AddressWiring::Identity(std::countr_zero(part_.eprom.size))) {}
+    : UvEpromModel(part.eprom),
+      part_(std::move(part)),
+      wiring_(AddressWiring::Identity(BitsFor(part_.eprom.size))) {}
 
-void ErasableEpromModel::PowerOn(int64_t now) {
+void ErasableEpromModel::PowerOn(const BoardLines& lines, int64_t now) {
   powered_ = true;
   mode_ = Mode::Read;
-  eprom_.PowerOn(now);
+  UvEpromModel::PowerOn(lines, now);
 }
 
-void ErasableEpromModel::PowerOff(int64_t now) {
+void ErasableEpromModel::PowerOff(const BoardLines& lines, int64_t now) {
   if (erasing_) Note("supply removed during an erase pulse");
   erasing_ = false;
   powered_ = false;
   mode_ = Mode::Read;
   strobe_ = false;
-  eprom_.PowerOff(now);
+  UvEpromModel::PowerOff(lines, now);
 }
 
-uint32_t ErasableEpromModel::Address(const BoardLines& l) const { return wiring_.Map(l.address) & (part_.eprom.size - 1); }
+uint32_t ErasableEpromModel::ChipAddress(const BoardLines& l) const { return wiring_.Map(l.address) % part_.eprom.size; }
 
 bool ErasableEpromModel::EraseCondition(const BoardLines& l) const {
   return powered_ && l.supply() && l.aux() && jumper_ && l.busMode() && l.strobe() && l.data == 0xFF &&
-         Address(l) == 0;
+         ChipAddress(l) == 0;
 }
 
 void ErasableEpromModel::Erased(int64_t ticks) {
   (void)ticks;
   ++erasePulses_;
   // A program pulse since the last erase means the chip needs a full erase again.
-  if (eprom_.PulseCount() != programPulsesAtErase_) {
+  if (PulseCount() != programPulsesAtErase_) {
     pulsesSinceProgram_ = 0;
-    programPulsesAtErase_ = eprom_.PulseCount();
+    programPulsesAtErase_ = PulseCount();
   }
   ++pulsesSinceProgram_;
   if (pulsesSinceProgram_ < eraseNeed_) return;
   std::vector<std::pair<uint32_t, uint8_t>> keep;
   for (const auto& [a, need] : slow_)
-    if (pulsesSinceProgram_ < need) keep.emplace_back(a, eprom_.At(a));
-  eprom_.Erase();
-  for (const auto& [a, v] : keep) eprom_.Set(a, v);
+    if (pulsesSinceProgram_ < need) keep.emplace_back(a, At(a));
+  Erase();
+  for (const auto& [a, v] : keep) Set(a, v);
   partial_.clear();
   ++erases_;
 }
@@ -66,7 +65,7 @@ void ErasableEpromModel::Lines(const BoardLines& l, int64_t now) {
     const bool strobe = l.strobe();
     if (strobe && !strobe_) {
       strobeFall_ = now;
-      strobeAddress_ = Address(l);
+      strobeAddress_ = ChipAddress(l);
       EndTimedStep(now);
     } else if (!strobe && strobe_) {
       if (l.busMode()) {
@@ -90,7 +89,7 @@ void ErasableEpromModel::Lines(const BoardLines& l, int64_t now) {
     // The erase condition ends whatever program condition led up to it.
     BoardLines off = l;
     off.control = static_cast<uint8_t>(off.control & ~0x08);
-    eprom_.Lines(off, now);
+    UvEpromModel::Lines(off, now);
     erasing_ = true;
     eraseStart_ = now;
     CheckTime(part_.timing.tVPS, now - vpeOn_, "Vpe before the erase pulse");
@@ -101,7 +100,7 @@ void ErasableEpromModel::Lines(const BoardLines& l, int64_t now) {
     erasing_ = false;
     EndErase(now, now - eraseStart_);
   }
-  eprom_.Lines(l, now);
+  UvEpromModel::Lines(l, now);
 }
 
 void ErasableEpromModel::EndTimedStep(int64_t now) {
@@ -111,7 +110,7 @@ void ErasableEpromModel::EndTimedStep(int64_t now) {
     int64_t& done = partial_[programAddress_];
     done += width;
     if (done >= MicrosecondsToTicks(part_.timing.programUs)) {
-      eprom_.Set(programAddress_, eprom_.At(programAddress_) & programData_);
+      Set(programAddress_, At(programAddress_) & programData_);
       partial_.erase(programAddress_);
     }
     programPulsesAtErase_ = UINT64_MAX;   // programmed since the last erase
@@ -160,47 +159,61 @@ int ErasableEpromModel::Bus(const BoardLines& l, int64_t now) {
     // At Vpp the outputs follow /OE with /PGM high: array, program verify or
     // erase verify reads at the address on the pins.
     if (l.busMode() || l.strobe()) return -1;
-    return eprom_.Bus(l, now);
+    return UvEpromModel::Bus(l, now);
   }
   if (erasing_) return -1;
-  return eprom_.Bus(l, now);
+  return UvEpromModel::Bus(l, now);
 }
 
 namespace {
 
+// Program pulses and erase from the parts' sheets: W27E (and the MX26C4000,
+// an EPROM-mode MTP part) 100 us pulses in a 95-105 us window, 14 V / 12.5 V
+// erase; SST27SF 20 us and SST37VF 15 us byte programs (minimums), 100 ms
+// chip erase at 12 V; MX26C1000/2000 through the command register. The set-up
+// and hold times are the EPROM sheets' 2 us.
+EpromTiming Pulse(double minUs, double maxUs, double cellUs) {
+  return {{"tPW", minUs, maxUs}, {"tAS", 2}, {"tDS", 2}, {"tOES", 2}, {"tVPS", 2}, {"tVCS", 2}, {"tDH", 2}, cellUs};
+}
+
 struct Item {
   int32_t type;
   int32_t tag;
+  const char* caption;   // the leaf's caption starts so, where leaves share a Tag
   const char* name;
   uint32_t size;
   EpromPins pins;
-  double cellUs;
+  double pwMinUs, pwMaxUs, cellUs;
 };
 
-// W27E/W27C: 100 us program pulses, 100 ms erase at 14 V; SST27SF and
-// SST37VF: 20 us and 15 us byte program, 100 ms erase; MX26C: quick-pulse
-// command set.
 constexpr Item kItems[] = {
-    {24, 1, "W27E256", 0x8000, EpromPins::CePgm, 100},
-    {24, 2, "W27E512", 0x10000, EpromPins::SharedOeVpp, 100},
-    {24, 3, "W27E010", 0x20000, EpromPins::SeparatePgm, 100},
-    {24, 4, "W27E020", 0x40000, EpromPins::SeparatePgm, 100},
-    {24, 5, "W27E040", 0x80000, EpromPins::CePgm, 100},
-    {30, 101, "MX26C1000", 0x20000, EpromPins::SeparatePgm, 20},
-    {30, 102, "MX26C2000", 0x40000, EpromPins::SeparatePgm, 20},
-    {37, 101, "SST37VF512", 0x10000, EpromPins::SeparatePgm, 15},
-    {37, 102, "SST37VF010", 0x20000, EpromPins::SeparatePgm, 15},
-    {37, 103, "SST37VF020", 0x40000, EpromPins::SeparatePgm, 15},
-    {37, 104, "SST37VF040", 0x80000, EpromPins::SeparatePgm, 15},
+    {24, 1, "W27", "W27E256", 0x8000, EpromPins::CePgm, 95, 105, 100},
+    {24, 2, "W27", "W27E512", 0x10000, EpromPins::SharedOeVpp, 95, 105, 100},
+    {24, 3, "W27", "W27E010", 0x20000, EpromPins::SeparatePgm, 95, 105, 100},
+    {24, 4, "W27", "W27E020", 0x40000, EpromPins::SeparatePgm, 95, 105, 100},
+    {24, 5, "W27", "W27E040", 0x80000, EpromPins::CePgm, 95, 105, 100},
+    {24, 5, "MX26C4000", "MX26C4000", 0x80000, EpromPins::CePgm, 95, 105, 100},
+    {24, 1, "SST27SF", "SST27SF256", 0x8000, EpromPins::CePgm, 20, 0, 20},
+    {24, 2, "SST27SF", "SST27SF512", 0x10000, EpromPins::SharedOeVpp, 20, 0, 20},
+    {24, 3, "SST27SF", "SST27SF010", 0x20000, EpromPins::SeparatePgm, 20, 0, 20},
+    {24, 4, "SST27SF", "SST27SF020", 0x40000, EpromPins::SeparatePgm, 20, 0, 20},
+    {24, 5, "SST27SF", "SST27SF040", 0x80000, EpromPins::CePgm, 20, 0, 20},
+    {30, 101, "", "MX26C1000", 0x20000, EpromPins::SeparatePgm, 0, 0, 20},
+    {30, 102, "", "MX26C2000", 0x40000, EpromPins::SeparatePgm, 0, 0, 20},
+    {37, 101, "", "SST37VF512", 0x10000, EpromPins::SeparatePgm, 15, 0, 15},
+    {37, 102, "", "SST37VF010", 0x20000, EpromPins::SeparatePgm, 15, 0, 15},
+    {37, 103, "", "SST37VF020", 0x40000, EpromPins::SeparatePgm, 15, 0, 15},
+    {37, 104, "", "SST37VF040", 0x80000, EpromPins::SeparatePgm, 15, 0, 15},
 };
 
 }  // namespace
 
-std::unique_ptr<ErasableEpromModel> MakeErasableEprom(int32_t deviceType, int32_t tag) {
+std::unique_ptr<ErasableEpromModel> MakeErasableEprom(const ChipRequest& r) {
   for (const Item& i : kItems) {
-    if (i.type != deviceType || i.tag != tag) continue;
+    if (i.type != r.deviceType || i.tag != r.deviceVariant) continue;
+    if (!r.caption.empty() && r.caption.rfind(i.caption, 0) != 0) continue;
     ErasablePart p;
-    p.eprom = EpromPart{i.name, i.size, i.pins, MicrosecondsToTicks(i.cellUs), false};
+    p.eprom = EpromPart{i.name, i.size, i.pins, Pulse(i.pwMinUs, i.pwMaxUs, i.cellUs), false};
     p.commandRegister = i.type == 30;
     p.timing.programUs = i.cellUs;
     return std::make_unique<ErasableEpromModel>(std::move(p));

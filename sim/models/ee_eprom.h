@@ -40,18 +40,18 @@ struct ErasablePart {
   ErasableTiming timing;
 };
 
-class ErasableEpromModel final : public ChipModel {
+// The EPROM underneath keeps its own program pulses, set-up times and knobs;
+// this adds the erase and the command register in front of it.
+class ErasableEpromModel : public UvEpromModel {
  public:
   explicit ErasableEpromModel(ErasablePart part);
 
-  void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
+  void PowerOff(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   int Bus(const BoardLines& lines, int64_t now) override;
-  std::span<uint8_t> Contents() override { return eprom_.Contents(); }
-  std::string Name() const override { return eprom_.Name(); }
 
-  UvEpromModel& Eprom() { return eprom_; }
+  UvEpromModel& Eprom() { return *this; }
 
   // Fault knobs.
   void SetJumperFitted(bool on) { jumper_ = on; }
@@ -64,7 +64,7 @@ class ErasableEpromModel final : public ChipModel {
   int Erases() const { return erases_; }
 
  private:
-  uint32_t Address(const BoardLines& l) const;
+  uint32_t ChipAddress(const BoardLines& l) const;
   bool EraseCondition(const BoardLines& l) const;
   void EndErase(int64_t now, int64_t width);
   void Command(uint32_t address, uint8_t data, int64_t now);
@@ -72,7 +72,6 @@ class ErasableEpromModel final : public ChipModel {
   void Erased(int64_t ticks);
 
   ErasablePart part_;
-  UvEpromModel eprom_;
   AddressWiring wiring_;
   bool powered_ = false;
   bool jumper_ = true;
@@ -101,7 +100,8 @@ class ErasableEpromModel final : public ChipModel {
 };
 
 // The part of an electrically erasable EPROM menu item (DeviceType 24, 30 or
-// 37 and its Tag); nullptr for a Tag no item carries.
-std::unique_ptr<ErasableEpromModel> MakeErasableEprom(int32_t deviceType, int32_t tag);
+// 37, its Tag and, where leaves share a Tag, its caption); nullptr for
+// another family's request.
+std::unique_ptr<ErasableEpromModel> MakeErasableEprom(const ChipRequest& request);
 
 }  // namespace tilvar::sim

@@ -11,12 +11,12 @@ Eeprom28Model::Eeprom28Model(EepromPart part)
       windowTicks_(MicrosecondsToTicks(part_.timing.tBLC.maxUs)),
       mem_(part_.size, 0xFF) {}
 
-void Eeprom28Model::PowerOn(int64_t) {
+void Eeprom28Model::PowerOn(const BoardLines&, int64_t) {
   powered_ = true;
   step_ = 0;
 }
 
-void Eeprom28Model::PowerOff(int64_t now) {
+void Eeprom28Model::PowerOff(const BoardLines&, int64_t now) {
   Settle(now);
   if (busy_ || loading_) Note("supply removed during a write cycle: the bytes are lost");
   busy_ = loading_ = false;
@@ -195,7 +195,7 @@ std::unique_ptr<Eeprom28Model> MakeEeprom28(int32_t deviceType, int32_t tag) {
     p.softwareProtection = i.type == 7;
     p.timing.tWC.maxUs = i.twcUs;
     p.timing.tWP.minUs = i.twpUs;
-    const int bits = std::countr_zero(i.size);
+    const int bits = BitsFor(i.size);
     p.wiring = AddressWiring::Identity(bits);
     // Pin 1 of the 28-pin 28C256 (A14) sits where the socket has A15.
     if (i.a14FromBit15) p.wiring.Route(14, 15);

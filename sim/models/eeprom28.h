@@ -45,16 +45,17 @@ struct EepromPart {
   AddressWiring wiring = AddressWiring::Identity(13);
 };
 
-class Eeprom28Model final : public ChipModel {
+class Eeprom28Model : public ChipModel {
  public:
   explicit Eeprom28Model(EepromPart part);
 
-  void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
+  void PowerOff(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return part_.name; }
+  int AddressBits() const override { return part_.wiring.RegisterBits(BitsFor(part_.size)); }
 
   const EepromPart& Part() const { return part_; }
 
@@ -74,7 +75,7 @@ class Eeprom28Model final : public ChipModel {
   int IgnoredWrites() const { return ignored_; }
 
  private:
-  uint32_t Address(const BoardLines& l) const { return part_.wiring.Map(l.address) & (part_.size - 1); }
+  uint32_t Address(const BoardLines& l) const { return part_.wiring.Map(l.address) % part_.size; }
   void Settle(int64_t now);
   void StartCycle(int64_t at);
   void Commit();

@@ -14,9 +14,11 @@ void SramModel::SetStuckBit(uint32_t address, int bit, bool value) {
   val = value ? static_cast<uint8_t>(val | (1u << bit)) : static_cast<uint8_t>(val & ~(1u << bit));
 }
 
-void SramModel::PowerOn(int64_t) { powered_ = true; }
+int SramModel::AddressBits() const { return std::max(part_.cs2Bit + 1, part_.wiring.RegisterBits(BitsFor(part_.size))); }
 
-void SramModel::PowerOff(int64_t) {
+void SramModel::PowerOn(const BoardLines&, int64_t) { powered_ = true; }
+
+void SramModel::PowerOff(const BoardLines&, int64_t) {
   powered_ = false;
   if (!part_.nonVolatile) std::fill(mem_.begin(), mem_.end(), 0x00);
   strobe_ = false;

@@ -28,24 +28,29 @@ struct SramPart {
   SramTiming timing;
 };
 
-class SramModel final : public ChipModel {
+class SramModel : public ChipModel {
  public:
   explicit SramModel(uint32_t size, AddressWiring wiring = AddressWiring::Identity());
   explicit SramModel(SramPart part);
 
-  void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
+  void PowerOff(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return part_.name; }
+  // The highest register bit reaching the chip: its address pins or CS2.
+  int AddressBits() const override;
 
   // Fault knob: a data bit that always reads as value.
   void SetStuckBit(uint32_t address, int bit, bool value);
   uint64_t Writes() const { return writes_; }
 
  private:
-  uint32_t Address(const BoardLines& l) const { return part_.wiring.Map(l.address) % part_.size; }
+  // The chip's own address pins, then the size.
+  uint32_t Address(const BoardLines& l) const {
+    return (part_.wiring.Map(l.address) & ((1u << BitsFor(part_.size)) - 1)) % part_.size;
+  }
   bool Selected(const BoardLines& l) const { return part_.cs2Bit < 0 || ((l.address >> part_.cs2Bit) & 1u); }
   SramPart part_;
   std::vector<uint8_t> mem_;
