@@ -487,6 +487,14 @@ TEST(EepromCancel, EveryLongLoopStopsWithItsMessage) {
     EXPECT_LT(f.ui.pumps, c.pump + 3) << "stopped at once";
     f.ExpectClean();
   }
+  // A Cancel while the SRAM test writes stops the writing there, rather than
+  // surviving to the verify pass after the whole chip was written.
+  EeFixture f;
+  f.Choose("6116      2KB");
+  f.ui.cancelAtPump = 5;
+  f.Run(Command::Program);
+  EXPECT_EQ(f.ui.Last().text, "Anulowano wykonanie ");
+  EXPECT_LE(f.As<sim::SramModel>()->Writes(), 5u);
 }
 
 }  // namespace
