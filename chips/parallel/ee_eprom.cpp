@@ -234,12 +234,7 @@ void Mx26cProgram(Session& s) {
         return;
       }
     }
-    SetGauge(s, static_cast<int>(i));
-    if (Pump(s)) {
-      Message(s, T("Anulowano wykonanie "), kError);
-      s.OperationFailed = 1;
-      cancelled = true;
-    }
+    if (CancelledAt(s, i)) cancelled = true;
   }
   Mx26cReadMode(s, 500);
   if (!cancelled) {
@@ -253,12 +248,7 @@ void Mx26cProgram(Session& s) {
         same = false;
         break;
       }
-      SetGauge(s, static_cast<int>(i));
-      if (Pump(s)) {
-        Message(s, T("Anulowano wykonanie "), kError);
-        s.OperationFailed = 1;
-        same = false;
-      }
+      if (CancelledAt(s, i)) same = false;
     }
   }
   hw::PowerDown(s.hw);

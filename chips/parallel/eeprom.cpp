@@ -162,14 +162,6 @@ bool WriteByte(Session& s, ByteWrite& bw, uint32_t chipAddress, uint8_t d, Repor
   }
 }
 
-bool CancelledByUser(Session& s, uint32_t position) {
-  SetGauge(s, static_cast<int>(position));
-  if (!Pump(s)) return false;
-  Message(s, T("Anulowano wykonanie "), kError);
-  s.OperationFailed = 1;
-  return true;
-}
-
 }  // namespace
 
 uint8_t EepromWaitReady(Session& s, uint32_t address, uint8_t value) {
@@ -198,7 +190,7 @@ void EepromByteProgram(Session& s) {
                                 [&](uint8_t got) { ReportMismatch(s, i, offset, got); });
       if (!ok) break;
     }
-    if (CancelledByUser(s, i)) break;
+    if (CancelledAt(s, i)) break;
   }
   GenericVerifyAfterProgram(s);
   b.DeviceSize = b.FullDeviceSize;
@@ -217,7 +209,7 @@ void EepromSetFF(Session& s) {
   for (uint32_t a = 0; a < size; ++a) {
     if (!WriteByte(s, bw, AdapterAddress(s, a), 0xFF, [&](uint8_t got) { AbortWithMessage(s, MismatchText(a, got, 0xFF)); }))
       break;
-    if (CancelledByUser(s, a)) break;
+    if (CancelledAt(s, a)) break;
   }
   hw::PowerDown(s.hw);
 }
@@ -297,7 +289,7 @@ void At28PageProgram(Session& s) {
       if (!s.OperationFailed) break;
     }
     if (s.OperationFailed) break;
-    if (CancelledByUser(s, static_cast<uint32_t>(pageNumber))) break;
+    if (CancelledAt(s, static_cast<uint32_t>(pageNumber))) break;
     ++pageNumber;
   }
   if (s.OperationFailed) {

@@ -29,6 +29,14 @@ uint32_t OpenProgramRun(Session& s) {
   return count;
 }
 
+bool CancelledAt(Session& s, uint32_t position) {
+  SetGauge(s, static_cast<int>(position));
+  if (!Pump(s)) return false;
+  Message(s, T("Anulowano wykonanie "), kError);
+  s.OperationFailed = 1;
+  return true;
+}
+
 void GenericVerifyAfterProgram(Session& s) {
   if (!s.OperationFailed) {
     s.VerifyAfterProgram = true;

@@ -16,5 +16,8 @@ void GenericVerifyAfterProgram(Session& s);
 // The opening of a program run: a chip chosen, the offset confirmed, the
 // gauge shown. The bytes to program (RunCount), 0 when there is nothing to do.
 uint32_t OpenProgramRun(Session& s);
+// The gauge moved to position, then the user's Cancel: "Anulowano wykonanie "
+// as an error and true when it was pressed.
+bool CancelledAt(Session& s, uint32_t position);
 
 }  // namespace tilvar

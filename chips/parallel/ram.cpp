@@ -86,13 +86,6 @@ uint32_t SramAddress(const Session& s, uint32_t index) {
 
 namespace {
 
-bool Cancelled(Session& s) {
-  if (!Pump(s)) return false;
-  Message(s, T("Anulowano wykonanie "), kError);
-  s.OperationFailed = 1;
-  return true;
-}
-
 // Writes every byte of the buffer with a read-back, then verifies them all.
 void WriteAndVerify(Session& s) {
   ChipBuffer& b = s.buf;
@@ -119,9 +112,8 @@ void WriteAndVerify(Session& s) {
         return;
       }
     }
-    SetGauge(s, static_cast<int>(i));
     // Cancel here too: the verify's gauge would clear a request made now.
-    if (Cancelled(s)) return;
+    if (CancelledAt(s, i)) return;
   }
   Ctl(s, kC3, false);
   Ctl(s, kC1, false);
@@ -138,8 +130,7 @@ void WriteAndVerify(Session& s) {
         return;
       }
     }
-    SetGauge(s, static_cast<int>(i));
-    if (Cancelled(s)) return;
+    if (CancelledAt(s, i)) return;
   }
 }
 
@@ -198,8 +189,7 @@ void NvramProgram(Session& s) {
       t = std::min(t + 5, 100);
     }
     if (s.OperationFailed) break;
-    SetGauge(s, static_cast<int>(i));
-    if (Cancelled(s)) break;
+    if (CancelledAt(s, i)) break;
   }
   GenericVerifyAfterProgram(s);
   b.DeviceSize = b.FullDeviceSize;

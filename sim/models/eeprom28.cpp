@@ -26,14 +26,7 @@ void Eeprom28Model::PowerOff(const BoardLines&, int64_t now) {
   step_ = 0;
 }
 
-uint8_t Eeprom28Model::ArrayRead(uint32_t a) const {
-  uint8_t v = mem_[a];
-  if (!stuck_.empty()) {
-    auto it = stuck_.find(a);
-    if (it != stuck_.end()) v = static_cast<uint8_t>((v & ~it->second.first) | (it->second.second & it->second.first));
-  }
-  return v;
-}
+uint8_t Eeprom28Model::ArrayRead(uint32_t a) const { return stuck_.Read(a, mem_[a]); }
 
 void Eeprom28Model::StartCycle(int64_t at) {
   loading_ = false;

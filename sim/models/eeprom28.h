@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "sim/chip_model.h"
+#include "sim/models/stuck_bits.h"
 #include "sim/wiring.h"
 
 namespace tilvar::sim {
@@ -60,7 +61,7 @@ class Eeprom28Model : public ChipModel {
   const EepromPart& Part() const { return part_; }
 
   // Fault knobs.
-  void SetStuckBits(uint32_t address, uint8_t mask, uint8_t value) { stuck_[address] = {mask, value}; }
+  void SetStuckBits(uint32_t address, uint8_t mask, uint8_t value) { stuck_.Set(address, mask, value); }
   // The cell takes its data only on the n-th write cycle that includes it.
   void SetWritesNeeded(uint32_t address, int n) { need_[address] = n; }
   void SetNeverPrograms(uint32_t address) { need_[address] = -1; }
@@ -107,7 +108,7 @@ class Eeprom28Model : public ChipModel {
   bool protected_ = false;
   int step_ = 0;
 
-  std::map<uint32_t, std::pair<uint8_t, uint8_t>> stuck_;
+  StuckBits stuck_;
   std::unordered_map<uint32_t, int> need_;
   bool neverEnds_ = false;
   int cycles_ = 0;

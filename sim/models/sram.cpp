@@ -8,11 +8,7 @@ SramModel::SramModel(uint32_t size, AddressWiring wiring) : SramModel(SramPart{"
 
 SramModel::SramModel(SramPart part) : part_(std::move(part)), mem_(part_.size, 0x00) {}
 
-void SramModel::SetStuckBit(uint32_t address, int bit, bool value) {
-  auto& [mask, val] = stuck_[address % part_.size];
-  mask = static_cast<uint8_t>(mask | (1u << bit));
-  val = value ? static_cast<uint8_t>(val | (1u << bit)) : static_cast<uint8_t>(val & ~(1u << bit));
-}
+void SramModel::SetStuckBit(uint32_t address, int bit, bool value) { stuck_.SetBit(address % part_.size, bit, value); }
 
 int SramModel::AddressBits() const { return std::max(part_.cs2Bit + 1, part_.wiring.RegisterBits(BitsFor(part_.size))); }
 
@@ -42,12 +38,7 @@ void SramModel::Lines(const BoardLines& l, int64_t now) {
 int SramModel::Bus(const BoardLines& l, int64_t) {
   if (!powered_ || l.busMode() || !Selected(l)) return -1;
   const uint32_t a = Address(l);
-  uint8_t v = mem_[a];
-  if (!stuck_.empty()) {
-    auto it = stuck_.find(a);
-    if (it != stuck_.end()) v = static_cast<uint8_t>((v & ~it->second.first) | it->second.second);
-  }
-  return v;
+  return stuck_.Read(a, mem_[a]);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/chip_model.h"
+#include "sim/models/stuck_bits.h"
 #include "sim/wiring.h"
 
 namespace tilvar::sim {
@@ -57,7 +58,7 @@ class SramModel : public ChipModel {
   bool powered_ = false;
   bool strobe_ = false;
   int64_t strobeStart_ = 0;
-  std::map<uint32_t, std::pair<uint8_t, uint8_t>> stuck_;
+  StuckBits stuck_;
   uint64_t writes_ = 0;
 };
 
