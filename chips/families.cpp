@@ -8,6 +8,7 @@ namespace tilvar {
 Family UvEpromFamily();
 Family JedecFlashFamily();
 Family I2cFamily();
+Family Flash28Family();
 
 void RegisterFamilies() {
   static const bool done = [] {
@@ -15,6 +16,7 @@ void RegisterFamilies() {
     RegisterFamily(UvEpromFamily());
     RegisterFamily(JedecFlashFamily());
     RegisterFamily(I2cFamily());
+    RegisterFamily(Flash28Family());
     return true;
   }();
   (void)done;

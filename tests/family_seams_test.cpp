@@ -90,8 +90,8 @@ std::string LeafName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
 
 TEST(FamilySeams, BuiltLeavesCount) {
-  // UV EPROM, JEDEC flash and I2C: each new family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 103u);
+  // UV EPROM, JEDEC flash, I2C, 12 V and Intel flash: each new family adds its leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 142u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded

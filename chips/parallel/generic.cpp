@@ -19,6 +19,12 @@ void GenericRead(Session& s) {
 
 void GenericVerify(Session& s) { VerifyRun(s, false); }
 
+void VerifyAfterProgramRun(Session& s) {
+  s.VerifyAfterProgram = true;
+  GenericVerify(s);
+  if (!s.OperationFailed) Message(s, "Zaprogramowano OK  ", kSuccess);
+}
+
 void GenericBlankCheck(Session& s) {
   ChipBuffer& b = s.buf;
   SetProcessGauge(s, "Test czy układ pusty    ", static_cast<int>(b.DeviceSize), GaugeColour::White);
