@@ -62,7 +62,7 @@ void CommandFlash::Lines(const BoardLines& l, int64_t now) {
   } else if (we_ && !we && powered_) {
     if (l.busMode()) {
       if (tWP_) Check(*tWP_, now - weFall_, "a write pulse");
-      if (recordWrites_) writes_.emplace_back(weAddress_, l.data);
+      if (recordWrites_) writes_.push_back({weAddress_, l.data, now});
       Write(weAddress_, l.data, now);
     } else {
       Note("write strobe with the outputs enabled ignored");

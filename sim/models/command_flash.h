@@ -42,8 +42,13 @@ class CommandFlash : public ChipModel {
   void SetVppLow(bool on) { vppLow_ = on; }
   // The chip never ends a self-timed operation.
   void SetNeverReady(bool on) { neverReady_ = on; }
-  // Writes the chip accepted (command or data cycles), for register checks.
-  const std::vector<std::pair<uint32_t, uint8_t>>& Writes() const { return writes_; }
+  // Write cycles seen with the supply on (command or data), for register checks.
+  struct WriteCycle {
+    uint32_t address;
+    uint8_t data;
+    int64_t time;  // the /WE rising edge
+  };
+  const std::vector<WriteCycle>& Writes() const { return writes_; }
   void RecordWrites(bool on) { recordWrites_ = on; }
 
  protected:
@@ -89,7 +94,7 @@ class CommandFlash : public ChipModel {
   uint32_t stuckAddress_ = 0;
   uint8_t stuckMask_ = 0, stuckValue_ = 0;
   bool recordWrites_ = false;
-  std::vector<std::pair<uint32_t, uint8_t>> writes_;
+  std::vector<WriteCycle> writes_;
 };
 
 }  // namespace tilvar::sim
