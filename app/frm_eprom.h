@@ -28,6 +28,7 @@ class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -113,6 +114,8 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   void ToggleBoard();
   void PopupDeviceMenu(QPoint globalPos);
   void RenderPanel();
+  // "CFI Query": the captured CFI answer decoded into pCFI.
+  void ShowCfiPanel();
   // A family's tool run, in the frame of the commands.
   void RunTool(const Tool& tool) override;
 
@@ -196,6 +199,9 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QLabel* pTwpp = nullptr;
   QLabel* pTwcp = nullptr;
   QGroupBox* pIDcode = nullptr;
+  QPushButton* btnCFI = nullptr;
+  QGroupBox* pCFI = nullptr;
+  QTableWidget* sgCFI = nullptr;
   QGroupBox* pMoveAB = nullptr;
   QLineEdit* edAdrs_A = nullptr;
   QLineEdit* edAdrs_B = nullptr;

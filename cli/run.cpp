@@ -14,6 +14,7 @@
 #include "buffer/checksum.h"
 #include "cli/port_select.h"
 #include "chips/families.h"
+#include "chips/ident/cfi_decode.h"
 #include "cli/terminal_ui.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
@@ -366,6 +367,16 @@ std::string PadTo(const std::string& text, size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
+// The CFI answer the ID run captured, as the window's CFI panel shows it.
+void PrintCfi(const Session& s, TerminalUi& ui) {
+  const CfiGrid grid = DecodeCfi(s.cfi.CfiData);
+  const auto line = [&ui](const std::array<std::string, kCfiGridColumns>& row) {
+    ui.Print(PadTo(row[0], 62) + PadTo(row[1], 7) + PadTo(row[2], 6) + row[3]);
+  };
+  line(grid[0]);
+  for (const auto& row : CfiRows(grid)) line(row);
+}
+
 int RunDevices(const Invocation& inv, TerminalUi& ui) {
   const Catalogue& c = Catalogue::Get();
   const auto list = c.Search(inv.text);
@@ -488,7 +499,10 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
     if (int code = Save(s, inv.file, s.buf.DeviceSize, ui)) return code;
   }
-  if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
+  if (command == Command::GetId && ui.IdShown()) {
+    PrintIdPanel(ui.LastIdPanel(), ui);
+    if (ui.LastIdPanel().btnCFIVisible) PrintCfi(s, ui);
+  }
   return kExitOk;
 }
 

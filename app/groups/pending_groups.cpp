@@ -19,21 +19,6 @@ namespace tilvar::gui {
 
 namespace {
 
-void BuildF28Group(FamilyGroupHost& host) {
-  QGroupBox* g = host.AddGroup("pF28Settings", U(T(" Ustawienia 28F0x0... ")));
-  auto* fastErase = new QCheckBox(U(T("Szybkie kasowanie")), g);
-  fastErase->setObjectName("cb28FastErase");
-  QObject::connect(fastErase, &QCheckBox::clicked, g, [&host](bool on) {
-    Session& s = host.session();
-    s.controls.cb28FastErase = on;
-    s.profile.QuickErase = on;
-    RefreshSelectionDump(s);
-    host.Render();
-  });
-  g->layout()->addWidget(fastErase);
-  host.OnRender([fastErase](const Session& s) { fastErase->setChecked(s.controls.cb28FastErase); });
-}
-
 void BuildSectorWriteGroup(FamilyGroupHost& host) {
   QGroupBox* g = host.AddGroup("p29CxxxSetting", U(" AT29Cxxx "));
   auto* size = new QComboBox(g);
@@ -91,13 +76,11 @@ void BuildFirmwareHubGroup(FamilyGroupHost& host) {
 }  // namespace
 
 void BuildPendingGroups(FamilyGroupHost& host) {
-  BuildF28Group(host);
   BuildSectorWriteGroup(host);
   BuildMcs51Group(host);
   host.AddGroup("p25CxxxSetting", U(T(" Ustawienia SPI (25Cxxx) ")));
   host.AddGroup("pAVRsetting", U(" AVR "));
   host.AddGroup("pPICSettings", U(" PIC "));
-  host.AddGroup("p28Fx00setting", U(" 28Fx00 "));
   BuildFirmwareHubGroup(host);
 }
 
