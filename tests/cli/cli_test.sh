@@ -185,6 +185,16 @@ case_sim_round_trip() {
   contains err.txt "Błąd w 0x001234"
 }
 
+# id prints the CFI rows when the chip answered the query, and not otherwise.
+case_cfi_id() {
+  run 0 --port sim id "39SF/49F040"
+  contains out.txt "Query-unique ASCII string - QRY -"
+  contains out.txt "Number of Erase Block Regions within device"
+  run 0 --port sim id 28F010
+  contains out.txt " 0x89"
+  if grep -qF "Query-unique" out.txt; then fail "a chip without CFI printed CFI rows"; fi
+}
+
 case_offset_question() {
   make_data
   run 2 --port sim --sim-image chip.img --offset 100 verify 27C256 data.bin
