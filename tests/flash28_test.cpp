@@ -341,9 +341,12 @@ TEST(Flash28, IntelStatusErrors) {
     m->SetEraseMicroseconds(5000);
     c.knob(*m);
     f.LoadPattern(0x40);
+    const double start = f.clock.Seconds();
     RunCommand(f.s, c.command);
     f.Expect(c.text, c.kind);
     EXPECT_EQ(f.s.OperationFailed, c.kind == kError ? 1 : 0);
+    // A chip that never gets ready is given up soon after the sheet's worst case.
+    EXPECT_LT(f.clock.Seconds() - start, 1.0);
     if (c.kind == kSuccess) {
       EXPECT_TRUE(f.ChipHolds(0x40));
     }
