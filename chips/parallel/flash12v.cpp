@@ -48,24 +48,30 @@ void VerifyPass(Session& s) {
   Message(s, T("Weryfikacja OK    "), kSuccess);
 }
 
-// The quick-pulse write of one byte: 0x40, the data, the program operation
-// (w), 0xC0 program verify, the read-back.
-uint8_t QuickPulseAttempt(Session& s, uint32_t a, uint8_t d, int32_t p, int32_t w) {
+// One byte written after its command (0x40 quick-pulse, 0x50 embedded): the
+// program time w, for the quick-pulse parts ended by 0xC0 program verify and
+// another w, then the read-back.
+uint8_t WriteAttempt(Session& s, uint8_t command, bool programVerify, uint32_t a, uint8_t d, int32_t p, int32_t w) {
   Strobe(s, false);
   hw::ShiftAddress(s.hw, a);
   BusMode(s);
   Wait(s, 5);
-  Command(s, 0x40, 10, p);
+  Command(s, command, 10, p);
   Wait(s, 10);
   PutData(s, d);
   hw::StrobePulse(s.hw, p);
   Wait(s, w);
-  Command(s, 0xC0, 15, p);
-  Wait(s, w);
+  if (programVerify) {
+    Command(s, 0xC0, 15, p);
+    Wait(s, w);
+  }
   PutData(s, 0);
   SerialMode(s);
   Wait(s, 10);
   return hw::ReadDataByte(s.hw);
+}
+uint8_t QuickPulseAttempt(Session& s, uint32_t a, uint8_t d, int32_t p, int32_t w) {
+  return WriteAttempt(s, 0x40, true, a, d, p, w);
 }
 
 constexpr Retry kQuickPulseRetry{26, 0, 20, kNoLimit};
@@ -118,19 +124,7 @@ void EmbeddedProgram(Session& s) {
   OpenVpp(s);
   // The chip times its own program pulses: a fixed strobe, a wait from 50 up.
   const RunEnd end = ProgramLoop(s, {26, 0, 20, kNoLimit, 10, 50}, [&s](uint32_t a, uint8_t d, int32_t p, int32_t w) {
-    Strobe(s, false);
-    hw::ShiftAddress(s.hw, a);
-    BusMode(s);
-    Wait(s, 5);
-    Command(s, 0x50, 10, p);
-    Wait(s, 10);
-    PutData(s, d);
-    hw::StrobePulse(s.hw, p);
-    Wait(s, w);
-    PutData(s, 0);
-    SerialMode(s);
-    Wait(s, 10);
-    return hw::ReadDataByte(s.hw);
+    return WriteAttempt(s, 0x50, false, a, d, p, w);
   });
   if (end != RunEnd::Mismatch) {
     Vpp(s, false);

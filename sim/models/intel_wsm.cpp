@@ -33,7 +33,8 @@ void IntelWsmModel::Reset(int64_t) {
   sr_ = 0x80;
 }
 
-void IntelWsmModel::VppChanged(bool on, int64_t) {
+void IntelWsmModel::VppChanged(bool on, int64_t now) {
+  if (on) vppSince_ = now;
   if (on || busy_ == Busy::None) return;
   // Vpp lost mid-operation: the state machine aborts and says why.
   sr_ |= static_cast<uint8_t>(0x08 | (busy_ == Busy::Program ? 0x10 : 0x20));
@@ -77,6 +78,7 @@ void IntelWsmModel::Write(uint32_t a, uint8_t d, int64_t now) {
       sr_ |= static_cast<uint8_t>(0x08 | (program ? 0x10 : 0x20));
       return;
     }
+    Check(kTVPWH, now - vppSince_, program ? "a program data write" : "an erase confirm");
     int& errors = program ? programErrors_ : eraseErrors_;
     busyFails_ = errors != 0;
     if (errors > 0) --errors;

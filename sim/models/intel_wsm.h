@@ -78,6 +78,7 @@ class IntelWsmModel final : public CommandFlash {
   int programErrors_ = 0, eraseErrors_ = 0;
   bool jumper_ = true;
   double eraseUs_ = 0;
+  int64_t vppSince_ = -1;  // when 12 V last reached Vpp
   std::vector<int> blockErases_;
   int programOps_ = 0, eraseCommands_ = 0;
 };
