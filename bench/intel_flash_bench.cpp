@@ -23,7 +23,7 @@ void BM_Erase_Program_Verify_i28F160B(benchmark::State& state) {
   int blocks = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto f = std::make_unique<test::BoardFixture>();
+    auto f = std::make_unique<test::BoardSession>();
     hw::PowerDown(f->s.hw);
     i28Fx00_Click(f->s, {"i28F160 - B", 108, ""});
     auto chip = sim::MakeIntelWsm(108, f->s.buf.DeviceSize);

@@ -10,6 +10,7 @@ Family JedecFlashFamily();
 Family I2cFamily();
 Family McuFamily();
 Family Flash28Family();
+Family PicFamily();
 
 void RegisterFamilies() {
   static const bool done = [] {
@@ -19,6 +20,7 @@ void RegisterFamilies() {
     RegisterFamily(I2cFamily());
     RegisterFamily(McuFamily());
     RegisterFamily(Flash28Family());
+    RegisterFamily(PicFamily());
     return true;
   }();
   (void)done;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/ui.h"
 
@@ -22,8 +23,9 @@ class TerminalUi final : public Ui {
 
   explicit TerminalUi(Options options, std::FILE* out = stdout, std::FILE* err = stderr);
 
-  // Ctrl-C sets a flag that ProcessMessages copies into the session's cancel
-  // flag; a second Ctrl-C ends the program at once.
+  // Ctrl-C, SIGTERM, SIGHUP and SIGPIPE set a flag that ProcessMessages
+  // copies into the session's cancel flag; a second Ctrl-C (SIGTERM, SIGHUP)
+  // switches the port off and ends the program at once.
   static void InstallInterruptHandler();
   static bool Interrupted();
 
@@ -39,6 +41,8 @@ class TerminalUi final : public Ui {
   const std::string& RefusedQuestion() const { return refusedQuestion_; }
   bool IdShown() const { return idShown_; }
   const IdPanel& LastIdPanel() const { return idPanel_; }
+  bool PicIdShown() const { return picIdShown_; }
+  const PicIdPanel& LastPicIdPanel() const { return picIdPanel_; }
   void ResetCounters() { errors_ = 0; }
   // Nothing printed while on (a run the user did not ask to see); returns
   // the previous state.
@@ -69,6 +73,10 @@ class TerminalUi final : public Ui {
   bool OkCancelBox(const std::string& text) override;
   void SetTitle(const std::string&) override {}
   void ShowIdPanel(const IdPanel& panel) override;
+  void ShowPicIdPanel(const PicIdPanel& panel) override {
+    picIdPanel_ = panel;
+    picIdShown_ = true;
+  }
 
  private:
   // Asks text with the given answers; true for the first. Without a terminal
@@ -91,9 +99,12 @@ class TerminalUi final : public Ui {
   std::map<std::string, bool> answered_;  // AskAhead's answers by question
   bool idShown_ = false;
   IdPanel idPanel_;
+  bool picIdShown_ = false;
+  PicIdPanel picIdPanel_;
 
   long pumps_ = 0;
   long interruptAtPump_ = -1;
+  std::vector<int> selfSignals_;
 
   // Progress bar.
   bool barVisible_ = false;

@@ -34,7 +34,7 @@ struct FlashFixture : test::BoardFixture {
     const int index = Catalogue::Get().Find(caption).index;
     EXPECT_TRUE(ChooseLeaf(s, index)) << caption;
     if (fitted) {
-      auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+      auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, caption});
       chip = dynamic_cast<sim::CommandFlash*>(m.get());
       Fit(std::move(m));
     }

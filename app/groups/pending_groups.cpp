@@ -57,7 +57,6 @@ void BuildFirmwareHubGroup(FamilyGroupHost& host) {
 void BuildPendingGroups(FamilyGroupHost& host) {
   BuildSectorWriteGroup(host);
   host.AddGroup("p25CxxxSetting", U(T(" Ustawienia SPI (25Cxxx) ")));
-  host.AddGroup("pPICSettings", U(" PIC "));
   BuildFirmwareHubGroup(host);
 }
 

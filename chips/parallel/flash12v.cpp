@@ -29,8 +29,9 @@ void Command(Session& s, uint8_t command, int32_t before, int32_t width) {
 const char* Cancelled() { return T("Anulowano wykonanie "); }
 
 // The own verify pass of the 28F, Am28FxxxA and MX28F program runs: one read
-// per index against the buffer; progress, messages and Cancel per byte.
-void VerifyPass(Session& s) {
+// per index against the buffer; progress, messages and Cancel per byte. True
+// when every byte matched.
+bool VerifyPass(Session& s) {
   ChipBuffer& b = s.buf;
   const uint32_t count = RunCount(b);
   SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(count) - 1, GaugeColour::Green);
@@ -41,11 +42,11 @@ void VerifyPass(Session& s) {
     if (r != b[i]) {
       ReportMismatch(s, i, b.BufferOffset, r);
       s.OperationFailed = 1;
-      return;
+      return false;
     }
-    if (AfterIndex(s, i)) return;
+    if (AfterIndex(s, i)) return false;
   }
-  Message(s, T("Weryfikacja OK    "), kSuccess);
+  return true;
 }
 
 // One byte written after its command (0x40 quick-pulse, 0x50 embedded): the
@@ -100,11 +101,12 @@ bool PreProgram(Session& s) {
 }
 
 // After a program loop: the verify unless it failed or was cancelled, the
-// loaded length back, the board off.
+// loaded length back, the board off, and only then the success message.
 void CloseProgramRun(Session& s, RunEnd end, uint32_t saved) {
-  if (end == RunEnd::Done) VerifyPass(s);
+  const bool verified = end == RunEnd::Done && VerifyPass(s);
   s.buf.DataLength = saved;
   hw::PowerDown(s.hw);
+  if (verified) Message(s, T("Weryfikacja OK    "), kSuccess);
 }
 
 void QuickPulseProgram(Session& s) {
@@ -157,6 +159,7 @@ void QuickPulseErase(Session& s) {
     s.OperationFailed = 1;
   };
   bool pulse = true;
+  bool erased = false;
   for (;;) {
     if (pulse) {
       BusMode(s);
@@ -187,7 +190,7 @@ void QuickPulseErase(Session& s) {
         pulse = false;
         continue;
       }
-      Message(s, T("Kasowanie OK   "), kSuccess);
+      erased = true;
       break;
     }
     if (k > 1000) {
@@ -204,38 +207,33 @@ void QuickPulseErase(Session& s) {
   }
   Vpp(s, false);
   hw::PowerDown(s.hw);
+  if (erased) Message(s, T("Kasowanie OK   "), kSuccess);
 }
 
 // Polls DQ7 every 10000 ticks up to `polls` times after a self-timed chip
-// erase. A time-out is an error: the chip is not erased.
-void PollDq7(Session& s, int polls, int32_t settle, bool showBeforeRead, const char* done, const char* timeout) {
-  bool ended = false;
+// erase. A time-out is an error: the chip is not erased. True when the chip
+// finished (its message is the caller's, after the power-down).
+bool PollDq7(Session& s, int polls, int32_t settle, bool showBeforeRead, const char* timeout) {
   for (int k = 0; k < polls; ++k) {
     SetGauge(s, k);
     if (Pump(s)) {
       Message(s, Cancelled(), kError);
       s.OperationFailed = 1;
-      ended = true;
-      break;
+      return false;
     }
     Wait(s, 10000);
-    if (showBeforeRead) s.ui.SetPeakText(Peak::Loop, Format(" %0.1f sek", k * 0.01));
+    if (showBeforeRead) s.ui.SetPeakText(Peak::Loop, Format(T(" %.1f sek"), k * 0.01));
     SerialMode(s);
     Wait(s, settle);
     const uint8_t b = hw::ReadDataByte(s.hw);
     BusMode(s);
     Wait(s, settle);
-    if (b & 0x80) {
-      Message(s, done, kSuccess);
-      ended = true;
-      break;
-    }
-    if (!showBeforeRead) s.ui.SetPeakText(Peak::Loop, Format(" %0.1f sek", k * 0.01));
+    if (b & 0x80) return true;
+    if (!showBeforeRead) s.ui.SetPeakText(Peak::Loop, Format(T(" %.1f sek"), k * 0.01));
   }
-  if (!ended) {
-    s.OperationFailed = 1;
-    Message(s, timeout, kError);
-  }
+  s.OperationFailed = 1;
+  Message(s, timeout, kError);
+  return false;
 }
 
 void EmbeddedErase(Session& s) {
@@ -251,9 +249,10 @@ void EmbeddedErase(Session& s) {
   Command(s, 0x30, 10, 8);
   Wait(s, 200);
   BusMode(s);
-  PollDq7(s, 2000, 10, false, T("Skasowano układ-kontrola DQ7"), T("Błąd (zły czas kasowania) "));
+  const bool erased = PollDq7(s, 2000, 10, false, T("Błąd (zły czas kasowania) "));
   Vpp(s, false);
   hw::PowerDown(s.hw);
+  if (erased) Message(s, T("Skasowano układ-kontrola DQ7"), kSuccess);
 }
 
 }  // namespace
@@ -431,10 +430,11 @@ void Mx28Erase(Session& s) {
   Wait(s, 30);
   Command(s, 0x30, 30, 15);
   Wait(s, 1000);
-  PollDq7(s, 1000, 20, true, T("Skasowano układ-kontrola DQ7     "), T("Błąd !!!   "));
+  const bool erased = PollDq7(s, 1000, 20, true, T("Błąd !!!   "));
   Vpp(s, false);
   Wait(s, 1000);
   hw::PowerDown(s.hw);
+  if (erased) Message(s, T("Skasowano układ-kontrola DQ7     "), kSuccess);
 }
 
 // ---------------------------------------------------------------------------
@@ -499,9 +499,7 @@ void Sst28Program(Session& s) {
     SerialMode(s);
     return hw::ReadDataByte(s.hw);
   });
-  if (end == RunEnd::Done) VerifyAfterProgramRun(s);
-  s.buf.DataLength = saved;
-  hw::PowerDown(s.hw);
+  FinishProgram(s, end, saved);
 }
 
 void Sst28ChipErase(Session& s) {
@@ -525,9 +523,9 @@ void Sst28ChipErase(Session& s) {
     }
     Wait(s, 20000);
   }
-  if (!cancelled) Message(s, T("Kasowanie OK   "), kSuccess);
   hw::PowerDown(s.hw);
   SerialShutdown(s.hw);
+  if (!cancelled) Message(s, T("Kasowanie OK   "), kSuccess);
 }
 
 void Sst28SectorErase(Session& s) {
@@ -560,8 +558,8 @@ void Sst28SectorErase(Session& s) {
       break;
     }
   }
-  if (!cancelled) Message(s, T("Sektor skasowany OK       "), kSuccess);
   hw::PowerDown(s.hw);
+  if (!cancelled) Message(s, T("Sektor skasowany OK       "), kSuccess);
 }
 
 void Sst28Id(Session& s) {

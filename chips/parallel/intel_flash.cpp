@@ -244,9 +244,7 @@ void IntelProgram(Session& s) {
   }
   Vpp(s, false);
   Wait(s, 1000);
-  if (!s.OperationFailed) VerifyAfterProgramRun(s);
-  b.DataLength = saved;
-  hw::PowerDown(s.hw);
+  FinishProgram(s, s.OperationFailed ? RunEnd::Mismatch : RunEnd::Done, saved);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/run_range.h"
 #include "core/selection.h"
 #include "hw/bus.h"
+#include "i18n/tr.h"
 
 namespace tilvar::parallel {
 
@@ -31,7 +32,7 @@ inline uint32_t AdapterAddress(const Session& s, uint32_t address) {
 
 // The title after a read: prefix, device, " Bufor".
 inline void ShowReadTitle(Session& s) {
-  s.controls.title = std::string(kTitlePrefix) + s.controls.edDevice + " Bufor";
+  s.controls.title = std::string(kTitlePrefix) + s.controls.edDevice + T(" Bufor");
   s.ui.SetTitle(s.controls.title);
 }
 
@@ -108,7 +109,7 @@ void CheckBytes(Session& s, uint64_t last, Want want, Read read, Report report) 
     }
     SetGauge(s, static_cast<int>(i));
     if (Pump(s)) {
-      Message(s, "Anulowano wykonanie ", kError);
+      Message(s, T("Anulowano wykonanie "), kError);
       s.OperationFailed = 1;
       return;
     }
@@ -127,7 +128,7 @@ inline bool OpenProgramRun(Session& s, uint32_t& saved) {
   if (b.DeviceSize == 0) return false;
   if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
   if (RunCount(b) == 0) return false;
-  SetProcessGauge(s, "Programowanie...", static_cast<int>(RunCount(b)) - 1, GaugeColour::Red);
+  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(RunCount(b)) - 1, GaugeColour::Red);
   return true;
 }
 
@@ -135,7 +136,7 @@ inline bool OpenProgramRun(Session& s, uint32_t& saved) {
 inline bool AfterIndex(Session& s, uint32_t i) {
   SetGauge(s, static_cast<int>(i));
   if (!Pump(s)) return false;
-  Message(s, "Anulowano wykonanie ", kError);
+  Message(s, T("Anulowano wykonanie "), kError);
   s.OperationFailed = 1;
   return true;
 }
@@ -194,6 +195,11 @@ RunEnd ProgramLoop(Session& s, const Retry& retry, Attempt attempt, bool progres
       s, RunCount(b), b.BufferOffset, true, progressOnSkip, retry, [&b](uint32_t i) { return b[i]; }, attempt,
       [&s, &b](uint32_t i, uint8_t r) { ReportMismatch(s, i, b.BufferOffset, r); });
 }
+
+// The end of every program run: the verify of a complete run, DataLength
+// back, the power-down, and only then the success message (the user may take
+// the chip out once it shows).
+void FinishProgram(Session& s, RunEnd end, uint32_t saved);
 
 // The CFI answer into CfiData entries 0x10 to 0x7F: entry e read at chip
 // address start + (e - 0x10) x step, each with a bus-mode blip before it.

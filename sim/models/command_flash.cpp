@@ -13,31 +13,19 @@ CommandFlash::CommandFlash(std::string name, uint32_t size, bool hasVpp)
       hasVpp_(hasVpp),
       wiring_(AddressWiring::Identity(std::countr_zero(size))) {}
 
-double CommandFlash::Us(int64_t ticks) { return static_cast<double>(ticks) * hw::kTickSeconds * 1e6; }
-int64_t CommandFlash::Ticks(double us) { return static_cast<int64_t>(std::ceil(us / (hw::kTickSeconds * 1e6))); }
-
-bool CommandFlash::Check(const FlashTiming& t, int64_t ticks, const char* event) {
-  const double us = Us(ticks);
-  if ((t.minUs > 0 && us < t.minUs) || (t.maxUs > 0 && us > t.maxUs)) {
-    Violation(std::string(t.name) + " " + std::to_string(us) + " us at " + event);
-    return false;
-  }
-  return true;
-}
-
 uint8_t CommandFlash::ArrayRead(uint32_t a) const {
   uint8_t v = mem_[a & Mask()];
   if ((a & Mask()) == stuckAddress_ && stuckMask_) v = static_cast<uint8_t>((v & ~stuckMask_) | (stuckValue_ & stuckMask_));
   return v;
 }
 
-void CommandFlash::PowerOn(int64_t now) {
+void CommandFlash::PowerOn(const BoardLines&, int64_t now) {
   powered_ = true;
   bus_ = true;
   Reset(now);
 }
 
-void CommandFlash::PowerOff(int64_t now) {
+void CommandFlash::PowerOff(const BoardLines&, int64_t now) {
   Settle(now);
   if (vpp_) VppChanged(false, now);
   vpp_ = false;
@@ -61,7 +49,7 @@ void CommandFlash::Lines(const BoardLines& l, int64_t now) {
     weAddress_ = wiring_.Map(l.address) & Mask();
   } else if (we_ && !we && powered_) {
     if (l.busMode()) {
-      if (tWP_) Check(*tWP_, now - weFall_, "a write pulse");
+      if (tWP_) CheckTime(*tWP_, now - weFall_, "a write pulse");
       if (recordWrites_) writes_.push_back({weAddress_, l.data, now});
       Write(weAddress_, l.data, now);
     } else {

@@ -15,24 +15,17 @@
 
 namespace tilvar::sim {
 
-// One data-sheet time under the sheet's own parameter name, in microseconds
-// (0 = no limit that side).
-struct FlashTiming {
-  const char* name;
-  double minUs = 0;
-  double maxUs = 0;
-};
-
 class CommandFlash : public ChipModel {
  public:
   CommandFlash(std::string name, uint32_t size, bool hasVpp);
 
-  void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
+  void PowerOff(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return name_; }
+  int AddressBits() const override { return BitsFor(static_cast<uint32_t>(mem_.size())); }
 
   // Fault knobs every part has.
   void SetStuckBits(uint32_t address, uint8_t mask, uint8_t value) {
@@ -69,16 +62,12 @@ class CommandFlash : public ChipModel {
   bool Powered() const { return powered_; }
   uint32_t Mask() const { return static_cast<uint32_t>(mem_.size() - 1); }
   uint8_t ArrayRead(uint32_t a) const;
-  // A measured time against a limit; a violation naming the event when outside.
-  bool Check(const FlashTiming& t, int64_t ticks, const char* event);
-  static double Us(int64_t ticks);
-  static int64_t Ticks(double us);
 
   std::string name_;
   std::vector<uint8_t> mem_;
   bool hasVpp_;
   bool neverReady_ = false;
-  const FlashTiming* tWP_ = nullptr;  // the /WE pulse width limit, checked at every write
+  const TimingLimit* tWP_ = nullptr;  // the /WE pulse width limit, checked at every write
   int64_t weRise_ = -1;  // time of the last accepted write's /WE rising edge
 
  private:

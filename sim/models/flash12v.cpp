@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <limits>
 
+#include "sim/models/intel_wsm.h"
+
 namespace tilvar::sim {
 
 // 28F010 (Intel 290207), Am28F010A, MX28F1000P AC characteristics.
-const FlashTiming Flash12VModel::kTWP{"tWP", 0.04, 0};
-const FlashTiming Flash12VModel::kTWHWH1{"tWHWH1", 10, 0};
-const FlashTiming Flash12VModel::kTWHWH2{"tWHWH2", 9500, 0};
-const FlashTiming Flash12VModel::kTWHGL{"tWHGL", 6, 0};
-const FlashTiming Flash12VModel::kTVPEL{"tVPEL", 1, 0};
+const TimingLimit Flash12VModel::kTWP{"tWP", 0.04, 0};
+const TimingLimit Flash12VModel::kTWHWH1{"tWHWH1", 10, 0};
+const TimingLimit Flash12VModel::kTWHWH2{"tWHWH2", 9500, 0};
+const TimingLimit Flash12VModel::kTWHGL{"tWHGL", 6, 0};
+const TimingLimit Flash12VModel::kTVPEL{"tVPEL", 1, 0};
 
 namespace {
 // Self-timed operations of the embedded and automatic parts (typical times;
@@ -82,9 +84,9 @@ void Flash12VModel::EndOperation(int64_t now) {
   op_ = Op::None;
   const int64_t length = now - opStart_;
   if (op == Op::Program) {
-    if (Check(kTWHWH1, length, "the end of a program operation")) ProgramCell(opAddress_, opData_);
+    if (CheckTime(kTWHWH1, length, "the end of a program operation")) ProgramCell(opAddress_, opData_);
   } else if (op == Op::Erase) {
-    if (Check(kTWHWH2, length, "the end of an erase operation")) EraseArray();
+    if (CheckTime(kTWHWH2, length, "the end of an erase operation")) EraseArray();
   }
 }
 
@@ -107,7 +109,7 @@ void Flash12VModel::Write(uint32_t a, uint8_t d, int64_t now) {
     return;
   }
   if (firstWrite_) {
-    Check(kTVPEL, now - vppSince_, "the first write after Vpp on");
+    CheckTime(kTVPEL, now - vppSince_, "the first write after Vpp on");
     firstWrite_ = false;
   }
   const bool quick = part_.kind == Flash12VKind::QuickPulse;
@@ -125,7 +127,7 @@ void Flash12VModel::Write(uint32_t a, uint8_t d, int64_t now) {
     opAddress_ = a;
     opData_ = d;
     opStart_ = now;
-    busyUntil_ = now + Ticks(part_.kind == Flash12VKind::Embedded ? kEmbeddedProgramUs : kAutoProgramUs);
+    busyUntil_ = now + MicrosecondsToTicks(part_.kind == Flash12VKind::Embedded ? kEmbeddedProgramUs : kAutoProgramUs);
     mode_ = quick ? Mode::Array : Mode::Polling;
     return;
   }
@@ -134,7 +136,7 @@ void Flash12VModel::Write(uint32_t a, uint8_t d, int64_t now) {
     if (d == confirm) {
       op_ = Op::Erase;
       opStart_ = now;
-      busyUntil_ = now + Ticks(part_.kind == Flash12VKind::Embedded ? kEmbeddedEraseUs : kAutoEraseUs);
+      busyUntil_ = now + MicrosecondsToTicks(part_.kind == Flash12VKind::Embedded ? kEmbeddedEraseUs : kAutoEraseUs);
       mode_ = quick ? Mode::Array : Mode::Polling;
     }
     return;
@@ -179,7 +181,7 @@ void Flash12VModel::Write(uint32_t a, uint8_t d, int64_t now) {
 
 int Flash12VModel::Read(uint32_t a, int64_t now) {
   if (mode_ == Mode::ProgramVerify || mode_ == Mode::EraseVerify) {
-    Check(kTWHGL, now - weRise_, mode_ == Mode::ProgramVerify ? "a program-verify read" : "an erase-verify read");
+    CheckTime(kTWHGL, now - weRise_, mode_ == Mode::ProgramVerify ? "a program-verify read" : "an erase-verify read");
     return ArrayRead(verifyAddress_);
   }
   if (mode_ == Mode::Id) return (a & 1) ? part_.device : part_.maker;
@@ -193,10 +195,10 @@ int Flash12VModel::Read(uint32_t a, int64_t now) {
 
 // ---------------------------------------------------------------------------
 
-const FlashTiming Sst28Model::kTWP{"TWP", 0.04, 0};
-const FlashTiming Sst28Model::kTBP{"TBP", 0, 35};
-const FlashTiming Sst28Model::kTSE{"TSE", 0, 4000};
-const FlashTiming Sst28Model::kTSCE{"TSCE", 0, 20000};
+const TimingLimit Sst28Model::kTWP{"TWP", 0.04, 0};
+const TimingLimit Sst28Model::kTBP{"TBP", 0, 35};
+const TimingLimit Sst28Model::kTSE{"TSE", 0, 4000};
+const TimingLimit Sst28Model::kTSCE{"TSCE", 0, 20000};
 
 namespace {
 constexpr uint32_t kSdpSequence[7] = {0x1823, 0x1820, 0x1822, 0x0418, 0x041B, 0x0419, 0x041A};
@@ -267,15 +269,15 @@ void Sst28Model::Write(uint32_t a, uint8_t d, int64_t now) {
       busy_ = Busy::Program;
       busyAddress_ = a;
       busyData_ = d;
-      busyUntil_ = now + Ticks(kTBP.maxUs);
+      busyUntil_ = now + MicrosecondsToTicks(kTBP.maxUs);
     } else if (pending == Pending::SectorErase) {
       busy_ = Busy::Sector;
       busyAddress_ = a & ~0xFFu;
-      busyUntil_ = now + Ticks(kTSE.maxUs);
+      busyUntil_ = now + MicrosecondsToTicks(kTSE.maxUs);
       ++sectorErases_;
     } else {
       busy_ = Busy::Chip;
-      busyUntil_ = now + Ticks(kTSCE.maxUs);
+      busyUntil_ = now + MicrosecondsToTicks(kTSCE.maxUs);
       ++chipErases_;
     }
     mode_ = Mode::Array;
@@ -341,6 +343,11 @@ std::unique_ptr<ChipModel> MakeFlash12V(int32_t type, int32_t tag, uint32_t size
     return std::make_unique<Flash12VModel>(p);
   }
   return nullptr;
+}
+
+std::unique_ptr<ChipModel> MakeFlash28Chip(const ChipRequest& r) {
+  if (r.deviceType == 19) return MakeIntelWsm(r.deviceVariant, r.deviceSize);
+  return MakeFlash12V(r.deviceType, r.deviceVariant, r.deviceSize);
 }
 
 }  // namespace tilvar::sim

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "sim/factory.h"
 #include "sim/models/command_flash.h"
 
 namespace tilvar::sim {
@@ -38,11 +39,11 @@ class Flash12VModel final : public CommandFlash {
   explicit Flash12VModel(Flash12VPart part);
 
   // The data-sheet times checked (28F010, Am28F010A, MX28F1000P sheets).
-  static const FlashTiming kTWP;      // /WE pulse width
-  static const FlashTiming kTWHWH1;   // duration of a quick-pulse program operation
-  static const FlashTiming kTWHWH2;   // duration of a quick-pulse erase operation
-  static const FlashTiming kTWHGL;    // write recovery before a read (verify)
-  static const FlashTiming kTVPEL;    // Vpp set-up before the first write
+  static const TimingLimit kTWP;      // /WE pulse width
+  static const TimingLimit kTWHWH1;   // duration of a quick-pulse program operation
+  static const TimingLimit kTWHWH2;   // duration of a quick-pulse erase operation
+  static const TimingLimit kTWHGL;    // write recovery before a read (verify)
+  static const TimingLimit kTVPEL;    // Vpp set-up before the first write
 
   // Fault knobs.
   // The cell needs n program operations before its bits hold (0: never).
@@ -101,10 +102,10 @@ class Sst28Model final : public CommandFlash {
   explicit Sst28Model(Sst28Part part);
 
   // The data-sheet times (SST28SF040A sheet).
-  static const FlashTiming kTWP;   // /WE pulse width
-  static const FlashTiming kTBP;   // byte program
-  static const FlashTiming kTSE;   // sector erase
-  static const FlashTiming kTSCE;  // chip erase
+  static const TimingLimit kTWP;   // /WE pulse width
+  static const TimingLimit kTBP;   // byte program
+  static const TimingLimit kTSE;   // sector erase
+  static const TimingLimit kTSCE;  // chip erase
 
   bool Protected() const { return protected_; }
   int SectorErases() const { return sectorErases_; }
@@ -140,5 +141,8 @@ class Sst28Model final : public CommandFlash {
 
 // The part of a menu item of DeviceType 3, 25, 26 or 31 (and its Tag).
 std::unique_ptr<ChipModel> MakeFlash12V(int32_t deviceType, int32_t tag, uint32_t size);
+// The chip of a request of this family (DeviceType 3, 19, 25, 26, 31);
+// nullptr for another family's.
+std::unique_ptr<ChipModel> MakeFlash28Chip(const ChipRequest& request);
 
 }  // namespace tilvar::sim

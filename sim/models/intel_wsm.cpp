@@ -4,10 +4,10 @@
 
 namespace tilvar::sim {
 
-const FlashTiming IntelWsmModel::kTWP{"tWLWH", 0.05, 0};
-const FlashTiming IntelWsmModel::kTVPWH{"tVPWH", 0.1, 0};
-const FlashTiming IntelWsmModel::kTWHQV1{"tWHQV1", 9, 0};
-const FlashTiming IntelWsmModel::kTWHQV2{"tWHQV2", 1'000'000, 0};
+const TimingLimit IntelWsmModel::kTWP{"tWLWH", 0.05, 0};
+const TimingLimit IntelWsmModel::kTVPWH{"tVPWH", 0.1, 0};
+const TimingLimit IntelWsmModel::kTWHQV1{"tWHQV1", 9, 0};
+const TimingLimit IntelWsmModel::kTWHQV2{"tWHQV2", 1'000'000, 0};
 
 IntelWsmModel::IntelWsmModel(IntelWsmPart part)
     : CommandFlash(part.name, part.size, true), part_(std::move(part)) {
@@ -78,14 +78,14 @@ void IntelWsmModel::Write(uint32_t a, uint8_t d, int64_t now) {
       sr_ |= static_cast<uint8_t>(0x08 | (program ? 0x10 : 0x20));
       return;
     }
-    Check(kTVPWH, now - vppSince_, program ? "a program data write" : "an erase confirm");
+    CheckTime(kTVPWH, now - vppSince_, program ? "a program data write" : "an erase confirm");
     int& errors = program ? programErrors_ : eraseErrors_;
     busyFails_ = errors != 0;
     if (errors > 0) --errors;
     busy_ = program ? Busy::Program : Busy::Erase;
     busyAddress_ = a;
     busyData_ = d;
-    busyUntil_ = now + Ticks(program ? kTWHQV1.minUs : eraseUs_);
+    busyUntil_ = now + MicrosecondsToTicks(program ? kTWHQV1.minUs : eraseUs_);
     if (program) {
       ++programOps_;
     } else {

@@ -31,10 +31,10 @@ class IntelWsmModel final : public CommandFlash {
   explicit IntelWsmModel(IntelWsmPart part);
 
   // Data-sheet times (28F008SA, 28F400BX, 28F001BX AC characteristics).
-  static const FlashTiming kTWP;      // tWLWH, /WE pulse width
-  static const FlashTiming kTVPWH;    // Vpp set-up to /WE going high
-  static const FlashTiming kTWHQV1;   // byte program (typical, the busy time)
-  static const FlashTiming kTWHQV2;   // block erase (typical, the busy time)
+  static const TimingLimit kTWP;      // tWLWH, /WE pulse width
+  static const TimingLimit kTVPWH;    // Vpp set-up to /WE going high
+  static const TimingLimit kTWHQV1;   // byte program (typical, the busy time)
+  static const TimingLimit kTWHQV2;   // block erase (typical, the busy time)
 
   // Fault knobs. n program (erase) operations end with the error bit set; -1 always.
   void SetProgramErrors(int n) { programErrors_ = n; }

@@ -33,6 +33,7 @@
 #include "chips/ident/cfi_decode.h"
 #include "chips/ident/show_id.h"
 #include "core/catalogue.h"
+#include "support/leaves.h"
 #include "core/load_save.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
@@ -132,6 +133,7 @@ class GuiTest : public QObject {
   void redrawsKeepWhatTheUserSet();
   void picAndAvrShowTheWordGridAndTheirEeprom();
   void microcontrollerGroupsFollowTheChip();
+  void picSettingsEditTheConfigurationWord();
   void testPageButtonsDriveTheLines();
   void socketPlacesPinOne();
   void aboutBoxShowsTheVersion();
@@ -204,7 +206,7 @@ void GuiTest::choosingA27C256ShowsItsSwitchPattern() {
   QCOMPARE(win.find<QLineEdit>("edBuffer")->text(), QString(" 0x7FFF"));
   QCOMPARE(win.find<QTableView>("HexGrid")->model()->rowCount(), 0x8000 / 16);
   QCOMPARE(win.find<QLineEdit>("ed_eep")->text(), QString("0"));
-  QCOMPARE(win.find<QLineEdit>("ed_tWP")->text(), QString("140"));
+  QCOMPARE(win.find<QLineEdit>("ed_tWP")->text(), QString("119"));  // a 100 us Quick-Pulse pulse
 }
 
 void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
@@ -236,12 +238,7 @@ void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
 void GuiTest::leafOfAFamilyNotBuiltSaysSoInTheStatusLine() {
   Window win(data_.path());  // registers the families
   const Catalogue& c = Catalogue::Get();
-  int unbuilt = -1;
-  for (size_t i = 0; i < c.Entries().size() && unbuilt < 0; ++i) {
-    const MenuEntry& e = c.Entries()[i];
-    if (e.IsLeaf() && !e.Inert() && c.Reachable(static_cast<int>(i)) && !HandlerFunction(e.handler))
-      unbuilt = static_cast<int>(i);
-  }
+  const int unbuilt = test::FirstUnbuiltLeaf();
   if (unbuilt < 0) QSKIP("every family is built");
   win.w->ChangePort(TfrmEprom::kSimulatorPort);
   win.choose({"EPROM", "27Cxxx", "27C256"});
@@ -715,14 +712,14 @@ void GuiTest::redrawsKeepWhatTheUserSet() {
   Window win(data_.path());
   win.choose({"EPROM", "27Cxxx", "27C256"});
   auto* twp = win.find<QSlider>("tbTWP");
-  QCOMPARE(twp->maximum(), 1400);
-  twp->setValue(1200);
-  QCOMPARE(win.w->session().profile.ProgramPulseTicks, 1200);
-  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.2 mS"));
+  QCOMPARE(twp->maximum(), 1190);  // ten times the selection's tWP of 119
+  twp->setValue(1100);
+  QCOMPARE(win.w->session().profile.ProgramPulseTicks, 1100);
+  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.1 mS"));
   // A redraw that is no refresh (the move panel opening) keeps what the bar says.
   QTest::mouseClick(win.find<QToolButton>("sbMove"), Qt::LeftButton);
-  QCOMPARE(twp->value(), 1200);
-  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.2 mS"));
+  QCOMPARE(twp->value(), 1100);
+  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.1 mS"));
   // So does the MCS-51 lock mode the user picked.
   Session& s = win.w->session();
   s.profile.DeviceType = 10;
@@ -834,6 +831,33 @@ void GuiTest::microcontrollerGroupsFollowTheChip() {
   win.choose({"AVR", "AT90S8515   DIP40"});
   QVERIFY(!win.find<QCheckBox>("cbFbit1")->isEnabled());
   QCOMPARE(win.find<QLineEdit>("edEPRFuse")->text(), QString(" 0xFF"));
+}
+
+void GuiTest::picSettingsEditTheConfigurationWord() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  Session& s = win.w->session();
+  win.choose({"Mikroprocesor PIC", "PIC 16x84", "PIC 16F84"});
+  QVERIFY(win.find<QGroupBox>("pPICSettings")->isVisible());
+  auto* pwrte = win.find<QCheckBox>("cbPWRTE");
+  QVERIFY(pwrte->isVisible());
+  QVERIFY(!win.find<QCheckBox>("cbLVP")->isVisible());
+  QCOMPARE(win.find<QComboBox>("cbOSC")->count(), 4);
+  s.buf.SetWord(0x2007, 0x3FFF);
+  winstat(s);
+  QVERIFY(!pwrte->isChecked());
+  QTest::mouseClick(pwrte, Qt::LeftButton);
+  QCOMPARE(s.buf.Word(0x2007) & 0x8, 0);
+  QVERIFY(pwrte->isChecked());
+  // The ID run fills its panel.
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QVERIFY(win.find<QGroupBox>("pPICdeviceID")->isVisible());
+  QCOMPARE(win.find<QLineEdit>("edPICname")->text(), QString(" [ ???? ]"));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  // The PIC18F tab: named bits enabled, the others disabled.
+  QVERIFY(win.find<QCheckBox>("cbPIC18_0013")->isEnabled());
+  QVERIFY(!win.find<QCheckBox>("cbPIC18_0015")->isEnabled());
+  QCOMPARE(win.find<QCheckBox>("cbPIC18_0A15")->text(), QString("WRTD"));
 }
 
 void GuiTest::testPageButtonsDriveTheLines() {
