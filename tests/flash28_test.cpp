@@ -20,30 +20,15 @@
 #include "sim/models/flash12v.h"
 #include "sim/models/intel_wsm.h"
 #include "support/fixture.h"
+#include "support/leaf_fixture.h"
 
 namespace tilvar {
 namespace {
 
 // A leaf chosen from the device menu, with the chip the window would put in
 // the virtual socket for it.
-struct FlashFixture : test::BoardFixture {
-  sim::CommandFlash* chip = nullptr;
-
-  explicit FlashFixture(const std::string& caption, bool fitted = true) {
-    hw::PowerDown(s.hw);
-    const int index = Catalogue::Get().Find(caption).index;
-    EXPECT_TRUE(ChooseLeaf(s, index)) << caption;
-    if (fitted) {
-      auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, caption});
-      chip = dynamic_cast<sim::CommandFlash*>(m.get());
-      Fit(std::move(m));
-    }
-    board->ClearLogs();
-    ui.messages.clear();
-    ui.boxes.clear();
-  }
-  template <class T>
-  T* As() { return dynamic_cast<T*>(chip); }
+struct FlashFixture : test::LeafFixture<sim::CommandFlash> {
+  using LeafFixture::LeafFixture;
   void LoadPattern(uint32_t length) {
     for (uint32_t i = 0; i < length; ++i) s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 8) + 1);
     s.buf.DataLength = length;
@@ -60,10 +45,6 @@ struct FlashFixture : test::BoardFixture {
   void Expect(const std::string& text, int kind) {
     EXPECT_EQ(ui.Last().text, text);
     EXPECT_EQ(ui.Last().kind, kind);
-  }
-  void ExpectIdle() {
-    EXPECT_TRUE(board->PoweredDown());
-    EXPECT_TRUE(board->Violations().empty()) << board->Violations().front();
   }
   std::vector<sim::CommandFlash::WriteCycle> WritesOf(uint8_t data) const {
     std::vector<sim::CommandFlash::WriteCycle> out;

@@ -28,6 +28,17 @@ void Command(Session& s, uint8_t command, int32_t before, int32_t width) {
 
 const char* Cancelled() { return T("Anulowano wykonanie "); }
 
+// The two writes of an erase command (0x20 0x20 the quick-pulse erase, 0x30
+// 0x30 the self-timed one), from bus mode with /WE high.
+void EraseCommand(Session& s, uint8_t command) {
+  BusMode(s);
+  Strobe(s, false);
+  Wait(s, 5);
+  Command(s, command, 5, 8);
+  Wait(s, 5);
+  Command(s, command, 10, 8);
+}
+
 // The own verify pass of the 28F, Am28FxxxA and MX28F program runs: one read
 // per index against the buffer; progress, messages and Cancel per byte. True
 // when every byte matched.
@@ -162,12 +173,7 @@ void QuickPulseErase(Session& s) {
   bool erased = false;
   for (;;) {
     if (pulse) {
-      BusMode(s);
-      Strobe(s, false);
-      Wait(s, 5);
-      Command(s, 0x20, 5, 8);
-      Wait(s, 5);
-      Command(s, 0x20, 10, 8);
+      EraseCommand(s, 0x20);
       Wait(s, 15000);
     }
     BusMode(s);
@@ -241,12 +247,7 @@ void EmbeddedErase(Session& s) {
   hw::PowerUp(s.hw);
   Vpp(s, true);
   Wait(s, 2000);
-  BusMode(s);
-  Strobe(s, false);
-  Wait(s, 5);
-  Command(s, 0x30, 5, 8);
-  Wait(s, 5);
-  Command(s, 0x30, 10, 8);
+  EraseCommand(s, 0x30);
   Wait(s, 200);
   BusMode(s);
   const bool erased = PollDq7(s, 2000, 10, false, T("Błąd (zły czas kasowania) "));
