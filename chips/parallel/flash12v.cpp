@@ -364,22 +364,19 @@ void Flash28Id(Session& s) {
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   Vpp(s, true);
   Wait(s, 200);
-  hw::WriteDataByte(s.hw, 0x90, 5);
-  Wait(s, 50);
-  hw::StrobePulse(s.hw, 10);
-  Wait(s, 15);
-  hw::ShiftOut(s.hw, 0, 0);
-  Wait(s, 5);
-  SerialMode(s);
-  const uint8_t m = hw::ReadDataByte(s.hw);
-  hw::WriteDataByte(s.hw, 0x90, 5);
-  Wait(s, 50);
-  hw::StrobePulse(s.hw, 10);
-  Wait(s, 20);
-  hw::ShiftOut(s.hw, 1, 5);
-  Wait(s, 5);
-  SerialMode(s);
-  const uint8_t d = hw::ReadDataByte(s.hw);
+  // 0x90, then the identifier byte at address.
+  const auto idRead = [&s](uint32_t address, int32_t recovery, int32_t shiftWait) {
+    hw::WriteDataByte(s.hw, 0x90, 5);
+    Wait(s, 50);
+    hw::StrobePulse(s.hw, 10);
+    Wait(s, recovery);
+    hw::ShiftOut(s.hw, address, shiftWait);
+    Wait(s, 5);
+    SerialMode(s);
+    return hw::ReadDataByte(s.hw);
+  };
+  const uint8_t m = idRead(0, 15, 0);
+  const uint8_t d = idRead(1, 20, 5);
   CaptureCfi(s, 0x10, 1);
   Vpp(s, false);
   Wait(s, 1000);
