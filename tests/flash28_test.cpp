@@ -270,6 +270,46 @@ TEST(Flash28, MxProgramShowsNoProgressBeforeTheFirstWrittenByte) {
   f.ExpectIdle();
 }
 
+TEST(Flash28, MxProgramOfAnAll0xFFBufferWritesNothingAndStillVerifies) {
+  // Skipping every byte leaves nothing to write, but the verify still judges
+  // the chip: a blank one passes, a programmed cell (it cannot go back to 1
+  // without an erase) is reported.
+  for (bool blank : {true, false}) {
+    SCOPED_TRACE(blank ? "blank chip" : "cell 0x20 programmed");
+    FlashFixture f("MX28F1000");
+    if (!blank) f.chip->Contents()[0x20] = 0x00;
+    f.chip->RecordWrites(true);
+    f.s.profile.Skip0xFF = true;
+    for (uint32_t i = 0; i < 0x100; ++i) f.s.buf[i] = 0xFF;
+    f.s.buf.DataLength = 0x100;
+    RunCommand(f.s, Command::Program);
+    EXPECT_TRUE(f.WritesOf(0x40).empty()) << "no program command";
+    if (blank) {
+      f.Expect("Weryfikacja OK    ", kSuccess);
+      EXPECT_EQ(f.s.OperationFailed, 0);
+    } else {
+      f.Expect(MismatchText(0x20, 0x00, 0xFF), kError);
+      EXPECT_EQ(f.s.OperationFailed, 1);
+    }
+    EXPECT_EQ(f.s.buf.DataLength, 0x100u);
+    f.ExpectIdle();
+  }
+}
+
+TEST(Flash28, FastEraseBoxOnlyForTheQuickPulseParts) {
+  // The embedded parts pre-program inside their own erase: no quick variant.
+  const struct {
+    const char* caption;
+    bool enabled;
+  } cases[] = {{"28F010", true}, {"28F040", true}, {"Am28F256A", false}, {"Am28F010A", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    FlashFixture f(c.caption, false);
+    EXPECT_EQ(f.s.controls.cb28FastErase_enabled, c.enabled);
+    EXPECT_EQ(f.s.flash28.EmbeddedMode, !c.enabled);
+  }
+}
+
 TEST(Flash28, SstSectorEraseIssues2048SectorCommands) {
   FlashFixture f("LE28F4001");
   auto contents = f.chip->Contents();
