@@ -238,7 +238,7 @@ void TfrmEprom::FitVirtualChip() {
   if (key == boardDevice_ && board_->Chip()) return;
   board_->Remove();  // writes the previous chip's image
   boardDevice_ = key;
-  auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+  auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice});
   if (!chip) return;
   QDir().mkpath(options_.dataFolder);
   board_->Fit(std::move(chip), ImagePath().toStdString());

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
 
   auto* devices = app.add_subcommand("devices", "[TEXT]  the device-menu leaves whose caption contains TEXT");
   devices->add_option("TEXT", inv.text, "part of a caption");
+  devices->add_flag("--all", inv.all, "list the leaves of the hidden menu groups too, marked hidden");
 
   struct ChipCommand {
     const char* name;

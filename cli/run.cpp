@@ -90,7 +90,7 @@ class Rig {
   int FitVirtualChip(const std::string& imagePath) {
     if (!board_) return kExitOk;
     const Session& s = session_;
-    auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice});
     if (!chip) {
       ui_.PrintError("tilvar-cli: the virtual board has no chip model for " + s.controls.edDevice +
                      " yet (device family " + std::to_string(s.profile.DeviceType) + ")");
@@ -269,8 +269,17 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
     return kExitUsage;
   }
   if (!c.Reachable(index)) {
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + " is disabled in the device menu");
-    return kExitUsage;
+    // A hidden group's leaf is as usable as any on the board: named by its
+    // menu path it runs; a disabled one never does.
+    if (!c.Hidden(index)) {
+      ui.PrintError("tilvar-cli: " + Describe(c, index) + " is disabled in the device menu");
+      return kExitUsage;
+    }
+    if (name.find('/') == std::string::npos) {
+      ui.PrintError("tilvar-cli: " + Describe(c, index) + " is in a hidden menu group: name it by its menu path \"" +
+                    c.Path(index) + "\"");
+      return kExitUsage;
+    }
   }
   if (!HandlerFunction(e.handler)) {
     ui.PrintError("tilvar-cli: " + Describe(c, index) + ": its family (" + std::string(HandlerName(e.handler)) +
@@ -283,7 +292,7 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
 // Selects the leaf as a click in the device menu does.
 int SelectDevice(Session& s, int index, TerminalUi& ui) {
   const Catalogue& c = Catalogue::Get();
-  if (!ChooseLeaf(s, index)) {
+  if (!ChooseLeaf(s, index, /*withHidden=*/true)) {
     ui.PrintError("tilvar-cli: " + Describe(c, index) + " cannot be selected");
     return kExitUsage;
   }
@@ -368,7 +377,7 @@ std::string PadTo(const std::string& text, size_t width) {
 
 int RunDevices(const Invocation& inv, TerminalUi& ui) {
   const Catalogue& c = Catalogue::Get();
-  const auto list = c.Search(inv.text);
+  const auto list = c.Search(inv.text, inv.all);
   if (list.empty()) {
     ui.PrintError("tilvar-cli: no device caption contains \"" + inv.text + "\"");
     return kExitUsage;
@@ -382,7 +391,8 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
   for (const auto& d : list) {
     const bool built = HandlerFunction(c.At(d.index).handler) != nullptr;
     ui.Print(PadTo(d.path, pathWidth + 2) + PadTo("\"" + d.caption + "\"", captionWidth + 2) +
-             Format("%5d  ", d.tag) + d.family + (built ? "" : "  (not in this build yet)"));
+             Format("%5d  ", d.tag) + d.family + (built ? "" : "  (not in this build yet)") +
+             (d.hidden ? "  (hidden)" : ""));
   }
   return kExitOk;
 }

@@ -24,6 +24,7 @@ struct Invocation {
   std::string trace;
   std::string offset;
   std::string romidentDir = ".";
+  bool all = false;          // devices --all: hidden groups' leaves too
   bool skipFF = false;
   bool fast = false;
   bool yes = false;

@@ -216,6 +216,11 @@ void TerminalUi::InfoBox(const std::string& text) {
   Line(out_, text);
 }
 
+// A warning with nothing to act on: printed as a note, never asked.
+void TerminalUi::NoticeBox(const std::string& text) {
+  if (!opt_.quiet) Line(err_, "note: " + Trim(text));
+}
+
 void TerminalUi::ErrorBox(const std::string& text) {
   ++errors_;
   Line(err_, text);

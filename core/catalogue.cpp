@@ -106,6 +106,15 @@ bool Catalogue::Reachable(int index) const {
   return true;
 }
 
+bool Catalogue::Hidden(int index) const {
+  bool hidden = false;
+  for (int i = index; i >= 0; i = At(i).parent) {
+    if (!At(i).enabled) return false;
+    hidden = hidden || !At(i).visible;
+  }
+  return hidden;
+}
+
 int Catalogue::LeafCount() const {
   return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const MenuEntry& e) { return e.IsLeaf(); }));
 }
@@ -174,15 +183,16 @@ const MenuEntry* Catalogue::FindByHandlerTag(Handler h, int32_t tag) const {
   return nullptr;
 }
 
-std::vector<DeviceListing> Catalogue::Search(std::string_view text) const {
+std::vector<DeviceListing> Catalogue::Search(std::string_view text, bool withHidden) const {
   std::vector<DeviceListing> out;
   const std::string want = Lower(Trim(text));
   for (size_t i = 0; i < entries_.size(); ++i) {
     const MenuEntry& e = entries_[i];
     const int index = static_cast<int>(i);
-    if (!e.IsLeaf() || e.Inert() || !Reachable(index)) continue;
+    const bool hidden = withHidden && Hidden(index);
+    if (!e.IsLeaf() || e.Inert() || !(Reachable(index) || hidden)) continue;
     if (!want.empty() && Lower(e.caption).find(want) == std::string::npos) continue;
-    out.push_back({index, Path(index), e.caption, e.tag, std::string(HandlerName(e.handler))});
+    out.push_back({index, Path(index), e.caption, e.tag, std::string(HandlerName(e.handler)), hidden});
   }
   return out;
 }
@@ -233,11 +243,11 @@ std::string_view HandlerName(Handler h) {
   return "";
 }
 
-bool ChooseLeaf(Session& s, int index) {
+bool ChooseLeaf(Session& s, int index, bool withHidden) {
   const Catalogue& c = Catalogue::Get();
   if (index < 0 || static_cast<size_t>(index) >= c.Entries().size()) return false;
   const MenuEntry& e = c.At(index);
-  if (!e.IsLeaf() || e.Inert() || !c.Reachable(index)) return false;
+  if (!e.IsLeaf() || e.Inert() || !(c.Reachable(index) || (withHidden && c.Hidden(index)))) return false;
   if (!HandlerFunction(e.handler)) {
     // The menu lists families this build cannot drive yet: say so rather
     // than leave the previous chip silently selected.

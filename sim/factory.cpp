@@ -3,6 +3,7 @@
 // Model headers (one line each).
 #include "sim/models/i2c_eeprom.h"
 #include "sim/models/jedec_flash.h"
+#include "sim/models/sector_flash.h"
 #include "sim/models/uv_eprom.h"
 
 namespace tilvar::sim {
@@ -11,10 +12,15 @@ std::unique_ptr<ChipModel> MakeVirtualChip(const ChipRequest& r) {
   switch (r.deviceType) {
     // One case (or group of cases) per family.
     case 0: case 13: case 33: return MakeUvEprom(r.deviceType, r.deviceVariant);
-    case 4: case 12: case 23: case 27:
+    case 4: case 12: case 23: case 27: case 42: case 43:
       return std::make_unique<JedecFlashModel>(JedecPartConfig(r.deviceType, r.deviceVariant, r.deviceSize));
     case 1: case 2: case 40:
       return std::make_unique<I2cEepromModel>(I2cPartConfig(r.deviceType, r.deviceVariant, r.deviceSize));
+    case 9: case 22: {
+      auto part = SectorFlashPart(r.deviceType, r.deviceVariant, r.caption);
+      if (part.size == 0) return nullptr;
+      return std::make_unique<SectorFlashModel>(std::move(part));
+    }
     default:
       return nullptr;
   }

@@ -27,7 +27,7 @@ struct LeafFixture : test::BoardFixture {
   explicit LeafFixture(int index) {
     hw::PowerDown(s.hw);
     if (!ChooseLeaf(s, index)) return;
-    auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice});
     chip = m.get();
     if (m) Fit(std::move(m));
     board->ClearLogs();
@@ -90,8 +90,9 @@ std::string LeafName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
 
 TEST(FamilySeams, BuiltLeavesCount) {
-  // UV EPROM, JEDEC flash and I2C: each new family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 103u);
+  // UV EPROM, JEDEC flash and I2C (103), sector-write flash (15): each new
+  // family adds its leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 118u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded

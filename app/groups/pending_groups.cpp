@@ -34,18 +34,6 @@ void BuildF28Group(FamilyGroupHost& host) {
   host.OnRender([fastErase](const Session& s) { fastErase->setChecked(s.controls.cb28FastErase); });
 }
 
-void BuildSectorWriteGroup(FamilyGroupHost& host) {
-  QGroupBox* g = host.AddGroup("p29CxxxSetting", U(" AT29Cxxx "));
-  auto* size = new QComboBox(g);
-  size->setObjectName("cbSsize");
-  size->addItems({"64", "128", "256", "512", "1024", "2048"});
-  size->setEnabled(false);  // the chip decides its sector size
-  g->layout()->addWidget(size);
-  host.OnRender([size](const Session& s) {
-    if (s.panel.cbSsizeIndex >= 0) size->setCurrentIndex(s.panel.cbSsizeIndex);
-  });
-}
-
 void BuildMcs51Group(FamilyGroupHost& host) {
   QGroupBox* g = host.AddGroup("pMCS51Setting", U(" MCS-51 "));
   const char* names[] = {"rbLock0", "rbLock1", "rbLock12", "rbLock123"};
@@ -92,7 +80,6 @@ void BuildFirmwareHubGroup(FamilyGroupHost& host) {
 
 void BuildPendingGroups(FamilyGroupHost& host) {
   BuildF28Group(host);
-  BuildSectorWriteGroup(host);
   BuildMcs51Group(host);
   host.AddGroup("p25CxxxSetting", U(T(" Ustawienia SPI (25Cxxx) ")));
   host.AddGroup("pAVRsetting", U(" AVR "));

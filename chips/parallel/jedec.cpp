@@ -6,6 +6,7 @@
 #include "chips/ident/show_id.h"
 #include "chips/parallel/generic.h"
 #include "chips/parallel/parallel_common.h"
+#include "chips/parallel/sector_protect.h"
 #include "core/run_range.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
@@ -289,6 +290,7 @@ void M29F_Click(Session& s, const MenuItem& item) {
       p.WriteCycleTicks = 30;
       s.controls.cb5555_visible = true;  // SequMode stays as the box: unchecked
       s.controls.sgMXICF29SecVfyF29_rows = s.mxic.MxicSectorCount + 1;
+      ResetSectorGrid(s);
     }
     p.Epr64Mode = true;
     return dip;

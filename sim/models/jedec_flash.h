@@ -28,6 +28,14 @@ class JedecFlashModel final : public ChipModel {
     bool cfi = false;
     bool unlockBypass = false;
     bool mxicProtect = false;        // AA 55 80 AA 55 20 then a write: protect (A6 = 0) / unprotect all (A6 = 1)
+    // ST / EON 29F0x0: sectors protected and unprotected only with the high
+    // voltage that jumper wires bring from the board's Vpp line (control bit
+    // 0 cleared) to A9 and /OE (and /CE): a /WE pulse of at least tPLPH at
+    // A6 = 0, A1 = 1, A0 = 0 protects the addressed sector; one of at least
+    // tPHPH (the unprotect pulse) with the address bits unprotectAddress set
+    // unprotects the chip, once every sector is protected.
+    bool hvProtect = false;
+    uint32_t unprotectAddress = 0;   // A6/A12/A15 (ST) or A6/A1 (EON)
     int64_t programTicks = 12;       // embedded byte program, ~10 us
     int64_t eraseTicks = 600000;     // embedded chip erase, ~0.5 s
     std::string name = "29F040";
@@ -59,6 +67,13 @@ class JedecFlashModel final : public ChipModel {
   // A weak cell that takes `commands` program commands before it holds.
   void SetWeakCell(uint32_t address, int commands) { weakAddress_ = address, weakLeft_ = commands; }
   void ProtectSector(int index, bool on) { protected_.at(static_cast<size_t>(index)) = on; }
+  // A sector whose protection never takes.
+  void SetCannotProtect(int index) { cannotProtect_ = index; }
+  // The jumper wires of the ST / EON protection: fitted as the boxes ask
+  // (/OE and A9, and /CE too for the chip unprotect of the ST parts), or not.
+  void SetProtectWires(bool fitted) { wiresFitted_ = fitted; }
+  int ChipUnprotects() const { return chipUnprotects_; }
+  size_t SectorCount() const { return protected_.size(); }
   void ProtectAll(bool on) { std::fill(protected_.begin(), protected_.end(), on); }
   bool SectorProtected(int index) const { return protected_.at(static_cast<size_t>(index)); }
 
@@ -81,6 +96,9 @@ class JedecFlashModel final : public ChipModel {
   bool Writable(uint32_t a) const;
   uint8_t ArrayRead(uint32_t a) const;
   void BuildCfi();
+  void Protect(uint32_t a);
+  void UnprotectChip();
+  void HighVoltagePulse(uint32_t a, int64_t width);
 
   Config config_;
   AddressWiring wiring_;
@@ -112,6 +130,11 @@ class JedecFlashModel final : public ChipModel {
   bool neverFinishes_ = false;
   uint32_t weakAddress_ = 0;
   int weakLeft_ = 0;
+
+  int cannotProtect_ = -1;
+  bool wiresFitted_ = true;
+  bool hvWired_ = false;   // the wires carry the high voltage now
+  int chipUnprotects_ = 0;
 
   std::vector<ProgramOp> programs_;
   int chipErases_ = 0;

@@ -27,6 +27,8 @@
 #include "app/dialogs.h"
 #include "app/frm_eprom.h"
 #include "app/gauge.h"
+#include <QTableWidget>
+
 #include "app/grid_models.h"
 #include "app/test_page.h"
 #include "chips/ident/show_id.h"
@@ -36,6 +38,7 @@
 #include "core/selection.h"
 #include "hw/port.h"
 #include "sim/board.h"
+#include "sim/models/jedec_flash.h"
 #include "tests/gui/scripted_dialogs.h"
 
 using namespace tilvar;
@@ -109,6 +112,7 @@ class GuiTest : public QObject {
   void choosingA27C256ShowsItsSwitchPattern();
   void readOnTheVirtualBoardFillsTheGrid();
   void flashAndI2cShowTheirOptions();
+  void mxicSectorGridAndTools();
   void loadAHexFileShowsChecksumAndGrid();
   void bufferEditsFromTheMenusAndTheMovePanel();
   void getIdShowsTheIdPanel();
@@ -266,6 +270,42 @@ void GuiTest::flashAndI2cShowTheirOptions() {
   QTest::mouseClick(win.find<QToolButton>("sbRead"), Qt::LeftButton);
   QCOMPARE(win.cell(0, 1), QString("ff"));
   QCOMPARE(win.cell(15, 16), QString("00"));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+}
+
+void GuiTest::mxicSectorGridAndTools() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"Flash 29/39/49Fxxx", "MXIC 29Fxxx", "MX29F001 - T"});
+  QVERIFY(win.find<QGroupBox>("pMXICF29040")->isVisible());
+  auto* grid = win.find<QTableWidget>("sgMXICF29SecVfyF29");
+  QCOMPARE(grid->rowCount(), 8);
+  QCOMPARE(grid->item(0, 0)->text(), QString("Sektor     Adres          Stan"));
+  QVERIFY(grid->item(7, 0)->text().isEmpty());
+  auto* lock = win.find<QPushButton>("btMxicProtect");
+  QVERIFY(!lock->isEnabled());
+  QVERIFY(!win.find<QPushButton>("btMxicUnprotect")->isEnabled());
+  QVERIFY(!win.find<QGroupBox>("gbUnprotect")->isVisible());
+  auto* chip = win.w->VirtualBoard()->ChipAs<sim::JedecFlashModel>();
+  QVERIFY(chip);
+  chip->ProtectSector(2, true);
+
+  QTest::mouseClick(win.find<QPushButton>("btMxicRead"), Qt::LeftButton);
+  QCOMPARE(grid->item(3, 0)->text(), QString("S2     18000   19fff    1"));
+  QCOMPARE(grid->item(7, 0)->text(), QString("S6     1e000   1ffff    0"));
+  QVERIFY(lock->isEnabled());
+
+  // No row selected: told so, and the chip is left alone.
+  grid->clearSelection();
+  QTest::mouseClick(lock, Qt::LeftButton);
+  QCOMPARE(win.status(), QString::fromUtf8("Zaznacz w tabeli sektor do zablokowania  "));
+  QCOMPARE(win.statusKind(), 1);
+  QVERIFY(!chip->SectorProtected(3));
+  grid->selectRow(4);
+  QTest::mouseClick(lock, Qt::LeftButton);
+  QCOMPARE(win.status(), QString::fromUtf8("Sektor zablokowany          "));
+  QVERIFY(chip->SectorProtected(3));
+  QCOMPARE(grid->item(4, 0)->text(), QString("S3     1a000   1bfff    1"));
   QVERIFY(win.w->VirtualBoard()->PoweredDown());
 }
 

@@ -1,0 +1,277 @@
+#include "chips/parallel/sector_write.h"
+
+#include <iterator>
+#include <vector>
+
+#include "chips/ident/show_id.h"
+#include "chips/parallel/generic.h"
+#include "chips/parallel/parallel_common.h"
+#include "core/panel_hooks.h"
+#include "core/report.h"
+#include "core/run_range.h"
+#include "hw/clock.h"
+#include "i18n/tr.h"
+
+namespace tilvar {
+
+using namespace parallel;
+
+namespace {
+
+struct SectorItem {
+  int32_t tag;
+  uint32_t size;
+  int32_t sector;
+  int32_t type;
+  int dip;
+};
+constexpr SectorItem kItems[] = {
+    {102, 0x8000, 64, 9, 29},    {103, 0x8000, 64, 9, 7},     {104, 0x10000, 128, 9, 7},
+    {105, 0x20000, 128, 9, 7},   {106, 0x40000, 256, 9, 7},   {107, 0x80000, 256, 9, 19},
+    {108, 0x80000, 512, 9, 19},  {109, 0x40000, 128, 9, 7},   {201, 0x10000, 128, 22, 7},
+    {202, 0x20000, 128, 22, 7},  {203, 0x40000, 128, 22, 7},  {204, 0x80000, 256, 22, 19},
+};
+
+constexpr int32_t kSectorSizes[] = {64, 128, 256, 512, 1024, 2048};
+
+void BusMode(Session& s) { Ctl(s, kC1, true); }
+void SerialMode(Session& s) { Ctl(s, kC1, false); }
+void Strobe(Session& s, bool on) { Ctl(s, kC3, on); }
+
+// The address shifted as ShiftAddress shifts it, leaving data bit 1 as the
+// last bit left it: the next write is the bus-mode byte.
+void ShiftKeepingD1(Session& s, uint32_t address) {
+  hw::Port& port = s.hw.port;
+  SerialMode(s);
+  const int32_t bits = s.hw.AddressBits;
+  uint32_t mask = s.hw.AddressTopBit;
+  for (int32_t n = bits < 0 ? 0 : bits + 1; n > 0 && mask != 0; --n, mask >>= 1) {
+    port.DataShadow = (address & mask) ? (port.DataShadow | hw::kD1) : (port.DataShadow & ~hw::kD1);
+    port.WriteData();
+    port.DataShadow |= hw::kD0;
+    port.WriteData();
+    port.DataShadow &= ~hw::kD0;
+    port.WriteData();
+  }
+}
+
+enum class CycleKind { Sector, Id, IdExit };
+
+// One write cycle: the address shifted in, the byte on the bus, one /WE pulse.
+void WriteCycle(Session& s, uint32_t address, uint8_t data, CycleKind kind) {
+  ShiftKeepingD1(s, address);
+  BusMode(s);
+  PutData(s, data);
+  if (kind == CycleKind::Id) Wait(s, 1);
+  Strobe(s, true);
+  Wait(s, kind == CycleKind::Sector ? 3 : 2);
+  Strobe(s, false);
+}
+
+struct Cmd {
+  uint32_t address;
+  uint8_t data;
+};
+constexpr Cmd kSectorPrefix[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xA0}};
+constexpr Cmd kChipErase[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
+                              {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x10}};
+constexpr Cmd kIdAtmel[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}};
+constexpr Cmd kIdWinbond[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
+                              {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x60}};
+constexpr Cmd kIdExit[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xF0}};
+
+template <size_t N>
+void Send(Session& s, const Cmd (&cmds)[N], CycleKind kind) {
+  for (const Cmd& c : cmds) WriteCycle(s, c.address, c.data, kind);
+}
+
+uint8_t ReadAt(Session& s, uint32_t address) {
+  hw::ShiftAddress(s.hw, address);
+  return hw::ReadDataByte(s.hw);
+}
+
+// The whole sector in one go: no waits between the loads, so that every byte
+// falls inside the chip's byte-load window.
+void WriteSector(Session& s, const std::vector<uint8_t>& copy, uint32_t start) {
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  Wait(s, 200);
+  Send(s, kSectorPrefix, CycleKind::Sector);
+  for (size_t i = 0; i < copy.size(); ++i) WriteCycle(s, start + static_cast<uint32_t>(i), copy[i], CycleKind::Sector);
+}
+
+// Every byte of the sector read back against the buffer; a mismatch reads
+// the byte again, and the fifth mismatching read in the sector fails it.
+bool CheckSector(Session& s, uint32_t start, uint32_t length) {
+  SerialMode(s);
+  int mismatches = 0;
+  for (uint32_t i = 0; i < length; ++i) {
+    while (ReadAt(s, start + i) != s.buf[start + i]) {
+      if (++mismatches >= 5) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void AT29C_Click(Session& s, const MenuItem& item) {
+  SelectionFrame(s, item, [](Session& s) {
+    DeviceProfile& p = s.profile;
+    const int32_t tag = p.DeviceVariant;
+    p.DeviceType = 9;
+    p.ProgramPulseTicks = 2;
+    p.WriteCycleTicks = 15000;
+    p.Epr64Mode = true;
+    s.buf.BufferOffset = 0;
+    p.ChipPackage = 32;
+    int dip = 0;  // the AT29LV items (Tags 1 to 8) keep the size they find
+    for (const SectorItem& it : kItems) {
+      if (it.tag != tag) continue;
+      SetBufferSize(s, it.size);
+      p.SectorSize = it.sector;
+      p.DeviceType = it.type;
+      dip = it.dip;
+    }
+    if (tag == 102) {
+      p.ChipPackage = 29256;
+      s.hw.AddressSwap = false;
+      s.ui.InfoBox(T(kAt29c256Jumper));
+    }
+    if (tag != 0) {
+      // The sector runs write buffer index i to chip address i.
+      s.controls.edOffset = "0";
+      s.controls.edOffset_enabled = false;
+      s.ui.NoticeBox(T(kInterferenceWarning));
+    }
+    return dip;
+  });
+}
+
+void cbSsizeChange(Session& s, int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kSectorSizes))) return;
+  s.profile.SectorSize = kSectorSizes[index];
+  winstat(s);
+}
+
+void SectorProgram(Session& s) {
+  ChipBuffer& b = s.buf;
+  const uint32_t sector = s.profile.SectorSize > 0 ? static_cast<uint32_t>(s.profile.SectorSize) : 0;
+  if (b.DeviceSize == 0 || sector == 0 || b.DeviceSize % sector != 0) {
+    Message(s, T("Nieznany rozmiar sektora układu - wybierz układ ponownie"), kError);
+    return;
+  }
+  const uint32_t count = RunCount(b);
+  if (count == 0) return;
+  SetProcessGauge(s, T("Programowanie..."), static_cast<int>((count - 1) / sector), GaugeColour::Red);
+  s.controls.lbLoopPeak = T("  Sektor ");
+  hw::PowerUp(s.hw);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  s.OperationFailed = 0;
+  std::vector<uint8_t> copy(sector);
+  int counter = 0;
+  bool failed = false;
+  for (uint32_t start = 0; start < count; start += sector) {
+    for (uint32_t i = 0; i < sector; ++i) copy[i] = b[start + i];
+    bool good = false;
+    for (int attempt = 0; attempt < 20 && !good; ++attempt) {
+      hw::ChangePriority(true);
+      WriteSector(s, copy, start);
+      hw::ChangePriority(false);
+      Wait(s, s.profile.WriteCycleTicks);
+      good = CheckSector(s, start, sector);
+    }
+    if (!good) {
+      failed = true;
+      break;
+    }
+    s.ui.SetPeakText(Peak::Loop, Format(" %d ", counter));
+    SetGauge(s, counter);
+    if (Pump(s)) {
+      Message(s, T("Anulowano wykonanie "), kError);
+      failed = true;
+      break;
+    }
+    ++counter;
+  }
+  if (failed) {
+    s.OperationFailed = 1;
+    AbortWithMessage(s, Format(T(" Błąd: Zapisu sektora %d "), counter));
+    return;
+  }
+  s.VerifyAfterProgram = true;
+  GenericVerify(s);
+  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+  hw::PowerDown(s.hw);
+}
+
+void SectorChipErase(Session& s) {
+  SetProcessGauge(s, T("Czas kasowania układu 60 sek  "), 3000, GaugeColour::Red);
+  hw::PowerUp(s.hw);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  Wait(s, 200);
+  hw::ChangePriority(true);
+  Send(s, kChipErase, CycleKind::Sector);
+  hw::ChangePriority(false);
+  BusMode(s);
+  s.OperationFailed = 1;
+  bool cancelled = false;
+  for (int k = 0; k < 3000; ++k) {
+    SetGauge(s, k);
+    if (Pump(s)) {
+      Message(s, T("Anulowano wykonanie "), kError);
+      cancelled = true;
+      break;
+    }
+    Wait(s, 20000);
+    SerialMode(s);
+    Wait(s, 10);
+    const uint8_t b = hw::ReadDataByte(s.hw);
+    BusMode(s);
+    if (b & 0x80) {
+      s.OperationFailed = 0;
+      Message(s, T("Skasowano układ-kontrola DQ7"), kSuccess);
+      break;
+    }
+    s.ui.SetPeakText(Peak::Loop, Format(" %0.1f sek", k * 0.01));
+  }
+  // An erase that never ended is a failure, not a success.
+  if (s.OperationFailed && !cancelled) Message(s, T("Błąd (zły czas kasowania) "), kError);
+  hw::PowerDown(s.hw);
+}
+
+void SectorIdAtmel(Session& s) {
+  BeginIdRun(s);
+  hw::PowerUp(s.hw);
+  Strobe(s, false);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  Wait(s, 10000);
+  Send(s, kIdAtmel, CycleKind::Id);
+  Wait(s, 20);
+  const uint8_t m = ReadAt(s, 0);
+  const uint8_t d = ReadAt(s, 1);
+  s.BootLockBottom = ReadAt(s, 2);
+  s.BootLockTop = ReadAt(s, 0xFFFFF2);
+  Wait(s, 10);
+  Send(s, kIdExit, CycleKind::IdExit);
+  Wait(s, 10000);
+  hw::PowerDown(s.hw);
+  ShowChipId8(s, m, d);
+}
+
+void SectorIdWinbond(Session& s) {
+  BeginIdRun(s);
+  hw::PowerUp(s.hw);
+  Wait(s, 10000);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  Send(s, kIdWinbond, CycleKind::Id);
+  Wait(s, 10);
+  const uint8_t m = ReadAt(s, 0);
+  const uint8_t d = ReadAt(s, 1);
+  Wait(s, 10);
+  Send(s, kIdExit, CycleKind::Id);
+  Wait(s, 10000);
+  hw::PowerDown(s.hw);
+  ShowChipId8(s, m, d);
+}
+
+}  // namespace tilvar
