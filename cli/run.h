@@ -24,7 +24,9 @@ struct Invocation {
   std::string trace;
   std::string offset;
   std::string romidentDir = ".";
-  bool all = false;          // devices --all: hidden groups' leaves too
+  bool all = false;          // devices --all
+  bool force = false;        // run what the checks of the input file refuse
+  std::string format;        // bin, hex, srec: the format of "-"
   bool skipFF = false;
   bool fast = false;
   bool yes = false;

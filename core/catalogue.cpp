@@ -183,16 +183,15 @@ const MenuEntry* Catalogue::FindByHandlerTag(Handler h, int32_t tag) const {
   return nullptr;
 }
 
-std::vector<DeviceListing> Catalogue::Search(std::string_view text, bool withHidden) const {
+std::vector<DeviceListing> Catalogue::Search(std::string_view text) const {
   std::vector<DeviceListing> out;
   const std::string want = Lower(Trim(text));
   for (size_t i = 0; i < entries_.size(); ++i) {
     const MenuEntry& e = entries_[i];
     const int index = static_cast<int>(i);
-    const bool hidden = withHidden && Hidden(index);
-    if (!e.IsLeaf() || e.Inert() || !(Reachable(index) || hidden)) continue;
+    if (!e.IsLeaf() || e.Inert() || !Reachable(index)) continue;
     if (!want.empty() && Lower(e.caption).find(want) == std::string::npos) continue;
-    out.push_back({index, Path(index), e.caption, e.tag, std::string(HandlerName(e.handler)), hidden});
+    out.push_back({index, Path(index), e.caption, e.tag, std::string(HandlerName(e.handler))});
   }
   return out;
 }

@@ -35,7 +35,6 @@ struct DeviceListing {
   std::string caption;  // verbatim
   int32_t tag;
   std::string family;   // the handler's name
-  bool hidden = false;  // in a hidden group (Catalogue::Hidden)
 };
 
 // A caption lookup: `index` is the leaf when the name names exactly one;
@@ -80,7 +79,7 @@ class Catalogue {
   const MenuEntry* FindByHandlerTag(Handler h, int32_t tag) const;
   // Reachable leaves with a handler whose caption contains text (case
   // insensitive; empty text lists them all).
-  std::vector<DeviceListing> Search(std::string_view text, bool withHidden = false) const;
+  std::vector<DeviceListing> Search(std::string_view text) const;
 
   // What the handler reads of the leaf.
   MenuItem Item(int index) const;
