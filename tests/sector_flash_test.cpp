@@ -73,13 +73,12 @@ constexpr const char* kW29ee011 = "W29EE011/C010   (128)";
 TEST(SectorWrite, ProgramsSectorsThenReadsBack) {
   struct Case {
     const char* path;
-    int ssizeItem;       // cbSsize item chosen after the selection, -1 none
     uint32_t sector;     // bytes the chip takes per sector write
   };
   const Case cases[] = {
-      {kAt29c010, -1, 128},
-      {kAt29c040, -1, 512},
-      {kW29ee011, -1, 128},
+      {kAt29c010, 128},
+      {kAt29c040, 512},
+      {kW29ee011, 128},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
