@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -27,6 +29,7 @@
 #include "core/selection.h"
 #include "core/session.h"
 #include "hw/trace_backend.h"
+#include "i18n/tr.h"
 #include "sim/board.h"
 #include "sim/factory.h"
 
@@ -49,6 +52,9 @@ class Rig {
 
   Session& session() { return session_; }
   sim::Board* board() { return board_; }
+  // The clock's time in seconds (virtual time on the virtual board, which is
+  // what the run takes on a real port).
+  double Seconds() const { return static_cast<double>(clock_->Counter()) / static_cast<double>(clock_->Frequency()); }
 
   // Opens the port (the virtual board for sim) and, with a trace path, wraps
   // it. Returns an exit code: kExitOk when the session can reach the port.
@@ -507,23 +513,6 @@ std::string PadTo(const std::string& text, size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
-// A Ui that shows nothing: the device list selects every leaf to learn its size.
-class SilentUi final : public Ui {
- public:
-  void Message(const std::string&, int) override {}
-  void ShowProcess(const std::string&, int, GaugeColour) override {}
-  void SetGaugeProgress(int) override {}
-  void HideProcess() override {}
-  void SetPeakText(Peak, const std::string&) override {}
-  void ProcessMessages() override {}
-  void InfoBox(const std::string&) override {}
-  void ErrorBox(const std::string&) override {}
-  bool YesNoBox(const std::string&) override { return false; }
-  bool OkCancelBox(const std::string&) override { return false; }
-  void SetTitle(const std::string&) override {}
-  void ShowIdPanel(const IdPanel&) override {}
-};
-
 std::string SizeText(uint32_t size, bool words) {
   if (size == 0) return "-";
   const char* unit = words ? " words" : " B";
@@ -599,6 +588,57 @@ int RunCheck(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   return closed ? kExitOk : kExitUsage;
 }
 
+// "3 min 56 s", "12 s", "less than a second".
+std::string DurationText(double seconds) {
+  const long total = std::lround(seconds);
+  if (total < 1) return "less than a second";
+  const long h = total / 3600, m = total / 60 % 60, sec = total % 60;
+  if (h > 0) return Format("%ld h %ld min %ld s", h, m, sec);
+  if (m > 0) return Format("%ld min %ld s", m, sec);
+  return Format("%ld s", sec);
+}
+
+// Every byte of the file against the chip read whole: the first 16
+// differences, how many in how many ranges, the whole list with --diff.
+int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file, uint32_t offset, uint32_t count,
+                      TerminalUi& ui) {
+  std::string list;
+  uint32_t differ = 0, ranges = 0;
+  bool inRange = false;
+  std::vector<std::string> shown;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t address = offset + i;
+    const uint8_t chip = s.buf[address], want = file[i];
+    if (chip == want) {
+      inRange = false;
+      continue;
+    }
+    ++differ;
+    if (!inRange) ++ranges;
+    inRange = true;
+    if (shown.size() < 16 || !inv.diff.empty()) {
+      std::string line = Format("0x%06X  chip 0x%02X  file 0x%02X", address, chip, want);
+      if (shown.size() < 16) shown.push_back(line);
+      if (!inv.diff.empty()) list += line + "\n";
+    }
+  }
+  if (!inv.diff.empty()) {
+    std::FILE* f = std::fopen(inv.diff.c_str(), "w");
+    const bool written = f && std::fwrite(list.data(), 1, list.size(), f) == list.size();
+    if (!f || std::fclose(f) != 0 || !written) {
+      ui.PrintError("tilvar-cli: --diff " + inv.diff + " could not be written");
+      if (differ == 0) return kExitUsage;
+    }
+  }
+  if (differ == 0) {
+    ui.Message(T("Weryfikacja OK  "), kSuccess);
+    return kExitOk;
+  }
+  for (const std::string& line : shown) ui.PrintError(line);
+  ui.PrintError(Format("%u bytes differ in %u ranges", differ, ranges));
+  return kExitChipFailed;
+}
+
 int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   const Command command = ChipCommand(inv.command);
   if (!inv.deviceOption.empty() && inv.deviceOption != inv.deviceArg) {
@@ -623,6 +663,15 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     if (int code = CheckEepOutput(s, inv.file, ui)) return code;
   }
 
+  if (!inv.offset.empty() && (command == Command::Blank || command == Command::Erase || command == Command::GetId)) {
+    // These always work on the whole chip: an offset would only mislead.
+    ui.PrintError("tilvar-cli: " + inv.command + " works on the whole chip and takes no --offset");
+    return kExitUsage;
+  }
+  if (inv.erase && command != Command::Program) {
+    ui.PrintError("tilvar-cli: --erase goes with program");
+    return kExitUsage;
+  }
   if (!inv.offset.empty()) {
     uint32_t offset = 0;
     if (!ParseOffset(inv.offset, offset)) {
@@ -657,15 +706,78 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     }
     if (int code = CheckLoadedFile(s, inv, ui)) return code;
   }
-  if (int code = ForeseeQuestions(inv, CommandQuestions(s, command), ui)) return code;
+  std::vector<Question> questions = CommandQuestions(s, command);
+  if (command == Command::Verify && !inv.first && !s.profile.PicMode) {
+    // The comparison in memory takes the offset as given: no question about it.
+    const std::string offsetQuestion = ConfirmOffsetText(s.buf.BufferOffset);
+    std::erase_if(questions, [&](const Question& q) { return q.text == offsetQuestion; });
+  }
+  if (inv.length != 0 && command == Command::Read) questions.clear();  // read whole, then cut
+  if (int code = ForeseeQuestions(inv, questions, ui)) return code;
 
+  if (inv.erase) {
+    const Entry erase = DispatchEntry(s.profile.DeviceType, Command::Erase);
+    if (erase.kind != Entry::Routine || !erase.fn) {
+      ui.PrintError("tilvar-cli: " + s.controls.edDevice + " has no erase: program it without --erase");
+      return kExitUsage;
+    }
+  }
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
-  if (int code = rig.Open(inv.trace)) return code;
-  if (int code = rig.FitVirtualChip(inv.simImage)) return code;
+  if (int code = rig.Open(inv.dryRun ? std::string() : inv.trace)) return code;
+  if (int code = rig.FitVirtualChip(inv.dryRun ? std::string() : inv.simImage)) return code;
+  if (inv.dryRun && command == Command::Verify) {
+    // A verify takes its full time on a chip that holds the file.
+    const bool quiet = ui.SetSilent(true);
+    RunCommand(s, Command::Program);
+    ui.SetSilent(quiet);
+    s.OperationFailed = 0;
+  }
+  const double startSeconds = rig.Seconds();
+  if (inv.erase) {
+    ui.ResetCounters();
+    RunCommand(s, Command::Erase);
+    if (s.OperationFailed != 0 || ui.Errors() != 0 || TerminalUi::Interrupted()) {
+      rig.Close();
+      return kExitChipFailed;
+    }
+  }
 
   ui.ResetCounters();
-  const CommandResult result = RunCommand(s, command);
+  // verify reads the chip once and compares in memory, to show every
+  // difference (--first: the family's own verify, which stops at the first).
+  const bool compare = command == Command::Verify && !inv.first && !s.profile.PicMode;
+  const bool partialRead = command == Command::Read && inv.length != 0;
+  std::unique_ptr<ChipBuffer> file;
+  uint32_t offset = s.buf.BufferOffset, count = 0;
+  CommandResult result;
+  if (compare || partialRead) {
+    if (compare) {
+      file = std::make_unique<ChipBuffer>(s.buf);
+      count = std::min<uint32_t>(s.buf.DataLength, s.buf.FullDeviceSize - std::min(offset, s.buf.FullDeviceSize));
+    } else {
+      count = s.buf.FullDeviceSize - std::min(offset, s.buf.FullDeviceSize);
+    }
+    if (inv.length != 0) count = std::min(count, inv.length);
+    s.buf.BufferOffset = 0;  // the whole chip, each byte at its address
+    result = RunCommand(s, Command::Read);
+    s.buf.BufferOffset = offset;
+  } else {
+    result = RunCommand(s, command);
+  }
   const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
+  if (!failed && result == CommandResult::Dispatched && partialRead) {
+    // The bytes asked for, from the offset, at the start of the file.
+    std::memmove(s.buf.data(), s.buf.data() + offset, count);
+    s.buf.DataLength = count;
+  }
+  // A completed read is saved before the side files, so a full disk for
+  // the trace cannot lose it.
+  int saved = kExitOk;
+  if (command == Command::Read && !inv.dryRun && !failed && result == CommandResult::Dispatched && !ui.Refused() &&
+      !TerminalUi::Interrupted()) {
+    ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
+    saved = Save(s, inv, inv.file, partialRead ? count : s.buf.DeviceSize, ui);
+  }
   const bool closed = rig.Close();
 
   if (result == CommandResult::NoProgrammer) return kExitUnavailable;
@@ -679,13 +791,16 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
       ui.PrintError("tilvar-cli: " + inv.command + " does nothing for " + s.controls.edDevice);
     return kExitUsage;
   }
-  if (failed) return kExitChipFailed;
-  if (!closed) return kExitUsage;
-
-  if (command == Command::Read) {
-    ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
-    if (int code = Save(s, inv, inv.file, s.buf.DeviceSize, ui)) return code;
+  if (inv.dryRun) {
+    ui.PrintError("tilvar-cli: dry run: " + inv.command + " of " + s.controls.edDevice + " takes about " +
+                  DurationText(rig.Seconds() - startSeconds) + " on a parallel port (no port was touched)");
   }
+  if (failed) return kExitChipFailed;
+  if (saved != kExitOk) return saved;
+  if (compare) {
+    if (int code = ReportDifferences(s, inv, *file, offset, count, ui)) return code;
+  }
+  if (!closed) return kExitUsage;
   if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
   return kExitOk;
 }
@@ -799,6 +914,19 @@ int Run(const Invocation& inv) {
   if (!inv.simImage.empty() && choice->kind != PortChoice::Sim) {
     ui.PrintError("tilvar-cli: --sim-image needs --port sim");
     return kExitUsage;
+  }
+  if (inv.dryRun) {
+    // The device's virtual chip stands in for the port named.
+    PortChoice sim = *choice;
+    sim.kind = PortChoice::Sim;
+    if (inv.command == "check" || inv.command == "tool") {
+      ui.PrintError("tilvar-cli: --dry-run goes with read, program, verify, blank, erase and id");
+      return kExitUsage;
+    }
+    if (inv.command == "read" && inv.file != "-") {
+      // Nothing is saved either: the read's time is what was asked.
+    }
+    return RunChip(inv, sim, ui);
   }
   if (inv.command == "check") return RunCheck(inv, *choice, ui);
   if (inv.command == "tool") return RunToolCommand(inv, *choice, ui);

@@ -27,6 +27,11 @@ struct Invocation {
   bool all = false;          // devices --all
   bool force = false;        // run what the checks of the input file refuse
   std::string format;        // bin, hex, srec: the format of "-"
+  std::string diff;          // verify: every difference into this file
+  bool first = false;        // verify: the family's verify, stopping at the first difference
+  uint32_t length = 0;       // read, verify: at most this many bytes (0: all)
+  bool erase = false;        // program: erase the chip first
+  bool dryRun = false;       // run on the device's virtual chip and say how long a real port takes
   bool skipFF = false;
   bool fast = false;
   bool yes = false;

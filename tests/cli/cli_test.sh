@@ -194,6 +194,41 @@ case_input_checks() {
   contains err.txt "nonhex.hex, wiersz 1, kolumna 10"
 }
 
+# --offset refused where it would mislead, program --erase, --dry-run.
+case_run_options() {
+  make_data
+  for c in blank erase id; do
+    run 2 --port sim --offset 100 $c 29F040
+    contains err.txt "takes no --offset"
+  done
+  run 2 --port sim --erase program 27C256 data.bin
+  contains err.txt "has no erase"
+  # A written flash chip takes other data only after an erase.
+  head -c 524288 /dev/urandom >one.bin
+  head -c 524288 /dev/urandom >two.bin
+  run 0 --port sim --sim-image flash.img program 29F040 one.bin
+  run 1 --port sim --sim-image flash.img program 29F040 two.bin
+  run 0 --port sim --sim-image flash.img --erase program 29F040 two.bin
+  contains out.txt "Zaprogramowano OK"
+  cmp two.bin flash.img || fail "program --erase left other data"
+  # --dry-run touches no port (lpt1 cannot be opened here) and tells the
+  # board time a real run on the virtual board takes.
+  run 0 --port sim --trace t.txt program 27C256 data.bin
+  ticks=$(awk 'END { print $1 }' t.txt)
+  want=$(awk -v t="$ticks" 'BEGIN { s = int(t * 0.8381e-6 + 0.5); m = int(s / 60); printf "%s", (m > 0 ? m " min " s % 60 " s" : s " s") }')
+  run 0 --port sim --sim-image chip.img --dry-run program 27C256 data.bin
+  contains err.txt "program of 27C256 takes about $want on a parallel port"
+  [ -e chip.img ] && fail "a dry run wrote an image"
+  run 0 --port lpt1 --dry-run program 27C256 data.bin
+  contains err.txt "no port was touched"
+  # A trace that cannot be written is reported after the read was saved.
+  run 2 --port sim --trace /dev/full read 27C256 kept.bin
+  contains err.txt "trace"
+  [ "$(stat -c %s kept.bin)" = 32768 ] || fail "the read was lost with the trace"
+  run 0 --port lpt1 --dry-run verify 27C256 data.bin
+  contains err.txt "verify of 27C256 takes about"
+}
+
 case_checksum() {
   make_data
   run 0 checksum ff2k.bin
@@ -268,13 +303,39 @@ case_sim_round_trip() {
   cp data.bin other.bin
   printf '\x5b' | dd of=other.bin bs=1 seek=$((0x1234)) conv=notrunc status=none
   if cmp -s data.bin other.bin; then printf '\x5c' | dd of=other.bin bs=1 seek=$((0x1234)) conv=notrunc status=none; fi
-  run 1 --port sim --sim-image chip.img verify 27C256 other.bin
+  run 1 --port sim --sim-image chip.img --first verify 27C256 other.bin
   contains err.txt "Błąd w 0x001234"
+}
+
+# verify reads the chip once and lists every difference.
+case_verify_differences() {
+  make_data
+  run 0 --port sim --sim-image chip.img program 27C256 data.bin
+  # Three bytes changed in the chip's image, at 0x10, 0x2000 and 0x7FFF.
+  for a in 16 8192 32767; do
+    printf '\x00' | dd of=chip.img bs=1 seek=$a conv=notrunc status=none
+  done
+  run 1 --port sim --sim-image chip.img --diff all.txt verify 27C256 data.bin
+  contains err.txt "3 bytes differ in 3 ranges"
+  contains err.txt "0x000010  chip 0x00  file 0x$(xxd -s 16 -l 1 -p data.bin | tr a-f A-F)"
+  contains err.txt "0x007FFF  chip 0x00"
+  [ "$(wc -l <all.txt)" = 3 ] || fail "--diff lists $(wc -l <all.txt) lines"
+  # The first 4 KiB hold one of them; --length keeps to them.
+  run 1 --port sim --sim-image chip.img --length 1000 verify 27C256 data.bin
+  contains err.txt "1 bytes differ in 1 ranges"
+  # An offset: file byte i against chip byte 0x2000 + i.
+  tail -c +8193 data.bin | head -c 16 >part.bin
+  run 1 --port sim --sim-image chip.img --offset 2000 verify 27C256 part.bin
+  contains err.txt "0x002000  chip 0x00"
+  # read --length: 16 bytes from the offset.
+  run 0 --port sim --sim-image chip.img --offset 10 --length 0x10 read 27C256 part-read.bin
+  [ "$(stat -c %s part-read.bin)" = 16 ] || fail "read --length saved $(stat -c %s part-read.bin) bytes"
+  cmp -n 16 part-read.bin <(tail -c +17 chip.img) || fail "read --length read other bytes"
 }
 
 case_offset_question() {
   make_data
-  run 2 --port sim --sim-image chip.img --offset 100 --force verify 27C256 data.bin
+  run 2 --port sim --sim-image chip.img --offset 100 --force --first verify 27C256 data.bin
   contains err.txt "ofset od 0x000100"
   run 2 --port sim --offset zz read 27C256 x.bin
   run 2 --port sim --offset 8000 read 27C256 x.bin
