@@ -6,6 +6,7 @@ namespace tilvar::gui {
 void BuildEpromGroup(FamilyGroupHost& host);
 void BuildI2cGroup(FamilyGroupHost& host);
 void BuildJedecGroups(FamilyGroupHost& host);
+void BuildMcuGroups(FamilyGroupHost& host);
 void BuildSectorGroups(FamilyGroupHost& host);
 void BuildPendingGroups(FamilyGroupHost& host);
 
@@ -14,6 +15,7 @@ void BuildFamilyGroups(FamilyGroupHost& host) {
   BuildEpromGroup(host);
   BuildI2cGroup(host);
   BuildJedecGroups(host);
+  BuildMcuGroups(host);
   BuildSectorGroups(host);
   BuildPendingGroups(host);  // the groups of families still to come
 }

@@ -12,13 +12,24 @@
 #include "core/commands.h"
 #include "sim/models/i2c_eeprom.h"
 #include "sim/models/jedec_flash.h"
-#include "program_verify.h"
+#include "program_verify_run.h"
 #include "support/fixture.h"
 
 namespace {
 
 using namespace tilvar;
-using tilvar::bench::RunProgramVerify;
+
+template <class MakeChip>
+void RunProgramVerify(benchmark::State& state, void (*click)(Session&, const MenuItem&), int32_t tag,
+                      const char* caption, MakeChip makeChip) {
+  bench::RunProgramVerify(state, [&](test::BoardFixture& f) {
+    click(f.s, {caption, tag});
+    f.Fit(makeChip(f.s));
+    const uint32_t size = f.s.buf.DeviceSize;
+    for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    f.s.buf.DataLength = size - 1;
+  });
+}
 
 void BM_Program_Verify_29F040(benchmark::State& state) {
   RunProgramVerify(state, &M29F_Click, 107, "29F040", [](Session& s) {

@@ -3,6 +3,7 @@
 // Model headers (one line each).
 #include "sim/models/i2c_eeprom.h"
 #include "sim/models/jedec_flash.h"
+#include "sim/models/mcu.h"
 #include "sim/models/sector_flash.h"
 #include "sim/models/uv_eprom.h"
 
@@ -16,6 +17,7 @@ std::unique_ptr<ChipModel> MakeVirtualChip(const ChipRequest& r) {
       return std::make_unique<JedecFlashModel>(JedecPartConfig(r.deviceType, r.deviceVariant, r.deviceSize));
     case 1: case 2: case 40:
       return std::make_unique<I2cEepromModel>(I2cPartConfig(r.deviceType, r.deviceVariant, r.deviceSize));
+    case 10: case 11: case 14: case 28: case 29: return MakeMcuChip(r);
     case 9: case 22: {
       auto part = SectorFlashPart(r.deviceType, r.deviceVariant, r.caption);
       if (part.size == 0) return nullptr;

@@ -64,6 +64,21 @@ case_sector_flash() {
   run 1 --port sim tool MX29F040 sector-protect
 }
 
+# The microcontrollers' tool buttons by name on the virtual board.
+case_mcu_tools() {
+  run 0 tools "AT90S8515   DIP40"
+  contains out.txt "avr-lock"
+  contains out.txt "avr-fuse"
+  run 0 --port sim tool "AT89S53       (12KB)" spi
+  contains out.txt "Funkcja SPI aktywna"
+  run 0 --port sim tool "AT89S53       (12KB)" read-lock
+  contains out.txt "Bit 1,2,3 (D2,1,0) = 000"
+  run 0 --port sim tool "AT89C51       (4KB)" read-lock
+  contains out.txt "Nie mogę odczytać bit blokady"
+  run 0 --port sim tool "AT90S2313   DIP20" avr-fuse
+  contains out.txt "Wypalenie bitu"
+}
+
 case_usage() {
   run 0 --help
   contains out.txt "Examples:"

@@ -1,6 +1,6 @@
-// Program then verify a full chip on the virtual board, as the family
-// benchmarks measure it: the virtual time the run takes on the real programmer
-// against the host time the simulation takes.
+// One program-and-verify run of a whole chip on the virtual board, timed two
+// ways: the virtual (real port) time the run would take on the programmer and
+// the host time the simulation takes.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -9,26 +9,20 @@
 #include <string>
 
 #include "core/commands.h"
-#include "core/selection.h"
-#include "hw/bus.h"
 #include "support/fixture.h"
 
 namespace tilvar::bench {
 
-template <class MakeChip>
-inline void RunProgramVerify(benchmark::State& state, void (*click)(Session&, const MenuItem&), int32_t tag,
-                      const char* caption, MakeChip makeChip) {
+// setup(fixture) selects the chip, fits it and loads the buffer.
+template <class Setup>
+void RunProgramVerify(benchmark::State& state, Setup setup) {
   double virtualSeconds = 0, hostSeconds = 0;
   std::string last;
   for (auto _ : state) {
     state.PauseTiming();
     auto f = std::make_unique<test::BoardFixture>();
     hw::PowerDown(f->s.hw);
-    click(f->s, {caption, tag});
-    f->Fit(makeChip(f->s));
-    const uint32_t size = f->s.buf.DeviceSize;
-    for (uint32_t i = 0; i < size; ++i) f->s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
-    f->s.buf.DataLength = size - 1;
+    setup(*f);
     state.ResumeTiming();
 
     const double v0 = f->clock.Seconds();
