@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "chips/parallel/sector_write.h"
-#include "program_verify_run.h"
+#include "program_verify.h"
 #include "sim/models/sector_flash.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using namespace tilvar;
 
 void BM_Program_Verify_AT29C040A(benchmark::State& state) {
-  bench::RunProgramVerify(state, [](test::BoardFixture& f) {
+  bench::MeasureProgramVerify(state, [](test::BoardFixture& f) {
     AT29C_Click(f.s, {"AT29C040A    (256)", 107, ""});
     f.Fit(std::make_unique<sim::SectorFlashModel>(sim::SectorFlashPart(9, 107, "AT29C040A    (256)")));
     const uint32_t size = f.s.buf.DeviceSize;

@@ -60,7 +60,6 @@ void BuildFirmwareHubGroup(FamilyGroupHost& host) {
 void BuildPendingGroups(FamilyGroupHost& host) {
   BuildF28Group(host);
   host.AddGroup("p25CxxxSetting", U(T(" Ustawienia SPI (25Cxxx) ")));
-  host.AddGroup("pPICSettings", U(" PIC "));
   host.AddGroup("p28Fx00setting", U(" 28Fx00 "));
   BuildFirmwareHubGroup(host);
 }
