@@ -14,7 +14,7 @@ namespace {
 using namespace tilvar;
 
 void BM_Program_Verify_AT29C040A(benchmark::State& state) {
-  bench::MeasureProgramVerify(state, [](test::BoardFixture& f) {
+  bench::MeasureProgramVerify(state, [](test::BoardSession& f) {
     AT29C_Click(f.s, {"AT29C040A    (256)", 107, ""});
     f.Fit(std::make_unique<sim::SectorFlashModel>(sim::SectorFlashPart(9, 107, "AT29C040A    (256)")));
     const uint32_t size = f.s.buf.DeviceSize;

@@ -39,7 +39,8 @@ struct LeafFixture : test::BoardFixture {
     const MenuItem item = c.Item(found.index);
     HandlerFunction(c.At(found.index).handler)(s, item);
     if (fit) {
-      auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, item.caption});
+      auto m = sim::MakeVirtualChip(
+          {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, item.caption, c.Path(found.index)});
       EXPECT_NE(m, nullptr) << path;
       Fit(std::move(m));
     }
@@ -134,8 +135,11 @@ TEST(SectorWrite, SectorSizeBoxSetsTheBytesPerSectorWrite) {
     } else {
       EXPECT_EQ(f.ui.Last().text, " Błąd: Zapisu sektora 0 ");
       EXPECT_EQ(f.ui.Last().kind, kError);
-      ASSERT_FALSE(f.board->Violations().empty());
-      EXPECT_NE(f.board->Violations().front().find("outside the sector"), std::string::npos);
+      // The chip refuses the second half of the wrong-sized load, then the
+      // writes that land in its sector write.
+      const auto violations = f.TakeViolations();
+      EXPECT_TRUE(f.Mentions(violations, "byte load outside the sector being loaded"));
+      EXPECT_TRUE(f.Mentions(violations, "write during the sector write cycle (tWC)"));
       EXPECT_TRUE(f.board->PoweredDown());
     }
   }
@@ -192,8 +196,12 @@ TEST(SectorWrite, FailuresAndCancelEndTheRunWithTheSectorNumber) {
     EXPECT_EQ(f.ui.Last().text, c.last);
     EXPECT_EQ(f.ui.Last().kind, kError);
     EXPECT_EQ(f.s.OperationFailed, 1);
-    if (c.cancelled) EXPECT_TRUE(f.ui.Saw(c.cancelled));
-    if (c.deadSector >= 0) EXPECT_EQ(chip->SectorWrites(), 1 + 20) << "sector 0 once, sector 1 twenty times";
+    if (c.cancelled) {
+      EXPECT_TRUE(f.ui.Saw(c.cancelled));
+    }
+    if (c.deadSector >= 0) {
+      EXPECT_EQ(chip->SectorWrites(), 1 + 20) << "sector 0 once, sector 1 twenty times";
+    }
     EXPECT_FALSE(f.ui.Saw("Weryfikacja OK  ")) << "no verify after a failed sector";
     f.ExpectIdle();
   }
@@ -396,7 +404,9 @@ TEST(SectorProtect, LockActsOnTheSelectedRowsSector) {
     std::vector<bool> want(8, false);
     want[3] = c.protectedAfter;
     EXPECT_EQ(f.States(), want);
-    if (c.kind == kSuccess) EXPECT_EQ(f.s.mxic.rows[3], "S3     30000   3ffff    1");
+    if (c.kind == kSuccess) {
+      EXPECT_EQ(f.s.mxic.rows[3], "S3     30000   3ffff    1");
+    }
     f.ExpectIdle();
   }
 }
@@ -513,10 +523,15 @@ TEST(SectorProtect, ProtectAllAndUnprotectAllNeedTheWires) {
     for (const char* name : {"unprotect-all", "verify-unprotected"}) RunTool(f.s, *FindTool(f.s, name));
     EXPECT_EQ(f.ui.Last().text, c.verify4);
     for (size_t k = 0; k < chip->SectorCount(); ++k) EXPECT_FALSE(chip->SectorProtected(static_cast<int>(k)));
-    if (c.wires) EXPECT_EQ(f.ui.boxes, c.boxes);
+    if (c.wires) {
+      EXPECT_EQ(f.ui.boxes, c.boxes);
+    }
     EXPECT_TRUE(f.board->PoweredDown());
-    // Without the wires the Vpp line reaches no pin of these chips.
-    if (c.wires) EXPECT_TRUE(f.board->Violations().empty()) << f.board->Violations().front();
+    // Without the wires the chip has no pin meant for the board's high
+    // voltage: the model flags every pulse of it; with them, nothing.
+    const auto violations = f.TakeViolations();
+    EXPECT_EQ(f.Mentions(violations, "12 V on a chip without a RESET/Vpp pin"), !c.wires);
+    EXPECT_EQ(violations.empty(), c.wires);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/selection.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -21,7 +22,7 @@ struct SectorMap {
 // and by Tag for 42 and 43.
 const SectorMap* SelectedSectorMap(const Session& s);
 
-inline constexpr const char* kSectorGridHeader = "Sektor     Adres          Stan";
+inline constexpr const char* kSectorGridHeader = TN("Sektor     Adres          Stan");
 std::string SectorRowText(size_t sector, uint32_t start, uint32_t end, int state);
 // Fresh grid rows for the selected chip (one empty row per sector).
 void ResetSectorGrid(Session& s);

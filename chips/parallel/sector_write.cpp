@@ -200,8 +200,8 @@ void SectorProgram(Session& s) {
   }
   s.VerifyAfterProgram = true;
   GenericVerify(s);
-  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
   hw::PowerDown(s.hw);
+  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
 
 void SectorChipErase(Session& s) {
@@ -218,7 +218,6 @@ void SectorChipErase(Session& s) {
   for (int k = 0; k < 3000; ++k) {
     SetGauge(s, k);
     if (Pump(s)) {
-      Message(s, T("Anulowano wykonanie "), kError);
       cancelled = true;
       break;
     }
@@ -229,14 +228,20 @@ void SectorChipErase(Session& s) {
     BusMode(s);
     if (b & 0x80) {
       s.OperationFailed = 0;
-      Message(s, T("Skasowano układ-kontrola DQ7"), kSuccess);
       break;
     }
-    s.ui.SetPeakText(Peak::Loop, Format(" %0.1f sek", k * 0.01));
+    s.ui.SetPeakText(Peak::Loop, Format(T(" %.1f sek"), k * 0.01));
   }
-  // An erase that never ended is a failure, not a success.
-  if (s.OperationFailed && !cancelled) Message(s, T("Błąd (zły czas kasowania) "), kError);
+  // The verdict once the chip is off the supply; an erase that never ended
+  // is a failure, not a success.
   hw::PowerDown(s.hw);
+  if (cancelled) {
+    Message(s, T("Anulowano wykonanie "), kError);
+  } else if (s.OperationFailed) {
+    Message(s, T("Błąd (zły czas kasowania) "), kError);
+  } else {
+    Message(s, T("Skasowano układ-kontrola DQ7"), kSuccess);
+  }
 }
 
 void SectorIdAtmel(Session& s) {

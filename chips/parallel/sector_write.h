@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/selection.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -20,7 +21,7 @@ void SectorIdWinbond(Session& s);    // 22: AA/55/80/AA/55/60
 
 // The texts the selection shows.
 inline constexpr const char* kInterferenceWarning =
-    "Wyłącz programy które mogą zakłócić lub przerwać\nprawidłowe działanie funkcji programatora            ";
-inline constexpr const char* kAt29c256Jumper = " TRK9/A/B ustaw zworę   \n\n Tilvar PCB short ZIF32  Pin3 <-> Pin31\n";
+    TN("Wyłącz programy które mogą zakłócić lub przerwać\nprawidłowe działanie funkcji programatora            ");
+inline constexpr const char* kAt29c256Jumper = TN(" TRK9/A/B ustaw zworę   \n\n Tilvar PCB short ZIF32  Pin3 <-> Pin31\n");
 
 }  // namespace tilvar

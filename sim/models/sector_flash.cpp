@@ -1,39 +1,23 @@
 #include "sim/models/sector_flash.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
-#include "hw/clock.h"
 
 namespace tilvar::sim {
 
 namespace {
 constexpr uint32_t kBootBlock = 0x2000;  // the two 8 KiB lockout blocks of the AT29C parts
-double ToUs(int64_t ticks) { return static_cast<double>(ticks) * hw::kTickSeconds * 1e6; }
 }  // namespace
 
 SectorFlashModel::SectorFlashModel(Config config)
-    : config_(std::move(config)), mem_(config_.size, 0xFF), load_(config_.sectorSize, -1) {
-  // AT29C010A / W29EE011 AC programming characteristics.
-  timing_ = {
-      {"tWP", 0.2, 0},                       // /WE pulse width
-      {"tWPH", 0.2, 0},                      // /WE high between loads
-      {"tBLC", 0, config_.byteLoadMaxUs},    // byte-load cycle: the next load within it
-      {"tWC", 0, config_.writeUs},           // sector write cycle
-      {"tEC", 0, config_.eraseUs},           // chip erase
-  };
-}
-
-int64_t SectorFlashModel::Ticks(double us) const {
-  return static_cast<int64_t>(std::ceil(us / (hw::kTickSeconds * 1e6)));
-}
+    : config_(std::move(config)), mem_(config_.size, 0xFF), load_(config_.sectorSize, -1) {}
 
 bool SectorFlashModel::Locked(uint32_t a) const {
   return (lockBottom_ && a < kBootBlock) || (lockTop_ && a >= config_.size - kBootBlock);
 }
 
-void SectorFlashModel::PowerOn(int64_t) {
+void SectorFlashModel::PowerOn(const BoardLines&, int64_t) {
   powered_ = true;
   step_ = Step::None;
   idMode_ = false;
@@ -41,7 +25,7 @@ void SectorFlashModel::PowerOn(int64_t) {
   busy_ = Busy::None;
 }
 
-void SectorFlashModel::PowerOff(int64_t now) {
+void SectorFlashModel::PowerOff(const BoardLines&, int64_t now) {
   Settle(now);
   if (loading_ || busy_ != Busy::None) Note("supply removed during a sector load, write or erase");
   powered_ = false;
@@ -75,11 +59,12 @@ void SectorFlashModel::StartWrite(int64_t at) {
       mem_[base + i] = load_[i] >= 0 ? static_cast<uint8_t>(load_[i]) : 0xFF;
   }
   busy_ = Busy::Write;
-  busyUntil_ = at + Ticks(config_.writeUs);
+  busyUntil_ = at + MicrosecondsToTicks(config_.timing.tWC.maxUs);
 }
 
 void SectorFlashModel::Settle(int64_t now) {
-  if (loading_ && ToUs(now - lastLoad_) > config_.byteLoadMaxUs) StartWrite(lastLoad_ + Ticks(config_.byteLoadMaxUs));
+  const double window = config_.timing.tBLC.maxUs;
+  if (loading_ && TicksToMicroseconds(now - lastLoad_) > window) StartWrite(lastLoad_ + MicrosecondsToTicks(window));
   if (busy_ == Busy::None || now < busyUntil_) return;
   if (busy_ == Busy::Erase) {
     for (uint32_t a = 0; a < config_.size; ++a)
@@ -89,8 +74,18 @@ void SectorFlashModel::Settle(int64_t now) {
 }
 
 void SectorFlashModel::Lines(const BoardLines& l, int64_t now) {
+  const SectorFlashTiming& t = config_.timing;
+  // The bus carries the data register's byte from the moment bus mode starts.
+  if (l.busMode() && (l.data != lastData_ || !lastBus_)) dataAt_ = now;
+  lastData_ = l.data;
+  lastBus_ = l.busMode();
+  if (we_ && powered_ && Address(l) != weAddress_) CheckTime(t.tAH, now - weFall_, "address held after /WE fell");
   if (l.control == lastControl_) return;
   lastControl_ = l.control;
+  // No Vpp pin: the board's programming voltage has nowhere to go here.
+  const bool aux = l.aux() && l.supply();
+  if (aux && !auxSeen_) Violation("programming voltage on a chip without a Vpp pin");
+  auxSeen_ = aux;
   if (!powered_) {
     we_ = l.strobe();
     return;
@@ -99,13 +94,14 @@ void SectorFlashModel::Lines(const BoardLines& l, int64_t now) {
   // Without the wire the chip's /WE pin is not driven by the strobe.
   const bool we = l.strobe() && (!config_.needsJumper || jumperFitted_);
   if (!we_ && we) {
+    if (weRise_ >= 0) CheckTime(t.tWPH, now - weRise_, "/WE high between write cycles");
     weFall_ = now;
     weAddress_ = Address(l);
-    if (weRise_ >= 0 && ToUs(now - weRise_) < timing_[1].minUs) Violation("tWPH: /WE high too short");
   } else if (we_ && !we) {
     weRise_ = now;
-    if (ToUs(now - weFall_) < timing_[0].minUs) Violation("tWP: /WE pulse too short");
     if (l.busMode()) {
+      CheckTime(t.tWP, now - weFall_, "/WE pulse");
+      CheckTime(t.tDS, now - dataAt_, "data set-up before /WE rose");
       WriteCycle(weAddress_, l.data, now);
     } else {
       Note("write strobe with the outputs enabled ignored");
@@ -154,7 +150,7 @@ void SectorFlashModel::WriteCycle(uint32_t a, uint8_t d, int64_t now) {
       return;
     case Step::Load:
       // The first byte opens the sector; the window counts from the A0 cycle.
-      if (ToUs(now - lastLoad_) > config_.byteLoadMaxUs) {
+      if (TicksToMicroseconds(now - lastLoad_) > config_.timing.tBLC.maxUs) {
         Note("first byte after the protection cycles came too late (tBLC)");
         return;
       }
@@ -176,7 +172,7 @@ void SectorFlashModel::WriteCycle(uint32_t a, uint8_t d, int64_t now) {
         ++chipErases_;
         busy_ = Busy::Erase;
         pollByte_ = 0xFF;
-        busyUntil_ = eraseNeverEnds_ ? std::numeric_limits<int64_t>::max() : now + Ticks(config_.eraseUs);
+        busyUntil_ = eraseNeverEnds_ ? std::numeric_limits<int64_t>::max() : now + MicrosecondsToTicks(config_.timing.tEC.maxUs);
       } else if (d == 0x60 && config_.id == IdEntry::Winbond) {
         idMode_ = true;
       }
@@ -200,6 +196,13 @@ int SectorFlashModel::Bus(const BoardLines& l, int64_t now) {
     return 0xFF;
   }
   return mem_[a];
+}
+
+std::unique_ptr<ChipModel> MakeSectorFlashChip(const ChipRequest& r) {
+  if (r.deviceType != 9 && r.deviceType != 22) return nullptr;
+  auto part = SectorFlashPart(r.deviceType, r.deviceVariant, r.caption);
+  if (part.size == 0) return nullptr;
+  return std::make_unique<SectorFlashModel>(std::move(part));
 }
 
 SectorFlashModel::Config SectorFlashPart(int32_t type, int32_t tag, const std::string& caption) {
@@ -231,8 +234,8 @@ SectorFlashModel::Config SectorFlashPart(int32_t type, int32_t tag, const std::s
     }
   } else if (type == 22) {
     c.id = SectorFlashModel::IdEntry::Winbond;
-    c.eraseUs = 50000;
-    c.byteLoadMaxUs = 200;
+    c.timing.tEC.maxUs = 50000;
+    c.timing.tBLC.maxUs = 200;
     switch (tag) {
       case 201: part("W29EE512", 0x10000, 128, 0xDA, 0xC8); break;
       case 202:

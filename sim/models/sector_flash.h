@@ -15,22 +15,28 @@
 // the data pins, serial mode enables the outputs.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/chip_model.h"
+#include "sim/factory.h"
 
 namespace tilvar::sim {
 
-// One data-sheet time under the sheet's own parameter name, in microseconds
-// (0: no limit that side).
+// The write-cycle times of a part's data sheet (AT29C010A, W29EE011 AC
+// programming characteristics).
 struct SectorFlashTiming {
-  const char* name;
-  double minUs = 0;
-  double maxUs = 0;
+  TimingLimit tWP{"tWP", 0.2};        // /WE low
+  TimingLimit tWPH{"tWPH", 0.2};      // /WE high between loads
+  TimingLimit tDS{"tDS", 0.05};       // data set-up before /WE rises
+  TimingLimit tAH{"tAH", 0.05};       // address held after /WE falls
+  TimingLimit tBLC{"tBLC", 0, 150};   // byte-load cycle: the next load within it
+  TimingLimit tWC{"tWC", 0, 10000};   // the sector's self-timed write
+  TimingLimit tEC{"tEC", 0, 20000};   // software chip erase
 };
 
-class SectorFlashModel final : public ChipModel {
+class SectorFlashModel : public ChipModel {
  public:
   enum class IdEntry { Atmel, Winbond };  // AA/55/90, or AA/55/80/AA/55/60
 
@@ -41,23 +47,20 @@ class SectorFlashModel final : public ChipModel {
     uint8_t maker = 0x1F;
     uint8_t device = 0xD5;
     IdEntry id = IdEntry::Atmel;
-    double writeUs = 10000;        // the sector's self-timed write (tWC)
-    double eraseUs = 20000;        // software chip erase (tEC)
-    double byteLoadMaxUs = 150;    // tBLC, the byte-load window
+    SectorFlashTiming timing;
     bool needsJumper = false;      // AT29C256: /WE reaches pin 27 only through the pin 3 - pin 31 wire
   };
 
   explicit SectorFlashModel(Config config);
 
-  // The data-sheet times the model checks.
-  const std::vector<SectorFlashTiming>& Timing() const { return timing_; }
-
-  void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
+  void PowerOff(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
+  ControlWiring Wiring() const override { return {}; }
+  int AddressBits() const override { return BitsFor(config_.size); }
   const Config& Part() const { return config_; }
 
   // Fault knobs.
@@ -82,13 +85,15 @@ class SectorFlashModel final : public ChipModel {
   void Settle(int64_t now);
   void StartWrite(int64_t at);
   bool Locked(uint32_t a) const;
-  int64_t Ticks(double us) const;
 
   Config config_;
-  std::vector<SectorFlashTiming> timing_;
   std::vector<uint8_t> mem_;
   bool powered_ = false;
+  bool auxSeen_ = false;
   bool we_ = false;
+  uint8_t lastData_ = 0;
+  bool lastBus_ = false;
+  int64_t dataAt_ = 0;         // the bus last changed
   int lastControl_ = -1;
   int64_t weFall_ = 0;
   int64_t weRise_ = -1;
@@ -117,5 +122,7 @@ class SectorFlashModel final : public ChipModel {
 // The chip a menu item of DeviceType 9 or 22 stands for; items sharing a Tag
 // are told apart by their caption.
 SectorFlashModel::Config SectorFlashPart(int32_t deviceType, int32_t tag, const std::string& caption);
+// The chip of a request of this family; nullptr for another family's.
+std::unique_ptr<ChipModel> MakeSectorFlashChip(const ChipRequest& request);
 
 }  // namespace tilvar::sim
