@@ -28,8 +28,7 @@ struct LeafFixture : test::BoardFixture {
   explicit LeafFixture(int index) {
     hw::PowerDown(s.hw);
     if (!ChooseLeaf(s, index)) return;
-    auto m = sim::MakeVirtualChip(
-        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
+    auto m = test::SelectedVirtualChip(s);
     chip = m.get();
     if (m) Fit(std::move(m));
     board->ClearLogs();

@@ -21,6 +21,7 @@
 #include "sim/models/mcs48.h"
 #include "sim/models/mcs51.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -37,7 +38,7 @@ struct McuFixture : test::BoardFixture {
     const MenuEntry& e = c.At(index);
     Select(s, e.handler, {e.caption, e.tag, c.Path(index)});
     if (fitted) {
-      auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+      auto m = test::SelectedVirtualChip(s);
       chip = m.get();
       Fit(std::move(m));
     }

@@ -22,6 +22,7 @@
 #include "sim/models/jedec_flash.h"
 #include "sim/models/sector_flash.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -36,11 +37,9 @@ struct LeafFixture : test::BoardFixture {
     const auto found = c.Find(path);
     EXPECT_TRUE(found.Found()) << path;
     if (!found.Found()) return;
-    const MenuItem item = c.Item(found.index);
-    HandlerFunction(c.At(found.index).handler)(s, item);
+    Select(s, c.At(found.index).handler, c.Item(found.index));
     if (fit) {
-      auto m = sim::MakeVirtualChip(
-          {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, item.caption, c.Path(found.index)});
+      auto m = test::SelectedVirtualChip(s);
       EXPECT_NE(m, nullptr) << path;
       Fit(std::move(m));
     }
@@ -50,7 +49,9 @@ struct LeafFixture : test::BoardFixture {
   }
   template <class T>
   T* Chip() {
-    return board->ChipAs<T>();
+    T* chip = board->ChipAs<T>();
+    if (!chip) ADD_FAILURE() << "no virtual chip of the expected kind";
+    return chip;
   }
   void Load(uint32_t length, uint32_t seed = 7) {
     for (uint32_t i = 0; i < length; ++i) s.buf[i] = static_cast<uint8_t>(i * 13 + (i >> 7) * seed + 1);
@@ -85,10 +86,7 @@ TEST(SectorWrite, ProgramsSectorsThenReadsBack) {
     SCOPED_TRACE(c.path);
     LeafFixture f(c.path);
     auto* chip = f.Chip<SectorFlashModel>();
-    if (!chip) {
-      ADD_FAILURE() << "no chip";
-      continue;
-    }
+    if (!chip) continue;
     std::fill(chip->Contents().begin(), chip->Contents().end(), 0x5A);
     // Three sectors and a part of the fourth.
     const uint32_t length = 3 * c.sector + 9;
@@ -184,10 +182,7 @@ TEST(SectorWrite, FailuresAndCancelEndTheRunWithTheSectorNumber) {
     SCOPED_TRACE(c.name);
     LeafFixture f(kAt29c256);
     auto* chip = f.Chip<SectorFlashModel>();
-    if (!chip) {
-      ADD_FAILURE() << "no chip";
-      continue;
-    }
+    if (!chip) continue;
     chip->SetDeadSector(c.deadSector);
     chip->SetJumperFitted(c.jumper);
     f.ui.cancelAtPump = c.cancelAtPump;
@@ -227,7 +222,9 @@ TEST(SectorWrite, SelectionShowsTheWarningAndTheJumperBox) {
     test::BoardFixture f;
     f.s.buf.BufferOffset = 0x1000;
     const Catalogue& cat = Catalogue::Get();
-    ASSERT_TRUE(ChooseLeaf(f.s, cat.Find(c.path).index));
+    const bool chosen = ChooseLeaf(f.s, cat.Find(c.path).index);
+    EXPECT_TRUE(chosen);
+    if (!chosen) continue;
     EXPECT_EQ(f.ui.boxes, c.boxes);
     EXPECT_EQ(f.s.profile.DeviceType, c.type);
     EXPECT_EQ(f.s.buf.DeviceSize, c.size);
@@ -277,10 +274,7 @@ TEST(SectorWrite, BothIdFormsShowTheChip) {
     SCOPED_TRACE(c.path);
     LeafFixture f(c.path);
     auto* chip = f.Chip<SectorFlashModel>();
-    if (!chip) {
-      ADD_FAILURE() << "no chip";
-      continue;
-    }
+    if (!chip) continue;
     chip->SetBootLock(c.lockBottom, c.lockTop);
     f.s.BootLockBottom = f.s.BootLockTop = -1;
     RunCommand(f.s, Command::GetId);
@@ -318,10 +312,7 @@ TEST(SectorWrite, EraseEndsByDq7OrFailsAfterThreeThousandPolls) {
     SCOPED_TRACE(c.name);
     LeafFixture f(c.path);
     auto* chip = f.Chip<SectorFlashModel>();
-    if (!chip) {
-      ADD_FAILURE() << "no chip";
-      continue;
-    }
+    if (!chip) continue;
     std::fill(chip->Contents().begin(), chip->Contents().end(), 0x00);
     chip->SetEraseNeverEnds(c.neverEnds);
     f.ui.cancelAtPump = c.cancelAtPump;
@@ -394,11 +385,17 @@ TEST(SectorProtect, LockActsOnTheSelectedRowsSector) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MxicFixture f("MX29F040");
-    ASSERT_NE(f.chip, nullptr);
+    if (!f.chip) {
+      ADD_FAILURE() << "no virtual chip";
+      continue;
+    }
     f.chip->ProtectSector(3, c.protectedBefore);
     if (c.cannotProtect) f.chip->SetCannotProtect(3);
     f.s.mxic.selectedRow = c.row;
-    ASSERT_TRUE(f.Tool("sector-protect"));
+    if (!f.Tool("sector-protect")) {
+      ADD_FAILURE() << "no sector-protect tool";
+      continue;
+    }
     EXPECT_EQ(f.ui.Last().text, c.message);
     EXPECT_EQ(f.ui.Last().kind, c.kind);
     std::vector<bool> want(8, false);
@@ -448,10 +445,16 @@ TEST(SectorProtect, UnlockProtectsTheRestFirstThenUnprotectsTheChip) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MxicFixture f(c.path);
-    ASSERT_NE(f.chip, nullptr);
+    if (!f.chip) {
+      ADD_FAILURE() << "no virtual chip";
+      continue;
+    }
     for (int k : c.protectedBefore) f.chip->ProtectSector(k, true);
     f.chip->SetCannotProtect(c.cannotProtect);
-    ASSERT_TRUE(f.Tool("sector-unprotect"));
+    if (!f.Tool("sector-unprotect")) {
+      ADD_FAILURE() << "no sector-unprotect tool";
+      continue;
+    }
     EXPECT_EQ(f.ui.Last().text, c.message);
     EXPECT_EQ(f.ui.Last().kind, c.kind);
     EXPECT_EQ(f.States(), c.after);
@@ -512,10 +515,7 @@ TEST(SectorProtect, ProtectAllAndUnprotectAllNeedTheWires) {
     SCOPED_TRACE(c.path);
     LeafFixture f(c.path);
     auto* chip = f.Chip<sim::JedecFlashModel>();
-    if (!chip) {
-      ADD_FAILURE() << "no chip";
-      continue;
-    }
+    if (!chip) continue;
     chip->SetProtectWires(c.wires);
     for (const char* name : {"protect-all", "verify-protected"}) RunTool(f.s, *FindTool(f.s, name));
     EXPECT_EQ(f.ui.Last().text, c.verify2);
@@ -547,7 +547,7 @@ TEST(SectorProtect, UnprotectAllHoldsTheVariantsAddressThroughTenPulses) {
     SCOPED_TRACE(c.path);
     LeafFixture f(c.path);
     auto* chip = f.Chip<sim::JedecFlashModel>();
-    ASSERT_NE(chip, nullptr);
+    if (!chip) continue;
     for (size_t k = 0; k < chip->SectorCount(); ++k) chip->ProtectSector(static_cast<int>(k), true);
     std::vector<uint32_t> addresses;
     f.ui.onPump = [&] { addresses.push_back(f.board->AddressRegister() & 0xFFFF); };
@@ -565,10 +565,10 @@ TEST(SectorProtect, UnprotectAllHoldsTheVariantsAddressThroughTenPulses) {
         rise = -1;
       }
     }
-    ASSERT_EQ(widths.size(), 10u);
+    EXPECT_EQ(widths.size(), 10u);
     for (int64_t w : widths) EXPECT_GE(w, 15000);
     // The first pump opens the gauge; one per pulse after it.
-    ASSERT_EQ(addresses.size(), 11u);
+    EXPECT_EQ(addresses.size(), 11u);
     for (size_t k = 1; k < addresses.size(); ++k) EXPECT_EQ(addresses[k], c.address);
     EXPECT_EQ(chip->ChipUnprotects(), 1);
     f.ExpectIdle();

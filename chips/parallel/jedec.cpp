@@ -37,8 +37,9 @@ constexpr const char* kProgrammed = TN("Zaprogramowano OK  ");
 
 using parallel::PutData;
 using parallel::Wait;
-void BusMode(Session& s) { hw::SetControl(s.hw, kC1, true); }
-void SerialMode(Session& s) { hw::SetControl(s.hw, kC1, false); }
+using parallel::BusMode;
+using parallel::SerialMode;
+using parallel::StatusByte;
 void Strobe(Session& s, bool on) { hw::SetControl(s.hw, kC3, on); }
 // Control bit 0 cleared puts 12 V on RESET/Vpp.
 void ResetLine(Session& s, bool at12V) { hw::SetControl(s.hw, kC0, !at12V); }
@@ -498,11 +499,7 @@ void JedecChipErase(Session& s) {
       break;
     }
     Wait(s, 10000);
-    SerialMode(s);
-    Wait(s, 10);
-    const uint8_t b = hw::ReadDataByte(s.hw);
-    BusMode(s);
-    if (b & 0x80) {
+    if (StatusByte(s) & 0x80) {
       ended = true;
       if (k == 0) {
         // No chip erase ends within the first poll (8 ms): DQ7 high this

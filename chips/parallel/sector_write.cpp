@@ -34,8 +34,6 @@ constexpr SectorItem kItems[] = {
 
 constexpr int32_t kSectorSizes[] = {64, 128, 256, 512, 1024, 2048};
 
-void BusMode(Session& s) { Ctl(s, kC1, true); }
-void SerialMode(Session& s) { Ctl(s, kC1, false); }
 void Strobe(Session& s, bool on) { Ctl(s, kC3, on); }
 
 // The address shifted as ShiftAddress shifts it, leaving data bit 1 as the
@@ -88,6 +86,15 @@ void Send(Session& s, const Cmd (&cmds)[N], CycleKind kind) {
 uint8_t ReadAt(Session& s, uint32_t address) {
   hw::ShiftAddress(s.hw, address);
   return hw::ReadDataByte(s.hw);
+}
+
+// The ID exit (AA/55/F0), the chip's recovery, the board off, the codes shown.
+void LeaveIdMode(Session& s, CycleKind kind, uint8_t maker, uint8_t device) {
+  Wait(s, 10);
+  Send(s, kIdExit, kind);
+  Wait(s, 10000);
+  hw::PowerDown(s.hw);
+  ShowChipId8(s, maker, device);
 }
 
 // The whole sector in one go: no waits between the loads, so that every byte
@@ -222,11 +229,7 @@ void SectorChipErase(Session& s) {
       break;
     }
     Wait(s, 20000);
-    SerialMode(s);
-    Wait(s, 10);
-    const uint8_t b = hw::ReadDataByte(s.hw);
-    BusMode(s);
-    if (b & 0x80) {
+    if (StatusByte(s) & 0x80) {
       s.OperationFailed = 0;
       break;
     }
@@ -256,11 +259,7 @@ void SectorIdAtmel(Session& s) {
   const uint8_t d = ReadAt(s, 1);
   s.BootLockBottom = ReadAt(s, 2);
   s.BootLockTop = ReadAt(s, 0xFFFFF2);
-  Wait(s, 10);
-  Send(s, kIdExit, CycleKind::IdExit);
-  Wait(s, 10000);
-  hw::PowerDown(s.hw);
-  ShowChipId8(s, m, d);
+  LeaveIdMode(s, CycleKind::IdExit, m, d);
 }
 
 void SectorIdWinbond(Session& s) {
@@ -272,11 +271,7 @@ void SectorIdWinbond(Session& s) {
   Wait(s, 10);
   const uint8_t m = ReadAt(s, 0);
   const uint8_t d = ReadAt(s, 1);
-  Wait(s, 10);
-  Send(s, kIdExit, CycleKind::Id);
-  Wait(s, 10000);
-  hw::PowerDown(s.hw);
-  ShowChipId8(s, m, d);
+  LeaveIdMode(s, CycleKind::Id, m, d);
 }
 
 }  // namespace tilvar
