@@ -116,6 +116,7 @@ class GuiTest : public QObject {
   void readOnTheVirtualBoardFillsTheGrid();
   void flashAndI2cShowTheirOptions();
   void mxicSectorGridAndTools();
+  void sectorWriteGroupShowsTheSectorSize();
   void leafOfAFamilyNotBuiltSaysSoInTheStatusLine();
   void loadAHexFileShowsChecksumAndGrid();
   void bufferEditsFromTheMenusAndTheMovePanel();
@@ -326,6 +327,28 @@ void GuiTest::mxicSectorGridAndTools() {
   QVERIFY(chip->SectorProtected(3));
   QCOMPARE(grid->item(4, 0)->text(), QString("S3     1a000   1bfff    1"));
   QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  QVERIFY(win.w->VirtualBoard()->Violations().empty());
+}
+
+// The AT29C group: the warning box on selection, the box shows the chip's
+// sector size, and a size chosen there is the one the program run writes.
+void GuiTest::sectorWriteGroupShowsTheSectorSize() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  Session& s = win.w->session();
+  win.choose({"Flash  AT29C/29EExxx", "AT29C040A    (256)"});
+  QVERIFY(win.find<QGroupBox>("p29CxxxSetting")->isVisible());
+  QVERIFY(!win.find<QGroupBox>("pMXICF29040")->isVisible());
+  QVERIFY(!win.find<QLineEdit>("edOffset")->isEnabled());
+  QVERIFY(!win.dialogs.boxes.empty());
+  QVERIFY(win.dialogs.boxes.back().text.startsWith(QString::fromUtf8("Wyłącz programy")));
+  auto* size = win.find<QComboBox>("cbSsize");
+  QCOMPARE(size->currentText(), QString(" 256"));
+  size->setCurrentIndex(3);
+  QCOMPARE(s.profile.SectorSize, 512);
+  win.choose({"Flash  AT29C/29EExxx", "W29EE011/C010   (128)"});
+  QCOMPARE(size->currentText(), QString(" 128"));
+  QCOMPARE(s.profile.SectorSize, 128);
 }
 
 void GuiTest::loadAHexFileShowsChecksumAndGrid() {
