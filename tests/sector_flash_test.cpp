@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chips/parallel/eeprom.h"
 #include "chips/parallel/jedec.h"
 #include "chips/parallel/sector_protect.h"
 #include "chips/parallel/sector_write.h"

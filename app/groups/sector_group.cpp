@@ -1,7 +1,6 @@
-// The sector-write group (the sector-size box) and the sector-protection
-// group: the MXIC sector grid with its three tools and the ST/EON four-step
-// panel gbUnprotect.
-#include <QComboBox>
+// The sector-protection group: the MXIC sector grid with its three tools and
+// the ST/EON four-step panel gbUnprotect. (The sector-size group
+// p29CxxxSetting is the EEPROM family's, shared.)
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,39 +16,12 @@
 
 #include "app/family_group.h"
 #include "chips/parallel/sector_protect.h"
-#include "chips/parallel/sector_write.h"
 #include "core/family.h"
 #include "i18n/tr.h"
 
 namespace tilvar::gui {
 
 namespace {
-
-void BuildSectorSizeGroup(FamilyGroupHost& host) {
-  QGroupBox* g = host.AddGroup("p29CxxxSetting", U(T(" AT28C/29Cxxx Programowanie sektora ")));
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(U(T("Rozmiar sektora")), g));
-  auto* size = new QComboBox(g);
-  size->setObjectName("cbSsize");
-  size->addItems({" 64", " 128", " 256", " 512", " 1024", " 2048"});
-  row->addWidget(size);
-  static_cast<QVBoxLayout*>(g->layout())->addLayout(row);
-  QObject::connect(size, &QComboBox::currentIndexChanged, g, [&host](int index) {
-    if (host.Guarded()) return;
-    cbSsizeChange(host.session(), index);
-    host.Render();
-  });
-  auto* noProtection = new QPushButton(U(T("Bez zabezpieczenia danych")), g);
-  noProtection->setObjectName("Button14");
-  // The question only: whatever the answer, nothing is sent to the chip.
-  QObject::connect(noProtection, &QPushButton::clicked, g, [&host] {
-    host.session().ui.OkCancelBox(T("Potwierdź czy na pewno bez zabezpieczenia ?     "));
-  });
-  g->layout()->addWidget(noProtection);
-  host.OnRender([size](const Session& s) {
-    if (s.panel.cbSsizeIndex >= 0) size->setCurrentIndex(s.panel.cbSsizeIndex);
-  });
-}
 
 QPushButton* ToolButton(FamilyGroupHost& host, QWidget* parent, const char* objectName, const char* caption,
                         const char* tool, std::function<void(Session&)> before = {}) {
@@ -148,7 +120,6 @@ void BuildProtectionGroup(FamilyGroupHost& host) {
 }  // namespace
 
 void BuildSectorGroups(FamilyGroupHost& host) {
-  BuildSectorSizeGroup(host);
   BuildProtectionGroup(host);
 }
 

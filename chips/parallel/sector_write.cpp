@@ -1,9 +1,8 @@
 #include "chips/parallel/sector_write.h"
 
-#include <iterator>
-#include <vector>
 
 #include "chips/ident/show_id.h"
+#include "chips/parallel/eeprom.h"
 #include "chips/parallel/generic.h"
 #include "chips/parallel/parallel_common.h"
 #include "core/panel_hooks.h"
@@ -31,8 +30,6 @@ constexpr SectorItem kItems[] = {
     {108, 0x80000, 512, 9, 19},  {109, 0x40000, 128, 9, 7},   {201, 0x10000, 128, 22, 7},
     {202, 0x20000, 128, 22, 7},  {203, 0x40000, 128, 22, 7},  {204, 0x80000, 256, 22, 19},
 };
-
-constexpr int32_t kSectorSizes[] = {64, 128, 256, 512, 1024, 2048};
 
 void Strobe(Session& s, bool on) { Ctl(s, kC3, on); }
 
@@ -97,28 +94,6 @@ void LeaveIdMode(Session& s, CycleKind kind, uint8_t maker, uint8_t device) {
   ShowChipId8(s, maker, device);
 }
 
-// The whole sector in one go: no waits between the loads, so that every byte
-// falls inside the chip's byte-load window.
-void WriteSector(Session& s, const std::vector<uint8_t>& copy, uint32_t start) {
-  hw::ShiftAddress(s.hw, 0xFFFFFF);
-  Wait(s, 200);
-  Send(s, kSectorPrefix, CycleKind::Sector);
-  for (size_t i = 0; i < copy.size(); ++i) WriteCycle(s, start + static_cast<uint32_t>(i), copy[i], CycleKind::Sector);
-}
-
-// Every byte of the sector read back against the buffer; a mismatch reads
-// the byte again, and the fifth mismatching read in the sector fails it.
-bool CheckSector(Session& s, uint32_t start, uint32_t length) {
-  SerialMode(s);
-  int mismatches = 0;
-  for (uint32_t i = 0; i < length; ++i) {
-    while (ReadAt(s, start + i) != s.buf[start + i]) {
-      if (++mismatches >= 5) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 void AT29C_Click(Session& s, const MenuItem& item) {
@@ -154,16 +129,10 @@ void AT29C_Click(Session& s, const MenuItem& item) {
   });
 }
 
-void cbSsizeChange(Session& s, int index) {
-  if (index < 0 || index >= static_cast<int>(std::size(kSectorSizes))) return;
-  s.profile.SectorSize = kSectorSizes[index];
-  winstat(s);
-}
-
 void SectorProgram(Session& s) {
   ChipBuffer& b = s.buf;
   const uint32_t sector = s.profile.SectorSize > 0 ? static_cast<uint32_t>(s.profile.SectorSize) : 0;
-  if (b.DeviceSize == 0 || sector == 0 || b.DeviceSize % sector != 0) {
+  if (b.DeviceSize == 0 || sector == 0 || sector > sizeof(EepromPage::bytes) || b.DeviceSize % sector != 0) {
     Message(s, T("Nieznany rozmiar sektora układu - wybierz układ ponownie"), kError);
     return;
   }
@@ -174,18 +143,24 @@ void SectorProgram(Session& s) {
   hw::PowerUp(s.hw);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
-  std::vector<uint8_t> copy(sector);
+  // Whole sectors, past the loaded bytes too: the chip erases every byte of
+  // a sector it writes, so a byte not loaded would become 0xFF.
+  EepromPage page;
+  page.count = sector;
   int counter = 0;
   bool failed = false;
   for (uint32_t start = 0; start < count; start += sector) {
-    for (uint32_t i = 0; i < sector; ++i) copy[i] = b[start + i];
+    page.start = start;
+    for (uint32_t i = 0; i < sector; ++i) page.bytes[i] = b[start + i];
     bool good = false;
     for (int attempt = 0; attempt < 20 && !good; ++attempt) {
+      hw::ShiftAddress(s.hw, 0xFFFFFF);
+      Wait(s, 200);
       hw::ChangePriority(true);
-      WriteSector(s, copy, start);
+      At28WritePage(s, page);
       hw::ChangePriority(false);
       Wait(s, s.profile.WriteCycleTicks);
-      good = CheckSector(s, start, sector);
+      good = At28CheckPage(s, page);
     }
     if (!good) {
       failed = true;

@@ -11,8 +11,8 @@
 namespace tilvar {
 
 void AT29C_Click(Session& s, const MenuItem& item);
-// The sector-size box of the group p29CxxxSetting: item 0..5 = 64 .. 2048.
-void cbSsizeChange(Session& s, int index);
+// The sector-size box (group p29CxxxSetting) is the EEPROM family's
+// cbSsizeChange: the sector write takes SectorSize bytes a sector.
 
 void SectorProgram(Session& s);      // 9, 22
 void SectorChipErase(Session& s);    // 9, 22
