@@ -1,6 +1,5 @@
 #include "chips/parallel/sector_write.h"
 
-
 #include "chips/ident/show_id.h"
 #include "chips/parallel/eeprom.h"
 #include "chips/parallel/generic.h"
@@ -167,9 +166,7 @@ void SectorProgram(Session& s) {
       break;
     }
     s.ui.SetPeakText(Peak::Loop, Format(" %d ", counter));
-    SetGauge(s, counter);
-    if (Pump(s)) {
-      Message(s, T("Anulowano wykonanie "), kError);
+    if (CancelledAt(s, static_cast<uint32_t>(counter))) {
       failed = true;
       break;
     }
@@ -180,10 +177,7 @@ void SectorProgram(Session& s) {
     AbortWithMessage(s, Format(T(" Błąd: Zapisu sektora %d "), counter));
     return;
   }
-  s.VerifyAfterProgram = true;
-  GenericVerify(s);
-  hw::PowerDown(s.hw);
-  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+  GenericVerifyAfterProgram(s);
 }
 
 void SectorChipErase(Session& s) {
