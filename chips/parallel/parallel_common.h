@@ -22,6 +22,20 @@ inline void Ctl(Session& s, uint8_t bit, bool on) { hw::SetControl(s.hw, bit, on
 inline void Wait(Session& s, int32_t ticks) { hw::DelayTicks(s.hw, ticks); }
 // A byte straight onto the data register (the shadow keeps its serial levels).
 inline void PutData(Session& s, uint8_t value) { s.hw.port.PortWrite(s.hw.port.DataPort, value); }
+// Bus mode: the data register drives the chip's data pins (C1 set); serial
+// mode: the chip's outputs reach the read-back register.
+inline void BusMode(Session& s) { Ctl(s, kC1, true); }
+inline void SerialMode(Session& s) { Ctl(s, kC1, false); }
+// The byte the chip drives at the shifted address (its status bits during an
+// embedded erase), read between bus-mode phases: outputs on, a settling wait,
+// the read, the bus driven again.
+inline uint8_t StatusByte(Session& s) {
+  SerialMode(s);
+  Wait(s, 10);
+  const uint8_t b = hw::ReadDataByte(s.hw);
+  BusMode(s);
+  return b;
+}
 
 // A chip address as the adapter wants it: remapped when AddressSwap is set,
 // then ORed with AddressPattern.
