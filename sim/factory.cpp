@@ -11,7 +11,8 @@ namespace tilvar::sim {
   FAMILY(MakeI2cEepromChip)                 \
   FAMILY(MakeMcuChip)                       \
   FAMILY(MakeFlash28Chip)                   \
-  FAMILY(MakePicChip)
+  FAMILY(MakePicChip)                       \
+  FAMILY(MakeEepromRamChip)
 
 #define TILVAR_DECLARE_FAMILY(fn) std::unique_ptr<ChipModel> fn(const ChipRequest& request);
 TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_DECLARE_FAMILY)

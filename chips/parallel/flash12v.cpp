@@ -55,7 +55,7 @@ bool VerifyPass(Session& s) {
       s.OperationFailed = 1;
       return false;
     }
-    if (AfterIndex(s, i)) return false;
+    if (CancelledAt(s, i)) return false;
   }
   return true;
 }

@@ -15,7 +15,6 @@ namespace tilvar {
 
 namespace {
 
-using parallel::AfterIndex;
 using parallel::kNoLimit;
 using parallel::OpenProgramRun;
 using parallel::ProgramLoop;
