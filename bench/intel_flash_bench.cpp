@@ -14,7 +14,7 @@ using namespace tilvar;
 void BM_Erase_Program_Verify_i28F160B(benchmark::State& state) {
   int blocks = 0;
   bench::MeasureCommands(
-      state,
+      state, {Command::Erase, Command::Program, Command::Verify},
       [](test::BoardSession& f) {
         i28Fx00_Click(f.s, {"i28F160 - B", 108, ""});
         f.Fit(sim::MakeIntelWsm(108, f.s.buf.DeviceSize));
@@ -22,7 +22,6 @@ void BM_Erase_Program_Verify_i28F160B(benchmark::State& state) {
         for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
         f.s.buf.DataLength = size;
       },
-      {Command::Erase, Command::Program, Command::Verify},
       [&blocks](test::BoardSession& f) {
         blocks = 0;
         for (int n : f.board->ChipAs<sim::IntelWsmModel>()->BlockErases()) blocks += n;

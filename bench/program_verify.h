@@ -1,4 +1,4 @@
-// One program-and-verify run on the virtual board per iteration: the virtual
+// Runs of commands on the virtual board, one per iteration: the virtual
 // (hardware) time the run would take on the real programmer against the host
 // time the simulation takes. setup(fixture) selects the chip, fits it and
 // fills the buffer.
@@ -17,16 +17,10 @@
 
 namespace tilvar::bench {
 
-struct NothingAfter {
-  void operator()(test::BoardSession&) const {}
-};
-
-// The same for any commands run one after the other (an SRAM's test is its
-// program command alone); after(fixture) runs untimed once they are done
-// (extra counters).
-template <class Setup, class After = NothingAfter>
-void MeasureCommands(benchmark::State& state, Setup setup, std::initializer_list<Command> commands,
-                     After after = {}) {
+// The commands in order on a fresh board per iteration; after(fixture) runs
+// untimed once they are done (extra counters).
+template <class Setup, class After>
+void MeasureCommands(benchmark::State& state, std::initializer_list<Command> commands, Setup setup, After after) {
   double virtualSeconds = 0, hostSeconds = 0, cpuSeconds = 0;
   std::string last;
   for (auto _ : state) {
@@ -59,9 +53,10 @@ void MeasureCommands(benchmark::State& state, Setup setup, std::initializer_list
   state.SetLabel(last);
 }
 
+// One program and verify.
 template <class Setup>
 void MeasureProgramVerify(benchmark::State& state, Setup setup) {
-  MeasureCommands(state, setup, {Command::Program, Command::Verify});
+  MeasureCommands(state, {Command::Program, Command::Verify}, setup, [](test::BoardSession&) {});
 }
 
 }  // namespace tilvar::bench

@@ -1,6 +1,7 @@
 // Settings groups of the families still to be built: each family moves its
 // builder to a file of its own and names it in app/family_groups.cpp.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
