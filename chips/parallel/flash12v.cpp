@@ -53,7 +53,7 @@ bool VerifyPass(Session& s) {
       s.OperationFailed = 1;
       return false;
     }
-    if (AfterIndex(s, i)) return false;
+    if (CancelledAt(s, i)) return false;
   }
   return true;
 }

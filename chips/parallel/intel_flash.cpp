@@ -238,7 +238,7 @@ void IntelProgram(Session& s) {
         Wait(s, 2);
       }
     }
-    if (!stop && AfterIndex(s, i)) stop = true;
+    if (!stop && CancelledAt(s, i)) stop = true;
   }
   Vpp(s, false);
   Wait(s, 1000);

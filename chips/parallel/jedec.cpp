@@ -16,7 +16,6 @@ namespace tilvar {
 
 namespace {
 
-using parallel::AfterIndex;
 using parallel::kNoLimit;
 using parallel::OpenProgramRun;
 using parallel::ProgramLoop;

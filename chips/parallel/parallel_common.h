@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "chips/parallel/generic.h"
 #include "core/report.h"
 #include "core/run_range.h"
 #include "core/selection.h"
@@ -133,26 +134,12 @@ void CheckBytes(Session& s, uint64_t last, Want want, Read read, Report report) 
 // ---------------------------------------------------------------------------
 // Program runs
 
-// Offset question, gauge. False when the offset was refused or there is
-// nothing to program (nothing changed then); saved gets the DataLength to
-// restore.
+// The program run's opening (the offset question, the gauge); false when
+// there is nothing to program (nothing changed then). saved gets the
+// DataLength to restore.
 inline bool OpenProgramRun(Session& s, uint32_t& saved) {
-  ChipBuffer& b = s.buf;
-  saved = b.DataLength;
-  if (b.DeviceSize == 0) return false;
-  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
-  if (RunCount(b) == 0) return false;
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(RunCount(b)) - 1, GaugeColour::Red);
-  return true;
-}
-
-// After each index: gauge, pump, cancel. True when the run must stop.
-inline bool AfterIndex(Session& s, uint32_t i) {
-  SetGauge(s, static_cast<int>(i));
-  if (!Pump(s)) return false;
-  Message(s, T("Anulowano wykonanie "), kError);
-  s.OperationFailed = 1;
-  return true;
+  saved = s.buf.DataLength;
+  return tilvar::OpenProgramRun(s) != 0;
 }
 
 enum class RunEnd { Done, Mismatch, Cancelled };
@@ -195,7 +182,7 @@ RunEnd ProgramIndexes(Session& s, uint32_t count, uint32_t base, bool skipFF, bo
         w = std::min(w + retry.waitStep, retry.waitLimit);
       }
     }
-    if ((progressOnSkip || !skipped) && AfterIndex(s, i)) return RunEnd::Cancelled;
+    if ((progressOnSkip || !skipped) && CancelledAt(s, i)) return RunEnd::Cancelled;
   }
   return RunEnd::Done;
 }
