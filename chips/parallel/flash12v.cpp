@@ -14,8 +14,6 @@ using namespace parallel;
 
 namespace {
 
-void BusMode(Session& s) { Ctl(s, kC1, true); }
-void SerialMode(Session& s) { Ctl(s, kC1, false); }
 void Strobe(Session& s, bool on) { Ctl(s, kC3, on); }
 // Control bit 0 cleared switches 12 V onto Vpp.
 void Vpp(Session& s, bool on) { Ctl(s, kC0, !on); }

@@ -13,8 +13,6 @@ using namespace parallel;
 
 namespace {
 
-void BusMode(Session& s) { Ctl(s, kC1, true); }
-void SerialMode(Session& s) { Ctl(s, kC1, false); }
 void Vpp(Session& s, bool on) { Ctl(s, kC0, !on); }
 
 // The data sheets' worst cases are well below these: a byte program within a
