@@ -6,6 +6,7 @@ namespace tilvar::gui {
 void BuildEpromGroup(FamilyGroupHost& host);
 void BuildI2cGroup(FamilyGroupHost& host);
 void BuildJedecGroups(FamilyGroupHost& host);
+void BuildSerialEepromGroup(FamilyGroupHost& host);
 void BuildPendingGroups(FamilyGroupHost& host);
 
 void BuildFamilyGroups(FamilyGroupHost& host) {
@@ -13,6 +14,7 @@ void BuildFamilyGroups(FamilyGroupHost& host) {
   BuildEpromGroup(host);
   BuildI2cGroup(host);
   BuildJedecGroups(host);
+  BuildSerialEepromGroup(host);
   BuildPendingGroups(host);  // the groups of families still to come
 }
 

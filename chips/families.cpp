@@ -8,6 +8,7 @@ namespace tilvar {
 Family UvEpromFamily();
 Family JedecFlashFamily();
 Family I2cFamily();
+Family SerialEepromFamily();
 
 void RegisterFamilies() {
   static const bool done = [] {
@@ -15,6 +16,7 @@ void RegisterFamilies() {
     RegisterFamily(UvEpromFamily());
     RegisterFamily(JedecFlashFamily());
     RegisterFamily(I2cFamily());
+    RegisterFamily(SerialEepromFamily());
     return true;
   }();
   (void)done;

@@ -13,6 +13,18 @@ void ChipModel::Note(const std::string& what) {
   if (board_) board_->AddNote(Name() + ": " + what);
 }
 
+bool ChipModel::CheckTime(const TimingLimit& limit, int64_t ticks, const char* event) {
+  const double us = TicksToMicroseconds(ticks);
+  const bool shortBy = limit.minUs > 0 && us < limit.minUs;
+  const bool longBy = limit.maxUs > 0 && us > limit.maxUs;
+  if (!shortBy && !longBy) return true;
+  char text[160];
+  std::snprintf(text, sizeof text, "%s %.2f us, %s %s %.2f us", event, us, limit.name, shortBy ? "min" : "max",
+                shortBy ? limit.minUs : limit.maxUs);
+  Violation(text);
+  return false;
+}
+
 Board::Board(hw::VirtualClock& clock) : clock_(clock) {}
 
 Board::~Board() { SaveImage(); }
@@ -49,7 +61,8 @@ void Board::Write(hw::Reg reg, uint8_t value) {
       chip_->PowerOff(now);
     }
   }
-  if (lines_.strobe() && !old.strobe() && lines_.busMode() && !lines_.supply()) {
+  const bool strobe3 = !chip_ || chip_->Wiring().IsStrobe3();
+  if (strobe3 && lines_.strobe() && !old.strobe() && lines_.busMode() && !lines_.supply()) {
     AddViolation("strobe pulse without supply");
   }
   if (lines_.aux() && lines_.busMode() && !lines_.supply() && !(old.aux() && old.busMode() && !old.supply())) {

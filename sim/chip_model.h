@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "hw/clock.h"
+
 namespace tilvar::sim {
 
 class Board;
@@ -25,6 +27,39 @@ struct BoardLines {
   bool d0() const { return data & 0x01; }
   bool d1() const { return data & 0x02; }
 };
+
+// What control bits 0, 2 and 3 are for a family: the switches and adapters
+// route them to different pins, so the board's safety rules ask the chip.
+enum class LineRole : uint8_t {
+  None,        // not connected to this chip
+  Supply,      // the chip's Vcc (set = on)
+  Vpp,         // programming voltage (cleared = on)
+  Reset12V,    // 12 V on a RESET/Vpp pin (cleared = on)
+  Strobe,      // /CE, /PGM or /WE pulse (set = asserted)
+  ChipSelect,  // a select line held for a whole transfer
+  Clock,       // a clock or latch line
+};
+
+struct ControlWiring {
+  LineRole c0 = LineRole::Vpp;
+  LineRole c2 = LineRole::Supply;
+  LineRole c3 = LineRole::Strobe;
+
+  bool IsStrobe3() const { return c3 == LineRole::Strobe; }
+};
+
+// One data-sheet time under the sheet's own parameter name: a minimum, a
+// maximum, or both, in microseconds (0 = none).
+struct TimingLimit {
+  const char* name;
+  double minUs = 0;
+  double maxUs = 0;
+};
+
+inline double TicksToMicroseconds(int64_t ticks) { return static_cast<double>(ticks) * hw::kTickSeconds * 1e6; }
+inline int64_t MicrosecondsToTicks(double us) {
+  return static_cast<int64_t>(us / (hw::kTickSeconds * 1e6) + 0.999999);
+}
 
 class ChipModel {
  public:
@@ -44,6 +79,8 @@ class ChipModel {
   // The non-volatile array (for image files and for tests); empty when none.
   virtual std::span<uint8_t> Contents() { return {}; }
   virtual std::string Name() const = 0;
+  // How this chip's adapter uses control bits 0, 2 and 3.
+  virtual ControlWiring Wiring() const { return {}; }
 
   void AttachTo(Board* board) { board_ = board; }
 
@@ -52,6 +89,9 @@ class ChipModel {
   void Violation(const std::string& what);
   // Note something worth knowing that is not a fault.
   void Note(const std::string& what);
+  // A measured time against a data-sheet limit; a violation (naming the
+  // event) when it is outside. True when within.
+  bool CheckTime(const TimingLimit& limit, int64_t ticks, const char* event);
   Board* board_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "sim/models/i2c_eeprom.h"
 #include "sim/models/jedec_flash.h"
 #include "sim/models/uv_eprom.h"
+#include "sim/models/serial_eeproms.h"
 
 namespace tilvar::sim {
 
@@ -15,6 +16,7 @@ std::unique_ptr<ChipModel> MakeVirtualChip(const ChipRequest& r) {
       return std::make_unique<JedecFlashModel>(JedecPartConfig(r.deviceType, r.deviceVariant, r.deviceSize));
     case 1: case 2: case 40:
       return std::make_unique<I2cEepromModel>(I2cPartConfig(r.deviceType, r.deviceVariant, r.deviceSize));
+    case 6: case 8: case 32: return MakeSerialEepromChip(r.deviceType, r.deviceVariant, r.deviceSize);
     default:
       return nullptr;
   }

@@ -90,14 +90,16 @@ std::string LeafName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
 
 TEST(FamilySeams, BuiltLeavesCount) {
-  // UV EPROM, JEDEC flash and I2C: each new family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 103u);
+  // UV EPROM, JEDEC flash, I2C and SPI/Microwire/CAT64LC (41): each new
+  // family adds its leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 144u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded
 // bytes only, and the chip keeps its data past them.
 TEST(FamilySeams, RunsCoverTheLoadedBytesOnly) {
-  for (const char* name : {"27C256", "29F040", "24C02", "24C65     (32)", "X24C01"}) {
+  for (const char* name : {"27C256", "29F040", "24C02", "24C65     (32)", "X24C01", "25x640  (32)", "93C46 (8bit)",
+                           "CAT64LC10"}) {
     SCOPED_TRACE(name);
     LeafFixture f(LeafFixture::Find(name));
     if (!f.chip) {

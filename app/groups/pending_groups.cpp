@@ -94,7 +94,6 @@ void BuildPendingGroups(FamilyGroupHost& host) {
   BuildF28Group(host);
   BuildSectorWriteGroup(host);
   BuildMcs51Group(host);
-  host.AddGroup("p25CxxxSetting", U(T(" Ustawienia SPI (25Cxxx) ")));
   host.AddGroup("pAVRsetting", U(" AVR "));
   host.AddGroup("pPICSettings", U(" PIC "));
   host.AddGroup("p28Fx00setting", U(" 28Fx00 "));

@@ -1,0 +1,150 @@
+#include "sim/models/cat64lc.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace tilvar::sim {
+
+namespace {
+constexpr uint8_t kRead = 0xA8, kWrite = 0xA4, kEnable = 0xA3, kDisable = 0xA0;
+}  // namespace
+
+Cat64lcModel::Cat64lcModel(Config config) : config_(std::move(config)), mem_(2 * config_.words, 0xFF) {}
+
+int Cat64lcModel::AddressBits() const {
+  int n = 0;
+  while ((1u << n) < config_.words) ++n;
+  return n;
+}
+
+void Cat64lcModel::PowerOn(int64_t) {
+  powered_ = true;
+  enabled_ = false;
+  armed_ = !cs_;  // a CS already high at power-up starts no frame
+  phase_ = Phase::Ignore;
+}
+
+void Cat64lcModel::PowerOff(int64_t now) {
+  if (Busy(now)) Violation("supply off during the write cycle");
+  powered_ = false;
+  enabled_ = false;
+  busyUntil_ = 0;
+}
+
+void Cat64lcModel::Lines(const BoardLines& l, int64_t now) {
+  const bool cs = l.strobe(), sk = l.d1(), di = !l.d0();
+  if (di != di_) {
+    di_ = di;
+    diAt_ = now;
+  }
+  if (cs != cs_) {
+    cs_ = cs;
+    csAt_ = now;
+    if (powered_ && cs) {
+      if (csLowAt_ >= 0) CheckTime(config_.timing.tCS, now - csLowAt_, "CS low between frames");
+      bits_ = 0;
+      shift_ = 0;
+      firstRise_ = true;
+      phase_ = armed_ ? Phase::Instruction : Phase::Ignore;
+      if (!armed_) ++unarmedFrames_;
+    } else if (powered_) {
+      csLowAt_ = now;
+      armed_ = true;
+      phase_ = Phase::Ignore;
+    }
+  }
+  if (sk != sk_) {
+    sk_ = sk;
+    if (powered_ && cs_) sk ? ClockRise(now) : ClockFall(now);
+    skAt_ = now;
+  }
+}
+
+std::optional<bool> Cat64lcModel::SerialOut(const BoardLines&, int64_t now) {
+  if (!powered_) return false;
+  if (!cs_ || phase_ != Phase::ReadOut) return true;  // high impedance: the line's pull-up
+  return now >= outAt_ ? out_ : outPrev_;
+}
+
+void Cat64lcModel::ClockRise(int64_t now) {
+  const Cat64lcTiming& t = config_.timing;
+  if (phase_ == Phase::Ignore) return;
+  if (firstRise_) {
+    CheckTime(t.tCSS, now - csAt_, "CS high before SK rose");
+  } else {
+    CheckTime(t.tSKLOW, now - skAt_, "SK low");
+  }
+  firstRise_ = false;
+  CheckTime(t.tDIS, now - diAt_, "DI set-up before SK rose");
+  if (phase_ == Phase::Instruction) {
+    shift_ = (shift_ << 1) | (di_ ? 1u : 0u);
+    if (++bits_ == 16) Decode(now);
+  } else if (phase_ == Phase::Data) {
+    shift_ = (shift_ << 1) | (di_ ? 1u : 0u);
+    if (++bits_ == 16) {
+      phase_ = Phase::Done;
+      if (!enabled_ || protected_) {
+        Note(protected_ ? "write to a protected chip ignored" : "write without write enable ignored");
+        return;
+      }
+      const uint16_t v = static_cast<uint16_t>(shift_);
+      auto cell = [this](uint8_t b) { return static_cast<uint8_t>((b & ~stuckMask_) | (stuckValue_ & stuckMask_)); };
+      mem_[2 * address_] = cell(static_cast<uint8_t>(v));
+      mem_[2 * address_ + 1] = cell(static_cast<uint8_t>(v >> 8));
+      ++writeCycles_;
+      busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + MicrosecondsToTicks(t.tWR);
+    }
+  }
+}
+
+void Cat64lcModel::ClockFall(int64_t now) {
+  if (phase_ == Phase::Ignore) return;
+  CheckTime(config_.timing.tSKHI, now - skAt_, "SK high");
+  if (phase_ != Phase::ReadOut) return;
+  const uint16_t v = Word((address_ + static_cast<uint32_t>(outIndex_ / 16)) % config_.words);
+  outPrev_ = now >= outAt_ ? out_ : outPrev_;
+  out_ = (v >> (15 - outIndex_ % 16)) & 1;
+  outAt_ = now + MicrosecondsToTicks(config_.timing.tPD);
+  ++outIndex_;
+}
+
+void Cat64lcModel::Decode(int64_t now) {
+  const uint16_t frame = static_cast<uint16_t>(shift_);
+  frames_.push_back(frame);
+  const uint8_t opcode = static_cast<uint8_t>(frame >> 8);
+  // The address's most significant bit is the frame's bit 7.
+  address_ = (frame & 0xFFu) >> (8 - AddressBits());
+  bits_ = 0;
+  shift_ = 0;
+  phase_ = Phase::Done;
+  if (Busy(now)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "frame 0x%04X during the write cycle ignored", frame);
+    Violation(text);
+    ++busyIgnored_;
+    return;
+  }
+  switch (opcode) {
+    case kRead:
+      phase_ = Phase::ReadOut;
+      outIndex_ = 0;
+      break;
+    case kWrite: phase_ = Phase::Data; break;
+    case kEnable: enabled_ = true; break;
+    case kDisable: enabled_ = false; break;
+    default: {
+      char text[48];
+      std::snprintf(text, sizeof text, "unknown instruction frame 0x%04X", frame);
+      Note(text);
+    }
+  }
+}
+
+Cat64lcModel::Config Cat64lcPartConfig(int32_t tag, uint32_t size) {
+  Cat64lcModel::Config c;
+  c.words = size / 2;
+  c.name = tag == 103 ? "CAT64LC40" : tag == 102 ? "CAT64LC20" : "CAT64LC10";
+  return c;
+}
+
+}  // namespace tilvar::sim

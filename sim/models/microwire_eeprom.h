@@ -1,0 +1,109 @@
+// A three-wire (Microwire) serial EEPROM in the 8-pin position: 93Cxx in 8-
+// or 16-bit organisation, AT59Cxx, CAT35Cxx. DI = NOT data bit 0, SK = data
+// bit 1, CS high on the pin while control bit 3 is cleared, DO read inverted
+// on status bit 7. An instruction is a start bit, two opcode bits and 6 to 11
+// address bits: READ (10; a dummy 0, then the data, most significant bit
+// first), WRITE (01 + data), ERASE (11), and under 00 EWEN (11...), EWDS
+// (00...), ERAL (10...), WRAL (01... + data). WRITE, ERASE, ERAL and WRAL
+// start their self-timed cycle when CS falls, and only while writes are
+// enabled; with CS high again DO shows busy (low) or ready (high) until the
+// next start bit. Instructions during the cycle are ignored.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/chip_model.h"
+
+namespace tilvar::sim {
+
+// The data sheet's timing (microseconds; AT93C46 at 4.5-5.5 V).
+struct MicrowireTiming {
+  TimingLimit tCS{"tCS", 0.25};    // CS low between instructions
+  TimingLimit tCSS{"tCSS", 0.05};  // CS high before SK rises
+  TimingLimit tDIS{"tDIS", 0.1};   // DI settled before SK rises
+  TimingLimit tSKH{"tSKH", 0.25};  // SK high
+  TimingLimit tSKL{"tSKL", 0.25};  // SK low
+  double tPD = 0.25;               // SK high to DO valid (max)
+  double tWP = 10000;              // write, erase, ERAL, WRAL cycle (max: the model is busy this long)
+};
+
+class MicrowireEepromModel final : public ChipModel {
+ public:
+  struct Config {
+    uint32_t size = 128;     // bytes
+    int wordBytes = 1;       // 1: 8-bit organisation, 2: 16-bit
+    int addressBits = 7;     // bits of the address field
+    MicrowireTiming timing;
+    std::string name = "93C46";
+  };
+
+  explicit MicrowireEepromModel(Config config);
+
+  void PowerOn(int64_t now) override;
+  void PowerOff(int64_t now) override;
+  void Lines(const BoardLines& lines, int64_t now) override;
+  std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
+  // The words as the buffer holds them: a 16-bit word's high byte first.
+  std::span<uint8_t> Contents() override { return mem_; }
+  std::string Name() const override { return config_.name; }
+  // Control bit 3 is the chip select (cleared = selected), not a strobe.
+  ControlWiring Wiring() const override { return {LineRole::Vpp, LineRole::Supply, LineRole::ChipSelect}; }
+
+  // Fault knobs.
+  void SetStuckBits(uint8_t mask, uint8_t value) { stuckMask_ = mask, stuckValue_ = value; }
+  void SetNeverFinishes(bool on) { neverFinishes_ = on; }
+
+  // What happened, for tests.
+  int WriteCycles() const { return writeCycles_; }
+  int EraseAllCycles() const { return eraseAll_; }
+  int IgnoredWhileBusy() const { return busyIgnored_; }
+  int IgnoredWhileDisabled() const { return disabledIgnored_; }
+  bool WriteEnabled() const { return enabled_; }
+  // Every instruction received (start bit included), in order.
+  const std::vector<uint32_t>& Instructions() const { return instructions_; }
+
+ private:
+  enum class Phase { Idle, Instruction, Data, ReadOut, Done };
+  enum class Pending { None, Write, Erase, EraseAll, WriteAll };
+
+  bool Busy(int64_t now) const { return now < busyUntil_; }
+  void ClockRise(int64_t now);
+  void Decode(int64_t now);
+  void StartCycle(int64_t now);
+  void Store(uint32_t word, uint32_t value);
+  uint32_t Word(uint32_t word) const;
+  void Drive(bool level, int64_t now);
+  int WordBits() const { return 8 * config_.wordBytes; }
+  uint32_t Words() const { return config_.size / static_cast<uint32_t>(config_.wordBytes); }
+
+  Config config_;
+  std::vector<uint8_t> mem_;
+  bool powered_ = false;
+  bool enabled_ = false;        // EWEN received since power-up
+  bool cs_ = false, sk_ = false, di_ = false;
+  int64_t csAt_ = 0, skAt_ = 0, diAt_ = 0, csLowAt_ = -1;
+  bool firstRise_ = true;
+
+  Phase phase_ = Phase::Idle;
+  int bits_ = 0;
+  uint32_t shift_ = 0;
+  uint32_t address_ = 0;
+  int outIndex_ = 0;
+  Pending pending_ = Pending::None;
+  uint32_t data_ = 0;
+  bool status_ = false;         // DO shows ready/busy while CS is high
+  bool out_ = true, outPrev_ = true;
+  int64_t outAt_ = 0;
+  int64_t busyUntil_ = 0;
+
+  uint8_t stuckMask_ = 0, stuckValue_ = 0;
+  bool neverFinishes_ = false;
+  int writeCycles_ = 0, eraseAll_ = 0, busyIgnored_ = 0, disabledIgnored_ = 0;
+  std::vector<uint32_t> instructions_;
+};
+
+// The part a Microwire menu item (DeviceType 8 and its Tag) stands for.
+MicrowireEepromModel::Config MicrowirePartConfig(int32_t tag, uint32_t size);
+
+}  // namespace tilvar::sim
