@@ -204,7 +204,7 @@ TEST(SerialEeprom, Cat64lcFramesPutTheWordAddressByChip) {
     EXPECT_EQ(Bits(frames[0], 0, 16), 0xA300u);
     EXPECT_EQ(Bits(frames[1 + word], 0, 32), frame | BufferWord(f.s.buf, word));
     EXPECT_EQ(Bits(frames[2 + word], 0, 16), 0xA000u) << "write disable before the verify, to a powered chip";
-    EXPECT_FALSE(f.As<sim::Cat64lcModel>()->WriteEnabled());
+    EXPECT_FALSE(f.As<sim::Cat64lcModel>()->LeftWriteEnabled());
   }
 }
 
@@ -225,7 +225,7 @@ TEST(SerialEeprom, StatusRegisterIntoTheControlsAndBack) {
   EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ") << "protection cleared for the run";
   EXPECT_EQ(f.Chip()[0xFF], f.s.buf[0xFF]);
   EXPECT_EQ(chip->Status(), 0x8C) << "and written back";
-  EXPECT_FALSE(chip->WriteEnabled());
+  EXPECT_FALSE(chip->LeftWriteEnabled());
   f.ExpectIdle();
 
   // The controls make the value; the list is rebuilt per chip.
@@ -284,7 +284,7 @@ TEST(SerialEeprom, MicrowireProgramAndVerifyCoverTheSameBytes) {
     EXPECT_EQ(chip->WriteCycles(), 1 + static_cast<int>(length)) << "the first erase, then one write per byte";
     EXPECT_EQ(f.Chip()[length - 1], 0x21);
     if (length < 128) EXPECT_EQ(f.Chip()[length], 0xC3);
-    EXPECT_FALSE(chip->WriteEnabled()) << "EWDS reached the chip";
+    EXPECT_FALSE(chip->LeftWriteEnabled()) << "EWDS reached the chip";
     EXPECT_EQ(chip->IgnoredWhileBusy(), 0) << "the erase of word 0 was waited for";
     EXPECT_EQ(f.s.buf.DataLength, length);
     f.ExpectIdle();
@@ -367,7 +367,7 @@ TEST(SerialEeprom, CancelEndsEveryProgramRun) {
     EXPECT_NE(f.Chip()[f.s.buf.DeviceSize - 1], f.s.buf[f.s.buf.DeviceSize - 1]) << "the run stopped";
     if (auto* spi = f.As<sim::SpiEepromModel>()) {
       EXPECT_EQ(spi->Status(), 0x84) << "the protection goes back after a cancel";
-      EXPECT_FALSE(spi->WriteEnabled());
+      EXPECT_FALSE(spi->LeftWriteEnabled());
     }
     f.ExpectIdle();
   }

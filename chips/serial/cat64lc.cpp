@@ -137,14 +137,9 @@ void Cat64lcVerify(Session& s) {
       s.OperationFailed = 1;
       break;
     }
-    if (Progress(s, w)) {
-      ShowCancelled(s);
-      break;
-    }
+    if (CancelledAt(s, w)) break;
   }
-  if (!s.OperationFailed && !s.VerifyAfterProgram) Message(s, T("Weryfikacja OK  "), kSuccess);
-  s.VerifyAfterProgram = true;
-  hw::PowerDown(s.hw);
+  VerifyEnd(s);
 }
 
 void Cat64lcProgram(Session& s) {
@@ -167,10 +162,7 @@ void Cat64lcProgram(Session& s) {
     Wait(s, s.profile.WriteCycleTicks);
     Wait(s, 20);
     Cs(s, false);
-    if (Progress(s, w)) {
-      ShowCancelled(s);
-      break;
-    }
+    if (CancelledAt(s, w)) break;
   }
   // Write disable while the chip still has its supply.
   Cs(s, true);
@@ -179,11 +171,7 @@ void Cat64lcProgram(Session& s) {
   Wait(s, s.profile.WriteCycleTicks);
   Cs(s, false);
   hw::PowerDown(s.hw);
-  if (!s.OperationFailed) {
-    s.VerifyAfterProgram = true;
-    Cat64lcVerify(s);
-    if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
-  }
+  if (!s.OperationFailed) ClosingVerify(s, &Cat64lcVerify);
   hw::SetControl(s.hw, hw::kC1, false);
 }
 

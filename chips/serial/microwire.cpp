@@ -182,10 +182,7 @@ void MwVerify(Session& s) {
       break;
     }
     Deselect(s);
-    if (Progress(s, i)) {
-      ShowCancelled(s);
-      break;
-    }
+    if (CancelledAt(s, i)) break;
   }
   Deselect(s);
   if (!s.OperationFailed) Message(s, T("Weryfikacja OK  "), kSuccess);
@@ -215,16 +212,11 @@ void MwProgram(Session& s) {
     hw::StrobePulse(s.hw, 5);  // CS low starts the write
     Wait(s, 12000);
     Deselect(s);
-    if (Progress(s, i)) {
-      ShowCancelled(s);
-      break;
-    }
+    if (CancelledAt(s, i)) break;
   }
   Send(s, c.EWDS);
   if (s.OperationFailed) return hw::PowerDown(s.hw);
-  s.VerifyAfterProgram = true;
-  MwVerify(s);
-  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+  ClosingVerify(s, &MwVerify);
 }
 
 void MwErase(Session& s) {

@@ -36,9 +36,28 @@ inline bool Progress(Session& s, uint32_t position) {
   return Pump(s);
 }
 
-inline void ShowCancelled(Session& s) {
+// Progress in a verify or program run: a Cancel ends the run with its
+// message. True when cancelled.
+inline bool CancelledAt(Session& s, uint32_t position) {
+  if (!Progress(s, position)) return false;
   Message(s, T("Anulowano wykonanie "), kError);
   s.OperationFailed = 1;
+  return true;
+}
+
+// The end of a verify: its success shows when it stands alone (a program
+// run closes with its own message).
+inline void VerifyEnd(Session& s) {
+  if (!s.OperationFailed && !s.VerifyAfterProgram) Message(s, T("Weryfikacja OK  "), kSuccess);
+  s.VerifyAfterProgram = true;
+  hw::PowerDown(s.hw);
+}
+
+// The verify that closes a program run, then the run's success.
+inline void ClosingVerify(Session& s, void (*verify)(Session&)) {
+  s.VerifyAfterProgram = true;
+  verify(s);
+  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
 
 // A complete read: the message, the title, the whole chip loaded.

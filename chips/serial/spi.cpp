@@ -194,14 +194,9 @@ void SpiVerify(Session& s) {
       s.OperationFailed = 1;
       break;
     }
-    if (Progress(s, a)) {
-      ShowCancelled(s);
-      break;
-    }
+    if (CancelledAt(s, a)) break;
   }
-  if (!s.OperationFailed && !s.VerifyAfterProgram) Message(s, T("Weryfikacja OK  "), kSuccess);
-  s.VerifyAfterProgram = true;
-  hw::PowerDown(s.hw);
+  VerifyEnd(s);
 }
 
 void SpiProgram(Session& s) {
@@ -239,10 +234,7 @@ void SpiProgram(Session& s) {
     }
     Cs(s, false);
     Wait(s, s.profile.WriteCycleTicks);
-    if (Progress(s, i)) {
-      ShowCancelled(s);
-      break;
-    }
+    if (CancelledAt(s, i)) break;
   }
   // The protection chosen goes back also after a cancel, and write disable
   // while the chip still has its supply.
@@ -250,11 +242,7 @@ void SpiProgram(Session& s) {
   WriteStatus(s, static_cast<uint8_t>(s.serial.SpiStatusValue & 0x8C), 10, 20);
   Instruction(s, in.WRDI, 2, 2);
   hw::PowerDown(s.hw);
-  if (!s.OperationFailed) {
-    s.VerifyAfterProgram = true;
-    SpiVerify(s);
-    if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
-  }
+  if (!s.OperationFailed) ClosingVerify(s, &SpiVerify);
   hw::SetControl(s.hw, hw::kC1, false);
 }
 

@@ -1,7 +1,6 @@
 #include "sim/models/cat64lc.h"
 
 #include <cstdio>
-#include <limits>
 
 namespace tilvar::sim {
 
@@ -22,13 +21,6 @@ void Cat64lcModel::PowerOn(int64_t) {
   enabled_ = false;
   armed_ = !cs_;  // a CS already high at power-up starts no frame
   phase_ = Phase::Ignore;
-}
-
-void Cat64lcModel::PowerOff(int64_t now) {
-  if (Busy(now)) Violation("supply off during the write cycle");
-  powered_ = false;
-  enabled_ = false;
-  busyUntil_ = 0;
 }
 
 void Cat64lcModel::Lines(const BoardLines& l, int64_t now) {
@@ -55,6 +47,7 @@ void Cat64lcModel::Lines(const BoardLines& l, int64_t now) {
   }
   if (sk != sk_) {
     sk_ = sk;
+    CheckClockSupply(sk);
     if (powered_ && cs_) sk ? ClockRise(now) : ClockFall(now);
     skAt_ = now;
   }
@@ -63,7 +56,7 @@ void Cat64lcModel::Lines(const BoardLines& l, int64_t now) {
 std::optional<bool> Cat64lcModel::SerialOut(const BoardLines&, int64_t now) {
   if (!powered_) return false;
   if (!cs_ || phase_ != Phase::ReadOut) return true;  // high impedance: the line's pull-up
-  return now >= outAt_ ? out_ : outPrev_;
+  return Out(now);
 }
 
 void Cat64lcModel::ClockRise(int64_t now) {
@@ -88,11 +81,10 @@ void Cat64lcModel::ClockRise(int64_t now) {
         return;
       }
       const uint16_t v = static_cast<uint16_t>(shift_);
-      auto cell = [this](uint8_t b) { return static_cast<uint8_t>((b & ~stuckMask_) | (stuckValue_ & stuckMask_)); };
-      mem_[2 * address_] = cell(static_cast<uint8_t>(v));
-      mem_[2 * address_ + 1] = cell(static_cast<uint8_t>(v >> 8));
+      mem_[2 * address_] = Cell(static_cast<uint8_t>(v));
+      mem_[2 * address_ + 1] = Cell(static_cast<uint8_t>(v >> 8));
       ++writeCycles_;
-      busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + MicrosecondsToTicks(t.tWR);
+      BeginCycle(now, t.tWR);
     }
   }
 }
@@ -102,9 +94,7 @@ void Cat64lcModel::ClockFall(int64_t now) {
   CheckTime(config_.timing.tSKHI, now - skAt_, "SK high");
   if (phase_ != Phase::ReadOut) return;
   const uint16_t v = Word((address_ + static_cast<uint32_t>(outIndex_ / 16)) % config_.words);
-  outPrev_ = now >= outAt_ ? out_ : outPrev_;
-  out_ = (v >> (15 - outIndex_ % 16)) & 1;
-  outAt_ = now + MicrosecondsToTicks(config_.timing.tPD);
+  Drive((v >> (15 - outIndex_ % 16)) & 1, now, config_.timing.tPD);
   ++outIndex_;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/chip_model.h"
+#include "sim/models/serial_chip.h"
 
 namespace tilvar::sim {
 
@@ -28,7 +28,7 @@ struct Cat64lcTiming {
   double tWR = 5000;                // write cycle (max: the model is busy this long)
 };
 
-class Cat64lcModel final : public ChipModel {
+class Cat64lcModel final : public SerialChipModel {
  public:
   struct Config {
     uint32_t words = 64;
@@ -39,7 +39,6 @@ class Cat64lcModel final : public ChipModel {
   explicit Cat64lcModel(Config config);
 
   void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   // The words as the buffer holds them: word w at bytes 2w (low), 2w + 1 (high).
@@ -47,8 +46,6 @@ class Cat64lcModel final : public ChipModel {
   std::string Name() const override { return config_.name; }
 
   // Fault knobs.
-  void SetStuckBits(uint8_t mask, uint8_t value) { stuckMask_ = mask, stuckValue_ = value; }
-  void SetNeverFinishes(bool on) { neverFinishes_ = on; }
   void SetWriteProtected(bool on) { protected_ = on; }
 
   // What happened, for tests.
@@ -62,7 +59,6 @@ class Cat64lcModel final : public ChipModel {
  private:
   enum class Phase { Ignore, Instruction, Data, ReadOut, Done };
 
-  bool Busy(int64_t now) const { return now < busyUntil_; }
   void ClockRise(int64_t now);
   void ClockFall(int64_t now);
   void Decode(int64_t now);
@@ -71,9 +67,7 @@ class Cat64lcModel final : public ChipModel {
 
   Config config_;
   std::vector<uint8_t> mem_;
-  bool powered_ = false;
   bool armed_ = false;
-  bool enabled_ = false;
   bool cs_ = false, sk_ = false, di_ = false;
   int64_t csAt_ = 0, skAt_ = 0, diAt_ = 0, csLowAt_ = -1;
   bool firstRise_ = true;
@@ -83,12 +77,7 @@ class Cat64lcModel final : public ChipModel {
   uint32_t shift_ = 0;
   uint32_t address_ = 0;
   int outIndex_ = 0;
-  bool out_ = true, outPrev_ = true;
-  int64_t outAt_ = 0;
-  int64_t busyUntil_ = 0;
-
-  uint8_t stuckMask_ = 0, stuckValue_ = 0;
-  bool neverFinishes_ = false, protected_ = false;
+  bool protected_ = false;
   int writeCycles_ = 0, busyIgnored_ = 0, unarmedFrames_ = 0;
   std::vector<uint16_t> frames_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 namespace tilvar::sim {
 
@@ -14,13 +13,6 @@ void MicrowireEepromModel::PowerOn(int64_t) {
   phase_ = Phase::Idle;
   status_ = false;
   pending_ = Pending::None;
-}
-
-void MicrowireEepromModel::PowerOff(int64_t now) {
-  if (Busy(now)) Violation("supply off during the write cycle");
-  powered_ = false;
-  enabled_ = false;
-  busyUntil_ = 0;
 }
 
 void MicrowireEepromModel::Lines(const BoardLines& l, int64_t now) {
@@ -45,6 +37,7 @@ void MicrowireEepromModel::Lines(const BoardLines& l, int64_t now) {
   }
   if (sk != sk_) {
     sk_ = sk;
+    CheckClockSupply(sk);
     if (powered_ && cs_ && sk) ClockRise(now);
     if (powered_ && cs_ && !sk) CheckTime(config_.timing.tSKH, now - skAt_, "SK high");
     skAt_ = now;
@@ -55,14 +48,8 @@ std::optional<bool> MicrowireEepromModel::SerialOut(const BoardLines&, int64_t n
   if (!powered_) return false;
   if (!cs_) return true;  // high impedance: the line's pull-up
   if (phase_ == Phase::Idle && status_) return !Busy(now);
-  if (phase_ == Phase::ReadOut) return now >= outAt_ ? out_ : outPrev_;
+  if (phase_ == Phase::ReadOut) return Out(now);
   return true;
-}
-
-void MicrowireEepromModel::Drive(bool level, int64_t now) {
-  outPrev_ = now >= outAt_ ? out_ : outPrev_;
-  out_ = level;
-  outAt_ = now + MicrosecondsToTicks(config_.timing.tPD);
 }
 
 void MicrowireEepromModel::ClockRise(int64_t now) {
@@ -100,7 +87,7 @@ void MicrowireEepromModel::ClockRise(int64_t now) {
       // Sequential: past the word's last bit the next word follows.
       const uint32_t word = (address_ + static_cast<uint32_t>(outIndex_ / WordBits())) & (Words() - 1);
       const int bit = WordBits() - 1 - outIndex_ % WordBits();
-      Drive((Word(word) >> bit) & 1, now);
+      Drive((Word(word) >> bit) & 1, now, t.tPD);
       ++outIndex_;
       return;
     }
@@ -122,7 +109,7 @@ void MicrowireEepromModel::Decode(int64_t now) {
     case 2:  // READ: the dummy 0 first
       phase_ = Phase::ReadOut;
       outIndex_ = 0;
-      Drive(false, now);
+      Drive(false, now, config_.timing.tPD);
       break;
     case 1:
       phase_ = Phase::Data;
@@ -166,11 +153,11 @@ void MicrowireEepromModel::StartCycle(int64_t now) {
   }
   ++writeCycles_;
   status_ = true;
-  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + MicrosecondsToTicks(config_.timing.tWP);
+  BeginCycle(now, config_.timing.tWP);
 }
 
 void MicrowireEepromModel::Store(uint32_t word, uint32_t value) {
-  auto cell = [this](uint8_t v) { return static_cast<uint8_t>((v & ~stuckMask_) | (stuckValue_ & stuckMask_)); };
+  auto cell = [this](uint8_t v) { return Cell(v); };
   if (config_.wordBytes == 2) {
     mem_[2 * word] = cell(static_cast<uint8_t>(value >> 8));
     mem_[2 * word + 1] = cell(static_cast<uint8_t>(value));

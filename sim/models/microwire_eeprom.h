@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/chip_model.h"
+#include "sim/models/serial_chip.h"
 
 namespace tilvar::sim {
 
@@ -28,7 +28,7 @@ struct MicrowireTiming {
   double tWP = 10000;              // write, erase, ERAL, WRAL cycle (max: the model is busy this long)
 };
 
-class MicrowireEepromModel final : public ChipModel {
+class MicrowireEepromModel final : public SerialChipModel {
  public:
   struct Config {
     uint32_t size = 128;     // bytes
@@ -41,7 +41,6 @@ class MicrowireEepromModel final : public ChipModel {
   explicit MicrowireEepromModel(Config config);
 
   void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   // The words as the buffer holds them: a 16-bit word's high byte first.
@@ -49,10 +48,6 @@ class MicrowireEepromModel final : public ChipModel {
   std::string Name() const override { return config_.name; }
   // Control bit 3 is the chip select (cleared = selected), not a strobe.
   ControlWiring Wiring() const override { return {LineRole::Vpp, LineRole::Supply, LineRole::ChipSelect}; }
-
-  // Fault knobs.
-  void SetStuckBits(uint8_t mask, uint8_t value) { stuckMask_ = mask, stuckValue_ = value; }
-  void SetNeverFinishes(bool on) { neverFinishes_ = on; }
 
   // What happened, for tests.
   int WriteCycles() const { return writeCycles_; }
@@ -67,20 +62,16 @@ class MicrowireEepromModel final : public ChipModel {
   enum class Phase { Idle, Instruction, Data, ReadOut, Done };
   enum class Pending { None, Write, Erase, EraseAll, WriteAll };
 
-  bool Busy(int64_t now) const { return now < busyUntil_; }
   void ClockRise(int64_t now);
   void Decode(int64_t now);
   void StartCycle(int64_t now);
   void Store(uint32_t word, uint32_t value);
   uint32_t Word(uint32_t word) const;
-  void Drive(bool level, int64_t now);
   int WordBits() const { return 8 * config_.wordBytes; }
   uint32_t Words() const { return config_.size / static_cast<uint32_t>(config_.wordBytes); }
 
   Config config_;
   std::vector<uint8_t> mem_;
-  bool powered_ = false;
-  bool enabled_ = false;        // EWEN received since power-up
   bool cs_ = false, sk_ = false, di_ = false;
   int64_t csAt_ = 0, skAt_ = 0, diAt_ = 0, csLowAt_ = -1;
   bool firstRise_ = true;
@@ -93,12 +84,6 @@ class MicrowireEepromModel final : public ChipModel {
   Pending pending_ = Pending::None;
   uint32_t data_ = 0;
   bool status_ = false;         // DO shows ready/busy while CS is high
-  bool out_ = true, outPrev_ = true;
-  int64_t outAt_ = 0;
-  int64_t busyUntil_ = 0;
-
-  uint8_t stuckMask_ = 0, stuckValue_ = 0;
-  bool neverFinishes_ = false;
   int writeCycles_ = 0, eraseAll_ = 0, busyIgnored_ = 0, disabledIgnored_ = 0;
   std::vector<uint32_t> instructions_;
 };

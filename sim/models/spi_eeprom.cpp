@@ -1,7 +1,6 @@
 #include "sim/models/spi_eeprom.h"
 
 #include <cstdio>
-#include <limits>
 
 namespace tilvar::sim {
 
@@ -14,18 +13,11 @@ SpiEepromModel::SpiEepromModel(Config config) : config_(std::move(config)), mem_
 void SpiEepromModel::PowerOn(int64_t now) {
   powered_ = true;
   poweredAt_ = now;
-  wel_ = false;
+  enabled_ = false;
   // A /CS already low at power-up does not start an instruction.
   armed_ = !cs_;
   phase_ = Phase::Ignore;
-  out_ = outPrev_ = true;
-}
-
-void SpiEepromModel::PowerOff(int64_t now) {
-  if (Busy(now)) Violation("supply off during the write cycle");
-  powered_ = false;
-  wel_ = false;
-  busyUntil_ = 0;
+  Float();
 }
 
 void SpiEepromModel::Lines(const BoardLines& l, int64_t now) {
@@ -41,6 +33,7 @@ void SpiEepromModel::Lines(const BoardLines& l, int64_t now) {
   }
   if (sck != sck_) {
     sck_ = sck;
+    CheckClockSupply(sck);
     if (powered_ && cs_) sck ? ClockRise(si_, now) : ClockFall(now);
     sckAt_ = now;
   }
@@ -49,19 +42,13 @@ void SpiEepromModel::Lines(const BoardLines& l, int64_t now) {
 std::optional<bool> SpiEepromModel::SerialOut(const BoardLines&, int64_t now) {
   if (!powered_) return false;
   if (!cs_) return true;  // high impedance: the line's pull-up
-  return now >= outAt_ ? out_ : outPrev_;
-}
-
-void SpiEepromModel::Drive(bool level, int64_t now) {
-  outPrev_ = now >= outAt_ ? out_ : outPrev_;
-  out_ = level;
-  outAt_ = now + MicrosecondsToTicks(config_.timing.tV);
+  return Out(now);
 }
 
 void SpiEepromModel::Select(int64_t now) {
   const SpiTiming& t = config_.timing;
   if (csHighAt_ >= 0) CheckTime(t.tCSD, now - csHighAt_, "/CS high between instructions");
-  out_ = outPrev_ = true;
+  Float();
   bits_ = 0;
   shift_ = 0;
   firstRise_ = true;
@@ -78,23 +65,21 @@ void SpiEepromModel::Deselect(int64_t now) {
   armed_ = true;
   csHighAt_ = now;
   if (!firstRise_) CheckTime(config_.timing.tCSH, now - sckAt_, "SCK low to /CS high");
-  out_ = outPrev_ = true;
+  Float();
   const Phase phase = phase_;
   phase_ = Phase::Ignore;
   // Every write instruction ends here: after whole bytes it is carried out.
   if (phase == Phase::Done && bits_ == 0) {
-    if (opcode_ == kWren) wel_ = true;
-    if (opcode_ == kWrdi) wel_ = false;
+    if (opcode_ == kWren) enabled_ = true;
+    if (opcode_ == kWrdi) enabled_ = false;
     return;
   }
   const bool wholeBytes = dataBits_ > 0 && dataBits_ % 8 == 0;
   if ((phase != Phase::WriteData && phase != Phase::StatusData) || !wholeBytes) return;
-  if (!wel_) {
+  if (!enabled_) {
     Note("write without the write-enable latch ignored");
     return;
   }
-  const int64_t cycle =
-      neverFinishes_ ? std::numeric_limits<int64_t>::max() - now : MicrosecondsToTicks(config_.timing.tWC);
   if (phase == Phase::StatusData) {
     if ((status_ & 0x80) && wpLow_) {
       ++protectedWrites_;
@@ -106,19 +91,19 @@ void SpiEepromModel::Deselect(int64_t now) {
     const uint32_t base = address_ & ~(config_.pageSize - 1);
     if (Protected(base)) {
       ++protectedWrites_;
-      wel_ = false;
+      enabled_ = false;
       return;
     }
     pageStarts_.push_back(address_);
     for (uint32_t k = 0; k < config_.pageSize; ++k) {
       if (page_[k] < 0) continue;
       const uint8_t v = static_cast<uint8_t>(page_[k]);
-      mem_[base + k] = static_cast<uint8_t>((v & ~stuckMask_) | (stuckValue_ & stuckMask_));
+      mem_[base + k] = Cell(v);
     }
     ++writeCycles_;
   }
-  wel_ = false;
-  busyUntil_ = now + cycle;
+  enabled_ = false;
+  BeginCycle(now, config_.timing.tWC);
 }
 
 bool SpiEepromModel::Protected(uint32_t address) const {
@@ -181,12 +166,12 @@ void SpiEepromModel::ClockFall(int64_t now) {
   CheckTime(config_.timing.tHI, now - sckAt_, "SCK high");
   if (phase_ == Phase::ReadOut) {
     const uint8_t v = mem_[(address_ + outIndex_ / 8) & (config_.size - 1)];
-    Drive((v >> (7 - outIndex_ % 8)) & 1, now);
+    Drive((v >> (7 - outIndex_ % 8)) & 1, now, config_.timing.tV);
     ++outIndex_;
   } else if (phase_ == Phase::StatusOut) {
     const bool busy = Busy(now);
-    const uint8_t v = static_cast<uint8_t>(status_ | (wel_ || busy ? 0x02 : 0) | (busy ? 0x01 : 0));
-    Drive((v >> (7 - outIndex_ % 8)) & 1, now);
+    const uint8_t v = static_cast<uint8_t>(status_ | (enabled_ || busy ? 0x02 : 0) | (busy ? 0x01 : 0));
+    Drive((v >> (7 - outIndex_ % 8)) & 1, now, config_.timing.tV);
     ++outIndex_;
   }
 }

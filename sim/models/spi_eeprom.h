@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/chip_model.h"
+#include "sim/models/serial_chip.h"
 
 namespace tilvar::sim {
 
@@ -29,7 +29,7 @@ struct SpiTiming {
   TimingLimit tPUW{"tPUW", 1000};  // supply on to the first instruction
 };
 
-class SpiEepromModel final : public ChipModel {
+class SpiEepromModel final : public SerialChipModel {
  public:
   struct Config {
     uint32_t size = 512;
@@ -41,7 +41,6 @@ class SpiEepromModel final : public ChipModel {
   explicit SpiEepromModel(Config config);
 
   void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
@@ -52,8 +51,6 @@ class SpiEepromModel final : public ChipModel {
   void SetStatus(uint8_t value) { status_ = value & 0x8C; }
 
   // Fault knobs.
-  void SetStuckBits(uint8_t mask, uint8_t value) { stuckMask_ = mask, stuckValue_ = value; }
-  void SetNeverFinishes(bool on) { neverFinishes_ = on; }
   void SetWpPinLow(bool low) { wpLow_ = low; }
 
   // What happened, for tests.
@@ -63,26 +60,22 @@ class SpiEepromModel final : public ChipModel {
   int IgnoredWhileBusy() const { return busyIgnored_; }
   int IgnoredAfterPowerUp() const { return unarmedFrames_; }
   const std::vector<uint32_t>& PageStarts() const { return pageStarts_; }
-  bool WriteEnabled() const { return wel_; }
+  bool WriteEnabled() const { return enabled_; }
 
  private:
   enum class Phase { Opcode, Address, ReadOut, StatusOut, WriteData, StatusData, Done, Ignore };
 
-  bool Busy(int64_t now) const { return now < busyUntil_; }
   void Select(int64_t now);
   void Deselect(int64_t now);
   void ClockRise(bool si, int64_t now);
   void ClockFall(int64_t now);
   void Opcode(int64_t now);
-  void Drive(bool level, int64_t now);
   bool Protected(uint32_t address) const;
   int AddressBytes() const { return config_.size <= 512 ? 1 : config_.size <= 65536 ? 2 : 3; }
 
   Config config_;
   std::vector<uint8_t> mem_;
   uint8_t status_ = 0;       // WPEN, BP1, BP0 (non-volatile)
-  bool wel_ = false;
-  bool powered_ = false;
   int64_t poweredAt_ = 0;
   bool armed_ = false;       // /CS seen high since power-up
   bool cs_ = false, sck_ = false, si_ = false;
@@ -98,12 +91,8 @@ class SpiEepromModel final : public ChipModel {
   uint32_t outIndex_ = 0;    // bits shifted out so far
   std::vector<int> page_;    // page buffer of a write (-1: not loaded)
   int dataBits_ = 0;
-  bool out_ = true, outPrev_ = true;
-  int64_t outAt_ = 0;
-  int64_t busyUntil_ = 0;
 
-  uint8_t stuckMask_ = 0, stuckValue_ = 0;
-  bool neverFinishes_ = false, wpLow_ = false;
+  bool wpLow_ = false;
   int writeCycles_ = 0, statusWrites_ = 0, protectedWrites_ = 0, busyIgnored_ = 0, unarmedFrames_ = 0;
   std::vector<uint32_t> pageStarts_;
 };
