@@ -311,7 +311,9 @@ void TfrmEprom::LoadCommand() {
   const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(kOpenDialogTitle), FilterList(kOpenFilters),
                                           kOpenFilterInitial, Q(s.controls.files));
   if (c.path.isEmpty()) return;
-  LoadFile(s, c.path.toStdString());
+  const bool ok = LoadFile(s, c.path.toStdString()).ok;
+  // The status line keeps the short message; where and why go beside it.
+  StatusBar->setToolTip(ok ? QString() : Q(s.LastLoadDetail));
 }
 
 void TfrmEprom::SaveCommand() {

@@ -83,6 +83,24 @@ inline bool HexBytesAt(std::string_view line, size_t pos, size_t n, uint8_t* out
   return bad >= 0;
 }
 
+// Why n bytes from line[pos] could not be read: the line ends first
+// (Short) or a character is no hex digit (NonHex, with its column).
+inline RecordError HexBytesError(std::string_view line, size_t pos, size_t n) {
+  RecordError e;
+  for (size_t i = pos; i < pos + 2 * n; ++i) {
+    if (i >= line.size() || line[i] == '\n' || line[i] == '\r') {
+      e.kind = RecordError::Short;
+      return e;
+    }
+    if (kHexValue[static_cast<unsigned char>(line[i])] < 0) {
+      e.kind = RecordError::NonHex;
+      e.column = static_cast<uint32_t>(i + 1);
+      return e;
+    }
+  }
+  return e;
+}
+
 // Record text written into a string sized beforehand for the most it can take.
 class TextOut {
  public:

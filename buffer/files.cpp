@@ -248,49 +248,77 @@ std::vector<Block> SaveBlocks(const SaveLayout& layout, bool sRecords) {
   return {at(0, program), at(2ull * pic.idAddress, 16), at(0x4200, eeprom)};
 }
 
-SaveResult WriteBufferFile(const ChipBuffer& b, const SaveLayout& layout, const std::string& path, SaveFormat format) {
-  SaveResult r;
-  std::string text;
-  std::string_view data;
+WriteStatus FormatBufferFile(const ChipBuffer& b, const SaveLayout& layout, SaveFormat format, const WriteOptions& opt,
+                             std::string& bytes, const char*& extension) {
   switch (format) {
     case SaveFormat::Bin:
     case SaveFormat::Rom: {
-      r.path = ForceExtension(path, format == SaveFormat::Bin ? ".BIN" : ".ROM");
+      extension = format == SaveFormat::Bin ? ".BIN" : ".ROM";
       const uint64_t n = ClampedCount(0, layout.picMode ? 2ull * layout.size : layout.size);
-      data = std::string_view(reinterpret_cast<const char*>(b.data()), n);
+      bytes.assign(reinterpret_cast<const char*>(b.data()), n);
       break;
     }
     case SaveFormat::Hex:
-      r.path = ForceExtension(path, ".HEX");
-      text = FormatHex(b, SaveBlocks(layout, false));
-      data = text;
+      extension = ".HEX";
+      bytes = FormatHex(b, SaveBlocks(layout, false));
       break;
     case SaveFormat::Eep:
-      r.path = ForceExtension(path, ".EEP");
-      text = FormatHex(b, {Block{0, b.EepromAreaOffset, b.AvrEepromSize}});
-      data = text;
+      extension = ".EEP";
+      bytes = FormatHex(b, {Block{0, b.EepromAreaOffset, b.AvrEepromSize}});
       break;
     case SaveFormat::SRecord: {
       const std::vector<Block> blocks = SaveBlocks(layout, true);
       uint64_t end = 0;
       for (const Block& bl : blocks) end = std::max(end, bl.fileAddress + bl.count);
-      const int addressBytes = end <= 0x10000 ? 2 : end <= 0x1000000 ? 3 : 4;
-      r.path = ForceExtension(path, addressBytes == 2 ? ".S19" : addressBytes == 3 ? ".S2" : ".S3");
-      text = FormatSRecords(b, blocks, addressBytes);
-      data = text;
+      const int fits = end <= 0x10000 ? 2 : end <= 0x1000000 ? 3 : 4;
+      if (opt.addressBytes != 0 && opt.addressBytes < fits) return WriteStatus::TooWide;
+      const int addressBytes = opt.addressBytes != 0 ? opt.addressBytes : fits;
+      extension = addressBytes == 2 ? ".S19" : addressBytes == 3 ? ".S2" : ".S3";
+      bytes = FormatSRecords(b, blocks, addressBytes);
       break;
     }
   }
-  r.status = WriteFileAtomically(r.path, data);
+  return WriteStatus::Ok;
+}
+
+SaveResult WriteBufferFile(const ChipBuffer& b, const SaveLayout& layout, const std::string& path, SaveFormat format,
+                           const WriteOptions& opt) {
+  SaveResult r;
+  std::string bytes;
+  const char* extension = "";
+  r.status = FormatBufferFile(b, layout, format, opt, bytes, extension);
+  r.path = opt.exactName ? path : ForceExtension(path, extension);
+  if (r.status == WriteStatus::Ok) r.status = WriteFileAtomically(r.path, bytes);
   return r;
+}
+
+InputFormat InputFormatFor(const std::string& path) {
+  const std::string ext = FileExtensionUpper(path);
+  for (const char* e : {".S", ".S19", ".S2", ".S3", ".S1", ".S28", ".S37", ".SREC", ".MOT"})
+    if (ext == e) return InputFormat::SRecords;
+  for (const char* e : {".HEX", ".IHX", ".IHEX", ".H86"})
+    if (ext == e) return InputFormat::Hex;
+  if (ext == ".EEP") return InputFormat::Eep;
+  return InputFormat::Binary;
+}
+
+int SRecordWidthFor(const std::string& path) {
+  const std::string ext = FileExtensionUpper(path);
+  if (ext == ".S19" || ext == ".S1") return 2;
+  if (ext == ".S28" || ext == ".S2") return 3;
+  if (ext == ".S37" || ext == ".S3") return 4;
+  return 0;
 }
 
 SaveFormat SaveFormatFor(const std::string& path) {
   const std::string ext = FileExtensionUpper(path);
   if (ext == ".ROM") return SaveFormat::Rom;
-  if (ext == ".HEX") return SaveFormat::Hex;
-  if (ext == ".EEP") return SaveFormat::Eep;
-  if (ext == ".S" || ext == ".S19" || ext == ".S2" || ext == ".S3") return SaveFormat::SRecord;
+  switch (InputFormatFor(path)) {
+    case InputFormat::Hex: return SaveFormat::Hex;
+    case InputFormat::Eep: return SaveFormat::Eep;
+    case InputFormat::SRecords: return SaveFormat::SRecord;
+    case InputFormat::Binary: break;
+  }
   return SaveFormat::Bin;
 }
 

@@ -41,8 +41,21 @@ enum class LoadStatus {
   TooLarge,     // a binary file longer than the buffer: its first 4 MiB were read
 };
 
+// Where and why a text record was refused.
+struct RecordError {
+  enum Kind { None, NoMark, NonHex, Short, Checksum, PastBuffer, BadCount } kind = None;
+  uint32_t line = 0;      // 1-based line of the file
+  uint32_t column = 0;    // NonHex: 1-based column of the character
+  uint32_t expected = 0;  // Checksum: what the record's bytes sum to; BadCount: the least count
+  uint32_t found = 0;     // Checksum: the checksum the record carries; BadCount: its count
+  uint64_t address = 0;   // PastBuffer: the record's first address
+};
+
 struct LoadResult {
   LoadStatus status = LoadStatus::Ok;
+  RecordError error;             // BadRecord and NoMark: where and why
+  uint32_t lowest = UINT32_MAX;  // records: the lowest file address stored
+  bool endRecord = false;        // HEX: an end record (01); S-records: a termination record (S7, S8, S9)
   // Bytes read (binary), or the highest end address stored (records, as file
   // addresses): the DataLength of the load.
   uint32_t length = 0;
@@ -84,7 +97,11 @@ struct SaveLayout {
   PicLayout pic;
 };
 
-enum class WriteStatus { Ok, OpenFailed, WriteFailed };
+enum class WriteStatus { Ok, OpenFailed, WriteFailed, TooWide /* S-records of a width too small for the data */ };
+struct WriteOptions {
+  bool exactName = false;  // write the path as given; otherwise the format's extension is forced
+  int addressBytes = 0;    // S-records: 2 (S1), 3 (S2), 4 (S3); 0 the smallest that fits
+};
 
 struct SaveResult {
   WriteStatus status = WriteStatus::Ok;
@@ -95,7 +112,20 @@ struct SaveResult {
 // Writes the buffer in format under the layout, atomically: binary the chip's
 // bytes (its words in PIC mode), HEX and S-records the PIC regions or the
 // chip, EEP the EEPROM area from file address 0.
-SaveResult WriteBufferFile(const ChipBuffer& b, const SaveLayout& layout, const std::string& path, SaveFormat format);
+SaveResult WriteBufferFile(const ChipBuffer& b, const SaveLayout& layout, const std::string& path, SaveFormat format,
+                           const WriteOptions& options = {});
+// The bytes WriteBufferFile writes (for a file name of "-": standard output),
+// and the extension the format forces.
+WriteStatus FormatBufferFile(const ChipBuffer& b, const SaveLayout& layout, SaveFormat format, const WriteOptions& options,
+                             std::string& bytes, const char*& extension);
+// The reader a file name asks for: ".HEX", ".IHX", ".IHEX", ".H86" Intel HEX;
+// ".S", ".S1"..".S3", ".S19", ".S28", ".S37", ".SREC", ".MOT" S-records;
+// ".EEP" the AVR EEPROM area; anything else binary.
+enum class InputFormat { Binary, Hex, Eep, SRecords };
+InputFormat InputFormatFor(const std::string& path);
+// The S-record address width a file name asks for (".S19"/".S1" 2, ".S28"/
+// ".S2" 3, ".S37"/".S3" 4), 0 when it leaves the choice to the data.
+int SRecordWidthFor(const std::string& path);
 
 // The format a file name asks for (by extension, case ignored); binary when unknown.
 SaveFormat SaveFormatFor(const std::string& path);

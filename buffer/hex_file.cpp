@@ -8,47 +8,69 @@ namespace tilvar {
 
 namespace {
 
-enum class LineStatus { Ok, NoMark, Bad };
-
 struct HexTarget {
   ChipBuffer& buf;
   uint64_t area;       // buffer offset of file address 0
-  uint32_t& base;      // the record base
-  uint32_t& highWater; // the highest end address stored
+  LoadResult& r;       // base, high and low water, end record
 };
 
 // One line: records of any type are checked whole (every digit on the line,
 // hex, checksum right) before anything is stored; data that would land past
-// the buffer is refused like a checksum error.
-LineStatus ParseHexLine(std::string_view line, HexTarget& t) {
+// the buffer is refused like a checksum error. Returns what was wrong.
+RecordError ParseHexLine(std::string_view line, HexTarget& t) {
+  RecordError e;
   const size_t mark = line.find(':');
-  if (mark == std::string_view::npos) return LineStatus::NoMark;
+  if (mark == std::string_view::npos) {
+    e.kind = RecordError::NoMark;
+    return e;
+  }
   uint8_t head[4];  // count, address high, address low, type
-  if (!HexBytesAt(line, mark + 1, 4, head)) return LineStatus::Bad;
+  if (!HexBytesAt(line, mark + 1, 4, head)) return HexBytesError(line, mark + 1, 4);
   const uint8_t count = head[0], hi = head[1], lo = head[2], type = head[3];
   uint8_t bytes[256];  // the data and the checksum after them
-  if (!HexBytesAt(line, mark + 9, size_t{count} + 1, bytes)) return LineStatus::Bad;
+  if (!HexBytesAt(line, mark + 9, size_t{count} + 1, bytes)) return HexBytesError(line, mark + 9, size_t{count} + 1);
   unsigned sum = count + hi + lo + type;
   for (unsigned i = 0; i < count; ++i) sum += bytes[i];
-  if (static_cast<uint8_t>(0x100 - (sum & 0xFF)) != bytes[count]) return LineStatus::Bad;
+  const uint8_t expected = static_cast<uint8_t>(0x100 - (sum & 0xFF));
+  if (expected != bytes[count]) {
+    e.kind = RecordError::Checksum;
+    e.expected = expected;
+    e.found = bytes[count];
+    return e;
+  }
   const uint32_t address = uint32_t{hi} << 8 | lo;
   switch (type) {
     case 0x00: {
-      const uint64_t start = uint64_t{t.base} + address;
-      if (t.area + start + count > ChipBuffer::kSize) return LineStatus::Bad;
+      const uint64_t start = uint64_t{t.r.addressBase} + address;
+      if (t.area + start + count > ChipBuffer::kSize) {
+        e.kind = RecordError::PastBuffer;
+        e.address = start;
+        return e;
+      }
       std::memcpy(t.buf.data() + t.area + start, bytes, count);
-      t.highWater = std::max(t.highWater, static_cast<uint32_t>(start + count));
+      if (count > 0) {
+        t.r.length = std::max(t.r.length, static_cast<uint32_t>(start + count));
+        t.r.lowest = std::min(t.r.lowest, static_cast<uint32_t>(start));
+      }
       break;
     }
+    case 0x01:
+      t.r.endRecord = true;
+      break;  // reading goes on: records after it still load
     case 0x02:
     case 0x04:
-      if (count < 2) return LineStatus::Bad;  // the base is in the first two data bytes
-      t.base = (uint32_t{bytes[0]} << 8 | bytes[1]) << (type == 0x02 ? 4 : 16);
+      if (count < 2) {  // the base is in the first two data bytes
+        e.kind = RecordError::BadCount;
+        e.expected = 2;
+        e.found = count;
+        return e;
+      }
+      t.r.addressBase = (uint32_t{bytes[0]} << 8 | bytes[1]) << (type == 0x02 ? 4 : 16);
       break;
     default:
-      break;  // end of file and start addresses: reading goes on
+      break;  // start addresses
   }
-  return LineStatus::Ok;
+  return e;
 }
 
 }  // namespace
@@ -60,21 +82,25 @@ LoadResult ReadHexInto(const Input& in, ChipBuffer& buf, uint32_t area) {
     r.status = LoadStatus::OpenFailed;
     return r;
   }
-  HexTarget target{buf, area, r.addressBase, r.length};
-  LineStatus status = LineStatus::Ok;
+  HexTarget target{buf, area, r};
+  RecordError error;
   std::string_view line;
+  uint32_t lineNumber = 1;
   while (reader->Next(line)) {
-    status = ParseHexLine(line, target);
-    if (status != LineStatus::Ok) break;
+    error = ParseHexLine(line, target);
+    if (error.kind != RecordError::None) break;
+    if (!line.empty() && line.back() == '\n') ++lineNumber;
   }
-  switch (status) {
-    case LineStatus::Ok:
+  error.line = error.kind != RecordError::None ? lineNumber : 0;
+  r.error = error;
+  switch (error.kind) {
+    case RecordError::None:
       if (reader->Failed()) r.status = LoadStatus::OpenFailed;
       break;
-    case LineStatus::NoMark: r.status = LoadStatus::NoMark; break;
-    case LineStatus::Bad: r.status = LoadStatus::BadRecord; break;
+    case RecordError::NoMark: r.status = LoadStatus::NoMark; break;
+    default: r.status = LoadStatus::BadRecord; break;
   }
-  if (status != LineStatus::Ok) r.otherFormat = line.find('S') != std::string_view::npos;
+  if (error.kind != RecordError::None) r.otherFormat = line.find('S') != std::string_view::npos;
   return r;
 }
 

@@ -8,37 +8,52 @@ namespace tilvar {
 
 namespace {
 
-enum class LineStatus { Ok, Bad };
-
 // One line. Lines without a data record (headers, counts, end records,
 // blanks, the rest of a split line) are skipped; a data record is checked
-// whole before anything is stored.
-LineStatus ParseSRecordLine(std::string_view line, ChipBuffer& buf, uint32_t& highWater) {
+// whole before anything is stored. Returns what was wrong.
+RecordError ParseSRecordLine(std::string_view line, ChipBuffer& buf, LoadResult& r) {
+  RecordError e;
   // The type is the first of "S1", "S2", "S3" that the line holds anywhere.
-  bool has[4] = {};
+  bool has[10] = {};
   for (size_t at = line.find('S'); at != std::string_view::npos && at + 1 < line.size(); at = line.find('S', at + 1)) {
     const char d = line[at + 1];
-    if (d >= '1' && d <= '3') has[d - '0'] = true;
+    if (d >= '0' && d <= '9') has[d - '0'] = true;
   }
+  if (has[7] || has[8] || has[9]) r.endRecord = true;
   const unsigned addressBytes = has[1] ? 2 : has[2] ? 3 : has[3] ? 4 : 0;
-  if (addressBytes == 0) return LineStatus::Ok;
+  if (addressBytes == 0) return e;
   uint8_t count;
-  if (!HexBytesAt(line, 2, 1, &count)) return LineStatus::Bad;
+  if (!HexBytesAt(line, 2, 1, &count)) return HexBytesError(line, 2, 1);
   // The count covers the address and the checksum; less cannot be a record.
-  if (count < addressBytes + 1) return LineStatus::Bad;
+  if (count < addressBytes + 1) {
+    e.kind = RecordError::BadCount;
+    e.expected = addressBytes + 1;
+    e.found = count;
+    return e;
+  }
   const unsigned n = count - addressBytes - 1;
-  if (n == 0) return LineStatus::Ok;
+  if (n == 0) return e;
   uint8_t bytes[256];  // address, data, checksum
-  if (!HexBytesAt(line, 4, size_t{count}, bytes)) return LineStatus::Bad;
+  if (!HexBytesAt(line, 4, size_t{count}, bytes)) return HexBytesError(line, 4, size_t{count});
   unsigned sum = count;
   uint64_t address = 0;
   for (unsigned k = 0; k < addressBytes; ++k) address = address << 8 | bytes[k];
   for (unsigned i = 0; i + 1 < count; ++i) sum += bytes[i];
-  if (static_cast<uint8_t>(~sum) != bytes[count - 1]) return LineStatus::Bad;
-  if (address + n > ChipBuffer::kSize) return LineStatus::Bad;
+  if (static_cast<uint8_t>(~sum) != bytes[count - 1]) {
+    e.kind = RecordError::Checksum;
+    e.expected = static_cast<uint8_t>(~sum);
+    e.found = bytes[count - 1];
+    return e;
+  }
+  if (address + n > ChipBuffer::kSize) {
+    e.kind = RecordError::PastBuffer;
+    e.address = address;
+    return e;
+  }
   std::memcpy(buf.data() + address, bytes + addressBytes, n);
-  highWater = std::max(highWater, static_cast<uint32_t>(address + n));
-  return LineStatus::Ok;
+  r.length = std::max(r.length, static_cast<uint32_t>(address + n));
+  r.lowest = std::min(r.lowest, static_cast<uint32_t>(address));
+  return e;
 }
 
 // Whether the line holds an S-record of any type, S0 to S9.
@@ -58,16 +73,20 @@ LoadResult ReadSRecordsInto(const Input& in, ChipBuffer& buf) {
     r.status = LoadStatus::OpenFailed;
     return r;
   }
-  LineStatus status = LineStatus::Ok;
+  RecordError error;
   std::string_view line;
   bool anyRecord = false, anyHexMark = false;
+  uint32_t lineNumber = 1;
   while (reader->Next(line)) {
     anyRecord = anyRecord || HoldsSRecord(line);
     anyHexMark = anyHexMark || line.find(':') != std::string_view::npos;
-    status = ParseSRecordLine(line, buf, r.length);
-    if (status != LineStatus::Ok) break;
+    error = ParseSRecordLine(line, buf, r);
+    if (error.kind != RecordError::None) break;
+    if (!line.empty() && line.back() == '\n') ++lineNumber;
   }
-  if (status == LineStatus::Bad) {
+  if (error.kind != RecordError::None) {
+    error.line = lineNumber;
+    r.error = error;
     r.status = LoadStatus::BadRecord;
     r.otherFormat = line.find(':') != std::string_view::npos;
   } else if (reader->Failed()) {

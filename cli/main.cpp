@@ -53,6 +53,16 @@ int main(int argc, char** argv) {
   app.add_option("--device", inv.deviceOption, "device for convert and checksum (its size is used)")
       ->type_name("DEVICE");
   app.add_option("--offset", inv.offset, "chip address offset, hexadecimal")->type_name("HEX");
+  app.add_flag("--force", inv.force,
+               "program or verify a file the checks refuse (data past the chip's end or outside it, no end record, "
+               "text records under a binary name)");
+  app.add_option("--format", inv.format, "the format of FILE \"-\" (standard input or output): bin, hex or srec")
+      ->check(CLI::IsMember({"bin", "hex", "srec"}))
+      ->type_name("FORMAT");
+  app.add_option("--diff", inv.diff, "verify: write every differing byte (address, chip, file) to this file")
+      ->type_name("FILE");
+  app.add_flag("--first", inv.first, "verify: the device's own verify, which stops at the first difference");
+  app.add_option("--length", inv.length, "read, verify: at most N bytes from the offset (decimal, or hexadecimal with 0x)")->type_name("N");
   app.add_flag("--skip-ff", inv.skipFF, "do not program bytes equal to 0xFF");
   app.add_flag("--fast", inv.fast, "fast programming mode");
   app.add_flag("-y,--yes", inv.yes, "answer every question yes");
@@ -62,7 +72,8 @@ int main(int argc, char** argv) {
       ->type_name("DIR");
 
   auto* devices = app.add_subcommand("devices", "[TEXT]  the device-menu leaves whose caption contains TEXT");
-  devices->add_option("TEXT", inv.text, "part of a caption");
+  devices->add_option("TEXT", inv.text, "part of a caption, or the name printed on the chip (M27C512-12)");
+  devices->add_flag("--all", inv.all, "also the leaves not usable in this build or hidden in the window, marked");
 
   struct ChipCommand {
     const char* name;

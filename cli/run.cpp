@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -19,12 +20,15 @@
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/family.h"
+#include "core/marking.h"
+#include "core/pic_words.h"
 #include "core/load_save.h"
 #include "core/report.h"
 #include "core/romident_command.h"
 #include "core/selection.h"
 #include "core/session.h"
 #include "hw/trace_backend.h"
+#include "i18n/tr.h"
 #include "sim/board.h"
 #include "sim/factory.h"
 
@@ -167,7 +171,8 @@ bool ParseOffset(const std::string& text, uint32_t& value) {
 // The output formats a file name can ask for by its extension.
 bool KnownSaveExtension(const std::string& path) {
   const std::string ext = FileExtensionUpper(path);
-  for (const char* e : {".BIN", ".ROM", ".HEX", ".EEP", ".S", ".S19", ".S2", ".S3"})
+  for (const char* e : {".BIN", ".ROM", ".HEX", ".IHX", ".IHEX", ".H86", ".EEP", ".S", ".S1", ".S2", ".S3", ".S19",
+                        ".S28", ".S37", ".SREC", ".MOT"})
     if (ext == e) return true;
   return false;
 }
@@ -205,8 +210,10 @@ int CheckEepOutput(const Session& s, const std::string& path, TerminalUi& ui) {
 
 // The output file's name check for read and convert.
 int CheckOutput(const std::string& path, TerminalUi& ui) {
+  if (path == "-") return kExitOk;  // standard output, in --format's format
   if (!KnownSaveExtension(path)) {
-    ui.PrintError("tilvar-cli: " + path + ": the extension names no format (.bin, .rom, .hex, .eep, .s, .s19, .s2, .s3)");
+    ui.PrintError("tilvar-cli: " + path +
+                  ": the extension names no format (.bin, .rom, .hex, .ihx, .eep, .srec, .mot, .s, .s19, .s28, .s37)");
     return kExitUsage;
   }
   std::string why;
@@ -248,6 +255,24 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
     }
     if (named.size() == 1) found.index = named.front();
   }
+  bool byMarking = false;
+  if (!found.Found()) {
+    // The name printed on the chip: maker prefix, speed and package suffixes.
+    const auto marked = FindByMarking(c, name);
+    std::vector<int> best, ranked;
+    for (const MarkingMatch& m : marked) {
+      if (m.rank == marked.front().rank) best.push_back(m.index);
+      ranked.push_back(m.index);
+    }
+    if (best.size() == 1) {
+      found.index = best.front();
+      byMarking = true;
+    } else if (!best.empty()) {
+      ui.PrintError("tilvar-cli: ambiguous device \"" + name + "\"; give the menu path of one of (closest first):");
+      for (size_t k = 0; k < ranked.size() && k < 12; ++k) ui.PrintError("  " + c.Path(ranked[k]));
+      return kExitUsage;
+    }
+  }
   if (!found.Found()) {
     if (found.candidates.empty()) {
       ui.PrintError("tilvar-cli: unknown device \"" + name + "\" (tilvar-cli devices lists them)");
@@ -263,6 +288,7 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
     return kExitUsage;
   }
   index = found.index;
+  if (byMarking) ui.PrintError("tilvar-cli: " + name + " is " + Describe(c, index));
   const MenuEntry& e = c.At(index);
   if (e.Inert()) {
     ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects nothing (an inert menu entry)");
@@ -296,24 +322,132 @@ int SelectDevice(Session& s, int index, TerminalUi& ui) {
   return kExitOk;
 }
 
-int LoadInput(Session& s, const std::string& path, TerminalUi& ui) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    ui.PrintError("tilvar-cli: " + path + ": no such file");
+// The format --format names for "-" (standard input or output).
+bool StreamFormat(const std::string& name, InputFormat& format) {
+  if (name == "bin") format = InputFormat::Binary;
+  else if (name == "hex") format = InputFormat::Hex;
+  else if (name == "srec") format = InputFormat::SRecords;
+  else return false;
+  return true;
+}
+
+int LoadInput(Session& s, const Invocation& inv, const std::string& path, TerminalUi& ui) {
+  const int before = ui.Errors();
+  bool ok = false;
+  if (path == "-") {
+    InputFormat format;
+    if (!StreamFormat(inv.format, format)) {
+      ui.PrintError("tilvar-cli: reading standard input needs --format bin|hex|srec");
+      return kExitUsage;
+    }
+    std::string bytes;
+    char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) {
+      bytes.append(chunk, n);
+      if (bytes.size() > ChipBuffer::kSize * 4ull) break;  // more text than a 4 MiB buffer can take
+    }
+    ok = LoadData(s, Input::Memory(bytes, "-"), format).ok;
+  } else {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      ui.PrintError("tilvar-cli: " + path + ": no such file");
+      return kExitUsage;
+    }
+    ok = LoadFile(s, path).ok;
+  }
+  if (!ok || ui.Errors() != before) {
+    // The status line's message says what; this says where.
+    if (!s.LastLoadDetail.empty()) ui.PrintError("tilvar-cli: " + s.LastLoadDetail);
     return kExitUsage;
   }
-  const int before = ui.Errors();
-  if (!LoadFile(s, path) || ui.Errors() != before) return kExitUsage;
   return kExitOk;
 }
 
-int Save(Session& s, const std::string& path, uint32_t size, TerminalUi& ui) {
-  const FileResult r = SaveFile(s, path, size);
+// The first bytes of a file read as binary look like text records: a ":"
+// and hex digits (Intel HEX) or "S0".."S9" and hex digits (S-records).
+const char* RecordTextIn(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  char head[80];
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  std::string_view line(head, n);
+  line = line.substr(0, std::min(line.find('\n'), line.size()));
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const auto hexDigits = [](std::string_view t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  };
+  if (line.size() >= 11 && line[0] == ':' && hexDigits(line.substr(1))) return "Intel HEX";
+  if (line.size() >= 10 && line[0] == 'S' && line[1] >= '0' && line[1] <= '9' && hexDigits(line.substr(2)))
+    return "S-record";
+  return nullptr;
+}
+
+// What the command line refuses of a loaded file before the port is touched
+// (--force runs it all the same): data past the chip's end or wholly outside
+// it, a text file cut short before its end record, text records read as binary.
+int CheckLoadedFile(const Session& s, const Invocation& inv, TerminalUi& ui) {
+  const LoadResult& r = s.LastLoad;
+  const std::string& file = inv.file;
+  const char* force = "; --force runs it all the same";
+  std::vector<std::string> problems;
+  const bool text = s.LastLoadFormat == InputFormat::Hex || s.LastLoadFormat == InputFormat::SRecords;
+  if (text && !r.endRecord) {
+    problems.push_back(s.LastLoadFormat == InputFormat::Hex
+                           ? file + " has no end record (:00000001FF): the file may be cut short"
+                           : file + " has no termination record (S7, S8 or S9): the file may be cut short");
+  }
+  if (s.LastLoadFormat == InputFormat::Binary && file != "-") {
+    if (const char* kind = RecordTextIn(file))
+      problems.push_back(file + " holds " + kind + " text, but its extension reads it as binary (name it .hex or .srec)");
+  }
+  // Word-wide PIC buffers and the AVR's EEPROM area have layouts of their own.
+  if (!s.profile.PicMode && s.LastLoadFormat != InputFormat::Eep) {
+    const uint64_t offset = s.buf.BufferOffset;
+    const uint64_t room = s.buf.FullDeviceSize > offset ? s.buf.FullDeviceSize - offset : 0;
+    const uint64_t end = s.buf.DataLength;
+    const uint64_t lowest = text ? r.lowest : 0;
+    const std::string chip = Format("%s (0x%X bytes%s)", s.controls.edDevice.c_str(), s.buf.FullDeviceSize,
+                                    offset ? Format(", 0x%llX from the offset", static_cast<unsigned long long>(room)).c_str() : "");
+    if (end > room && lowest >= room) {
+      problems.push_back(Format("%s: its data (0x%llX to 0x%llX) lies entirely outside %s", file.c_str(),
+                                static_cast<unsigned long long>(lowest), static_cast<unsigned long long>(end - 1),
+                                chip.c_str()));
+    } else if (end > room) {
+      problems.push_back(Format("%s: its data reaches 0x%llX, past the end of %s", file.c_str(),
+                                static_cast<unsigned long long>(end - 1), chip.c_str()));
+    }
+  }
+  if (problems.empty()) return kExitOk;
+  for (const std::string& p : problems) ui.PrintError("tilvar-cli: " + p + (inv.force ? " (--force: going on)" : force));
+  return inv.force ? kExitOk : kExitUsage;
+}
+
+int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t size, TerminalUi& ui) {
+  if (path == "-") {
+    InputFormat format;
+    if (!StreamFormat(inv.format, format)) {
+      ui.PrintError("tilvar-cli: writing standard output needs --format bin|hex|srec");
+      return kExitUsage;
+    }
+    const SaveFormat f = format == InputFormat::Hex        ? SaveFormat::Hex
+                         : format == InputFormat::SRecords ? SaveFormat::SRecord
+                                                           : SaveFormat::Bin;
+    std::string bytes;
+    const char* extension = "";
+    FormatBufferFile(s.buf, SaveLayout{size, s.profile.PicMode, PicLayoutOf(s)}, f, {}, bytes, extension);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+      ui.PrintError("tilvar-cli: writing standard output failed");
+      return kExitUsage;
+    }
+    return kExitOk;
+  }
+  // The name as given: a script that asked for out.s28 finds out.s28.
+  const FileResult r = SaveFileAsNamed(s, path, size);
   if (!r) {
     ui.PrintError("tilvar-cli: " + path + " was not written");
     return kExitUsage;
   }
-  if (r.path != path) ui.Print("tilvar-cli: saved as " + r.path);
   return kExitOk;
 }
 
@@ -366,23 +500,85 @@ std::string PadTo(const std::string& text, size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
+// A Ui that shows nothing: the device list selects every leaf to learn its size.
+class SilentUi final : public Ui {
+ public:
+  void Message(const std::string&, int) override {}
+  void ShowProcess(const std::string&, int, GaugeColour) override {}
+  void SetGaugeProgress(int) override {}
+  void HideProcess() override {}
+  void SetPeakText(Peak, const std::string&) override {}
+  void ProcessMessages() override {}
+  void InfoBox(const std::string&) override {}
+  void ErrorBox(const std::string&) override {}
+  bool YesNoBox(const std::string&) override { return false; }
+  bool OkCancelBox(const std::string&) override { return false; }
+  void SetTitle(const std::string&) override {}
+  void ShowIdPanel(const IdPanel&) override {}
+};
+
+std::string SizeText(uint32_t size, bool words) {
+  if (size == 0) return "-";
+  const char* unit = words ? " words" : " B";
+  if (!words && size % (1u << 20) == 0) return Format("%u MiB", size >> 20);
+  if (!words && size % 1024 == 0) return Format("%u KiB", size >> 10);
+  return Format("%u%s", size, unit);
+}
+
 int RunDevices(const Invocation& inv, TerminalUi& ui) {
   const Catalogue& c = Catalogue::Get();
-  const auto list = c.Search(inv.text);
+  std::vector<int> list;
+  const std::string want = NameKey(inv.text);
+  for (size_t i = 0; i < c.Entries().size(); ++i) {
+    const MenuEntry& e = c.Entries()[i];
+    const int index = static_cast<int>(i);
+    if (!e.IsLeaf()) continue;
+    const bool usable = !e.Inert() && c.Reachable(index) && HandlerFunction(e.handler);
+    if (!usable && !inv.all) continue;
+    if (!want.empty() && NameKey(e.caption).find(want) == std::string::npos) continue;
+    list.push_back(index);
+  }
+  if (list.empty() && !inv.text.empty()) {
+    // The name printed on a chip ("M27C512-12") finds its leaves too.
+    for (const MarkingMatch& m : FindByMarking(c, inv.text)) {
+      const MenuEntry& e = c.At(m.index);
+      if (inv.all || (!e.Inert() && c.Reachable(m.index) && HandlerFunction(e.handler))) list.push_back(m.index);
+    }
+  }
   if (list.empty()) {
-    ui.PrintError("tilvar-cli: no device caption contains \"" + inv.text + "\"");
+    ui.PrintError("tilvar-cli: no device matches \"" + inv.text + "\"" +
+                  (inv.all ? "" : " (devices --all lists those not usable yet too)"));
     return kExitUsage;
   }
-  // Menu path, caption (quoted: its blanks are part of it), Tag, family.
+  // Menu path, caption (quoted: its blanks are part of it), size, and why a
+  // leaf cannot be used when it cannot.
+  hw::VirtualClock clock;
+  SilentUi silent;
   size_t pathWidth = 0, captionWidth = 0;
-  for (const auto& d : list) {
-    pathWidth = std::max(pathWidth, Columns(d.path));
-    captionWidth = std::max(captionWidth, Columns(d.caption) + 2);
+  for (int i : list) {
+    pathWidth = std::max(pathWidth, Columns(c.Path(i)));
+    captionWidth = std::max(captionWidth, Columns(c.At(i).caption) + 2);
   }
-  for (const auto& d : list) {
-    const bool built = HandlerFunction(c.At(d.index).handler) != nullptr;
-    ui.Print(PadTo(d.path, pathWidth + 2) + PadTo("\"" + d.caption + "\"", captionWidth + 2) +
-             Format("%5d  ", d.tag) + d.family + (built ? "" : "  (not in this build yet)"));
+  for (int i : list) {
+    const MenuEntry& e = c.At(i);
+    std::string size = "-", why;
+    if (e.Inert()) {
+      why = "selects nothing";
+    } else if (!HandlerFunction(e.handler)) {
+      why = "not in this build yet";
+    } else {
+      Session scratch(clock, silent);
+      if (Select(scratch, e.handler, c.Item(i)) && scratch.profile.DeviceVariant != 0)
+        size = SizeText(scratch.buf.FullDeviceSize, scratch.profile.PicMode);
+    }
+    if (!c.Reachable(i)) {
+      bool hidden = false;
+      for (int g = i; g >= 0; g = c.At(g).parent) hidden = hidden || !c.At(g).visible;
+      const std::string where = hidden ? "hidden in the window" : "disabled in the window";
+      why = why.empty() ? where : why + ", " + where;
+    }
+    ui.Print(PadTo(c.Path(i), pathWidth + 2) + PadTo("\"" + e.caption + "\"", captionWidth + 2) + PadTo(size, 11) +
+             (why.empty() ? "" : "(" + why + ")"));
   }
   return kExitOk;
 }
@@ -394,6 +590,47 @@ int RunCheck(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   const bool closed = rig.Close();
   if (result != 0) return kExitUnavailable;
   return closed ? kExitOk : kExitUsage;
+}
+
+// Every byte of the file against the chip read whole: the first 16
+// differences, how many in how many ranges, the whole list with --diff.
+int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file, uint32_t offset, uint32_t count,
+                      TerminalUi& ui) {
+  std::string list;
+  uint32_t differ = 0, ranges = 0;
+  bool inRange = false;
+  std::vector<std::string> shown;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t address = offset + i;
+    const uint8_t chip = s.buf[address], want = file[i];
+    if (chip == want) {
+      inRange = false;
+      continue;
+    }
+    ++differ;
+    if (!inRange) ++ranges;
+    inRange = true;
+    if (shown.size() < 16 || !inv.diff.empty()) {
+      std::string line = Format("0x%06X  chip 0x%02X  file 0x%02X", address, chip, want);
+      if (shown.size() < 16) shown.push_back(line);
+      if (!inv.diff.empty()) list += line + "\n";
+    }
+  }
+  if (!inv.diff.empty()) {
+    std::FILE* f = std::fopen(inv.diff.c_str(), "w");
+    const bool written = f && std::fwrite(list.data(), 1, list.size(), f) == list.size();
+    if (!f || std::fclose(f) != 0 || !written) {
+      ui.PrintError("tilvar-cli: --diff " + inv.diff + " could not be written");
+      if (differ == 0) return kExitUsage;
+    }
+  }
+  if (differ == 0) {
+    ui.Message(T("Weryfikacja OK  "), kSuccess);
+    return kExitOk;
+  }
+  for (const std::string& line : shown) ui.PrintError(line);
+  ui.PrintError(Format("%u bytes differ in %u ranges", differ, ranges));
+  return kExitChipFailed;
 }
 
 int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
@@ -447,27 +684,62 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     return kExitUsage;
   }
   if (needsFile) {
-    if (int code = LoadInput(s, inv.file, ui)) return code;
+    if (int code = LoadInput(s, inv, inv.file, ui)) return code;
     if (s.buf.DataLength == 0) {
       ui.PrintError("tilvar-cli: " + inv.file + " holds no data");
       return kExitUsage;
     }
-    const uint64_t end = uint64_t{s.buf.DataLength} + s.buf.BufferOffset;
-    if (end > s.buf.FullDeviceSize) {
-      ui.PrintError(Format("tilvar-cli: warning: %s reaches 0x%llX, past the end of %s (0x%X bytes): the rest is left out",
-                           inv.file.c_str(), static_cast<unsigned long long>(end), s.controls.edDevice.c_str(),
-                           s.buf.FullDeviceSize));
-    }
+    if (int code = CheckLoadedFile(s, inv, ui)) return code;
   }
-  if (int code = ForeseeQuestions(inv, CommandQuestions(s, command), ui)) return code;
+  std::vector<Question> questions = CommandQuestions(s, command);
+  if (command == Command::Verify && !inv.first && !s.profile.PicMode) {
+    // The comparison in memory takes the offset as given: no question about it.
+    const std::string offsetQuestion = ConfirmOffsetText(s.buf.BufferOffset);
+    std::erase_if(questions, [&](const Question& q) { return q.text == offsetQuestion; });
+  }
+  if (inv.length != 0 && command == Command::Read) questions.clear();  // read whole, then cut
+  if (int code = ForeseeQuestions(inv, questions, ui)) return code;
 
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
   if (int code = rig.Open(inv.trace)) return code;
   if (int code = rig.FitVirtualChip(inv.simImage)) return code;
 
   ui.ResetCounters();
-  const CommandResult result = RunCommand(s, command);
+  // verify reads the chip once and compares in memory, to show every
+  // difference (--first: the family's own verify, which stops at the first).
+  const bool compare = command == Command::Verify && !inv.first && !s.profile.PicMode;
+  const bool partialRead = command == Command::Read && inv.length != 0;
+  std::unique_ptr<ChipBuffer> file;
+  uint32_t offset = s.buf.BufferOffset, count = 0;
+  CommandResult result;
+  if (compare || partialRead) {
+    if (compare) {
+      file = std::make_unique<ChipBuffer>(s.buf);
+      count = std::min<uint32_t>(s.buf.DataLength, s.buf.FullDeviceSize - std::min(offset, s.buf.FullDeviceSize));
+    } else {
+      count = s.buf.FullDeviceSize - std::min(offset, s.buf.FullDeviceSize);
+    }
+    if (inv.length != 0) count = std::min(count, inv.length);
+    s.buf.BufferOffset = 0;  // the whole chip, each byte at its address
+    result = RunCommand(s, Command::Read);
+    s.buf.BufferOffset = offset;
+  } else {
+    result = RunCommand(s, command);
+  }
   const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
+  if (!failed && result == CommandResult::Dispatched && partialRead) {
+    // The bytes asked for, from the offset, at the start of the file.
+    std::memmove(s.buf.data(), s.buf.data() + offset, count);
+    s.buf.DataLength = count;
+  }
+  // A completed read is saved before the side files, so a full disk for
+  // the trace cannot lose it.
+  int saved = kExitOk;
+  if (command == Command::Read && !failed && result == CommandResult::Dispatched && !ui.Refused() &&
+      !TerminalUi::Interrupted()) {
+    ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
+    saved = Save(s, inv, inv.file, partialRead ? count : s.buf.DeviceSize, ui);
+  }
   const bool closed = rig.Close();
 
   if (result == CommandResult::NoProgrammer) return kExitUnavailable;
@@ -482,12 +754,11 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     return kExitUsage;
   }
   if (failed) return kExitChipFailed;
-  if (!closed) return kExitUsage;
-
-  if (command == Command::Read) {
-    ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
-    if (int code = Save(s, inv.file, s.buf.DeviceSize, ui)) return code;
+  if (saved != kExitOk) return saved;
+  if (compare) {
+    if (int code = ReportDifferences(s, inv, *file, offset, count, ui)) return code;
   }
+  if (!closed) return kExitUsage;
   if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
   return kExitOk;
 }
@@ -562,10 +833,10 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
       }
     }
   }
-  if (int code = LoadInput(s, inv.file, ui)) return code;
+  if (int code = LoadInput(s, inv, inv.file, ui)) return code;
   const uint32_t size = s.buf.FullDeviceSize != 0 ? s.buf.DeviceSize : s.buf.DataLength;
 
-  if (inv.command == "convert") return Save(s, inv.out, size, ui);
+  if (inv.command == "convert") return Save(s, inv, inv.out, size, ui);
   if (inv.command == "checksum") {
     const uint32_t n = s.buf.FullDeviceSize != 0 ? ChecksumRange(s.buf, s.profile.PicMode) : s.buf.DataLength;
     ui.Print(Format("bytes  %u", n));
@@ -582,7 +853,9 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
 }  // namespace
 
 int Run(const Invocation& inv) {
-  TerminalUi ui(UiOptions(inv));
+  // Data on standard output: every message goes to standard error.
+  const bool dataOut = (inv.command == "read" && inv.file == "-") || (inv.command == "convert" && inv.out == "-");
+  TerminalUi ui(UiOptions(inv), dataOut ? stderr : stdout);
   TerminalUi::InstallInterruptHandler();
   RegisterFamilies();
 

@@ -24,6 +24,12 @@ struct Invocation {
   std::string trace;
   std::string offset;
   std::string romidentDir = ".";
+  bool all = false;          // devices --all
+  bool force = false;        // run what the checks of the input file refuse
+  std::string format;        // bin, hex, srec: the format of "-"
+  std::string diff;          // verify: every difference into this file
+  bool first = false;        // verify: the family's verify, stopping at the first difference
+  uint32_t length = 0;       // read, verify: at most this many bytes (0: all)
   bool skipFF = false;
   bool fast = false;
   bool yes = false;

@@ -55,6 +55,34 @@ bool ReadText(Session& s, const Input& in, Reader read, const char* message, Loa
   return true;
 }
 
+// Where and why a record was refused, for the status line's tool tip and
+// the command line.
+std::string RecordErrorText(const std::string& file, const RecordError& e) {
+  switch (e.kind) {
+    case RecordError::None: return {};
+    case RecordError::NoMark: return Format(T("%s, wiersz %u: brak znaku \":\" rekordu"), file.c_str(), e.line);
+    case RecordError::NonHex:
+      return Format(T("%s, wiersz %u, kolumna %u: znak nie jest cyfrą szesnastkową"), file.c_str(), e.line, e.column);
+    case RecordError::Short: return Format(T("%s, wiersz %u: rekord urwany przed końcem"), file.c_str(), e.line);
+    case RecordError::Checksum:
+      return Format(T("%s, wiersz %u: suma kontrolna 0x%02X, powinna być 0x%02X"), file.c_str(), e.line, e.found,
+                    e.expected);
+    case RecordError::PastBuffer:
+      return Format(T("%s, wiersz %u: rekord pod adresem 0x%llX wychodzi poza bufor (0x%X)"), file.c_str(), e.line,
+                    static_cast<unsigned long long>(e.address), ChipBuffer::kSize);
+    case RecordError::BadCount:
+      return Format(T("%s, wiersz %u: licznik bajtów %u, najmniej %u"), file.c_str(), e.line, e.found, e.expected);
+  }
+  return {};
+}
+
+// Keeps what the reader said of the file for the checks and the detail.
+void NoteLoad(Session& s, const Input& in, const LoadResult& r, InputFormat format) {
+  s.LastLoad = r;
+  s.LastLoadFormat = format;
+  s.LastLoadDetail = RecordErrorText(in.Name(), r.error);
+}
+
 std::string ReadErrorText(LoadStatus status, bool eep) {
   switch (status) {
     case LoadStatus::Ok: break;
@@ -73,7 +101,9 @@ Loaded LoadSRecords(Session& s, const Input& in, bool fallback);
 Loaded LoadHex(Session& s, const Input& in, bool fallback) {
   LoadResult r;
   const auto read = [](const Input& file, ChipBuffer& b) { return ReadHexInto(file, b); };
-  if (ReadText(s, in, read, T("Bufor załadowano  "), r)) {
+  const bool read_ok = ReadText(s, in, read, T("Bufor załadowano  "), r);
+  NoteLoad(s, in, r, InputFormat::Hex);
+  if (read_ok) {
     s.HexAddressBase = r.addressBase;
     return {true, true};
   }
@@ -84,7 +114,9 @@ Loaded LoadHex(Session& s, const Input& in, bool fallback) {
 
 Loaded LoadSRecords(Session& s, const Input& in, bool fallback) {
   LoadResult r;
-  if (ReadText(s, in, ReadSRecordsInto, T("S Rekord załadowany OK "), r)) return {true, true};
+  const bool read_ok = ReadText(s, in, ReadSRecordsInto, T("S Rekord załadowany OK "), r);
+  NoteLoad(s, in, r, InputFormat::SRecords);
+  if (read_ok) return {true, true};
   // A file of HEX records without any S-record goes to the HEX reader
   // unannounced; a failing S-record line holding a ":" after its message.
   if (r.status == LoadStatus::NoSRecords && fallback && r.otherFormat) return LoadHex(s, in, false);
@@ -98,6 +130,7 @@ Loaded LoadEep(Session& s, const Input& in) {
   {
     ChipBuffer scratch = Scratch(s, false);
     r = ReadHexInto(in, scratch, s.buf.EepromAreaOffset);
+    NoteLoad(s, in, r, InputFormat::Eep);
     if (r.Ok()) {
       s.buf.SwapBytes(scratch);
       s.HexAddressBase = r.addressBase;
@@ -112,6 +145,7 @@ Loaded LoadEep(Session& s, const Input& in) {
 Loaded LoadBinary(Session& s, const Input& in) {
   ChipBuffer scratch = Scratch(s, true);
   const LoadResult r = ReadBinaryInto(in, scratch);
+  NoteLoad(s, in, r, InputFormat::Binary);
   if (r.status == LoadStatus::OpenFailed) {
     AbortWithMessage(s, ReadErrorText(r.status, false));
     return {};
@@ -131,13 +165,16 @@ Loaded LoadBinary(Session& s, const Input& in) {
   return {true, true};
 }
 
-FileResult Save(Session& s, const std::string& path, SaveFormat format, uint32_t size) {
+FileResult Save(Session& s, const std::string& path, SaveFormat format, uint32_t size, const WriteOptions& options = {}) {
   if ((format == SaveFormat::Bin || format == SaveFormat::Rom) && s.profile.PicMode)
     s.ui.InfoBox(std::string(T("Zły format danych")) + std::string(42, ' '));
-  const SaveResult r = WriteBufferFile(s.buf, SaveLayout{size, s.profile.PicMode, PicLayoutOf(s)}, path, format);
+  const SaveResult r = WriteBufferFile(s.buf, SaveLayout{size, s.profile.PicMode, PicLayoutOf(s)}, path, format, options);
   switch (r.status) {
     case WriteStatus::Ok:
       break;
+    case WriteStatus::TooWide:
+      Message(s, T("Adresy danych nie mieszczą się w rekordach S tego typu  "), kError);
+      return {false, r.path};
     case WriteStatus::OpenFailed:
       AbortWithMessage(s, T("Błąd otwarcia...  "));
       return {false, r.path};
@@ -162,22 +199,17 @@ bool ReadHex(Session& s, const Input& in, bool fallback) { return LoadHex(s, in,
 bool ReadEep(Session& s, const Input& in) { return LoadEep(s, in).ok; }
 bool ReadSRecords(Session& s, const Input& in, bool fallback) { return LoadSRecords(s, in, fallback).ok; }
 
-FileResult LoadFile(Session& s, const std::string& path) {
-  const std::string ext = FileExtensionUpper(path);
-  const Input in = Input::File(path);
+FileResult LoadData(Session& s, const Input& in, InputFormat format) {
   Loaded l;
-  if (ext == ".S" || ext == ".S19" || ext == ".S2" || ext == ".S3") {
-    l = LoadSRecords(s, in, true);
-  } else if (ext == ".HEX") {
-    l = LoadHex(s, in, true);
-  } else if (ext == ".EEP") {
-    l = LoadEep(s, in);
-  } else {
-    l = LoadBinary(s, in);
+  switch (format) {
+    case InputFormat::SRecords: l = LoadSRecords(s, in, true); break;
+    case InputFormat::Hex: l = LoadHex(s, in, true); break;
+    case InputFormat::Eep: l = LoadEep(s, in); break;
+    case InputFormat::Binary: l = LoadBinary(s, in); break;
   }
   if (l.replaced) {
     if (s.profile.PicMode) AfterPicLoad(s);
-    if (ext != ".EEP" && s.profile.DeviceType == 14) {
+    if (format != InputFormat::Eep && s.profile.DeviceType == 14) {
       // A flash file leaves the AVR's EEPROM area blank.
       s.buf.DeviceSize = s.buf.AvrFlashSize;
       const uint32_t from = s.buf.EepromAreaOffset;
@@ -185,9 +217,14 @@ FileResult LoadFile(Session& s, const std::string& path) {
     }
   }
   winstat(s);
+  return {l.ok, in.Path()};
+}
+
+FileResult LoadFile(Session& s, const std::string& path) {
+  const FileResult r = LoadData(s, Input::File(path), InputFormatFor(path));
   s.controls.files = FolderOf(path);
   s.SaveDialogFileName = path;
-  return {l.ok, path};
+  return r;
 }
 
 int SaveFilterPreset(const Session& s) { return s.profile.PicMode ? 2 : 1; }
@@ -215,6 +252,10 @@ FileResult SaveAs(Session& s, const std::string& path, SaveFormat format) {
 
 FileResult SaveFile(Session& s, const std::string& path, uint32_t size) {
   return Save(s, path, SaveFormatFor(path), size);
+}
+
+FileResult SaveFileAsNamed(Session& s, const std::string& path, uint32_t size) {
+  return Save(s, path, SaveFormatFor(path), size, WriteOptions{true, SRecordWidthFor(path)});
 }
 
 }  // namespace tilvar

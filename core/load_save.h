@@ -56,6 +56,10 @@ struct FileResult {
 // they were; only a binary file longer than the buffer loads its start.
 FileResult LoadFile(Session& s, const std::string& path);
 
+// The same for data from elsewhere (standard input) in a given format; the
+// dialogs' folders stay.
+FileResult LoadData(Session& s, const Input& in, InputFormat format);
+
 // The save dialog's initial filter (1-based): Intel HEX for PIC parts, else binary.
 int SaveFilterPreset(const Session& s);
 // The save command for the dialog's file name and chosen filter (1-based, as
@@ -65,6 +69,10 @@ FileResult SaveCommand(Session& s, const std::string& path, int filter);
 // Saves in the format the name asks for, taking size (in DeviceSize's unit)
 // as the chip size for this one write.
 FileResult SaveFile(Session& s, const std::string& path, uint32_t size);
+// The same, writing exactly the name given: ".s19"/".s28"/".s37" (and
+// ".s1".."s3") ask for S1/S2/S3 records and fail when the data needs a wider
+// address; ".srec", ".mot", ".s" take the smallest width that fits.
+FileResult SaveFileAsNamed(Session& s, const std::string& path, uint32_t size);
 // One writer: forces its extension, writes atomically, sets the title.
 FileResult SaveAs(Session& s, const std::string& path, SaveFormat format);
 

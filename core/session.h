@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "buffer/chip_buffer.h"
+#include "buffer/files.h"
 #include "core/family_state.h"
 #include "core/panel.h"
 #include "core/ui.h"
@@ -149,6 +150,12 @@ struct Session {
   SerialEepromState serial;
   CfiState cfi;
   MxicState mxic;
+
+  // The last file load as its reader ended it (lowest address, end record,
+  // the refused record), and the refusal in words: where and why.
+  LoadResult LastLoad;
+  InputFormat LastLoadFormat = InputFormat::Binary;
+  std::string LastLoadDetail;
 
   // File loads: the HEX record base and the highest end address stored.
   uint32_t HexAddressBase = 0;

@@ -57,11 +57,14 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   const uint32_t size = f.s.buf.DeviceSize;
   ASSERT_GT(size, 0u);
   if (f.s.profile.DeviceType == 23) GTEST_SKIP() << "boot block locked from the start in the model";
+  // Up to 1 MiB of random data (the rest of a larger chip stays erased, and
+  // the read of the whole chip shows any address line that aliases).
+  const uint32_t loaded = std::min<uint32_t>(size, 1u << 20);
   std::mt19937 random(static_cast<uint32_t>(index));
-  std::vector<uint8_t> image(size);
-  for (auto& b : image) b = static_cast<uint8_t>(random());
+  std::vector<uint8_t> image(size, 0xFF);
+  for (uint32_t i = 0; i < loaded; ++i) image[i] = static_cast<uint8_t>(random());
   for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = image[i];
-  f.s.buf.DataLength = size;
+  f.s.buf.DataLength = loaded;
 
   RunCommand(f.s, Command::Program);
   EXPECT_EQ(f.s.OperationFailed, 0) << f.ui.Last().text;

@@ -96,23 +96,77 @@ make_data() {
 
 case_convert() {
   make_data
-  for ext in hex s19 s2 s3 s rom; do
+  # Every extension in and out, written under exactly the name given.
+  for ext in hex ihx ihex h86 s19 s28 s37 s1 s2 s3 s srec mot rom; do
     run 0 convert data.bin "via.$ext"
-    out=via.$ext
-    # The S-record writer takes the record type from the size (S1 for 32 KiB)
-    # and appends that type's extension when the name has another.
-    case $ext in s|s2|s3) out=via.$ext.S19 ;; esac
-    [ -f "$out" ] || fail "convert wrote no $out"
-    run 0 convert "$out" "back-$ext.bin"
+    [ -f "via.$ext" ] || fail "convert wrote no via.$ext"
+    run 0 convert "via.$ext" "back-$ext.bin"
     cmp data.bin "back-$ext.bin" || fail "round trip through .$ext"
   done
+  # The S-record type the name asks for; the smallest that fits otherwise.
+  for pair in s19:S1 s1:S1 s28:S2 s2:S2 s37:S3 s3:S3 s:S1 srec:S1 mot:S1; do
+    ext=${pair%%:*} type=${pair##*:}
+    grep -q "^$type" "via.$ext" || fail ".$ext holds no $type records"
+  done
   grep -q '^:00000001FF' via.hex || fail "HEX end record"
-  # Another tool reads what we write.
-  objcopy -I ihex -O binary via.hex objcopy.bin && cmp data.bin objcopy.bin || fail "objcopy reads our HEX"
+  # Other tools read what we write, and we read theirs.
+  objcopy -I ihex -O binary via.ihx objcopy.bin && cmp data.bin objcopy.bin || fail "objcopy reads our .ihx"
+  srec_cat via.s28 -o srec_cat.bin -binary && cmp data.bin srec_cat.bin || fail "srec_cat reads our .s28"
+  srec_cat data.bin -binary -o theirs.s37 -motorola -address-length=4 || fail "srec_cat writes"
+  run 0 convert theirs.s37 theirs.bin
+  cmp data.bin theirs.bin || fail "we read srec_cat's .s37"
+  # S1 records cannot address 128 KiB: refused, nothing written.
+  head -c 131072 /dev/zero >big.bin
+  run 2 convert big.bin big.s19
+  [ -e big.s19 ] && fail "a refused .s19 was written"
+  run 0 convert big.bin big.s28
+  # Standard input and output.
+  "$cli" --format hex convert data.bin - >stdout.hex 2>err.txt </dev/null || fail "convert to stdout"
+  cmp stdout.hex via.hex || fail "stdout differs from the file"
+  "$cli" --format hex convert - stdin.bin <stdout.hex >out.txt 2>err.txt || fail "convert from stdin"
+  cmp data.bin stdin.bin || fail "stdin round trip"
+  run 2 convert - x.bin
+  contains err.txt "--format"
   # --device sets the size saved: the 2 KiB block padded to a 27C256 with 0xFF.
   run 0 --device 27C256 convert ff2k.bin padded.bin
   [ "$(stat -c %s padded.bin)" = 32768 ] || fail "padded size $(stat -c %s padded.bin)"
   [ "$(tr -d '\377' <padded.bin | wc -c)" = 0 ] || fail "padding is not 0xFF"
+}
+
+# Files the command line refuses before the port is touched (exit 2), each
+# run anyway with --force.
+case_input_checks() {
+  make_data
+  run 0 convert data.bin good.hex
+  srec_cat data.bin -binary -offset 0x8000 -o rom8000.hex -intel || fail "srec_cat"
+  head -n 500 good.hex >cut.hex
+  run 0 convert data.bin good.s19
+  grep -v '^S9' good.s19 >cut.s19
+  cp good.hex text.bin
+  head -c 65536 /dev/urandom >big.bin
+  for c in "rom8000.hex:entirely outside" "cut.hex:no end record" "cut.s19:no termination record" \
+           "text.bin:holds Intel HEX text" "big.bin:past the end"; do
+    file=${c%%:*} why=${c#*:}
+    run 2 --port sim --sim-image chip.img program 27C256 "$file"
+    contains err.txt "$why"
+    [ -e chip.img ] && fail "$file: the port was touched"
+    run 0 --port sim --sim-image forced.img --force program 27C256 "$file"
+    contains err.txt "--force: going on"
+    rm -f forced.img
+  done
+  # The offset counts: 16 KiB fit from 0x4000, 16 KiB + 1 do not.
+  head -c 16384 data.bin >half.bin
+  run 0 --port sim --yes --offset 4000 program 27C256 half.bin
+  head -c 16385 data.bin >half1.bin
+  run 2 --port sim --yes --offset 4000 program 27C256 half1.bin
+  contains err.txt "0x4000 from the offset"
+  # A record refused says where and why.
+  awk 'NR == 3 { $0 = substr($0, 1, length($0) - 3) "00" } { print }' good.hex >badsum.hex
+  run 2 --port sim program 27C256 badsum.hex
+  contains err.txt "badsum.hex, wiersz 3: suma kontrolna 0x00, powinna być 0x"
+  printf ':10000000ZZ\n' >nonhex.hex
+  run 2 convert nonhex.hex x.bin
+  contains err.txt "nonhex.hex, wiersz 1, kolumna 10"
 }
 
 case_checksum() {
@@ -159,6 +213,14 @@ case_unknown_device() {
   contains out.txt "układ pusty"
   run 0 devices 27C256
   contains out.txt "EPROM/27Cxxx"
+  contains out.txt "32 KiB"
+  # The name printed on the chip.
+  run 0 --port sim blank M27C512-12
+  contains err.txt 'is "EPROM/27Cxxx/27C512"'
+  run 0 devices d27c256-20
+  contains out.txt "EPROM/27Cxxx/27C256"
+  run 0 devices --all 27C202
+  contains out.txt "selects nothing"
 }
 
 case_sim_round_trip() {
@@ -181,7 +243,7 @@ case_sim_round_trip() {
   cp data.bin other.bin
   printf '\x5b' | dd of=other.bin bs=1 seek=$((0x1234)) conv=notrunc status=none
   if cmp -s data.bin other.bin; then printf '\x5c' | dd of=other.bin bs=1 seek=$((0x1234)) conv=notrunc status=none; fi
-  run 1 --port sim --sim-image chip.img verify 27C256 other.bin
+  run 1 --port sim --sim-image chip.img --first verify 27C256 other.bin
   contains err.txt "Błąd w 0x001234"
 }
 
@@ -203,9 +265,35 @@ case_serial_eeproms() {
   cmp ff128.bin mw.img || fail "the erase left data"
 }
 
+# verify reads the chip once and lists every difference.
+case_verify_differences() {
+  make_data
+  run 0 --port sim --sim-image chip.img program 27C256 data.bin
+  # Three bytes changed in the chip's image, at 0x10, 0x2000 and 0x7FFF.
+  for a in 16 8192 32767; do
+    printf '\x00' | dd of=chip.img bs=1 seek=$a conv=notrunc status=none
+  done
+  run 1 --port sim --sim-image chip.img --diff all.txt verify 27C256 data.bin
+  contains err.txt "3 bytes differ in 3 ranges"
+  contains err.txt "0x000010  chip 0x00  file 0x$(xxd -s 16 -l 1 -p data.bin | tr a-f A-F)"
+  contains err.txt "0x007FFF  chip 0x00"
+  [ "$(wc -l <all.txt)" = 3 ] || fail "--diff lists $(wc -l <all.txt) lines"
+  # The first 4 KiB hold one of them; --length keeps to them.
+  run 1 --port sim --sim-image chip.img --length 1000 verify 27C256 data.bin
+  contains err.txt "1 bytes differ in 1 ranges"
+  # An offset: file byte i against chip byte 0x2000 + i.
+  tail -c +8193 data.bin | head -c 16 >part.bin
+  run 1 --port sim --sim-image chip.img --offset 2000 verify 27C256 part.bin
+  contains err.txt "0x002000  chip 0x00"
+  # read --length: 16 bytes from the offset.
+  run 0 --port sim --sim-image chip.img --offset 10 --length 0x10 read 27C256 part-read.bin
+  [ "$(stat -c %s part-read.bin)" = 16 ] || fail "read --length saved $(stat -c %s part-read.bin) bytes"
+  cmp -n 16 part-read.bin <(tail -c +17 chip.img) || fail "read --length read other bytes"
+}
+
 case_offset_question() {
   make_data
-  run 2 --port sim --sim-image chip.img --offset 100 verify 27C256 data.bin
+  run 2 --port sim --sim-image chip.img --offset 100 --force --first verify 27C256 data.bin
   contains err.txt "ofset od 0x000100"
   run 2 --port sim --offset zz read 27C256 x.bin
   run 2 --port sim --offset 8000 read 27C256 x.bin

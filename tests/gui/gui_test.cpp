@@ -30,6 +30,7 @@
 #include "app/grid_models.h"
 #include "app/test_page.h"
 #include "chips/ident/show_id.h"
+#include "core/catalogue.h"
 #include "core/load_save.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
@@ -109,6 +110,7 @@ class GuiTest : public QObject {
   void choosingA27C256ShowsItsSwitchPattern();
   void readOnTheVirtualBoardFillsTheGrid();
   void flashAndI2cShowTheirOptions();
+  void leafOfAFamilyNotBuiltSaysSoInTheStatusLine();
   void loadAHexFileShowsChecksumAndGrid();
   void bufferEditsFromTheMenusAndTheMovePanel();
   void getIdShowsTheIdPanel();
@@ -226,6 +228,24 @@ void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
   QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "27C256 Bufor");
 }
 
+void GuiTest::leafOfAFamilyNotBuiltSaysSoInTheStatusLine() {
+  Window win(data_.path());  // registers the families
+  const Catalogue& c = Catalogue::Get();
+  int unbuilt = -1;
+  for (size_t i = 0; i < c.Entries().size() && unbuilt < 0; ++i) {
+    const MenuEntry& e = c.Entries()[i];
+    if (e.IsLeaf() && !e.Inert() && c.Reachable(static_cast<int>(i)) && !HandlerFunction(e.handler))
+      unbuilt = static_cast<int>(i);
+  }
+  if (unbuilt < 0) QSKIP("every family is built");
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  win.w->ChooseDevice(unbuilt);
+  QCOMPARE(win.statusKind(), int(kError));
+  QVERIFY(win.status().contains(QString::fromStdString(c.Path(unbuilt))));
+  QCOMPARE(win.find<QLineEdit>("edDevice")->text(), QString("27C256"));
+}
+
 void GuiTest::flashAndI2cShowTheirOptions() {
   Window win(data_.path());
   win.w->ChangePort(TfrmEprom::kSimulatorPort);
@@ -284,6 +304,7 @@ void GuiTest::loadAHexFileShowsChecksumAndGrid() {
   QCOMPARE(win.dialogs.lastFilters.size(), 10);
   QCOMPARE(win.dialogs.lastFilters[1], QString("Intel Hex  (*.HEX)|*.HEX"));
   QCOMPARE(win.status(), QString::fromUtf8("Bufor załadowano  "));
+  QVERIFY(win.find<QLabel>("StatusBar")->toolTip().isEmpty());
   QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "test.hex");
   // Nothing is appended to the title on screen.
   NameApplication();
@@ -297,6 +318,21 @@ void GuiTest::loadAHexFileShowsChecksumAndGrid() {
   win.find<QComboBox>("cbCheckType")->setCurrentIndex(1);
   const QString crc = win.find<QLineEdit>("edChecksum")->text();
   QVERIFY(crc.startsWith(" 0x") && crc.size() == 11);
+
+  // A record refused: the status line keeps its message, the tool tip says where and why.
+  {
+    const QString bad = files.filePath("bad.hex");
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(":10000000000102030405060708090A0B0C0D0E0F78\r\n:1000100000000000000000000000000000000000AA\r\n");
+    f.close();
+    win.dialogs.files.push_back({bad, 4});
+    QTest::mouseClick(win.find<QToolButton>("sbOpen"), Qt::LeftButton);
+    QCOMPARE(win.statusKind(), int(kError));
+    QCOMPARE(win.find<QLabel>("StatusBar")->toolTip(),
+             QString::fromUtf8("bad.hex, wiersz 2: suma kontrolna 0xAA, powinna być 0xE0"));
+    QCOMPARE(win.w->session().buf.DataLength, 16u);  // the failed load left the buffer as it was
+  }
 
   // Saved as Intel HEX under another name: the same records come back.
   const QString out = files.filePath("copy.hex");
