@@ -32,7 +32,7 @@ void Instruction(Session& s, uint8_t code, int32_t before, int32_t after) {
 }
 
 // WREN, then WRSR with value, then the write cycle.
-void WriteStatus(Session& s, uint8_t value, int32_t lead, int32_t hold) {
+void SpiWriteStatus(Session& s, uint8_t value, int32_t lead, int32_t hold) {
   const SpiInstructionSet& in = s.serial.SpiInstructions;
   Instruction(s, in.WREN, lead, hold);
   Wait(s, 80);
@@ -207,7 +207,7 @@ void SpiProgram(Session& s) {
   SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count), GaugeColour::Red);
   s.OperationFailed = 0;
   RunStart(s, false, 10000);
-  WriteStatus(s, 0x00, 15, 15);  // protection off
+  SpiWriteStatus(s, 0x00, 15, 15);  // protection off
   const uint32_t page = std::max<uint32_t>(s.serial.SpiPageSize, 1);
   for (uint32_t i = 0; i < count;) {
     Instruction(s, in.WREN, 10, 10);
@@ -239,7 +239,7 @@ void SpiProgram(Session& s) {
   // The protection chosen goes back also after a cancel, and write disable
   // while the chip still has its supply.
   Wait(s, 10);
-  WriteStatus(s, static_cast<uint8_t>(s.serial.SpiStatusValue & 0x8C), 10, 20);
+  SpiWriteStatus(s, static_cast<uint8_t>(s.serial.SpiStatusValue & 0x8C), 10, 20);
   Instruction(s, in.WRDI, 2, 2);
   hw::PowerDown(s.hw);
   if (!s.OperationFailed) ClosingVerify(s, &SpiVerify);
