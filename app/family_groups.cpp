@@ -6,6 +6,7 @@ namespace tilvar::gui {
 void BuildEpromGroup(FamilyGroupHost& host);
 void BuildI2cGroup(FamilyGroupHost& host);
 void BuildJedecGroups(FamilyGroupHost& host);
+void BuildMcuGroups(FamilyGroupHost& host);
 void BuildSerialEepromGroup(FamilyGroupHost& host);
 void BuildPendingGroups(FamilyGroupHost& host);
 
@@ -14,6 +15,7 @@ void BuildFamilyGroups(FamilyGroupHost& host) {
   BuildEpromGroup(host);
   BuildI2cGroup(host);
   BuildJedecGroups(host);
+  BuildMcuGroups(host);
   BuildSerialEepromGroup(host);
   BuildPendingGroups(host);  // the groups of families still to come
 }

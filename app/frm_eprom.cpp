@@ -35,6 +35,7 @@
 #include "app/test_page.h"
 #include "chips/families.h"
 #include "core/buffer_edits.h"
+#include "core/family.h"
 #include "core/catalogue.h"
 #include "core/panel.h"
 #include "core/panel_hooks.h"
@@ -43,6 +44,7 @@
 #include "core/selection.h"
 #include "sim/board.h"
 #include "sim/factory.h"
+#include "i18n/tr.h"
 
 namespace tilvar::gui {
 
@@ -203,8 +205,9 @@ void TfrmEprom::BuildToolBar(QWidget* bar) {
   add("sbClear", QStringLiteral("FF"), QStringLiteral("Kasuj bufor"), QStyle::SP_CustomBase, [this] { FillCommand(1); });
   sbTilvar = add("sbTilvar", QStringLiteral("Tilvar"), QStringLiteral("Rodzaj programatora"), QStyle::SP_CustomBase,
                  [this] { ToggleBoard(); });
-  sbRdLB = add("sbRdLB", QStringLiteral("LB?"), QStringLiteral("Odczyt bitów blokady"), QStyle::SP_CustomBase, [] {});
-  sbLockBit = add("sbLockBit", QStringLiteral("LB"), QStringLiteral("Blokada"), QStyle::SP_CustomBase, [] {});
+  sbRdLB = add("sbRdLB", U(T("LB")), U(T("Odczyt bitu blokady")), QStyle::SP_CustomBase, [this] {
+    if (const Tool* t = FindTool(*session_, "read-lock")) RunTool(*t);
+  });
   add("sbMove", QStringLiteral("A->B"), QStringLiteral("Przenieś z A do B"), QStyle::SP_CustomBase,
       [this] { ShowMovePanel(*session_); RenderPanel(); });
   h->addStretch();
@@ -401,6 +404,8 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   familyLayout_ = new QVBoxLayout(familyArea);
   familyLayout_->setContentsMargins(0, 0, 0, 0);
   BuildFamilyGroups(*this);
+  // The lock button lives in the MCS-51 group; winstat enables it.
+  sbLockBit = familyArea->findChild<QToolButton*>("sbLockBit");
   for (QWidget* w : looseWidgets_) familyLayout_->addWidget(w);
   familyLayout_->addStretch();
   right->addWidget(familyArea, 1);

@@ -505,7 +505,7 @@ void TfrmEprom::RenderPanel() {
   mnuRead->setEnabled(c.mnuRead);
   mnuBlank->setEnabled(c.mnuBlank);
   mnuProgram->setEnabled(c.mnuProgram);
-  sbLockBit->setEnabled(c.sbLockBit);
+  if (sbLockBit) sbLockBit->setEnabled(c.sbLockBit);
   sbRdLB->setEnabled(c.sbRdLB);
 
   setWindowTitle(Q(s.controls.title));

@@ -12,6 +12,7 @@
 #include "core/commands.h"
 #include "sim/models/i2c_eeprom.h"
 #include "sim/models/jedec_flash.h"
+#include "program_verify_run.h"
 #include "support/fixture.h"
 
 namespace {
@@ -21,36 +22,13 @@ using namespace tilvar;
 template <class MakeChip>
 void RunProgramVerify(benchmark::State& state, void (*click)(Session&, const MenuItem&), int32_t tag,
                       const char* caption, MakeChip makeChip) {
-  double virtualSeconds = 0, hostSeconds = 0;
-  std::string last;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto f = std::make_unique<test::BoardFixture>();
-    hw::PowerDown(f->s.hw);
-    click(f->s, {caption, tag});
-    f->Fit(makeChip(f->s));
-    const uint32_t size = f->s.buf.DeviceSize;
-    for (uint32_t i = 0; i < size; ++i) f->s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
-    f->s.buf.DataLength = size - 1;
-    state.ResumeTiming();
-
-    const double v0 = f->clock.Seconds();
-    const auto h0 = std::chrono::steady_clock::now();
-    RunCommand(f->s, Command::Program);
-    RunCommand(f->s, Command::Verify);
-    hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - h0).count();
-    virtualSeconds += f->clock.Seconds() - v0;
-    last = f->ui.Last().text;
-
-    state.PauseTiming();
-    f.reset();
-    state.ResumeTiming();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["virtual_s"] = virtualSeconds / n;
-  state.counters["host_s"] = hostSeconds / n;
-  state.counters["host_per_virtual"] = hostSeconds / virtualSeconds;
-  state.SetLabel(last);
+  bench::RunProgramVerify(state, [&](test::BoardFixture& f) {
+    click(f.s, {caption, tag});
+    f.Fit(makeChip(f.s));
+    const uint32_t size = f.s.buf.DeviceSize;
+    for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    f.s.buf.DataLength = size - 1;
+  });
 }
 
 void BM_Program_Verify_29F040(benchmark::State& state) {

@@ -8,6 +8,7 @@ namespace tilvar {
 Family UvEpromFamily();
 Family JedecFlashFamily();
 Family I2cFamily();
+Family McuFamily();
 Family SerialEepromFamily();
 
 void RegisterFamilies() {
@@ -16,6 +17,7 @@ void RegisterFamilies() {
     RegisterFamily(UvEpromFamily());
     RegisterFamily(JedecFlashFamily());
     RegisterFamily(I2cFamily());
+    RegisterFamily(McuFamily());
     RegisterFamily(SerialEepromFamily());
     return true;
   }();

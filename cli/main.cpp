@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   app.add_flag("--first", inv.first, "verify: the device's own verify, which stops at the first difference");
   app.add_option("--length", inv.length, "read, verify: at most N bytes from the offset (decimal, or hexadecimal with 0x)")->type_name("N");
+  app.add_flag("--erase", inv.erase, "program: erase the chip first (chips with an erase)");
+  app.add_flag("--dry-run", inv.dryRun,
+               "load and check the file, run the command on a virtual chip of the device and say how long it takes "
+               "on a parallel port; no port is touched");
   app.add_flag("--skip-ff", inv.skipFF, "do not program bytes equal to 0xFF");
   app.add_flag("--fast", inv.fast, "fast programming mode");
   app.add_flag("-y,--yes", inv.yes, "answer every question yes");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +52,9 @@ class Rig {
 
   Session& session() { return session_; }
   sim::Board* board() { return board_; }
+  // The clock's time in seconds (virtual time on the virtual board, which is
+  // what the run takes on a real port).
+  double Seconds() const { return static_cast<double>(clock_->Counter()) / static_cast<double>(clock_->Frequency()); }
 
   // Opens the port (the virtual board for sim) and, with a trace path, wraps
   // it. Returns an exit code: kExitOk when the session can reach the port.
@@ -500,23 +504,6 @@ std::string PadTo(const std::string& text, size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
-// A Ui that shows nothing: the device list selects every leaf to learn its size.
-class SilentUi final : public Ui {
- public:
-  void Message(const std::string&, int) override {}
-  void ShowProcess(const std::string&, int, GaugeColour) override {}
-  void SetGaugeProgress(int) override {}
-  void HideProcess() override {}
-  void SetPeakText(Peak, const std::string&) override {}
-  void ProcessMessages() override {}
-  void InfoBox(const std::string&) override {}
-  void ErrorBox(const std::string&) override {}
-  bool YesNoBox(const std::string&) override { return false; }
-  bool OkCancelBox(const std::string&) override { return false; }
-  void SetTitle(const std::string&) override {}
-  void ShowIdPanel(const IdPanel&) override {}
-};
-
 std::string SizeText(uint32_t size, bool words) {
   if (size == 0) return "-";
   const char* unit = words ? " words" : " B";
@@ -592,6 +579,16 @@ int RunCheck(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   return closed ? kExitOk : kExitUsage;
 }
 
+// "3 min 56 s", "12 s", "less than a second".
+std::string DurationText(double seconds) {
+  const long total = std::lround(seconds);
+  if (total < 1) return "less than a second";
+  const long h = total / 3600, m = total / 60 % 60, sec = total % 60;
+  if (h > 0) return Format("%ld h %ld min %ld s", h, m, sec);
+  if (m > 0) return Format("%ld min %ld s", m, sec);
+  return Format("%ld s", sec);
+}
+
 // Every byte of the file against the chip read whole: the first 16
 // differences, how many in how many ranges, the whole list with --diff.
 int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file, uint32_t offset, uint32_t count,
@@ -657,6 +654,15 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     if (int code = CheckEepOutput(s, inv.file, ui)) return code;
   }
 
+  if (!inv.offset.empty() && (command == Command::Blank || command == Command::Erase || command == Command::GetId)) {
+    // These always work on the whole chip: an offset would only mislead.
+    ui.PrintError("tilvar-cli: " + inv.command + " works on the whole chip and takes no --offset");
+    return kExitUsage;
+  }
+  if (inv.erase && command != Command::Program) {
+    ui.PrintError("tilvar-cli: --erase goes with program");
+    return kExitUsage;
+  }
   if (!inv.offset.empty()) {
     uint32_t offset = 0;
     if (!ParseOffset(inv.offset, offset)) {
@@ -700,9 +706,32 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (inv.length != 0 && command == Command::Read) questions.clear();  // read whole, then cut
   if (int code = ForeseeQuestions(inv, questions, ui)) return code;
 
+  if (inv.erase) {
+    const Entry erase = DispatchEntry(s.profile.DeviceType, Command::Erase);
+    if (erase.kind != Entry::Routine || !erase.fn) {
+      ui.PrintError("tilvar-cli: " + s.controls.edDevice + " has no erase: program it without --erase");
+      return kExitUsage;
+    }
+  }
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
-  if (int code = rig.Open(inv.trace)) return code;
-  if (int code = rig.FitVirtualChip(inv.simImage)) return code;
+  if (int code = rig.Open(inv.dryRun ? std::string() : inv.trace)) return code;
+  if (int code = rig.FitVirtualChip(inv.dryRun ? std::string() : inv.simImage)) return code;
+  if (inv.dryRun && command == Command::Verify) {
+    // A verify takes its full time on a chip that holds the file.
+    const bool quiet = ui.SetSilent(true);
+    RunCommand(s, Command::Program);
+    ui.SetSilent(quiet);
+    s.OperationFailed = 0;
+  }
+  const double startSeconds = rig.Seconds();
+  if (inv.erase) {
+    ui.ResetCounters();
+    RunCommand(s, Command::Erase);
+    if (s.OperationFailed != 0 || ui.Errors() != 0 || TerminalUi::Interrupted()) {
+      rig.Close();
+      return kExitChipFailed;
+    }
+  }
 
   ui.ResetCounters();
   // verify reads the chip once and compares in memory, to show every
@@ -735,7 +764,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   // A completed read is saved before the side files, so a full disk for
   // the trace cannot lose it.
   int saved = kExitOk;
-  if (command == Command::Read && !failed && result == CommandResult::Dispatched && !ui.Refused() &&
+  if (command == Command::Read && !inv.dryRun && !failed && result == CommandResult::Dispatched && !ui.Refused() &&
       !TerminalUi::Interrupted()) {
     ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
     saved = Save(s, inv, inv.file, partialRead ? count : s.buf.DeviceSize, ui);
@@ -752,6 +781,10 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     if (entry.kind == Entry::Nothing)
       ui.PrintError("tilvar-cli: " + inv.command + " does nothing for " + s.controls.edDevice);
     return kExitUsage;
+  }
+  if (inv.dryRun) {
+    ui.PrintError("tilvar-cli: dry run: " + inv.command + " of " + s.controls.edDevice + " takes about " +
+                  DurationText(rig.Seconds() - startSeconds) + " on a parallel port (no port was touched)");
   }
   if (failed) return kExitChipFailed;
   if (saved != kExitOk) return saved;
@@ -872,6 +905,19 @@ int Run(const Invocation& inv) {
   if (!inv.simImage.empty() && choice->kind != PortChoice::Sim) {
     ui.PrintError("tilvar-cli: --sim-image needs --port sim");
     return kExitUsage;
+  }
+  if (inv.dryRun) {
+    // The device's virtual chip stands in for the port named.
+    PortChoice sim = *choice;
+    sim.kind = PortChoice::Sim;
+    if (inv.command == "check" || inv.command == "tool") {
+      ui.PrintError("tilvar-cli: --dry-run goes with read, program, verify, blank, erase and id");
+      return kExitUsage;
+    }
+    if (inv.command == "read" && inv.file != "-") {
+      // Nothing is saved either: the read's time is what was asked.
+    }
+    return RunChip(inv, sim, ui);
   }
   if (inv.command == "check") return RunCheck(inv, *choice, ui);
   if (inv.command == "tool") return RunToolCommand(inv, *choice, ui);

@@ -51,6 +51,7 @@ void TerminalUi::InstallInterruptHandler() {
 bool TerminalUi::Interrupted() { return g_interrupted != 0; }
 
 void TerminalUi::Line(std::FILE* f, const std::string& text) {
+  if (silent_) return;
   ClearBar();
   std::fputs(text.c_str(), f);
   std::fputc('\n', f);
@@ -90,6 +91,7 @@ void TerminalUi::HideProcess() {
 }
 
 void TerminalUi::ClearBar() {
+  if (silent_) return;
   if (!barVisible_) return;
   std::fputs("\r\033[K", err_);
   std::fflush(err_);
@@ -97,6 +99,7 @@ void TerminalUi::ClearBar() {
 }
 
 void TerminalUi::DrawBar() {
+  if (silent_) return;
   if (!barOpen_) return;
   int percent = 100;
   if (maximum_ > 0) {

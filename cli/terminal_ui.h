@@ -40,6 +40,13 @@ class TerminalUi final : public Ui {
   bool IdShown() const { return idShown_; }
   const IdPanel& LastIdPanel() const { return idPanel_; }
   void ResetCounters() { errors_ = 0; }
+  // Nothing printed while on (a run the user did not ask to see); returns
+  // the previous state.
+  bool SetSilent(bool on) {
+    const bool was = silent_;
+    silent_ = on;
+    return was;
+  }
 
   // Asks now a question the run will ask later (same text): the answer is
   // kept and given when the run asks. False when no clear answer came.
@@ -73,6 +80,7 @@ class TerminalUi final : public Ui {
   void Line(std::FILE* f, const std::string& text);
 
   Options opt_;
+  bool silent_ = false;
   std::FILE* out_;
   std::FILE* err_;
   int32_t* cancelFlag_ = nullptr;

@@ -3,6 +3,7 @@
 // own struct only.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace tilvar {
 
@@ -18,15 +19,43 @@ struct PicState {
   uint16_t PicIdValue = 0;  // the four ID nibbles, most significant first
 };
 
-// MCS-51: what the ID run leaves for the ID panel.
+// MCS-51: the per-chip context the selection fills, the settings group's
+// controls, and what the ID run leaves for the ID panel.
 struct Mcs51State {
   uint8_t Mcs51Signature3 = 0;
+  bool at89S = false;
+  int32_t tWPb = 10;        // lock-bit pulse (ticks)
+  int32_t tWPe = 25000;     // erase pulse (ticks)
+  int32_t Pulses = 1;       // program pulses per byte
+  int32_t PinCount = 40;
+  bool TripleErase = false;
+  bool ReadLockBits = false;
+  bool LargePart = false;   // shown only
+  uint8_t VppFlag = 0xFF;   // 0xFF: program, lock and erase cycles raise Vpp
+  uint8_t LockData = 0xFF;
+  uint8_t Signature[3] = {};
+  uint8_t LockBitsRead = 0;
+  uint8_t ExtraByte = 0;
+  // The settings group " MCS-51 Bit blokady ".
+  bool cbAutoErase = false;
+  bool cbAutoLockBit = false;
+  bool rbLock123_enabled = true;
+  bool cbMCS51spi_visible = false;
+  bool rbMCS51SPIoff = false;   // "SPI Wyłączone" chosen
+  std::string edRdLB;
 };
 
-// AVR: what the ID run leaves for the ID panel.
+// AVR: the per-chip context the selection fills, the fuse and lock settings,
+// and what the ID run leaves for the ID panel.
 struct AvrState {
   uint8_t AvrSignature3 = 0;
   uint8_t AvrLockByte = 0;
+  uint8_t Signature[3] = {};
+  uint8_t FuseValue = 0xFF;
+  int LockMode = 1;             // 1..3, the Tag of rbAVRm1..rbAVRm3
+  std::string cbFbit0_caption = "FSTRT";
+  bool fuseBoxes1to4_enabled = false;
+  std::string edEPRFuse = " 0xFF";
 };
 
 // SPI, Microwire and CAT64LC serial EEPROMs: the per-chip context.

@@ -22,7 +22,7 @@ inline constexpr FileFilter kOpenFilters[] = {
     {"Binarny  (*.BIN)", "*.BIN"},
     {"Intel Hex  (*.HEX)", "*.HEX"},
     {"Motorola S Record (*.S)", "*.S"},
-    {"All Eprom Files", "*.BIN; *.HEX; *.S; *.ROM; *.EEP; *.S19; *.S2; *.S3"},
+    {"All Eprom Files", "*.BIN; *.HEX; *.S; *.ROM; *.EEP; *.S19; *.S2; *.S3; *.IHX; *.IHEX; *.H86; *.S1; *.S28; *.S37; *.SREC; *.MOT"},
     {"ROM (binarny) (*.ROM)", "*.ROM"},
     {"EEPROM (*.EEP)", "*.EEP"},
     {"Motorola S 16bit (*.S19)", "*.S19"},

@@ -57,6 +57,8 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   const uint32_t size = f.s.buf.DeviceSize;
   ASSERT_GT(size, 0u);
   if (f.s.profile.DeviceType == 23) GTEST_SKIP() << "boot block locked from the start in the model";
+  if (DispatchEntry(f.s.profile.DeviceType, Command::Program).kind != Entry::Routine)
+    GTEST_SKIP() << "read-only part: its dispatch row has no program routine";
   // Up to 1 MiB of random data (the rest of a larger chip stays erased, and
   // the read of the whole chip shows any address line that aliases).
   const uint32_t loaded = std::min<uint32_t>(size, 1u << 20);
@@ -93,9 +95,9 @@ std::string LeafName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
 
 TEST(FamilySeams, BuiltLeavesCount) {
-  // UV EPROM, JEDEC flash, I2C and SPI/Microwire/CAT64LC (41): each new
-  // family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 144u);
+  // UV EPROM, JEDEC flash, I2C, the microcontrollers (42) and
+  // SPI/Microwire/CAT64LC (41): each new family adds its leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 186u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded

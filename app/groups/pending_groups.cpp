@@ -46,27 +46,6 @@ void BuildSectorWriteGroup(FamilyGroupHost& host) {
   });
 }
 
-void BuildMcs51Group(FamilyGroupHost& host) {
-  QGroupBox* g = host.AddGroup("pMCS51Setting", U(" MCS-51 "));
-  const char* names[] = {"rbLock0", "rbLock1", "rbLock12", "rbLock123"};
-  const char* captions[] = {T("Bez blokady"), T("Blokada 1"), T("Blokada 1+2"), T("Blokada 1+2+3")};
-  std::array<QRadioButton*, 4> radios{};
-  for (int i = 0; i < 4; ++i) {
-    auto* r = new QRadioButton(U(captions[i]), g);
-    r->setObjectName(names[i]);
-    QObject::connect(r, &QRadioButton::clicked, g, [&host, i] {
-      // The panel too: a later redraw checks the radio it names.
-      Session& s = host.session();
-      s.controls.mcs51_ModeLock = s.panel.lockRadio = i;
-    });
-    radios[static_cast<size_t>(i)] = r;
-    g->layout()->addWidget(r);
-  }
-  host.OnRender([radios](const Session& s) {
-    if (s.panel.lockRadio >= 0 && s.panel.lockRadio < 4) radios[static_cast<size_t>(s.panel.lockRadio)]->setChecked(true);
-  });
-}
-
 void BuildFirmwareHubGroup(FamilyGroupHost& host) {
   QGroupBox* g = host.AddGroup("pFirwareHubSetting", U(" HUB / LPC "));
   g->layout()->addWidget(new QLabel(U(T("R\\C czas opóźnienia  (Wł-Wył Vcc)")), g));
@@ -93,8 +72,6 @@ void BuildFirmwareHubGroup(FamilyGroupHost& host) {
 void BuildPendingGroups(FamilyGroupHost& host) {
   BuildF28Group(host);
   BuildSectorWriteGroup(host);
-  BuildMcs51Group(host);
-  host.AddGroup("pAVRsetting", U(" AVR "));
   host.AddGroup("pPICSettings", U(" PIC "));
   host.AddGroup("p28Fx00setting", U(" 28Fx00 "));
   BuildFirmwareHubGroup(host);

@@ -39,6 +39,21 @@ case_tools() {
   run 2 --port sim blank 27C256 extra.bin
 }
 
+# The microcontrollers' tool buttons by name on the virtual board.
+case_mcu_tools() {
+  run 0 tools "AT90S8515   DIP40"
+  contains out.txt "avr-lock"
+  contains out.txt "avr-fuse"
+  run 0 --port sim tool "AT89S53       (12KB)" spi
+  contains out.txt "Funkcja SPI aktywna"
+  run 0 --port sim tool "AT89S53       (12KB)" read-lock
+  contains out.txt "Bit 1,2,3 (D2,1,0) = 000"
+  run 0 --port sim tool "AT89C51       (4KB)" read-lock
+  contains out.txt "Nie mogę odczytać bit blokady"
+  run 0 --port sim tool "AT90S2313   DIP20" avr-fuse
+  contains out.txt "Wypalenie bitu"
+}
+
 case_usage() {
   run 0 --help
   contains out.txt "Examples:"
@@ -167,6 +182,41 @@ case_input_checks() {
   printf ':10000000ZZ\n' >nonhex.hex
   run 2 convert nonhex.hex x.bin
   contains err.txt "nonhex.hex, wiersz 1, kolumna 10"
+}
+
+# --offset refused where it would mislead, program --erase, --dry-run.
+case_run_options() {
+  make_data
+  for c in blank erase id; do
+    run 2 --port sim --offset 100 $c 29F040
+    contains err.txt "takes no --offset"
+  done
+  run 2 --port sim --erase program 27C256 data.bin
+  contains err.txt "has no erase"
+  # A written flash chip takes other data only after an erase.
+  head -c 524288 /dev/urandom >one.bin
+  head -c 524288 /dev/urandom >two.bin
+  run 0 --port sim --sim-image flash.img program 29F040 one.bin
+  run 1 --port sim --sim-image flash.img program 29F040 two.bin
+  run 0 --port sim --sim-image flash.img --erase program 29F040 two.bin
+  contains out.txt "Zaprogramowano OK"
+  cmp two.bin flash.img || fail "program --erase left other data"
+  # --dry-run touches no port (lpt1 cannot be opened here) and tells the
+  # board time a real run on the virtual board takes.
+  run 0 --port sim --trace t.txt program 27C256 data.bin
+  ticks=$(awk 'END { print $1 }' t.txt)
+  want=$(awk -v t="$ticks" 'BEGIN { s = int(t * 0.8381e-6 + 0.5); m = int(s / 60); printf "%s", (m > 0 ? m " min " s % 60 " s" : s " s") }')
+  run 0 --port sim --sim-image chip.img --dry-run program 27C256 data.bin
+  contains err.txt "program of 27C256 takes about $want on a parallel port"
+  [ -e chip.img ] && fail "a dry run wrote an image"
+  run 0 --port lpt1 --dry-run program 27C256 data.bin
+  contains err.txt "no port was touched"
+  # A trace that cannot be written is reported after the read was saved.
+  run 2 --port sim --trace /dev/full read 27C256 kept.bin
+  contains err.txt "trace"
+  [ "$(stat -c %s kept.bin)" = 32768 ] || fail "the read was lost with the trace"
+  run 0 --port lpt1 --dry-run verify 27C256 data.bin
+  contains err.txt "verify of 27C256 takes about"
 }
 
 case_checksum() {

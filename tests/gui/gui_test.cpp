@@ -37,6 +37,7 @@
 #include "core/selection.h"
 #include "hw/port.h"
 #include "sim/board.h"
+#include "sim/models/mcs51.h"
 #include "tests/gui/scripted_dialogs.h"
 
 using namespace tilvar;
@@ -127,6 +128,7 @@ class GuiTest : public QObject {
   void powerOnDelayTrackBar();
   void redrawsKeepWhatTheUserSet();
   void picAndAvrShowTheWordGridAndTheirEeprom();
+  void microcontrollerGroupsFollowTheChip();
   void testPageButtonsDriveTheLines();
   void socketPlacesPinOne();
   void aboutBoxShowsTheVersion();
@@ -756,6 +758,42 @@ void GuiTest::picAndAvrShowTheWordGridAndTheirEeprom() {
   QVERIFY(!prog->isHidden() && !hex->isHidden());
   QCOMPARE(hex->model()->rowCount(), 32);
   QCOMPARE(win.cell(0, 1), QString("5a"));
+}
+
+void GuiTest::microcontrollerGroupsFollowTheChip() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"MCS-51", "AT89C5x", "AT89S53       (12KB)"});
+  auto* group = win.find<QGroupBox>("pMCS51Setting");
+  QVERIFY(group->isVisible());
+  QCOMPARE(group->title(), QString(" MCS-51 Bit blokady "));
+  QCOMPARE(win.find<QRadioButton>("rbLock1")->text(), QString("Bit blokady 1          (MOVC)"));
+  QVERIFY(win.find<QRadioButton>("rbLock0")->isChecked());
+  QVERIFY(win.find<QGroupBox>("cbMCS51spi")->isVisible());
+  QVERIFY(group->findChild<QToolButton*>("sbLockBit"));
+  // The SPI option and the lock-bit read-out run on the virtual chip.
+  win.find<QRadioButton>("rbMCS51SPIoff")->click();
+  win.find<QToolButton>("sbMCS51_wrSPI")->click();
+  QCOMPARE(win.status(), QString("Funkcja SPI nieaktywna    "));
+  QVERIFY(win.w->VirtualBoard()->ChipAs<sim::Mcs51Model>()->SpiDisabled());
+  QTest::mouseClick(win.find<QToolButton>("sbRdLB"), Qt::LeftButton);
+  QCOMPARE(win.find<QLineEdit>("edRdLB")->text(), QString("  Bit 1,2,3 (D2,1,0) = 000"));
+  QCOMPARE(win.find<QLineEdit>("ed51tWP")->text(), QString(" 30"));
+
+  win.choose({"MCS-51", "AT80Cx051", "AT89C2051"});
+  QVERIFY(!win.find<QRadioButton>("rbLock123")->isEnabled());
+  QVERIFY(!win.find<QGroupBox>("cbMCS51spi")->isVisible());
+
+  win.choose({"AVR", "AT90S4433   DIP28"});
+  QVERIFY(win.find<QGroupBox>("pAVRsetting")->isVisible());
+  QCOMPARE(win.find<QCheckBox>("cbFbit0")->text(), QString("CKSEL0"));
+  QVERIFY(win.find<QCheckBox>("cbFbit1")->isEnabled());
+  QVERIFY(win.find<QRadioButton>("rbAVRm1")->isChecked());
+  win.find<QCheckBox>("cbFbit5")->click();
+  QCOMPARE(win.find<QLineEdit>("edEPRFuse")->text(), QString(" 0xDF"));
+  win.choose({"AVR", "AT90S8515   DIP40"});
+  QVERIFY(!win.find<QCheckBox>("cbFbit1")->isEnabled());
+  QCOMPARE(win.find<QLineEdit>("edEPRFuse")->text(), QString(" 0xFF"));
 }
 
 void GuiTest::testPageButtonsDriveTheLines() {
