@@ -7,6 +7,7 @@ void BuildEpromGroup(FamilyGroupHost& host);
 void BuildI2cGroup(FamilyGroupHost& host);
 void BuildJedecGroups(FamilyGroupHost& host);
 void BuildMcuGroups(FamilyGroupHost& host);
+void BuildPicGroup(FamilyGroupHost& host);
 void BuildSerialEepromGroup(FamilyGroupHost& host);
 void BuildPendingGroups(FamilyGroupHost& host);
 
@@ -16,6 +17,7 @@ void BuildFamilyGroups(FamilyGroupHost& host) {
   BuildI2cGroup(host);
   BuildJedecGroups(host);
   BuildMcuGroups(host);
+  BuildPicGroup(host);
   BuildSerialEepromGroup(host);
   BuildPendingGroups(host);  // the groups of families still to come
 }

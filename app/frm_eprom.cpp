@@ -30,6 +30,8 @@
 #include "app/board_view.h"
 #include "app/dialogs.h"
 #include "app/gauge.h"
+#include "app/groups/pic_group.h"
+#include "i18n/tr.h"
 #include "app/grid_models.h"
 #include "app/qsettings_store.h"
 #include "app/test_page.h"
@@ -127,14 +129,8 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   PageControl1->addTab(testPage, QStringLiteral("Test programatora"));
   auto* pic18 = new QWidget;
   pic18->setObjectName("pagePIC18F");
-  {
-    auto* l = new QVBoxLayout(pic18);
-    auto* note = new QLabel(QStringLiteral("Konfiguracja PIC18F"), pic18);
-    note->setAlignment(Qt::AlignCenter);
-    note->setEnabled(false);
-    l->addWidget(note);
-  }
-  PageControl1->addTab(pic18, QStringLiteral("Konfiguracja PIC18F"));
+  BuildPic18fPage(pic18);
+  PageControl1->addTab(pic18, QString::fromUtf8(T("Konfiguracja PIC18F")));
   v->addWidget(PageControl1, 1);
 
   StatusBar = new QLabel(central);

@@ -96,6 +96,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   bool OkCancelBox(const std::string& text) override;
   void SetTitle(const std::string& title) override;
   void ShowIdPanel(const IdPanel& panel) override;
+  void ShowPicIdPanel(const PicIdPanel& panel) override;
   void Refresh() override;
 
   // The user's actions, callable from tests as the controls call them.
@@ -196,6 +197,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QLabel* pTwpp = nullptr;
   QLabel* pTwcp = nullptr;
   QGroupBox* pIDcode = nullptr;
+  QGroupBox* pPICdeviceID = nullptr;
   QGroupBox* pMoveAB = nullptr;
   QLineEdit* edAdrs_A = nullptr;
   QLineEdit* edAdrs_B = nullptr;

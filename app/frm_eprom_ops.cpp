@@ -22,6 +22,7 @@
 #include "app/dialogs.h"
 #include "app/frm_eprom.h"
 #include "app/gauge.h"
+#include "app/groups/pic_group.h"
 #include "app/grid_models.h"
 #include "app/test_page.h"
 #include "buffer/checksum.h"
@@ -151,6 +152,11 @@ void TfrmEprom::ShowIdPanel(const IdPanel& p) {
   set("edBootBlockID2", p.edBootBlockID2, p.edBootBlockID2Visible);
   pIDcode->setVisible(p.visible);
   if (p.visible) pIDcode->raise();
+}
+
+void TfrmEprom::ShowPicIdPanel(const PicIdPanel& p) {
+  if (!pPICdeviceID) pPICdeviceID = BuildPicIdPanel(centralWidget());
+  tilvar::gui::ShowPicIdPanel(pPICdeviceID, p);
 }
 
 void TfrmEprom::Refresh() { RenderPanel(); }

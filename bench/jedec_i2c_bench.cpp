@@ -3,16 +3,15 @@
 // programmer against the host time the simulation takes.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
-#include <string>
+
 
 #include "chips/parallel/jedec.h"
 #include "chips/serial/i2c.h"
 #include "core/commands.h"
 #include "sim/models/i2c_eeprom.h"
 #include "sim/models/jedec_flash.h"
-#include "program_verify_run.h"
+#include "program_verify.h"
 #include "support/fixture.h"
 
 namespace {
@@ -22,7 +21,7 @@ using namespace tilvar;
 template <class MakeChip>
 void RunProgramVerify(benchmark::State& state, void (*click)(Session&, const MenuItem&), int32_t tag,
                       const char* caption, MakeChip makeChip) {
-  bench::RunProgramVerify(state, [&](test::BoardFixture& f) {
+  bench::MeasureProgramVerify(state, [&](test::BoardFixture& f) {
     click(f.s, {caption, tag});
     f.Fit(makeChip(f.s));
     const uint32_t size = f.s.buf.DeviceSize;

@@ -2,7 +2,7 @@
 // flash and 512 bytes of EEPROM) on the virtual board.
 #include "chips/mcu/avr.h"
 #include "chips/mcu/mcs51.h"
-#include "program_verify_run.h"
+#include "program_verify.h"
 #include "sim/factory.h"
 
 namespace {
@@ -19,12 +19,12 @@ void Setup(test::BoardFixture& f, void (*click)(Session&, const MenuItem&), int3
 }
 
 void BM_Program_Verify_AT89C51RC(benchmark::State& state) {
-  bench::RunProgramVerify(state, [](test::BoardFixture& f) { Setup(f, &muMCS51_Click, 8, "AT89C51RC  (32KB/6.5V)"); });
+  bench::MeasureProgramVerify(state, [](test::BoardFixture& f) { Setup(f, &muMCS51_Click, 8, "AT89C51RC  (32KB/6.5V)"); });
 }
 BENCHMARK(BM_Program_Verify_AT89C51RC)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Program_Verify_AT90S8515(benchmark::State& state) {
-  bench::RunProgramVerify(state, [](test::BoardFixture& f) { Setup(f, &AVR_Click, 106, "AT90S8515   DIP40"); });
+  bench::MeasureProgramVerify(state, [](test::BoardFixture& f) { Setup(f, &AVR_Click, 106, "AT90S8515   DIP40"); });
 }
 BENCHMARK(BM_Program_Verify_AT90S8515)->Unit(benchmark::kSecond)->Iterations(1);
 

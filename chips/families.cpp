@@ -9,6 +9,7 @@ Family UvEpromFamily();
 Family JedecFlashFamily();
 Family I2cFamily();
 Family McuFamily();
+Family PicFamily();
 Family SerialEepromFamily();
 
 void RegisterFamilies() {
@@ -18,6 +19,7 @@ void RegisterFamilies() {
     RegisterFamily(JedecFlashFamily());
     RegisterFamily(I2cFamily());
     RegisterFamily(McuFamily());
+    RegisterFamily(PicFamily());
     RegisterFamily(SerialEepromFamily());
     return true;
   }();

@@ -492,6 +492,13 @@ void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
   if (p.edBootBlockIDVisible) line("boot block:  ", p.edBootBlockID, "");
 }
 
+// The PIC device-ID panel: the value, its name, the ID and revision bits.
+void PrintPicIdPanel(const PicIdPanel& p, TerminalUi& ui) {
+  ui.Print("device:      " + p.edPICdeviceIDhex + p.edPICname);
+  ui.Print("id bits:     " + p.edPICdeviceID);
+  ui.Print("revision:    " + p.edPICdeviceRev);
+}
+
 // Characters as a terminal shows them (UTF-8 continuation bytes take no column).
 size_t Columns(const std::string& text) {
   size_t n = 0;
@@ -793,6 +800,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   }
   if (!closed) return kExitUsage;
   if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
+  if (command == Command::GetId && ui.PicIdShown()) PrintPicIdPanel(ui.LastPicIdPanel(), ui);
   return kExitOk;
 }
 

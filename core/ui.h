@@ -23,6 +23,12 @@ struct IdPanel {
   bool btnCFIVisible = false;  // the current ID run captured a CFI answer
 };
 
+// The PIC device-ID panel pPICdeviceID ("Mikroprocesor PIC wartość ID (2006h) ").
+struct PicIdPanel {
+  bool visible = false;
+  std::string edPICdeviceID, edPICdeviceRev, edPICdeviceIDhex, edPICname;
+};
+
 class Ui {
  public:
   virtual ~Ui() = default;
@@ -46,6 +52,8 @@ class Ui {
   virtual void ShowIdPanel(const IdPanel& panel) = 0;
   // The panel, grids and checksum need redrawing (after winstat).
   virtual void Refresh() {}
+  // The PIC device-ID panel, closed by its "OK" button.
+  virtual void ShowPicIdPanel(const PicIdPanel&) {}
 };
 
 // A Ui that shows nothing and answers every question No (for batch use).

@@ -65,7 +65,12 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   std::mt19937 random(static_cast<uint32_t>(index));
   std::vector<uint8_t> image(size, 0xFF);
   for (uint32_t i = 0; i < loaded; ++i) image[i] = static_cast<uint8_t>(random());
+  // Word-wide microcontrollers hold only their word's bits (14 or 12).
+  if (f.s.profile.PicMode)
+    for (uint32_t i = 1; i < size; i += 2) image[i] &= static_cast<uint8_t>(f.s.pic.PicWordMask >> 8);
   for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = image[i];
+  // Their configuration word as erased: a protected chip would read back zeros.
+  if (f.s.profile.PicMode) f.s.buf.SetWord(f.s.pic.PicConfigAddress, f.s.pic.PicWordMask);
   f.s.buf.DataLength = loaded;
 
   RunCommand(f.s, Command::Program);
@@ -95,9 +100,9 @@ std::string LeafName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
 
 TEST(FamilySeams, BuiltLeavesCount) {
-  // UV EPROM, JEDEC flash, I2C, the microcontrollers (42) and
+  // UV EPROM, JEDEC flash, I2C, the microcontrollers (42), PIC (38) and
   // SPI/Microwire/CAT64LC (41): each new family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 186u);
+  EXPECT_EQ(BuiltLeaves().size(), 224u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded

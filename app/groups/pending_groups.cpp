@@ -72,7 +72,6 @@ void BuildFirmwareHubGroup(FamilyGroupHost& host) {
 void BuildPendingGroups(FamilyGroupHost& host) {
   BuildF28Group(host);
   BuildSectorWriteGroup(host);
-  host.AddGroup("pPICSettings", U(" PIC "));
   host.AddGroup("p28Fx00setting", U(" 28Fx00 "));
   BuildFirmwareHubGroup(host);
 }

@@ -410,6 +410,17 @@ case_terminal_question() {
   [ ! -e y.bin ] && [ ! -s t.txt ] || fail "the run went on without an answer"
 }
 
+# PIC: the device-ID panel printed, the OTP program's question asked ahead.
+case_pic() {
+  run 0 --port sim id "PIC 16F873A"
+  contains out.txt "0x0E40 PIC 16F873A"
+  head -c 512 /dev/zero >z.bin
+  run 2 --port sim program "12C508/A  (OTP)" z.bin
+  contains err.txt "Czy na pewno chcesz programować układ?"
+  run 0 --port sim --yes program "12C508/A  (OTP)" z.bin
+  contains out.txt "Zaprogramowano OK"
+}
+
 case_port_unavailable_chip() {
   run 3 --port /dev/parport-nonexistent blank 27C256
   contains err.txt "no such device"

@@ -129,6 +129,7 @@ class GuiTest : public QObject {
   void redrawsKeepWhatTheUserSet();
   void picAndAvrShowTheWordGridAndTheirEeprom();
   void microcontrollerGroupsFollowTheChip();
+  void picSettingsEditTheConfigurationWord();
   void testPageButtonsDriveTheLines();
   void socketPlacesPinOne();
   void aboutBoxShowsTheVersion();
@@ -794,6 +795,31 @@ void GuiTest::microcontrollerGroupsFollowTheChip() {
   win.choose({"AVR", "AT90S8515   DIP40"});
   QVERIFY(!win.find<QCheckBox>("cbFbit1")->isEnabled());
   QCOMPARE(win.find<QLineEdit>("edEPRFuse")->text(), QString(" 0xFF"));
+void GuiTest::picSettingsEditTheConfigurationWord() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  Session& s = win.w->session();
+  win.choose({"Mikroprocesor PIC", "PIC 16x84", "PIC 16F84"});
+  QVERIFY(win.find<QGroupBox>("pPICSettings")->isVisible());
+  auto* pwrte = win.find<QCheckBox>("cbPWRTE");
+  QVERIFY(pwrte->isVisible());
+  QVERIFY(!win.find<QCheckBox>("cbLVP")->isVisible());
+  QCOMPARE(win.find<QComboBox>("cbOSC")->count(), 4);
+  s.buf.SetWord(0x2007, 0x3FFF);
+  winstat(s);
+  QVERIFY(!pwrte->isChecked());
+  QTest::mouseClick(pwrte, Qt::LeftButton);
+  QCOMPARE(s.buf.Word(0x2007) & 0x8, 0);
+  QVERIFY(pwrte->isChecked());
+  // The ID run fills its panel.
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QVERIFY(win.find<QGroupBox>("pPICdeviceID")->isVisible());
+  QCOMPARE(win.find<QLineEdit>("edPICname")->text(), QString(" [ ???? ]"));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  // The PIC18F tab: named bits enabled, the others disabled.
+  QVERIFY(win.find<QCheckBox>("cbPIC18_0013")->isEnabled());
+  QVERIFY(!win.find<QCheckBox>("cbPIC18_0015")->isEnabled());
+  QCOMPARE(win.find<QCheckBox>("cbPIC18_0A15")->text(), QString("WRTD"));
 }
 
 void GuiTest::testPageButtonsDriveTheLines() {

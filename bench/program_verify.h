@@ -1,6 +1,7 @@
-// One program-and-verify run of a whole chip on the virtual board, timed two
-// ways: the virtual (real port) time the run would take on the programmer and
-// the host time the simulation takes.
+// One program-and-verify run on the virtual board per iteration: the virtual
+// (hardware) time the run would take on the real programmer against the host
+// time the simulation takes. setup(fixture) selects the chip, fits it and
+// fills the buffer.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -9,13 +10,13 @@
 #include <string>
 
 #include "core/commands.h"
+#include "hw/bus.h"
 #include "support/fixture.h"
 
 namespace tilvar::bench {
 
-// setup(fixture) selects the chip, fits it and loads the buffer.
 template <class Setup>
-void RunProgramVerify(benchmark::State& state, Setup setup) {
+void MeasureProgramVerify(benchmark::State& state, Setup setup) {
   double virtualSeconds = 0, hostSeconds = 0;
   std::string last;
   for (auto _ : state) {
