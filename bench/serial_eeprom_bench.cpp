@@ -2,7 +2,7 @@
 // organisation (Microwire) and a CAT64LC40 on the virtual board: the virtual
 // time the run would take on the real programmer against the host time.
 #include "core/catalogue.h"
-#include "program_verify_run.h"
+#include "program_verify.h"
 #include "sim/factory.h"
 
 namespace {
@@ -20,17 +20,17 @@ void Setup(test::BoardFixture& f, const char* caption) {
 }
 
 void BM_Program_Verify_AT25HP1024(benchmark::State& state) {
-  bench::RunProgramVerify(state, [](test::BoardFixture& f) { Setup(f, "AT25HP1024 (128)"); });
+  bench::MeasureProgramVerify(state, [](test::BoardFixture& f) { Setup(f, "AT25HP1024 (128)"); });
 }
 BENCHMARK(BM_Program_Verify_AT25HP1024)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Program_Verify_93C86_8bit(benchmark::State& state) {
-  bench::RunProgramVerify(state, [](test::BoardFixture& f) { Setup(f, "93C86 (8bit)"); });
+  bench::MeasureProgramVerify(state, [](test::BoardFixture& f) { Setup(f, "93C86 (8bit)"); });
 }
 BENCHMARK(BM_Program_Verify_93C86_8bit)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Program_Verify_CAT64LC40(benchmark::State& state) {
-  bench::RunProgramVerify(state, [](test::BoardFixture& f) { Setup(f, "CAT64LC40"); });
+  bench::MeasureProgramVerify(state, [](test::BoardFixture& f) { Setup(f, "CAT64LC40"); });
 }
 BENCHMARK(BM_Program_Verify_CAT64LC40)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -795,6 +795,8 @@ void GuiTest::microcontrollerGroupsFollowTheChip() {
   win.choose({"AVR", "AT90S8515   DIP40"});
   QVERIFY(!win.find<QCheckBox>("cbFbit1")->isEnabled());
   QCOMPARE(win.find<QLineEdit>("edEPRFuse")->text(), QString(" 0xFF"));
+}
+
 void GuiTest::picSettingsEditTheConfigurationWord() {
   Window win(data_.path());
   win.w->ChangePort(TfrmEprom::kSimulatorPort);
