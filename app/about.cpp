@@ -1,4 +1,5 @@
 #include "app/about.h"
+#include "i18n/tr.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,13 +40,13 @@ class Emblem : public QWidget {
 
 TMenuAbout::TMenuAbout(QWidget* parent) : QDialog(parent) {
   setObjectName("MenuAbout");
-  setWindowTitle(QStringLiteral("Informacje..."));
+  setWindowTitle(QString::fromUtf8(T("Informacje...")));
   setModal(true);
   auto* v = new QVBoxLayout(this);
   auto* pictures = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) pictures->addWidget(new Emblem(i, this));
   v->addLayout(pictures);
-  auto* title = new QLabel(QStringLiteral("Tilvar Eprom  -  programator PL-0v5"), this);
+  auto* title = new QLabel(QString::fromUtf8(T("Tilvar Eprom  -  programator PL-0v5")), this);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
   auto* version = new QLineEdit(QStringLiteral("0.97h"), this);

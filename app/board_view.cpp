@@ -1,4 +1,5 @@
 #include "app/board_view.h"
+#include "i18n/tr.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -54,11 +55,11 @@ void DipSwitchView::paintEvent(QPaintEvent*) {
                QString::number(SlotSwitchNumber(pic_, slot)));
   }
   g.drawText(QRect(x0, 0, 12 * slotW, 14), Qt::AlignLeft | Qt::AlignVCenter,
-             pic_.trk9 ? QStringLiteral("Przełącznik (TRK9)") : QStringLiteral("Przełącznik (Tilvar)"));
+             pic_.trk9 ? QString::fromUtf8(T("Przełącznik (TRK9)")) : QString::fromUtf8(T("Przełącznik (Tilvar)")));
 
   // The Vpp jumper: three positions, the cap on the one chosen.
   const int jx = body.right() + 34, jy = y0;
-  g.drawText(QRect(jx - 4, 0, 70, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zwora Vpp"));
+  g.drawText(QRect(jx - 4, 0, 70, 14), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(T("Zwora Vpp")));
   const int pos = pic_.jumper;
   for (int i = 0; i < 3; ++i) {
     const int px = jx + i * 18;
@@ -110,7 +111,7 @@ SocketPlacement PlacementFromPictures(const std::vector<ShownPicture>& pictures,
     } else if (name == "img28C16") {
       p.note = QStringLiteral("28C16");
     } else if (name == "img28F001") {
-      p.note = QStringLiteral("28F001: zwora DIP1 - 30");
+      p.note = QString::fromUtf8(T("28F001: zwora DIP1 - 30"));
     } else if (name == "img29C256") {
       p.note = QStringLiteral("29C256");
     }
@@ -189,7 +190,7 @@ void SocketView::paintEvent(QPaintEvent*) {
     g.drawText(r, Qt::AlignCenter, place_.adapter);
   } else if (place_.icsp) {
     g.setPen(Qt::black);
-    g.drawText(QRect(0, textTop, width + 2 * left, 16), Qt::AlignCenter, QStringLiteral("lub złącze ICSP"));
+    g.drawText(QRect(0, textTop, width + 2 * left, 16), Qt::AlignCenter, QString::fromUtf8(T("lub złącze ICSP")));
   }
   if (!place_.note.isEmpty()) {
     g.setPen(Qt::black);

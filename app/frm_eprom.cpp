@@ -33,6 +33,7 @@
 #include "app/groups/pic_group.h"
 #include "i18n/tr.h"
 #include "app/grid_models.h"
+#include "app/language.h"
 #include "app/qsettings_store.h"
 #include "app/test_page.h"
 #include "chips/families.h"
@@ -81,7 +82,7 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   RegisterFamilies();
   session_ = std::make_unique<Session>(clock_, *this);
 
-  setWindowTitle(QStringLiteral("Tilvar Programator"));
+  setWindowTitle(QString::fromUtf8(T("Tilvar Programator")));
   auto* central = new QWidget(this);
   setCentralWidget(central);
   auto* v = new QVBoxLayout(central);
@@ -101,19 +102,19 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   settingsPage = new QWidget;
   settingsPage->setObjectName("page1");
   BuildSettingsPage(settingsPage);
-  PageControl1->addTab(settingsPage, QStringLiteral("Ustawienia"));
+  PageControl1->addTab(settingsPage, QString::fromUtf8(T("Ustawienia")));
   auto* bufferPage = new QWidget;
   bufferPage->setObjectName("pageBuffer");
   BuildBufferPage(bufferPage);
-  PageControl1->addTab(bufferPage, QStringLiteral("Bufor"));
+  PageControl1->addTab(bufferPage, QString::fromUtf8(T("Bufor")));
   auto* mailPage = new QWidget;
   mailPage->setObjectName("pageMail");
   {
     auto* l = new QVBoxLayout(mailPage);
     auto* board = new SocketView(mailPage);
     board->SetPlacement(PlacementFromPictures({{"imgDIP32", true, 45}}, false, {}));
-    board->setToolTip(QStringLiteral("Tu możesz zamówić programator oraz adaptery"));
-    auto* hint = new QLabel(QStringLiteral("Tu możesz zamówić programator oraz adaptery"), mailPage);
+    board->setToolTip(QString::fromUtf8(T("Tu możesz zamówić programator oraz adaptery")));
+    auto* hint = new QLabel(QString::fromUtf8(T("Tu możesz zamówić programator oraz adaptery")), mailPage);
     hint->setAlignment(Qt::AlignCenter);
     l->addStretch();
     l->addWidget(board, 0, Qt::AlignCenter);
@@ -124,9 +125,9 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   auto* configPage = new QWidget;
   configPage->setObjectName("pageConfig");
   BuildConfigPage(configPage);
-  PageControl1->addTab(configPage, QStringLiteral("Konfiguracja"));
+  PageControl1->addTab(configPage, QString::fromUtf8(T("Konfiguracja")));
   testPage = new TestPageWidget(session_->hw, nullptr);
-  PageControl1->addTab(testPage, QStringLiteral("Test programatora"));
+  PageControl1->addTab(testPage, QString::fromUtf8(T("Test programatora")));
   auto* pic18 = new QWidget;
   pic18->setObjectName("pagePIC18F");
   BuildPic18fPage(pic18);
@@ -144,6 +145,7 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   v->addWidget(StatusBar);
 
   BuildMenus();
+  AddLanguageMenu(*this);
   BuildFloatingPanels(central);
   resize(590, 480);
   setMinimumSize(590, 480);
@@ -182,81 +184,81 @@ void TfrmEprom::BuildToolBar(QWidget* bar) {
     h->addWidget(b);
     return b;
   };
-  add("sbOpen", QStringLiteral("Otwórz"), QStringLiteral("Otwórz plik"), QStyle::SP_DialogOpenButton,
+  add("sbOpen", QString::fromUtf8(T("Otwórz")), QString::fromUtf8(T("Otwórz plik")), QStyle::SP_DialogOpenButton,
       [this] { LoadCommand(); });
-  add("sbSave", QStringLiteral("Zapisz"), QStringLiteral("Zapisz plik"), QStyle::SP_DialogSaveButton,
+  add("sbSave", QString::fromUtf8(T("Zapisz")), QString::fromUtf8(T("Zapisz plik")), QStyle::SP_DialogSaveButton,
       [this] { SaveCommand(); });
-  sbRead = add("sbRead", QStringLiteral("Odczyt"), QStringLiteral("Odczytaj zawartość układu"), QStyle::SP_CustomBase,
+  sbRead = add("sbRead", QString::fromUtf8(T("Odczyt")), QString::fromUtf8(T("Odczytaj zawartość układu")), QStyle::SP_CustomBase,
                [this] { RunCommand(Command::Read); });
-  sbProg = add("sbProg", QStringLiteral("Prog."), QStringLiteral("Programowanie układu"), QStyle::SP_CustomBase,
+  sbProg = add("sbProg", QStringLiteral("Prog."), QString::fromUtf8(T("Programowanie układu")), QStyle::SP_CustomBase,
                [this] { RunCommand(Command::Program); });
-  sbVerify = add("sbVerify", QStringLiteral("Weryf."), QStringLiteral("Weryfikacja"), QStyle::SP_CustomBase,
+  sbVerify = add("sbVerify", QString::fromUtf8(T("Weryf.")), QString::fromUtf8(T("Weryfikacja")), QStyle::SP_CustomBase,
                  [this] { RunCommand(Command::Verify); });
-  sbBlank = add("sbBlank", QStringLiteral("Pusty?"), QStringLiteral("Test czystości układu"), QStyle::SP_CustomBase,
+  sbBlank = add("sbBlank", QString::fromUtf8(T("Pusty?")), QString::fromUtf8(T("Test czystości układu")), QStyle::SP_CustomBase,
                 [this] { RunCommand(Command::Blank); });
-  sbErase = add("sbErase", QStringLiteral("Kasuj"), QStringLiteral("Kasowanie układu"), QStyle::SP_CustomBase,
+  sbErase = add("sbErase", QString::fromUtf8(T("Kasuj")), QString::fromUtf8(T("Kasowanie układu")), QStyle::SP_CustomBase,
                 [this] { RunCommand(Command::Erase); });
-  sbGetID = add("sbGetID", QStringLiteral("ID"), QStringLiteral("Elektroniczne ID"), QStyle::SP_CustomBase,
+  sbGetID = add("sbGetID", QStringLiteral("ID"), QString::fromUtf8(T("Elektroniczne ID")), QStyle::SP_CustomBase,
                 [this] { RunCommand(Command::GetId); });
-  add("sbClear", QStringLiteral("FF"), QStringLiteral("Kasuj bufor"), QStyle::SP_CustomBase, [this] { FillCommand(1); });
-  sbTilvar = add("sbTilvar", QStringLiteral("Tilvar"), QStringLiteral("Rodzaj programatora"), QStyle::SP_CustomBase,
+  add("sbClear", QStringLiteral("FF"), QString::fromUtf8(T("Kasuj bufor")), QStyle::SP_CustomBase, [this] { FillCommand(1); });
+  sbTilvar = add("sbTilvar", QStringLiteral("Tilvar"), QString::fromUtf8(T("Rodzaj programatora")), QStyle::SP_CustomBase,
                  [this] { ToggleBoard(); });
   sbRdLB = add("sbRdLB", U(T("LB")), U(T("Odczyt bitu blokady")), QStyle::SP_CustomBase, [this] {
     if (const Tool* t = FindTool(*session_, "read-lock")) RunTool(*t);
   });
-  add("sbMove", QStringLiteral("A->B"), QStringLiteral("Przenieś z A do B"), QStyle::SP_CustomBase,
+  add("sbMove", QStringLiteral("A->B"), QString::fromUtf8(T("Przenieś z A do B")), QStyle::SP_CustomBase,
       [this] { ShowMovePanel(*session_); RenderPanel(); });
   h->addStretch();
 }
 
 void TfrmEprom::BuildMenus() {
-  mnuFile = menuBar()->addMenu(QStringLiteral("Plik"));
+  mnuFile = menuBar()->addMenu(QString::fromUtf8(T("Plik")));
   mnuFile->setObjectName("mnuFile");
-  mnuFile->addAction(QStringLiteral("Otwórz plik"), this, [this] { LoadCommand(); })->setObjectName("mnuOpen");
-  mnuFile->addAction(QStringLiteral("Zapisz jako..."), this, [this] { SaveCommand(); })->setObjectName("mnuSave");
+  mnuFile->addAction(QString::fromUtf8(T("Otwórz plik")), this, [this] { LoadCommand(); })->setObjectName("mnuOpen");
+  mnuFile->addAction(QString::fromUtf8(T("Zapisz jako...")), this, [this] { SaveCommand(); })->setObjectName("mnuSave");
   mnuFile->addSeparator();
-  mnuFile->addAction(QStringLiteral("Zamknij"), this, [this] { close(); })->setObjectName("mnuExit");
+  mnuFile->addAction(QString::fromUtf8(T("Zamknij")), this, [this] { close(); })->setObjectName("mnuExit");
 
-  Device1 = menuBar()->addAction(QStringLiteral("Układ"));
+  Device1 = menuBar()->addAction(QString::fromUtf8(T("Układ")));
   Device1->setObjectName("Device1");
   connect(Device1, &QAction::triggered, this, [this] {
     PopupDeviceMenu(menuBar()->mapToGlobal(menuBar()->actionGeometry(Device1).bottomLeft()));
   });
 
-  mnuExecute = menuBar()->addMenu(QStringLiteral("Wykonaj"));
+  mnuExecute = menuBar()->addMenu(QString::fromUtf8(T("Wykonaj")));
   mnuExecute->setObjectName("mnuExecute");
   auto cmd = [&](const char* name, const QString& text, Command c) {
     QAction* a = mnuExecute->addAction(text, this, [this, c] { RunCommand(c); });
     a->setObjectName(name);
     return a;
   };
-  mnuRead = cmd("mnuRead", QStringLiteral("Odczyt układu"), Command::Read);
-  mnuProgram = cmd("mnuProgram", QStringLiteral("Programowanie / Test RAM"), Command::Program);
-  mnuVerify = cmd("mnuVerify", QStringLiteral("Weryfikacja / Porównanie"), Command::Verify);
-  mnuBlank = cmd("mnuBlank", QStringLiteral("Test czystości układu"), Command::Blank);
-  mnuErase = cmd("mnuErase", QStringLiteral("Kasowanie 28/29/49/89/90/PIC"), Command::Erase);
-  mnuGetID = cmd("mnuGetID", QStringLiteral("Odczytaj ID 28/29/49/89/90"), Command::GetId);
+  mnuRead = cmd("mnuRead", QString::fromUtf8(T("Odczyt układu")), Command::Read);
+  mnuProgram = cmd("mnuProgram", QString::fromUtf8(T("Programowanie / Test RAM")), Command::Program);
+  mnuVerify = cmd("mnuVerify", QString::fromUtf8(T("Weryfikacja / Porównanie")), Command::Verify);
+  mnuBlank = cmd("mnuBlank", QString::fromUtf8(T("Test czystości układu")), Command::Blank);
+  mnuErase = cmd("mnuErase", QString::fromUtf8(T("Kasowanie 28/29/49/89/90/PIC")), Command::Erase);
+  mnuGetID = cmd("mnuGetID", QString::fromUtf8(T("Odczytaj ID 28/29/49/89/90")), Command::GetId);
   mnuExecute->addSeparator();
-  QMenu* fill = mnuExecute->addMenu(QStringLiteral("Wstaw do bufora"));
+  QMenu* fill = mnuExecute->addMenu(QString::fromUtf8(T("Wstaw do bufora")));
   fill->setObjectName("mnuFill");
   const char* fills[] = {"OxFF", "0x00", "0xAA,0x55", "0x55, 0xAA"};
   for (int tag = 1; tag <= 4; ++tag) fill->addAction(fills[tag - 1], this, [this, tag] { FillCommand(tag); });
-  mnuExecute->addAction(QStringLiteral("Inwersja danych"), this, [this] { InvertCommand(); })->setObjectName("mnuInvert");
-  mnuExecute->addAction(QStringLiteral("Zmień BAJT"), this, [this] { SwapCommand(); })->setObjectName("mnuSwap");
-  mnuExecute->addAction(QStringLiteral("Przenieś z A do B"), this, [this] {
+  mnuExecute->addAction(QString::fromUtf8(T("Inwersja danych")), this, [this] { InvertCommand(); })->setObjectName("mnuInvert");
+  mnuExecute->addAction(QString::fromUtf8(T("Zmień BAJT")), this, [this] { SwapCommand(); })->setObjectName("mnuSwap");
+  mnuExecute->addAction(QString::fromUtf8(T("Przenieś z A do B")), this, [this] {
     ShowMovePanel(*session_);
     RenderPanel();
   })->setObjectName("mnuMove");
-  mnuRomIdent = mnuExecute->addAction(QStringLiteral("Identyfikacja ROM"), this, [this] { RomIdentCommand(); });
+  mnuRomIdent = mnuExecute->addAction(QString::fromUtf8(T("Identyfikacja ROM")), this, [this] { RomIdentCommand(); });
   mnuRomIdent->setObjectName("mnuRomIdent");
 
-  mnuHelp = menuBar()->addMenu(QStringLiteral("Pomoc"));
+  mnuHelp = menuBar()->addMenu(QString::fromUtf8(T("Pomoc")));
   mnuHelp->setObjectName("mnuHelp");
-  mnuHelp->addAction(QStringLiteral("Test programatora"), this, [this] {
+  mnuHelp->addAction(QString::fromUtf8(T("Test programatora")), this, [this] {
     if (Busy()) return;
     CheckProgrammer(*session_);
   })->setObjectName("mnuTest");
-  mnuHelp->addAction(QStringLiteral("Informacje..."), this, [this] { dialogs_->About(this); })->setObjectName("About1");
+  mnuHelp->addAction(QString::fromUtf8(T("Informacje...")), this, [this] { dialogs_->About(this); })->setObjectName("About1");
 
   mnuDevice = new QMenu(this);
   mnuDevice->setObjectName("mnuDevice");
@@ -274,17 +276,17 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   cbPort = new QComboBox(page);
   cbPort->setObjectName("cbPort");
   cbPort->addItems({QStringLiteral("LPT1 (0x378)"), QStringLiteral("LPT2 (0x278)"), QStringLiteral("LPT3 (0x3BC)"),
-                    QStringLiteral("Symulator")});
+                    QString::fromUtf8(T("Symulator"))});
   connect(cbPort, &QComboBox::activated, this, [this](int i) { ChangePort(i); });
   portRow->addWidget(cbPort, 1);
   left->addLayout(portRow);
 
   auto* devRow = new QHBoxLayout;
-  devRow->addWidget(new QLabel(QStringLiteral("Układ"), page));
-  edDevice = new QLineEdit(QStringLiteral("Wybierz układ"), page);
+  devRow->addWidget(new QLabel(QString::fromUtf8(T("Układ")), page));
+  edDevice = new QLineEdit(QString::fromUtf8(T("Wybierz układ")), page);
   edDevice->setObjectName("edDevice");
   edDevice->setReadOnly(true);
-  edDevice->setToolTip(QStringLiteral("Wybór układu scalonego"));
+  edDevice->setToolTip(QString::fromUtf8(T("Wybór układu scalonego")));
   edDevice->installEventFilter(this);
   edDevice->setCursor(Qt::PointingHandCursor);
   devRow->addWidget(edDevice, 1);
@@ -292,7 +294,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
 
   dipView = new DipSwitchView(page);
   dipView->setObjectName("JP_A18Vpp");
-  dipView->setToolTip(QStringLiteral("Ustawienie zwory Vpp (12,5...25V)"));
+  dipView->setToolTip(QString::fromUtf8(T("Ustawienie zwory Vpp (12,5...25V)")));
   left->addWidget(dipView);
   auto* pics = new QHBoxLayout;
   socketView = new SocketView(page);
@@ -301,7 +303,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   auto* addr = new QFormLayout;
   edShiftAdr = ReadOnlyEdit(page, "edShiftAdr");
   edPatternAdr = ReadOnlyEdit(page, "edPatternAdr");
-  addr->addRow(QStringLiteral("Adres"), edShiftAdr);
+  addr->addRow(QString::fromUtf8(T("Adres")), edShiftAdr);
   addr->addRow(QStringLiteral("Bit"), edPatternAdr);
   lbAdapter = new QLabel(page);
   lbAdapter->setObjectName("lbAdapter");
@@ -316,14 +318,14 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
 
   // Right: checksum, offset, options, timings, the family group.
   auto* right = new QVBoxLayout;
-  auto* sum = new QGroupBox(QStringLiteral("Rozmiar / Suma kontrolna"), page);
+  auto* sum = new QGroupBox(QString::fromUtf8(T("Rozmiar / Suma kontrolna")), page);
   auto* sumL = new QGridLayout(sum);
   edBuffer = ReadOnlyEdit(sum, "edBuffer");
   edChecksum = ReadOnlyEdit(sum, "edChecksum");
   cbCheckType = new QComboBox(sum);
   cbCheckType->setObjectName("cbCheckType");
   cbCheckType->addItems({QStringLiteral("16 Bit Addition"), QStringLiteral("32 Bit CRC"), QStringLiteral(" ")});
-  cbCheckType->setToolTip(QStringLiteral("Rodzaj kontroli"));
+  cbCheckType->setToolTip(QString::fromUtf8(T("Rodzaj kontroli")));
   connect(cbCheckType, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (guard_) return;
     session_->controls.cbCheckType = i;
@@ -335,17 +337,17 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   right->addWidget(sum);
 
   auto* opts = new QGridLayout;
-  lbOffset = new QLabel(QStringLiteral("Ofset (Hex)"), page);
+  lbOffset = new QLabel(QString::fromUtf8(T("Ofset (Hex)")), page);
   lbOffset->setObjectName("lbOffset");
   edOffset = new QLineEdit(QStringLiteral("0000"), page);
   edOffset->setObjectName("edOffset");
   edOffset->setMaxLength(8);
   opts->addWidget(lbOffset, 0, 0);
   opts->addWidget(edOffset, 0, 1);
-  cbSkip_0xFF = new QCheckBox(QStringLiteral("Nie zapisuj FF "), page);
+  cbSkip_0xFF = new QCheckBox(QString::fromUtf8(T("Nie zapisuj FF ")), page);
   cbSkip_0xFF->setObjectName("cbSkip_0xFF");
   connect(cbSkip_0xFF, &QCheckBox::clicked, this, [this](bool on) { Skip0xFFClick(*session_, on); });
-  cbFastPro = new QCheckBox(QStringLiteral("Szybkie programowanie"), page);
+  cbFastPro = new QCheckBox(QString::fromUtf8(T("Szybkie programowanie")), page);
   cbFastPro->setObjectName("cbFastPro");
   connect(cbFastPro, &QCheckBox::clicked, this, [this](bool on) {
     session_->profile.FastProgram = session_->panel.cbFastPro_checked = on;
@@ -356,7 +358,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   opts->addWidget(cbFastPro, 2, 0, 1, 2);
   right->addLayout(opts);
 
-  auto* timing = new QGroupBox(QStringLiteral("Czasy"), page);
+  auto* timing = new QGroupBox(QString::fromUtf8(T("Czasy")), page);
   auto* tl = new QGridLayout(timing);
   tbTWP = new QSlider(Qt::Horizontal, timing);
   tbTWP->setObjectName("tbTWP");
@@ -482,14 +484,14 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
   static_cast<QFrame*>(pProcess)->setFrameShadow(QFrame::Raised);
   pProcess->setAutoFillBackground(true);
   auto* pv = new QGridLayout(pProcess);
-  pProcessCap = new QLabel(QStringLiteral("Wykonanie"), pProcess);
+  pProcessCap = new QLabel(QString::fromUtf8(T("Wykonanie")), pProcess);
   pProcessCap->setObjectName("pProcessCap");
   pProcessCap->setAlignment(Qt::AlignCenter);
   QFont capFont = pProcessCap->font();
   capFont.setBold(true);
   pProcessCap->setFont(capFont);
   gProcess = new Gauge(pProcess);
-  btnCancel = new QPushButton(QStringLiteral("&Anuluj"), pProcess);
+  btnCancel = new QPushButton(QString::fromUtf8(T("&Anuluj")), pProcess);
   btnCancel->setObjectName("btnCancel");
   btnCancel->installEventFilter(this);
   connect(btnCancel, &QPushButton::clicked, this, [this] { session_->CancelRequested = 1; });
@@ -521,7 +523,7 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
   pProcess->setGeometry(70, 240, 440, 150);
   pProcess->setVisible(false);
 
-  pIDcode = new QGroupBox(QStringLiteral("Elektroniczne ID"), central);
+  pIDcode = new QGroupBox(QString::fromUtf8(T("Elektroniczne ID")), central);
   pIDcode->setObjectName("pIDcode");
   pIDcode->setAutoFillBackground(true);
   {
@@ -529,10 +531,10 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
     // lock or boot-block bytes.
     auto* g = new QGridLayout(pIDcode);
     g->setVerticalSpacing(3);
-    const char* rows[][4] = {{"lbManufacID", "Producent", "edManufacID", "edManufacName"},
-                             {"lbDeviceID", "Kod układu", "edDeviceID", "edDeviceName"},
-                             {"lbLockbit", "Blokada / Wypal Bit", "edLockbit", "edLockMode"},
-                             {"lbBootBlock2", "Blokada / Wypal Bit", "edBootBlockID", "edBootBlockID2"}};
+    const char* rows[][4] = {{"lbManufacID", T("Producent"), "edManufacID", "edManufacName"},
+                             {"lbDeviceID", T("Kod układu"), "edDeviceID", "edDeviceName"},
+                             {"lbLockbit", T("Blokada / Wypal Bit"), "edLockbit", "edLockMode"},
+                             {"lbBootBlock2", T("Blokada / Wypal Bit"), "edBootBlockID", "edBootBlockID2"}};
     int r = 0;
     for (auto& row : rows) {
       auto* label = new QLabel(QString::fromUtf8(row[1]), pIDcode);
@@ -552,7 +554,7 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
   pIDcode->setGeometry(122, 225, 360, 150);
   pIDcode->setVisible(false);
 
-  pMoveAB = new QGroupBox(QStringLiteral("Przenieś dane ( A do B )"), central);
+  pMoveAB = new QGroupBox(QString::fromUtf8(T("Przenieś dane ( A do B )")), central);
   pMoveAB->setObjectName("pMoveAB");
   pMoveAB->setAutoFillBackground(true);
   {
@@ -564,13 +566,13 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
     edSizeMove = new QLineEdit(QStringLiteral("0x0"), pMoveAB);
     edSizeMove->setObjectName("edSizeMove");
     for (QLineEdit* e : {edAdrs_A, edAdrs_B, edSizeMove}) e->setMaxLength(8);
-    f->addRow(QStringLiteral("Adres A (Hex)"), edAdrs_A);
-    f->addRow(QStringLiteral("Adres B (Hex)"), edAdrs_B);
-    f->addRow(QStringLiteral("Rozmiar (Hex)"), edSizeMove);
+    f->addRow(QString::fromUtf8(T("Adres A (Hex)")), edAdrs_A);
+    f->addRow(QString::fromUtf8(T("Adres B (Hex)")), edAdrs_B);
+    f->addRow(QString::fromUtf8(T("Rozmiar (Hex)")), edSizeMove);
     auto* row = new QHBoxLayout;
-    auto* go = new QPushButton(QStringLiteral("Przenieś A do B"), pMoveAB);
+    auto* go = new QPushButton(QString::fromUtf8(T("Przenieś A do B")), pMoveAB);
     go->setObjectName("btnMove");
-    auto* cancel = new QPushButton(QStringLiteral("Anuluj"), pMoveAB);
+    auto* cancel = new QPushButton(QString::fromUtf8(T("Anuluj")), pMoveAB);
     cancel->setObjectName("btnMoveCancel");
     connect(go, &QPushButton::clicked, this, [this] { MoveCommand(); });
     connect(cancel, &QPushButton::clicked, this, [this] {
@@ -602,7 +604,7 @@ void TfrmEprom::BuildDeviceMenu() {
     for (int i : cat.Children(parent)) {
       const MenuEntry& e = cat.At(i);
       // A caption is shown verbatim: no "&" shortcut.
-      const QString caption = QString::fromStdString(e.caption).replace('&', "&&");
+      const QString caption = QString::fromUtf8(T(e.caption.c_str())).replace('&', "&&");
       switch (e.kind) {
         case EntryKind::Separator:
           menu->addSeparator();
@@ -649,9 +651,10 @@ void TfrmEprom::StartUp() {
   ChangePort(s.controls.cbPort);
   if (!s.hw.port.ActiveHW()) {
     // Shown once: the program still runs, and the virtual board needs no port.
-    dialogs_->Error(this, QStringLiteral("Nie mogę otworzyć portu %1.\n\n%2\n\n"
-                                         "Port \"Symulator\" działa bez sprzętu.")
-                              .arg(cbPort->currentText(), lastPortReason_));
+    dialogs_->Error(this, QString::fromStdString(Format(T("Nie mogę otworzyć portu %s.\n\n%s\n\n"
+                                                          "Port \"Symulator\" działa bez sprzętu."),
+                                                        cbPort->currentText().toUtf8().constData(),
+                                                        lastPortReason_.toUtf8().constData())));
   }
   ClearBuf(s, 1);
   winstat(s);

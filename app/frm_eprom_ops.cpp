@@ -36,6 +36,7 @@
 #include "core/selection.h"
 #include "sim/board.h"
 #include "sim/factory.h"
+#include "i18n/tr.h"
 
 namespace tilvar::gui {
 
@@ -240,11 +241,14 @@ QString TfrmEprom::ImagePath() const {
 void TfrmEprom::FitVirtualChip() {
   if (!board_) return;
   Session& s = *session_;
-  const std::string key = Format("%d/%d/%u", s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize);
+  // Leaves sharing a Tag are different chips: the menu path tells them apart.
+  const std::string key = Format("%d/%d/%u/", s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize) +
+                          s.SelectedPath;
   if (key == boardDevice_ && board_->Chip()) return;
   board_->Remove();  // writes the previous chip's image
   boardDevice_ = key;
-  auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+  auto chip = sim::MakeVirtualChip(
+      {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
   if (!chip) return;
   QDir().mkpath(options_.dataFolder);
   board_->Fit(std::move(chip), ImagePath().toStdString());
@@ -275,7 +279,7 @@ void TfrmEprom::ChangePort(int index) {
   if (cbPort->currentIndex() != index) cbPort->setCurrentIndex(index);
   hw::PowerDown(s.hw);
   if (!s.hw.port.ActiveHW() && !shutDown_ && isVisible())
-    Message(Format("Brak dostępu do portu: %s", lastPortReason_.toStdString().c_str()), kError);
+    Message(Format(T("Brak dostępu do portu: %s"), lastPortReason_.toStdString().c_str()), kError);
 }
 
 // -------------------------------------------------------------- buffer ---
@@ -366,13 +370,13 @@ void TfrmEprom::LayoutGrids() {
     area.stride = 2;
     area.limit = s.pic.PicDataEepromSize;
     area.rows = s.pic.PicDataEepromSize < 80 ? 6 : static_cast<int>(s.pic.PicDataEepromSize / 16 + 1);
-    area.header0 = QStringLiteral(" Dane");
+    area.header0 = QString::fromUtf8(T(" Dane"));
     showProg = true;
   } else if (avr) {
     area.first = b.EepromAreaOffset;
     area.limit = b.AvrEepromSize;
     area.rows = b.AvrEepromSize < 80 ? 6 : static_cast<int>(b.AvrEepromSize / 16 + 1);
-    area.header0 = QStringLiteral(" Dane");
+    area.header0 = QString::fromUtf8(T(" Dane"));
     showProg = true;
   } else {
     area.limit = b.DeviceSize;
@@ -452,7 +456,7 @@ void TfrmEprom::RenderPanel() {
   if (p.tbTWC.maximum != tbTWC->maximum() || p.tbTWP.maximum != tbTWP->maximum() ||
       p.tbTWC.position != tbTWC->value() || p.tbTWP.position != tbTWP->value())
     RerangeTracks();
-  edDevice->setText(Q(s.controls.edDevice.empty() ? std::string("Wybierz układ") : s.controls.edDevice));
+  edDevice->setText(Q(s.controls.edDevice.empty() ? std::string(T("Wybierz układ")) : s.controls.edDevice));
 
   // Board model and the pictures.
   sbTilvar->setText(Q(p.sbTilvar));

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "buffer/chip_buffer.h"
+#include "i18n/tr.h"
 
 namespace tilvar::gui {
 
@@ -17,7 +18,7 @@ struct ByteArea {
   uint32_t stride = 1;
   uint32_t limit = 0;
   int rows = 29;   // grid rows, the header row included
-  QString header0 = QStringLiteral("Ofset ");
+  QString header0 = QString::fromUtf8(T("Ofset "));
 };
 
 // A read-only grid over the buffer: one data row per grid row below the

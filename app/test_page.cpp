@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/report.h"
+#include "i18n/tr.h"
 
 namespace tilvar::gui {
 
@@ -45,7 +46,7 @@ TestPageWidget::TestPageWidget(hw::Programmer& hw, QWidget* parent) : QWidget(pa
 
   // The socket: pins 1..16 down the left, 32..17 down the right.
   auto* socket = new QGroupBox(QStringLiteral(" ZIF 32 "), this);
-  socket->setToolTip(QStringLiteral("Ustawienia dla testów programatora"));
+  socket->setToolTip(QString::fromUtf8(T("Ustawienia dla testów programatora")));
   auto* grid = new QGridLayout(socket);
   grid->setVerticalSpacing(1);
   for (int pin = 1; pin <= 32; ++pin) {
@@ -79,9 +80,9 @@ TestPageWidget::TestPageWidget(hw::Programmer& hw, QWidget* parent) : QWidget(pa
   edSerialin_ = new QLineEdit(outs);
   edSerialin_->setObjectName("edSerialin");
   for (auto* e : {edAdresOut_, edDataOut_, edSerialin_}) e->setReadOnly(true);
-  lbData_ = new QLabel(QStringLiteral("Dane we"), outs);
+  lbData_ = new QLabel(QString::fromUtf8(T("Dane we")), outs);
   lbData_->setObjectName("lbData");
-  form->addWidget(new QLabel(QStringLiteral("Adres"), outs), 0, 0);
+  form->addWidget(new QLabel(QString::fromUtf8(T("Adres")), outs), 0, 0);
   form->addWidget(edAdresOut_, 0, 1);
   form->addWidget(lbData_, 1, 0);
   form->addWidget(edDataOut_, 1, 1);
@@ -91,7 +92,7 @@ TestPageWidget::TestPageWidget(hw::Programmer& hw, QWidget* parent) : QWidget(pa
 
   auto* buttons = new QGridLayout;
   const char* captions[] = {"0x00000", "0x2AAAA", "0x55555", "0x7FFFF", "0x00", "0xAA", "0x55", "0xFF",
-                            "Usuń wszystko", "Odczyt danych"};
+                            T("Usuń wszystko"), T("Odczyt danych")};
   for (int tag = 1; tag <= 10; ++tag) {
     auto* b = new QPushButton(QString::fromUtf8(captions[tag - 1]), this);
     b->setObjectName(QStringLiteral("btnA0A18_%1").arg(tag));
@@ -132,7 +133,7 @@ void TestPageWidget::Apply() {
   const hw::TestPageReadout out = hw::ApplyTestPage(hw_, page);
   for (auto* d : data_) d->setEnabled(out.driving);
   edAdresOut_->setText(QString::fromStdString(Format(" 0x%.5X", out.address)));
-  lbData_->setText(out.driving ? QStringLiteral("Dane wy ") : QStringLiteral("Dane we"));
+  lbData_->setText(out.driving ? QString::fromUtf8(T("Dane wy ")) : QString::fromUtf8(T("Dane we")));
   edDataOut_->setText(QString::fromStdString(Format(" 0x%.2X", out.data)));
   edSerialin_->setText(QString::number(out.serialIn));
 }

@@ -14,7 +14,7 @@ namespace {
 using namespace tilvar;
 
 void BM_Program27C4096(benchmark::State& state) {
-  test::BoardFixture f;
+  test::BoardSession f;
   hw::PowerDown(f.s.hw);
   M27C_Click(f.s, MenuItem{"27C4096, 27C240", 303});
   auto model = sim::MakeUvEprom(0, 303);

@@ -21,7 +21,7 @@ using namespace tilvar;
 template <class MakeChip>
 void RunProgramVerify(benchmark::State& state, void (*click)(Session&, const MenuItem&), int32_t tag,
                       const char* caption, MakeChip makeChip) {
-  bench::MeasureProgramVerify(state, [&](test::BoardFixture& f) {
+  bench::MeasureProgramVerify(state, [&](test::BoardSession& f) {
     click(f.s, {caption, tag});
     f.Fit(makeChip(f.s));
     const uint32_t size = f.s.buf.DeviceSize;

@@ -9,7 +9,7 @@ namespace {
 
 using namespace tilvar;
 
-void Setup(test::BoardFixture& f, void (*click)(Session&, const MenuItem&), int32_t tag, const char* caption) {
+void Setup(test::BoardSession& f, void (*click)(Session&, const MenuItem&), int32_t tag, const char* caption) {
   click(f.s, {caption, tag, {}});
   f.Fit(sim::MakeVirtualChip({f.s.profile.DeviceType, tag, f.s.buf.DeviceSize}));
   const uint32_t size = f.s.buf.DeviceSize;
@@ -19,12 +19,12 @@ void Setup(test::BoardFixture& f, void (*click)(Session&, const MenuItem&), int3
 }
 
 void BM_Program_Verify_AT89C51RC(benchmark::State& state) {
-  bench::MeasureProgramVerify(state, [](test::BoardFixture& f) { Setup(f, &muMCS51_Click, 8, "AT89C51RC  (32KB/6.5V)"); });
+  bench::MeasureProgramVerify(state, [](test::BoardSession& f) { Setup(f, &muMCS51_Click, 8, "AT89C51RC  (32KB/6.5V)"); });
 }
 BENCHMARK(BM_Program_Verify_AT89C51RC)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Program_Verify_AT90S8515(benchmark::State& state) {
-  bench::MeasureProgramVerify(state, [](test::BoardFixture& f) { Setup(f, &AVR_Click, 106, "AT90S8515   DIP40"); });
+  bench::MeasureProgramVerify(state, [](test::BoardSession& f) { Setup(f, &AVR_Click, 106, "AT90S8515   DIP40"); });
 }
 BENCHMARK(BM_Program_Verify_AT90S8515)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -15,7 +15,7 @@ namespace {
 using namespace tilvar;
 
 void RunPicProgramVerify(benchmark::State& state, int32_t tag, const char* caption) {
-  bench::MeasureProgramVerify(state, [&](test::BoardFixture& f) {
+  bench::MeasureProgramVerify(state, [&](test::BoardSession& f) {
     M12C_Click(f.s, {caption, tag, caption});
     f.Fit(std::make_unique<sim::PicModel>(sim::PicPartConfig(tag, caption)));
     const uint32_t words = f.s.buf.PicProgramSize;

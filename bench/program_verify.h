@@ -21,7 +21,7 @@ void MeasureProgramVerify(benchmark::State& state, Setup setup) {
   std::string last;
   for (auto _ : state) {
     state.PauseTiming();
-    auto f = std::make_unique<test::BoardFixture>();
+    auto f = std::make_unique<test::BoardSession>();
     hw::PowerDown(f->s.hw);
     setup(*f);
     state.ResumeTiming();

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/report.h"
+#include "i18n/tr.h"
+
 namespace tilvar::cli {
 
 std::optional<PortChoice> ParsePort(const std::string& text, std::string& error) {
@@ -34,10 +37,10 @@ std::optional<PortChoice> ParsePort(const std::string& text, std::string& error)
       choice.base = static_cast<uint16_t>(value);
       return choice;
     }
-    error = "--port " + text + ": an I/O base must be a hexadecimal address from 0x1 to 0xFFFD";
+    error = Format(E("--port %s: an I/O base must be a hexadecimal address from 0x1 to 0xFFFD"), text.c_str());
     return std::nullopt;
   }
-  error = "--port " + text + ": expected lpt1, lpt2, lpt3, /dev/parportN, 0xBASE or sim";
+  error = Format(E("--port %s: expected lpt1, lpt2, lpt3, /dev/parportN, 0xBASE or sim"), text.c_str());
   return std::nullopt;
 }
 
@@ -50,7 +53,7 @@ hw::OpenResult OpenHardwarePort(const PortChoice& choice) {
   }
   hw::OpenResult none;
   none.backend = std::make_unique<hw::NullBackend>();
-  none.reason = "the virtual board is not a hardware port";
+  none.reason = E("the virtual board is not a hardware port");
   return none;
 }
 

@@ -67,7 +67,7 @@ class Rig {
     } else {
       hw::OpenResult r = OpenHardwarePort(choice_);
       if (!r.active) {
-        ui_.PrintError("tilvar-cli: the port cannot be opened: " + r.reason);
+        ui_.PrintError(Format(E("tilvar-cli: the port cannot be opened: %s"), r.reason.c_str()));
         return kExitUnavailable;
       }
       backend = std::move(r.backend);
@@ -98,10 +98,11 @@ class Rig {
   int FitVirtualChip(const std::string& imagePath) {
     if (!board_) return kExitOk;
     const Session& s = session_;
-    auto chip = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    auto chip = sim::MakeVirtualChip(
+        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
     if (!chip) {
-      ui_.PrintError("tilvar-cli: the virtual board has no chip model for " + s.controls.edDevice +
-                     " yet (device family " + std::to_string(s.profile.DeviceType) + ")");
+      ui_.PrintError(Format(E("tilvar-cli: the virtual board has no chip model for %s yet (device family %d)"),
+                            s.controls.edDevice.c_str(), s.profile.DeviceType));
       return kExitUnavailable;
     }
     if (!imagePath.empty()) {
@@ -109,16 +110,16 @@ class Rig {
       const auto status = std::filesystem::status(imagePath, ec);
       if (std::filesystem::exists(status)) {
         if (!std::filesystem::is_regular_file(status)) {
-          ui_.PrintError("tilvar-cli: --sim-image " + imagePath + " is not a regular file");
+          ui_.PrintError(Format(E("tilvar-cli: --sim-image %s is not a regular file"), imagePath.c_str()));
           return kExitUsage;
         }
         // The image is rewritten at the end with the chip's size: a larger
         // file (another chip's) would lose its tail.
         const auto size = std::filesystem::file_size(imagePath, ec);
         if (!ec && size > chip->Contents().size()) {
-          ui_.PrintError("tilvar-cli: --sim-image " + imagePath + " holds " + std::to_string(size) +
-                         " bytes, more than the " + std::to_string(chip->Contents().size()) + " of " +
-                         s.controls.edDevice + "; refusing to cut it");
+          ui_.PrintError(Format(E("tilvar-cli: --sim-image %s holds %llu bytes, more than the %zu of %s; refusing to cut it"),
+                                imagePath.c_str(), static_cast<unsigned long long>(size), chip->Contents().size(),
+                                s.controls.edDevice.c_str()));
           return kExitUsage;
         }
       }
@@ -140,6 +141,10 @@ class Rig {
     }
     if (board_ && !board_->SaveImage()) {
       ui_.PrintError("tilvar-cli: " + board_->ImageError());
+      ok = false;
+    }
+    if (const std::string fault = session_.hw.port.Backend().Fault(); !fault.empty()) {
+      ui_.PrintError("tilvar-cli: " + fault);
       ok = false;
     }
     return ok;
@@ -175,10 +180,7 @@ bool ParseOffset(const std::string& text, uint32_t& value) {
 // The output formats a file name can ask for by its extension.
 bool KnownSaveExtension(const std::string& path) {
   const std::string ext = FileExtensionUpper(path);
-  for (const char* e : {".BIN", ".ROM", ".HEX", ".IHX", ".IHEX", ".H86", ".EEP", ".S", ".S1", ".S2", ".S3", ".S19",
-                        ".S28", ".S37", ".SREC", ".MOT"})
-    if (ext == e) return true;
-  return false;
+  return InputFormatFor(path) != InputFormat::Binary || ext == ".BIN" || ext == ".ROM";
 }
 
 // A file can be created at path: its folder exists and is writable, and the
@@ -187,17 +189,17 @@ bool CanCreate(const std::string& path, std::string& why) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    why = path + " is a folder";
+    why = Format(E("%s is a folder"), path.c_str());
     return false;
   }
   fs::path dir = fs::path(path).parent_path();
   if (dir.empty()) dir = ".";
   if (!fs::is_directory(dir, ec)) {
-    why = "no folder " + dir.string();
+    why = Format(E("no folder %s"), dir.c_str());
     return false;
   }
   if (access(dir.c_str(), W_OK) != 0) {
-    why = "cannot write in " + dir.string();
+    why = Format(E("cannot write in %s"), dir.c_str());
     return false;
   }
   return true;
@@ -206,7 +208,7 @@ bool CanCreate(const std::string& path, std::string& why) {
 // An .eep file holds an AVR's EEPROM area; for any other chip it would be empty.
 int CheckEepOutput(const Session& s, const std::string& path, TerminalUi& ui) {
   if (FileExtensionUpper(path) == ".EEP" && s.profile.DeviceType != 14) {
-    ui.PrintError("tilvar-cli: " + path + ": an .eep file holds an AVR's EEPROM area; choose another format");
+    ui.PrintError(Format(E("tilvar-cli: %s: an .eep file holds an AVR's EEPROM area; choose another format"), path.c_str()));
     return kExitUsage;
   }
   return kExitOk;
@@ -216,8 +218,9 @@ int CheckEepOutput(const Session& s, const std::string& path, TerminalUi& ui) {
 int CheckOutput(const std::string& path, TerminalUi& ui) {
   if (path == "-") return kExitOk;  // standard output, in --format's format
   if (!KnownSaveExtension(path)) {
-    ui.PrintError("tilvar-cli: " + path +
-                  ": the extension names no format (.bin, .rom, .hex, .ihx, .eep, .srec, .mot, .s, .s19, .s28, .s37)");
+    ui.PrintError(Format(
+        E("tilvar-cli: %s: the extension names no format (.bin, .rom, .hex, .ihx, .eep, .srec, .mot, .s, .s19, .s28, .s37)"),
+        path.c_str()));
     return kExitUsage;
   }
   std::string why;
@@ -272,39 +275,40 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
       found.index = best.front();
       byMarking = true;
     } else if (!best.empty()) {
-      ui.PrintError("tilvar-cli: ambiguous device \"" + name + "\"; give the menu path of one of (closest first):");
+      ui.PrintError(Format(E("tilvar-cli: ambiguous device \"%s\"; give the menu path of one of (closest first):"), name.c_str()));
       for (size_t k = 0; k < ranked.size() && k < 12; ++k) ui.PrintError("  " + c.Path(ranked[k]));
       return kExitUsage;
     }
   }
   if (!found.Found()) {
     if (found.candidates.empty()) {
-      ui.PrintError("tilvar-cli: unknown device \"" + name + "\" (tilvar-cli devices lists them)");
+      ui.PrintError(Format(E("tilvar-cli: unknown device \"%s\" (tilvar-cli devices lists them)"), name.c_str()));
     } else {
       // Ambiguous when every candidate carries the name itself as its caption.
       const std::string last = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
       bool ambiguous = true;
       for (int i : found.candidates) ambiguous = ambiguous && NameKey(c.At(i).caption) == NameKey(last);
-      ui.PrintError("tilvar-cli: " + std::string(ambiguous ? "ambiguous" : "unknown") + " device \"" + name + "\"; " +
-                    (ambiguous ? "give the menu path of one of:" : "did you mean one of:"));
+      ui.PrintError(Format(ambiguous ? E("tilvar-cli: ambiguous device \"%s\"; give the menu path of one of:")
+                                      : E("tilvar-cli: unknown device \"%s\"; did you mean one of:"),
+                           name.c_str()));
       for (int i : found.candidates) ui.PrintError("  " + c.Path(i));
     }
     return kExitUsage;
   }
   index = found.index;
-  if (byMarking) ui.PrintError("tilvar-cli: " + name + " is " + Describe(c, index));
+  if (byMarking) ui.PrintError(Format(E("tilvar-cli: %s is %s"), name.c_str(), Describe(c, index).c_str()));
   const MenuEntry& e = c.At(index);
   if (e.Inert()) {
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects nothing (an inert menu entry)");
+    ui.PrintError(Format(E("tilvar-cli: %s selects nothing (an inert menu entry)"), Describe(c, index).c_str()));
     return kExitUsage;
   }
   if (!c.Reachable(index)) {
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + " is disabled in the device menu");
+    ui.PrintError(Format(E("tilvar-cli: %s is disabled in the device menu"), Describe(c, index).c_str()));
     return kExitUsage;
   }
   if (!HandlerFunction(e.handler)) {
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + ": its family (" + std::string(HandlerName(e.handler)) +
-                  ") is not supported by this build yet");
+    ui.PrintError(Format(E("tilvar-cli: %s: its family (%s) is not supported by this build yet"),
+                         Describe(c, index).c_str(), std::string(HandlerName(e.handler)).c_str()));
     return kExitUsage;
   }
   return kExitOk;
@@ -314,13 +318,13 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
 int SelectDevice(Session& s, int index, TerminalUi& ui) {
   const Catalogue& c = Catalogue::Get();
   if (!ChooseLeaf(s, index)) {
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + " cannot be selected");
+    ui.PrintError(Format(E("tilvar-cli: %s cannot be selected"), Describe(c, index).c_str()));
     return kExitUsage;
   }
   if (ui.Refused()) return kExitUsage;
   if (s.profile.DeviceVariant == 0 || s.buf.FullDeviceSize == 0) {
     // A Tag-0 item keeps the previous chip, and a fresh session has none.
-    ui.PrintError("tilvar-cli: " + Describe(c, index) + " selects no chip");
+    ui.PrintError(Format(E("tilvar-cli: %s selects no chip"), Describe(c, index).c_str()));
     return kExitUsage;
   }
   return kExitOk;
@@ -341,7 +345,7 @@ int LoadInput(Session& s, const Invocation& inv, const std::string& path, Termin
   if (path == "-") {
     InputFormat format;
     if (!StreamFormat(inv.format, format)) {
-      ui.PrintError("tilvar-cli: reading standard input needs --format bin|hex|srec");
+      ui.PrintError(E("tilvar-cli: reading standard input needs --format bin|hex|srec"));
       return kExitUsage;
     }
     std::string bytes;
@@ -354,7 +358,7 @@ int LoadInput(Session& s, const Invocation& inv, const std::string& path, Termin
   } else {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-      ui.PrintError("tilvar-cli: " + path + ": no such file");
+      ui.PrintError(Format(E("tilvar-cli: %s: no such file"), path.c_str()));
       return kExitUsage;
     }
     ok = LoadFile(s, path).ok;
@@ -393,17 +397,19 @@ const char* RecordTextIn(const std::string& path) {
 int CheckLoadedFile(const Session& s, const Invocation& inv, TerminalUi& ui) {
   const LoadResult& r = s.LastLoad;
   const std::string& file = inv.file;
-  const char* force = "; --force runs it all the same";
+  const char* force = E("; --force runs it all the same");
   std::vector<std::string> problems;
   const bool text = s.LastLoadFormat == InputFormat::Hex || s.LastLoadFormat == InputFormat::SRecords;
   if (text && !r.endRecord) {
     problems.push_back(s.LastLoadFormat == InputFormat::Hex
-                           ? file + " has no end record (:00000001FF): the file may be cut short"
-                           : file + " has no termination record (S7, S8 or S9): the file may be cut short");
+                           ? Format(E("%s has no end record (:00000001FF): the file may be cut short"), file.c_str())
+                           : Format(E("%s has no termination record (S7, S8 or S9): the file may be cut short"),
+                                    file.c_str()));
   }
   if (s.LastLoadFormat == InputFormat::Binary && file != "-") {
     if (const char* kind = RecordTextIn(file))
-      problems.push_back(file + " holds " + kind + " text, but its extension reads it as binary (name it .hex or .srec)");
+      problems.push_back(Format(E("%s holds %s text, but its extension reads it as binary (name it .hex or .srec)"),
+                                file.c_str(), kind));
   }
   // Word-wide PIC buffers and the AVR's EEPROM area have layouts of their own.
   if (!s.profile.PicMode && s.LastLoadFormat != InputFormat::Eep) {
@@ -411,19 +417,20 @@ int CheckLoadedFile(const Session& s, const Invocation& inv, TerminalUi& ui) {
     const uint64_t room = s.buf.FullDeviceSize > offset ? s.buf.FullDeviceSize - offset : 0;
     const uint64_t end = s.buf.DataLength;
     const uint64_t lowest = text ? r.lowest : 0;
-    const std::string chip = Format("%s (0x%X bytes%s)", s.controls.edDevice.c_str(), s.buf.FullDeviceSize,
-                                    offset ? Format(", 0x%llX from the offset", static_cast<unsigned long long>(room)).c_str() : "");
+    const std::string chip =
+        Format(E("%s (0x%X bytes%s)"), s.controls.edDevice.c_str(), s.buf.FullDeviceSize,
+               offset ? Format(E(", 0x%llX from the offset"), static_cast<unsigned long long>(room)).c_str() : "");
     if (end > room && lowest >= room) {
-      problems.push_back(Format("%s: its data (0x%llX to 0x%llX) lies entirely outside %s", file.c_str(),
+      problems.push_back(Format(E("%s: its data (0x%llX to 0x%llX) lies entirely outside %s"), file.c_str(),
                                 static_cast<unsigned long long>(lowest), static_cast<unsigned long long>(end - 1),
                                 chip.c_str()));
     } else if (end > room) {
-      problems.push_back(Format("%s: its data reaches 0x%llX, past the end of %s", file.c_str(),
+      problems.push_back(Format(E("%s: its data reaches 0x%llX, past the end of %s"), file.c_str(),
                                 static_cast<unsigned long long>(end - 1), chip.c_str()));
     }
   }
   if (problems.empty()) return kExitOk;
-  for (const std::string& p : problems) ui.PrintError("tilvar-cli: " + p + (inv.force ? " (--force: going on)" : force));
+  for (const std::string& p : problems) ui.PrintError("tilvar-cli: " + p + (inv.force ? E(" (--force: going on)") : force));
   return inv.force ? kExitOk : kExitUsage;
 }
 
@@ -431,7 +438,7 @@ int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t si
   if (path == "-") {
     InputFormat format;
     if (!StreamFormat(inv.format, format)) {
-      ui.PrintError("tilvar-cli: writing standard output needs --format bin|hex|srec");
+      ui.PrintError(E("tilvar-cli: writing standard output needs --format bin|hex|srec"));
       return kExitUsage;
     }
     const SaveFormat f = format == InputFormat::Hex        ? SaveFormat::Hex
@@ -441,7 +448,7 @@ int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t si
     const char* extension = "";
     FormatBufferFile(s.buf, SaveLayout{size, s.profile.PicMode, PicLayoutOf(s)}, f, {}, bytes, extension);
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
-      ui.PrintError("tilvar-cli: writing standard output failed");
+      ui.PrintError(E("tilvar-cli: writing standard output failed"));
       return kExitUsage;
     }
     return kExitOk;
@@ -449,7 +456,7 @@ int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t si
   // The name as given: a script that asked for out.s28 finds out.s28.
   const FileResult r = SaveFileAsNamed(s, path, size);
   if (!r) {
-    ui.PrintError("tilvar-cli: " + path + " was not written");
+    ui.PrintError(Format(E("tilvar-cli: %s was not written"), path.c_str()));
     return kExitUsage;
   }
   return kExitOk;
@@ -473,30 +480,13 @@ int ForeseeQuestions(const Invocation& inv, const std::vector<Question>& questio
   for (const Question& q : questions) {
     if (!inv.stdinIsTerminal) {
       ui.PrintError(q.text);
-      ui.PrintError("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes");
+      ui.PrintError(E("tilvar-cli: this run asks the question above: run it on a terminal or pass --yes"));
       return kExitUsage;
     }
     // Asked before the port is touched: a missing answer then costs nothing.
     if (q.exact && !ui.AskAhead(q.text) && !TerminalUi::Interrupted()) return kExitUsage;
   }
   return kExitOk;
-}
-
-void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
-  const auto line = [&ui](const char* label, const std::string& code, const std::string& name) {
-    if (!code.empty() || !name.empty()) ui.Print(std::string(label) + code + name);
-  };
-  line("manufacturer:", p.edManufacID, p.edManufacName);
-  line("device:      ", p.edDeviceID, p.edDeviceName);
-  if (p.edLockbitVisible) line("lock:        ", p.edLockbit, "");
-  if (p.edBootBlockIDVisible) line("boot block:  ", p.edBootBlockID, "");
-}
-
-// The PIC device-ID panel: the value, its name, the ID and revision bits.
-void PrintPicIdPanel(const PicIdPanel& p, TerminalUi& ui) {
-  ui.Print("device:      " + p.edPICdeviceIDhex + p.edPICname);
-  ui.Print("id bits:     " + p.edPICdeviceID);
-  ui.Print("revision:    " + p.edPICdeviceRev);
 }
 
 // Characters as a terminal shows them (UTF-8 continuation bytes take no column).
@@ -511,9 +501,33 @@ std::string PadTo(const std::string& text, size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
+void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
+  // The labels padded to one column whatever their language.
+  const char* labels[] = {E("manufacturer:"), E("device:"), E("lock:"), E("boot block:")};
+  size_t width = 0;
+  for (const char* l : labels) width = std::max(width, Columns(l));
+  const auto line = [&](const char* label, const std::string& code, const std::string& name) {
+    if (!code.empty() || !name.empty()) ui.Print(PadTo(label, width) + code + name);
+  };
+  line(labels[0], p.edManufacID, p.edManufacName);
+  line(labels[1], p.edDeviceID, p.edDeviceName);
+  if (p.edLockbitVisible) line(labels[2], p.edLockbit, "");
+  if (p.edBootBlockIDVisible) line(labels[3], p.edBootBlockID, "");
+}
+
+// The PIC device-ID panel: the value, its name, the ID and revision bits.
+void PrintPicIdPanel(const PicIdPanel& p, TerminalUi& ui) {
+  const char* labels[] = {E("device:"), E("id bits:"), E("revision:")};
+  size_t width = 0;
+  for (const char* l : labels) width = std::max(width, Columns(l));
+  ui.Print(PadTo(labels[0], width) + p.edPICdeviceIDhex + p.edPICname);
+  ui.Print(PadTo(labels[1], width) + p.edPICdeviceID);
+  ui.Print(PadTo(labels[2], width) + p.edPICdeviceRev);
+}
+
 std::string SizeText(uint32_t size, bool words) {
   if (size == 0) return "-";
-  const char* unit = words ? " words" : " B";
+  const char* unit = words ? E(" words") : " B";
   if (!words && size % (1u << 20) == 0) return Format("%u MiB", size >> 20);
   if (!words && size % 1024 == 0) return Format("%u KiB", size >> 10);
   return Format("%u%s", size, unit);
@@ -540,8 +554,9 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
     }
   }
   if (list.empty()) {
-    ui.PrintError("tilvar-cli: no device matches \"" + inv.text + "\"" +
-                  (inv.all ? "" : " (devices --all lists those not usable yet too)"));
+    ui.PrintError(Format(inv.all ? E("tilvar-cli: no device matches \"%s\"")
+                                 : E("tilvar-cli: no device matches \"%s\" (devices --all lists those not usable yet too)"),
+                         inv.text.c_str()));
     return kExitUsage;
   }
   // Menu path, caption (quoted: its blanks are part of it), size, and why a
@@ -557,9 +572,9 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
     const MenuEntry& e = c.At(i);
     std::string size = "-", why;
     if (e.Inert()) {
-      why = "selects nothing";
+      why = E("selects nothing");
     } else if (!HandlerFunction(e.handler)) {
-      why = "not in this build yet";
+      why = E("not in this build yet");
     } else {
       Session scratch(clock, silent);
       if (Select(scratch, e.handler, c.Item(i)) && scratch.profile.DeviceVariant != 0)
@@ -568,7 +583,7 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
     if (!c.Reachable(i)) {
       bool hidden = false;
       for (int g = i; g >= 0; g = c.At(g).parent) hidden = hidden || !c.At(g).visible;
-      const std::string where = hidden ? "hidden in the window" : "disabled in the window";
+      const std::string where = hidden ? E("hidden in the window") : E("disabled in the window");
       why = why.empty() ? where : why + ", " + where;
     }
     ui.Print(PadTo(c.Path(i), pathWidth + 2) + PadTo("\"" + e.caption + "\"", captionWidth + 2) + PadTo(size, 11) +
@@ -589,7 +604,7 @@ int RunCheck(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
 // "3 min 56 s", "12 s", "less than a second".
 std::string DurationText(double seconds) {
   const long total = std::lround(seconds);
-  if (total < 1) return "less than a second";
+  if (total < 1) return E("less than a second");
   const long h = total / 3600, m = total / 60 % 60, sec = total % 60;
   if (h > 0) return Format("%ld h %ld min %ld s", h, m, sec);
   if (m > 0) return Format("%ld min %ld s", m, sec);
@@ -624,7 +639,7 @@ int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file,
     std::FILE* f = std::fopen(inv.diff.c_str(), "w");
     const bool written = f && std::fwrite(list.data(), 1, list.size(), f) == list.size();
     if (!f || std::fclose(f) != 0 || !written) {
-      ui.PrintError("tilvar-cli: --diff " + inv.diff + " could not be written");
+      ui.PrintError(Format(E("tilvar-cli: --diff %s could not be written"), inv.diff.c_str()));
       if (differ == 0) return kExitUsage;
     }
   }
@@ -633,21 +648,21 @@ int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file,
     return kExitOk;
   }
   for (const std::string& line : shown) ui.PrintError(line);
-  ui.PrintError(Format("%u bytes differ in %u ranges", differ, ranges));
+  ui.PrintError(Format(E("%u bytes differ in %u ranges"), differ, ranges));
   return kExitChipFailed;
 }
 
 int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   const Command command = ChipCommand(inv.command);
   if (!inv.deviceOption.empty() && inv.deviceOption != inv.deviceArg) {
-    ui.PrintError("tilvar-cli: --device " + inv.deviceOption + " differs from DEVICE " + inv.deviceArg);
+    ui.PrintError(Format(E("tilvar-cli: --device %s differs from DEVICE %s"), inv.deviceOption.c_str(), inv.deviceArg.c_str()));
     return kExitUsage;
   }
   int index = -1;
   if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
   if (command == Command::Read) {
     if (inv.file.empty()) {
-      ui.PrintError("tilvar-cli: read needs the FILE to save the chip's contents in");
+      ui.PrintError(E("tilvar-cli: read needs the FILE to save the chip's contents in"));
       return kExitUsage;
     }
     if (int code = CheckOutput(inv.file, ui)) return code;
@@ -663,22 +678,22 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
 
   if (!inv.offset.empty() && (command == Command::Blank || command == Command::Erase || command == Command::GetId)) {
     // These always work on the whole chip: an offset would only mislead.
-    ui.PrintError("tilvar-cli: " + inv.command + " works on the whole chip and takes no --offset");
+    ui.PrintError(Format(E("tilvar-cli: %s works on the whole chip and takes no --offset"), inv.command.c_str()));
     return kExitUsage;
   }
   if (inv.erase && command != Command::Program) {
-    ui.PrintError("tilvar-cli: --erase goes with program");
+    ui.PrintError(E("tilvar-cli: --erase goes with program"));
     return kExitUsage;
   }
   if (!inv.offset.empty()) {
     uint32_t offset = 0;
     if (!ParseOffset(inv.offset, offset)) {
-      ui.PrintError("tilvar-cli: --offset " + inv.offset + ": expected a hexadecimal address");
+      ui.PrintError(Format(E("tilvar-cli: --offset %s: expected a hexadecimal address"), inv.offset.c_str()));
       return kExitUsage;
     }
     if (offset != 0) {
       if (!s.controls.edOffset_enabled) {
-        ui.PrintError("tilvar-cli: " + s.controls.edDevice + " takes no offset");
+        ui.PrintError(Format(E("tilvar-cli: %s takes no offset"), s.controls.edDevice.c_str()));
         return kExitUsage;
       }
       if (!OffsetChanged(s, inv.offset)) return kExitUsage;  // its message says why
@@ -689,17 +704,17 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
 
   const bool needsFile = CommandNeedsFile(s, command);
   if (needsFile && inv.file.empty()) {
-    ui.PrintError("tilvar-cli: " + inv.command + " of " + s.controls.edDevice + " needs a data FILE");
+    ui.PrintError(Format(E("tilvar-cli: %s of %s needs a data FILE"), inv.command.c_str(), s.controls.edDevice.c_str()));
     return kExitUsage;
   }
   if (!needsFile && !inv.file.empty() && command != Command::Read) {
-    ui.PrintError("tilvar-cli: " + inv.command + " of " + s.controls.edDevice + " takes no FILE");
+    ui.PrintError(Format(E("tilvar-cli: %s of %s takes no FILE"), inv.command.c_str(), s.controls.edDevice.c_str()));
     return kExitUsage;
   }
   if (needsFile) {
     if (int code = LoadInput(s, inv, inv.file, ui)) return code;
     if (s.buf.DataLength == 0) {
-      ui.PrintError("tilvar-cli: " + inv.file + " holds no data");
+      ui.PrintError(Format(E("tilvar-cli: %s holds no data"), inv.file.c_str()));
       return kExitUsage;
     }
     if (int code = CheckLoadedFile(s, inv, ui)) return code;
@@ -716,7 +731,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (inv.erase) {
     const Entry erase = DispatchEntry(s.profile.DeviceType, Command::Erase);
     if (erase.kind != Entry::Routine || !erase.fn) {
-      ui.PrintError("tilvar-cli: " + s.controls.edDevice + " has no erase: program it without --erase");
+      ui.PrintError(Format(E("tilvar-cli: %s has no erase: program it without --erase"), s.controls.edDevice.c_str()));
       return kExitUsage;
     }
   }
@@ -786,12 +801,13 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (entry.kind == Entry::M1 || entry.kind == Entry::M2 || (entry.kind == Entry::Routine && !entry.fn) ||
       entry.kind == Entry::Nothing) {
     if (entry.kind == Entry::Nothing)
-      ui.PrintError("tilvar-cli: " + inv.command + " does nothing for " + s.controls.edDevice);
+      ui.PrintError(Format(E("tilvar-cli: %s does nothing for %s"), inv.command.c_str(), s.controls.edDevice.c_str()));
     return kExitUsage;
   }
   if (inv.dryRun) {
-    ui.PrintError("tilvar-cli: dry run: " + inv.command + " of " + s.controls.edDevice + " takes about " +
-                  DurationText(rig.Seconds() - startSeconds) + " on a parallel port (no port was touched)");
+    ui.PrintError(Format(E("tilvar-cli: dry run: %s of %s takes about %s on a parallel port (no port was touched)"),
+                         inv.command.c_str(), s.controls.edDevice.c_str(),
+                         DurationText(rig.Seconds() - startSeconds).c_str()));
   }
   if (failed) return kExitChipFailed;
   if (saved != kExitOk) return saved;
@@ -813,7 +829,7 @@ int RunTools(const Invocation& inv, TerminalUi& ui) {
   if (int code = SelectDevice(s, index, ui)) return code;
   const auto tools = ToolsFor(s);
   if (tools.empty()) {
-    ui.Print("tilvar-cli: " + s.controls.edDevice + " has no tools");
+    ui.Print(Format(E("tilvar-cli: %s has no tools"), s.controls.edDevice.c_str()));
     return kExitOk;
   }
   size_t width = 0;
@@ -832,8 +848,8 @@ int RunToolCommand(const Invocation& inv, const PortChoice& choice, TerminalUi& 
   if (int code = SelectDevice(s, index, ui)) return code;
   const Tool* tool = FindTool(s, inv.toolName);
   if (!tool) {
-    ui.PrintError("tilvar-cli: " + s.controls.edDevice + " has no tool \"" + inv.toolName +
-                  "\" (tilvar-cli tools DEVICE lists them)");
+    ui.PrintError(Format(E("tilvar-cli: %s has no tool \"%s\" (tilvar-cli tools DEVICE lists them)"),
+                         s.controls.edDevice.c_str(), inv.toolName.c_str()));
     return kExitUsage;
   }
   if (TerminalUi::Interrupted()) return kExitChipFailed;
@@ -869,7 +885,7 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
       const std::string path = (std::filesystem::path(inv.romidentDir) / name).string();
       std::error_code ec;
       if (!std::filesystem::is_regular_file(path, ec)) {
-        ui.PrintError("tilvar-cli: " + path + ": no such file (--romident-dir names the folder of the data files)");
+        ui.PrintError(Format(E("tilvar-cli: %s: no such file (--romident-dir names the folder of the data files)"), path.c_str()));
         return kExitUsage;
       }
     }
@@ -911,7 +927,7 @@ int Run(const Invocation& inv) {
     return kExitUsage;
   }
   if (!inv.simImage.empty() && choice->kind != PortChoice::Sim) {
-    ui.PrintError("tilvar-cli: --sim-image needs --port sim");
+    ui.PrintError(E("tilvar-cli: --sim-image needs --port sim"));
     return kExitUsage;
   }
   if (inv.dryRun) {
@@ -919,7 +935,7 @@ int Run(const Invocation& inv) {
     PortChoice sim = *choice;
     sim.kind = PortChoice::Sim;
     if (inv.command == "check" || inv.command == "tool") {
-      ui.PrintError("tilvar-cli: --dry-run goes with read, program, verify, blank, erase and id");
+      ui.PrintError(E("tilvar-cli: --dry-run goes with read, program, verify, blank, erase and id"));
       return kExitUsage;
     }
     if (inv.command == "read" && inv.file != "-") {

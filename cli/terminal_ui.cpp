@@ -1,4 +1,5 @@
 #include "cli/terminal_ui.h"
+#include "i18n/tr.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -8,16 +9,33 @@
 #include <csignal>
 #include <cstring>
 
+#include "hw/port.h"
+#include "i18n/tr.h"
+
 namespace tilvar::cli {
 
 namespace {
 
 volatile sig_atomic_t g_interrupted = 0;
+volatile sig_atomic_t g_stops = 0;  // Ctrl-C, SIGTERM and SIGHUP received
+const char* g_stopText = "";        // translated before any signal can come
+size_t g_stopLength = 0;
 
-void OnInterrupt(int) {
+// Ctrl-C, SIGTERM, SIGHUP and SIGPIPE cancel the run as the Cancel button
+// does: the routine ends on its cancel path, with the board powered down, and
+// the virtual chip is saved. A second Ctrl-C (or SIGTERM, SIGHUP) ends the
+// process at once for a run that no longer reaches its message pump; the
+// real port is switched off first. SIGPIPE never counts twice: every write to
+// the closed pipe raises it again.
+void OnStop(int sig) {
   g_interrupted = 1;
-  // The next Ctrl-C is the default one: a stuck run can still be ended.
-  signal(SIGINT, SIG_DFL);
+  if (sig == SIGPIPE) return;
+  g_stops = g_stops + 1;
+  if (g_stops < 2) return;
+  hw::EmergencyPowerDown();
+  ssize_t ignored = write(STDERR_FILENO, g_stopText, g_stopLength);
+  (void)ignored;
+  _exit(1);
 }
 
 std::string Trim(const std::string& s) {
@@ -35,17 +53,32 @@ std::string Lower(std::string s) {
 }  // namespace
 
 TerminalUi::TerminalUi(Options options, std::FILE* out, std::FILE* err) : opt_(options), out_(out), err_(err) {
-  // For the end-to-end test of Ctrl-C: the run interrupts itself at this pump,
-  // through the real signal handler.
+  // For the end-to-end tests of the signals: the run signals itself at this
+  // pump, through the real handler; TILVAR_CLI_SIGNALS names the signals
+  // raised there in order (INT, TERM, HUP, PIPE; INT when unset).
   if (const char* at = std::getenv("TILVAR_CLI_INTERRUPT_AT_PUMP")) interruptAtPump_ = std::atol(at);
+  if (const char* names = std::getenv("TILVAR_CLI_SIGNALS")) {
+    std::string list = names;
+    for (size_t start = 0; start < list.size();) {
+      const size_t comma = std::min(list.find(',', start), list.size());
+      const std::string name = list.substr(start, comma - start);
+      const int sig = name == "TERM" ? SIGTERM : name == "HUP" ? SIGHUP : name == "PIPE" ? SIGPIPE : SIGINT;
+      selfSignals_.push_back(sig);
+      start = comma + 1;
+    }
+  }
+  if (selfSignals_.empty()) selfSignals_.push_back(SIGINT);
 }
 
 void TerminalUi::InstallInterruptHandler() {
+  g_stopText = E("\ntilvar-cli: stopped at once; the port was left with the supply and programming voltage off\n");
+  g_stopLength = std::strlen(g_stopText);
   struct sigaction sa {};
-  sa.sa_handler = OnInterrupt;
+  sa.sa_handler = OnStop;
   sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&sa.sa_mask, sig);
   sa.sa_flags = 0;  // no SA_RESTART: a question waiting for input is interrupted too
-  sigaction(SIGINT, &sa, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(sig, &sa, nullptr);
 }
 
 bool TerminalUi::Interrupted() { return g_interrupted != 0; }
@@ -121,12 +154,14 @@ void TerminalUi::DrawBar() {
 
 void TerminalUi::ProcessMessages() {
   ++pumps_;
-  if (pumps_ == interruptAtPump_) raise(SIGINT);
+  if (pumps_ == interruptAtPump_) {
+    for (int sig : selfSignals_) raise(sig);
+  }
   if (cancelFlag_ && (g_interrupted || refused_)) *cancelFlag_ = 1;
 }
 
 bool TerminalUi::AskAhead(const std::string& text) {
-  const bool answer = Ask(text, "y", "n");
+  const bool answer = Ask(text, E("y"), E("n"));
   if (refused_ || g_interrupted) return false;
   answered_[Trim(text)] = answer;
   return true;
@@ -152,7 +187,7 @@ bool TerminalUi::Ask(const std::string& text, const char* yesWord, const char* n
       refused_ = true;
       refusedQuestion_ = question;
       Line(err_, question);
-      Line(err_, "tilvar-cli: this needs an answer: run on a terminal or pass --yes");
+      Line(err_, E("tilvar-cli: this needs an answer: run on a terminal or pass --yes"));
     }
     if (cancelFlag_) *cancelFlag_ = 1;
     return false;
@@ -188,7 +223,7 @@ void TerminalUi::NoAnswer(const std::string& question) {
   if (!g_interrupted) {
     refused_ = true;
     refusedQuestion_ = question;
-    Line(err_, "tilvar-cli: no clear answer: stopping");
+    Line(err_, E("tilvar-cli: no clear answer: stopping"));
   }
   if (cancelFlag_) *cancelFlag_ = 1;
 }
@@ -202,11 +237,11 @@ void TerminalUi::InfoBox(const std::string& text) {
       return;
     }
     if (!opt_.interactive || refused_ || g_interrupted) {
-      Ask(body, "ok", "cancel");
+      Ask(body, "ok", E("cancel"));
       return;
     }
     ClearBar();
-    std::fprintf(err_, "%s\n[press Enter when done] ", body.c_str());
+    std::fprintf(err_, "%s\n%s ", body.c_str(), E("[press Enter when done]"));
     std::fflush(err_);
     char answer[64];
     if (!std::fgets(answer, sizeof answer, stdin)) {
@@ -224,9 +259,9 @@ void TerminalUi::ErrorBox(const std::string& text) {
   Line(err_, text);
 }
 
-bool TerminalUi::YesNoBox(const std::string& text) { return Ask(text, "y", "n"); }
+bool TerminalUi::YesNoBox(const std::string& text) { return Ask(text, E("y"), E("n")); }
 
-bool TerminalUi::OkCancelBox(const std::string& text) { return Ask(text, "ok", "cancel"); }
+bool TerminalUi::OkCancelBox(const std::string& text) { return Ask(text, "ok", E("cancel")); }
 
 void TerminalUi::ShowIdPanel(const IdPanel& panel) {
   idPanel_ = panel;

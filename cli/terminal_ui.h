@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/ui.h"
 
@@ -22,8 +23,9 @@ class TerminalUi final : public Ui {
 
   explicit TerminalUi(Options options, std::FILE* out = stdout, std::FILE* err = stderr);
 
-  // Ctrl-C sets a flag that ProcessMessages copies into the session's cancel
-  // flag; a second Ctrl-C ends the program at once.
+  // Ctrl-C, SIGTERM, SIGHUP and SIGPIPE set a flag that ProcessMessages
+  // copies into the session's cancel flag; a second Ctrl-C (SIGTERM, SIGHUP)
+  // switches the port off and ends the program at once.
   static void InstallInterruptHandler();
   static bool Interrupted();
 
@@ -102,6 +104,7 @@ class TerminalUi final : public Ui {
 
   long pumps_ = 0;
   long interruptAtPump_ = -1;
+  std::vector<int> selfSignals_;
 
   // Progress bar.
   bool barVisible_ = false;

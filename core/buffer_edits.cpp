@@ -8,6 +8,7 @@
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/selection.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -112,7 +113,7 @@ void ShowMovePanel(Session& s) {
 void HideMovePanel(Session& s) { s.controls.pMoveAB_visible = false; }
 
 std::string MoveRefusedText() {
-  return Format("Blok A lub B wychodzi poza bufor (0x%X), nic nie przeniesiono", ChipBuffer::kSize);
+  return Format(T("Blok A lub B wychodzi poza bufor (0x%X), nic nie przeniesiono"), ChipBuffer::kSize);
 }
 
 bool MoveAToB(Session& s) {
@@ -129,7 +130,7 @@ bool MoveAToB(Session& s) {
     std::memmove(d + s.MoveTo, d + s.MoveFrom, size);
   }
   s.controls.pMoveAB_visible = false;
-  Message(s, kMoveDoneText, kSuccess);
+  Message(s, T(kMoveDoneText), kSuccess);
   winstat(s);
   return true;
 }

@@ -10,10 +10,11 @@
 #include <string_view>
 
 #include "core/session.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
-inline constexpr const char* kMoveDoneText = "Dane z A do B przeniesiono OK      ";
+inline constexpr const char* kMoveDoneText = TN("Dane z A do B przeniesiono OK      ");
 
 // Hex as the fields take it: leading blanks skipped, an optional "0x"/"0X",
 // then hex digits up to the first other character. No digit at all: nullopt;

@@ -20,7 +20,7 @@ bool Preconditions(Session& s, Command c) {
     case Command::Verify:
     case Command::Erase:
       if (b.DeviceSize == 0) {
-        Message(s, kNoChipText, kError);
+        Message(s, T(kNoChipText), kError);
         return false;
       }
       break;
@@ -30,11 +30,11 @@ bool Preconditions(Session& s, Command c) {
       return true;
   }
   if (c == Command::Program && b.DataLength == 0) {
-    Message(s, kNoDataText, kError);
+    Message(s, T(kNoDataText), kError);
     return false;
   }
   if (c == Command::Verify && b.DataLength == 0) {
-    Message(s, kNoVerifyDataText, kError);
+    Message(s, T(kNoVerifyDataText), kError);
     return false;
   }
   return true;
@@ -87,8 +87,8 @@ CommandResult RunCommand(Session& s, Command c, DispatchLookup lookup) {
     case Entry::Routine:
       if (e.fn) e.fn(s);
       break;
-    case Entry::M1: Message(s, kCannotCheckText, kError); break;
-    case Entry::M2: Message(s, kCannotEraseText, kError); break;
+    case Entry::M1: Message(s, T(kCannotCheckText), kError); break;
+    case Entry::M2: Message(s, T(kCannotEraseText), kError); break;
     case Entry::Nothing: break;
   }
   return CommandResult::Dispatched;
@@ -98,7 +98,7 @@ CommandResult RunTool(Session& s, const Tool& tool) {
   if (s.OperationRunning) return CommandResult::Busy;
   CommandEnding ending(s);
   if (tool.needsChip && s.buf.DeviceSize == 0) {
-    Message(s, kNoChipText, kError);
+    Message(s, T(kNoChipText), kError);
     return CommandResult::Refused;
   }
   if (tool.programmerCheck && !ProgrammerPresent(s)) return CommandResult::NoProgrammer;

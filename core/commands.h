@@ -6,14 +6,15 @@
 
 #include "core/dispatch.h"
 #include "core/session.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
-inline constexpr const char* kNoChipText = "Wybierz rodzaj układu...   ";
-inline constexpr const char* kNoDataText = "Brak danych w buforze, proszę załadować";
-inline constexpr const char* kNoVerifyDataText = "Załaduj dane w celu weryfikacji z danymi układu";
-inline constexpr const char* kCannotCheckText = "Nie mogę sprawdzić...   ";   // M1
-inline constexpr const char* kCannotEraseText = "Nie mogę skasować układu";   // M2
+inline constexpr const char* kNoChipText = TN("Wybierz rodzaj układu...   ");
+inline constexpr const char* kNoDataText = TN("Brak danych w buforze, proszę załadować");
+inline constexpr const char* kNoVerifyDataText = TN("Załaduj dane w celu weryfikacji z danymi układu");
+inline constexpr const char* kCannotCheckText = TN("Nie mogę sprawdzić...   ");   // M1
+inline constexpr const char* kCannotEraseText = TN("Nie mogę skasować układu");   // M2
 
 // How a command ended, for front ends that need more than the message line
 // (the command line's exit code).

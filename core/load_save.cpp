@@ -87,7 +87,7 @@ std::string ReadErrorText(LoadStatus status, bool eep) {
   switch (status) {
     case LoadStatus::Ok: break;
     case LoadStatus::OpenFailed: return T("Błąd otwarcia...  ");
-    case LoadStatus::NoMark: return eep ? T("ytu sumy kontrolnej! (EEP) ") : T("ytu sumy kontrolnej! ");
+    case LoadStatus::NoMark:  // a line without ':'
     case LoadStatus::BadRecord:
       return eep ? T("Błąd odczytu sumy kontrolnej! (EEP) ") : T("Błąd odczytu sumy kontrolnej! ");
     case LoadStatus::NoSRecords: return NoSRecordsText();

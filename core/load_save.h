@@ -8,35 +8,36 @@
 
 #include "buffer/files.h"
 #include "core/session.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
 // One entry of a file dialog's type list.
 struct FileFilter {
-  const char* label;
+  const char* label;     // shown through T
   const char* patterns;  // "*.BIN; *.HEX" style
 };
 
-inline constexpr const char* kOpenDialogTitle = "Wybierz plik ...         ";
+inline constexpr const char* kOpenDialogTitle = TN("Wybierz plik ...         ");
 inline constexpr FileFilter kOpenFilters[] = {
-    {"Binarny  (*.BIN)", "*.BIN"},
+    {TN("Binarny  (*.BIN)"), "*.BIN"},
     {"Intel Hex  (*.HEX)", "*.HEX"},
     {"Motorola S Record (*.S)", "*.S"},
     {"All Eprom Files", "*.BIN; *.HEX; *.S; *.ROM; *.EEP; *.S19; *.S2; *.S3; *.IHX; *.IHEX; *.H86; *.S1; *.S28; *.S37; *.SREC; *.MOT"},
-    {"ROM (binarny) (*.ROM)", "*.ROM"},
+    {TN("ROM (binarny) (*.ROM)"), "*.ROM"},
     {"EEPROM (*.EEP)", "*.EEP"},
     {"Motorola S 16bit (*.S19)", "*.S19"},
     {"Motorola S 24bit (*.S2)", "*.S2"},
     {"Motorola S 32bit (*.S3)", "*.S3"},
-    {"Wszystkie (*.*)", "*.*"},
+    {TN("Wszystkie (*.*)"), "*.*"},
 };
 inline constexpr int kOpenFilterInitial = 4;  // 1-based: "All Eprom Files"
 
 inline constexpr FileFilter kSaveFilters[] = {
-    {"Binarny (*.bin)", "*.BIN"},
+    {TN("Binarny (*.bin)"), "*.BIN"},
     {"Intel Hex (*.hex)", "*.HEX"},
     {"Motorola S (*.S)", "*.S"},
-    {"Binarny (*.rom)", "*.ROM"},
+    {TN("Binarny (*.rom)"), "*.ROM"},
     {"EEPROM (*.eep)", "*.EEP"},
 };
 

@@ -4,6 +4,7 @@
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/session.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -115,7 +116,7 @@ void ApplyFamilySettings(Session& s, PanelState& p) {
       break;
     case 27:
       p.settingsGroup = "pMXICF29040";
-      p.settingsCaption = " MXIC-29Fxxx Blokada sektorów  ";
+      p.settingsCaption = T(" MXIC-29Fxxx Blokada sektorów  ");
       p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = true;
       break;
     case 28:
@@ -132,7 +133,7 @@ void ApplyFamilySettings(Session& s, PanelState& p) {
       break;
     case 42: case 43:
       p.settingsGroup = "pMXICF29040";
-      p.settingsCaption = " 29Fxx Sektory bez blokady";
+      p.settingsCaption = T(" 29Fxx Sektory bez blokady");
       break;
     default:
       break;
@@ -228,7 +229,7 @@ void RefreshSelectionDump(Session& s) {
   num("qErase", f.QuickErase);
   num("AT49F00x", f.At49F00xMode);
   num("Ssize", f.SectorSize);
-  d.emplace_back("Ofset", Format(" 0x%.6X", s.buf.BufferOffset));
+  d.emplace_back(T("Ofset"), Format(" 0x%.6X", s.buf.BufferOffset));
   num("Fast Pro", f.FastProgram);
   num("Sequ", f.SequMode);
   auto hex4 = [&](const char* name, uint32_t v) { d.emplace_back(name, Format(" 0x%.4X", v)); };

@@ -1,4 +1,5 @@
 #include "core/report.h"
+#include "i18n/tr.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -37,12 +38,12 @@ void AbortWithMessage(Session& s, const std::string& text) {
 }
 
 std::string MismatchText(uint64_t address, uint8_t chip, uint8_t buffer) {
-  return Format(" Błąd w 0x%.6llX  układ = 0x%.2X  bufor = 0x%.2X  ", static_cast<unsigned long long>(address),
+  return Format(T(" Błąd w 0x%.6llX  układ = 0x%.2X  bufor = 0x%.2X  "), static_cast<unsigned long long>(address),
                 chip, buffer);
 }
 
 std::string MismatchWordText(uint64_t address, uint16_t chip, uint16_t buffer) {
-  return Format(" Błąd w 0x%.6llX  układ = 0x%.4X  bufor = 0x%.4X  ", static_cast<unsigned long long>(address),
+  return Format(T(" Błąd w 0x%.6llX  układ = 0x%.4X  bufor = 0x%.4X  "), static_cast<unsigned long long>(address),
                 chip, buffer);
 }
 
@@ -70,9 +71,9 @@ void NotePeak(Session& s, Peak which, int value) {
 int CheckProgrammer(Session& s) {
   const int result = hw::ProbeProgrammer(s.hw);
   if (result == 0) {
-    s.ui.Message("Programator OK   ", kSuccess);
+    s.ui.Message(T("Programator OK   "), kSuccess);
   } else {
-    s.ui.Message("Błąd programatora: Sprawdź kablel-zasilanie", kError);
+    s.ui.Message(T("Błąd programatora: Sprawdź kabel-zasilanie"), kError);
   }
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include "core/panel_hooks.h"
 #include "core/report.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -33,7 +34,7 @@ void ResetSelection(Session& s) {
 
   // Unchecking the box runs its click handler, which clears the flag.
   p.Skip0xFF = false;
-  s.controls.cbSkip_0xFF_caption = "Nie zapisuj FF ";
+  s.controls.cbSkip_0xFF_caption = T("Nie zapisuj FF ");
   p.SequMode = false;
   s.controls.cb5555_caption = "( 5555,2AAA,5555,.. )";
   s.controls.cb5555_visible = false;
@@ -47,7 +48,7 @@ void ResetSelection(Session& s) {
   p.TimingRefresh = true;
 
   if (p.JumperReminder) {
-    s.ui.InfoBox("Ostatnio wybrany był układ 28F001X-x\n\nUsuń założoną zworę (JP1) łączącą DIP1 z 30  ");
+    s.ui.InfoBox(T("Ostatnio wybrany był układ 28F001X-x\n\nUsuń założoną zworę (JP1) łączącą DIP1 z 30  "));
     p.JumperReminder = false;
   }
   p.DeviceType = 0;
@@ -160,7 +161,7 @@ void FillBuffer(Session& s, int pattern) {
   BufferRefilled(s);
 }
 
-std::string ConfirmOffsetText(uint32_t offset) { return Format("Uyj ofset od 0x%.6X ", offset); }
+std::string ConfirmOffsetText(uint32_t offset) { return Format(T("Użyj ofset od 0x%.6X "), offset); }
 
 bool ConfirmOffset(Session& s) {
   ChipBuffer& b = s.buf;
@@ -173,7 +174,7 @@ bool ConfirmOffset(Session& s) {
   // (and wrap DeviceSize below): refuse it before asking.
   const uint32_t limit = b.DeviceSize < ChipBuffer::kSize ? b.DeviceSize : ChipBuffer::kSize;
   if (b.BufferOffset >= limit) {
-    Message(s, OffsetRefusedText(b.BufferOffset, limit) + ", operacja przerwana", kError);
+    Message(s, OffsetRefusedText(b.BufferOffset, limit) + T(", operacja przerwana"), kError);
     runFromZero();
     return false;
   }
@@ -188,7 +189,7 @@ bool ConfirmOffset(Session& s) {
 }
 
 std::string OffsetRefusedText(uint32_t offset, uint32_t limit) {
-  return Format("Ofset 0x%X poza układem (rozmiar 0x%X)", offset, limit);
+  return Format(T("Ofset 0x%X poza układem (rozmiar 0x%X)"), offset, limit);
 }
 
 }  // namespace tilvar

@@ -13,7 +13,7 @@ namespace tilvar {
 struct MenuItem {
   std::string caption;
   int32_t tag = 0;
-  std::string path;  // where it sits in the device menu ("EPROM/27Cxxx/27C256")
+  std::string path = {};  // where it sits in the device menu ("EPROM/27Cxxx/27C256")
 };
 
 void ResetSelection(Session& s);

@@ -13,6 +13,7 @@
 #include "core/panel.h"
 #include "core/ui.h"
 #include "hw/bus.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -78,7 +79,7 @@ struct Snapshot {
 // window renders them.
 struct Controls {
   std::string edDevice;                       // the device field
-  std::string cbSkip_0xFF_caption = "Nie zapisuj FF ";
+  std::string cbSkip_0xFF_caption = T("Nie zapisuj FF ");
   bool cb5555_visible = false;
   std::string cb5555_caption = "( 5555,2AAA,5555,.. )";
   bool cbFujitsu_fastmode_visible = false;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "i18n/tr.h"
+
 namespace tilvar {
 
 enum MessageKind : int { kPlain = 0, kError = 1, kSuccess = 2 };
@@ -16,8 +18,8 @@ enum class Peak { Loop, Twp, Twc };
 struct IdPanel {
   bool visible = false;
   std::string edManufacID, edManufacName, edDeviceID, edDeviceName;
-  std::string edLockbit, lbLockbit = "Blokada / Wypal Bit", edLockMode = " ";
-  std::string edBootBlockID, lbBootBlock2 = "Blokada / Wypal Bit", edBootBlockID2;
+  std::string edLockbit, lbLockbit = T("Blokada / Wypal Bit"), edLockMode = " ";
+  std::string edBootBlockID, lbBootBlock2 = T("Blokada / Wypal Bit"), edBootBlockID2;
   bool edLockbitVisible = false, lbLockbitVisible = false, edLockModeVisible = true;
   bool edBootBlockIDVisible = false, lbBootBlock2Visible = false, edBootBlockID2Visible = true;
   bool btnCFIVisible = false;  // the current ID run captured a CFI answer

@@ -206,9 +206,12 @@ TestPageReadout ApplyTestPage(Programmer& p, const TestPage& page) {
     SetControl(p, kC1, false);
     out.data = ReadDataByte(p);
   }
+  // Vcc comes on before Vpp and goes after it, as the chips' sheets ask,
+  // whichever boxes changed.
+  if (page.vcc) SetControl(p, kC2, true);
   SetControl(p, kC0, !page.vpp);
   SetControl(p, kC3, !page.ce);
-  SetControl(p, kC2, page.vcc);
+  if (!page.vcc) SetControl(p, kC2, false);
   out.serialIn = StatusBit7(p) ? 0 : 1;
   return out;
 }

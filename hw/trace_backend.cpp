@@ -1,4 +1,5 @@
 #include "hw/trace_backend.h"
+#include "i18n/tr.h"
 
 #include <cerrno>
 #include <charconv>
@@ -34,7 +35,7 @@ std::unique_ptr<TraceBackend> TraceBackend::Open(const std::string& path, Clock&
                                                  std::unique_ptr<PortBackend>& inner, std::string& error) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) {
-    error = "cannot write the trace file " + path + ": " + std::strerror(errno);
+    error = E("cannot write the trace file ") + path + ": " + std::strerror(errno);
     return nullptr;
   }
   if (!inner) inner = std::make_unique<NullBackend>();
@@ -192,7 +193,7 @@ bool TraceBackend::Finish(std::string& error) {
   bool ok = !writeFailed_ && std::ferror(out_) == 0;
   if (std::fclose(out_) != 0) ok = false;
   out_ = nullptr;
-  if (!ok) error = "the trace file could not be written completely";
+  if (!ok) error = E("the trace file could not be written completely");
   return ok;
 }
 

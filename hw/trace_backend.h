@@ -51,6 +51,7 @@ class TraceBackend final : public PortBackend {
   }
   bool ActiveHW() const override { return inner_->ActiveHW(); }
   std::string Describe() const override { return inner_->Describe(); }
+  std::string Fault() const override { return inner_->Fault(); }
 
   PortBackend& Inner() { return *inner_; }
   uint64_t Accesses() const { return accesses_; }

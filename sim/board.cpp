@@ -1,4 +1,5 @@
 #include "sim/board.h"
+#include "i18n/tr.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,14 +30,29 @@ Board::Board(hw::VirtualClock& clock) : clock_(clock) {}
 
 Board::~Board() { SaveImage(); }
 
-void Board::AddViolation(std::string what) { violations_.push_back(std::move(what)); }
+void Board::AddViolation(std::string what) {
+  if (violations_.size() < 1000) violations_.push_back(std::move(what));
+}
 void Board::AddNote(std::string what) {
   if (notes_.size() < 1000) notes_.push_back(std::move(what));
 }
 
-void Board::Write(hw::Reg reg, uint8_t value) {
+int64_t Board::Access() {
+  ++accesses_;
+  if (preemptTicks_ > 0) {
+    const bool due = (preemptAccess_ != 0 && accesses_ >= preemptAccess_) ||
+                     (preemptTime_ >= 0 && clock_.Ticks() + 1 >= preemptTime_);
+    if (due) {
+      clock_.Advance(preemptTicks_);
+      preemptTicks_ = 0;
+    }
+  }
   clock_.Advance(1);
-  const int64_t now = clock_.Ticks();
+  return clock_.Ticks();
+}
+
+void Board::Write(hw::Reg reg, uint8_t value) {
+  const int64_t now = Access();
   if (trace_on_) trace_.push_back({now, reg, value, false});
 
   if (reg == hw::Reg::Data) {
@@ -54,39 +70,70 @@ void Board::Write(hw::Reg reg, uint8_t value) {
 
   const BoardLines old = lines_;
   lines_.control = value;
-  if (old.supply() != lines_.supply() && chip_) {
-    if (lines_.supply()) {
-      chip_->PowerOn(now);
+  const ControlWiring& w = wiring_;
+  if (chip_ && w.SupplyOn(old) != w.SupplyOn(lines_)) {
+    if (w.SupplyOn(lines_)) {
+      chip_->PowerOn(lines_, now);
     } else {
-      chip_->PowerOff(now);
+      chip_->PowerOff(lines_, now);
     }
   }
-  const bool strobe3 = !chip_ || chip_->Wiring().IsStrobe3();
-  if (strobe3 && lines_.strobe() && !old.strobe() && lines_.busMode() && !lines_.supply()) {
-    AddViolation("strobe pulse without supply");
-  }
-  if (lines_.aux() && lines_.busMode() && !lines_.supply() && !(old.aux() && old.busMode() && !old.supply())) {
-    AddViolation("programming voltage without supply");
-  }
+  CheckControlRules(old);
   if (old.busMode() && !lines_.busMode()) {
-    // The shift registers see the data register again.
+    // The shift registers see the data register again: a set bit 0 is a
+    // rising edge of the address clock the routine never meant.
     const uint8_t before = serialLines_;
     serialLines_ = lines_.data & 0x07;
-    if (!(before & 0x01) && (serialLines_ & 0x01)) ++spuriousClocks_;
+    if (!(before & 0x01) && (serialLines_ & 0x01)) {
+      ++spuriousClocks_;
+      addressStale_ = true;
+      clocksSinceStray_ = -1;  // the stray clock itself is counted below
+    }
     Serial(before, serialLines_);
     return;
   }
   if (chip_) chip_->Lines(lines_, now);
 }
 
+void Board::CheckControlRules(const BoardLines& old) {
+  const ControlWiring& w = wiring_;
+  const bool supply = w.SupplyOn(lines_);
+  if (w.c3 == LineRole::Strobe && lines_.strobe() && !old.strobe() && lines_.busMode() && !supply) {
+    AddViolation("strobe pulse without supply");
+  }
+  // The data sheets: Vcc on before or with Vpp, off with or after it. In
+  // either register mode: the high voltage reaches the pin all the same.
+  const bool bad = w.HighVoltageOn(lines_) && !supply;
+  const bool wasBad = w.HighVoltageOn(old) && !w.SupplyOn(old);
+  if (bad && !wasBad) {
+    AddViolation(w.c0 == LineRole::Reset12V ? "12 V on RESET without supply" : "programming voltage without supply");
+  }
+  if (lines_.strobe() != old.strobe() && lines_.busMode() && supply) ChipAccess("a write strobe");
+}
+
+bool Board::AddressStale() const {
+  return addressStale_ && chip_ && clocksSinceStray_ < chip_->AddressBits();
+}
+
+void Board::ChipAccess(const char* what) {
+  if (!AddressStale()) return;
+  addressStale_ = false;
+  AddViolation(std::string("address register clocked by leaving bus mode with data bit 0 set, then ") + what +
+               " before the address was shifted in again");
+}
+
 void Board::Serial(uint8_t before, uint8_t after) {
   const int64_t now = clock_.Ticks();
   if (!(before & 0x01) && (after & 0x01)) {
     lines_.address = ((lines_.address << 1) | ((after >> 1) & 1u)) & 0xFFFFFFu;
+    if (addressStale_ && ++clocksSinceStray_ >= 24) addressStale_ = false;
   }
   if (chip_) chip_->Lines(lines_, now);
   if ((before & 0x04) && !(after & 0x04)) {
     if (after & 0x02) {
+      // What matters is a byte that is then read out: a load the next one
+      // replaces unread (the same stray edge loads as it clocks) does no harm.
+      staleLoad_ = AddressStale();
       int v = chip_ ? chip_->Bus(lines_, now) : -1;
       if (v < 0) {
         ++floatingLoads_;
@@ -100,8 +147,7 @@ void Board::Serial(uint8_t before, uint8_t after) {
 }
 
 uint8_t Board::Read(hw::Reg reg) {
-  clock_.Advance(1);
-  const int64_t now = clock_.Ticks();
+  const int64_t now = Access();
   uint8_t value;
   if (reg == hw::Reg::Data) {
     value = lines_.data;
@@ -110,6 +156,12 @@ uint8_t Board::Read(hw::Reg reg) {
   } else if (unplugged_) {
     value = unpluggedStatus_;
   } else {
+    if (staleLoad_) {
+      staleLoad_ = false;
+      addressStale_ = false;
+      AddViolation("address register clocked by leaving bus mode with data bit 0 set, then a byte read back "
+                   "before the address was shifted in again");
+    }
     value = (readBack_ & 0x80) ? 0x00 : 0x40;
     std::optional<bool> out;
     if (chip_) out = chip_->SerialOut(lines_, now);
@@ -128,9 +180,12 @@ void Board::Fit(std::unique_ptr<ChipModel> chip, std::string imagePath) {
   chip_ = std::move(chip);
   imagePath_ = std::move(imagePath);
   imageError_.clear();
+  addressStale_ = false;
+  staleLoad_ = false;
+  wiring_ = chip_ ? chip_->Wiring() : ControlWiring{};
   if (!chip_) return;
   chip_->AttachTo(this);
-  if (lines_.supply()) chip_->PowerOn(clock_.Ticks());
+  if (chip_->Wiring().SupplyOn(lines_)) chip_->PowerOn(lines_, clock_.Ticks());
   if (imagePath_.empty()) return;
   auto contents = chip_->Contents();
   std::ifstream in(imagePath_, std::ios::binary);
@@ -145,6 +200,7 @@ std::unique_ptr<ChipModel> Board::Remove() {
   SaveImage();
   imagePath_.clear();
   if (chip_) chip_->AttachTo(nullptr);
+  wiring_ = ControlWiring{};
   return std::move(chip_);
 }
 
@@ -157,7 +213,7 @@ bool Board::SaveImage() {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
     if (!out.flush()) {
-      imageError_ = "cannot write " + tmp;
+      imageError_ = E("cannot write ") + tmp;
       std::remove(tmp.c_str());
       return false;
     }
@@ -165,7 +221,7 @@ bool Board::SaveImage() {
   std::error_code ec;
   std::filesystem::rename(tmp, imagePath_, ec);
   if (ec) {
-    imageError_ = "cannot replace " + imagePath_ + ": " + ec.message();
+    imageError_ = E("cannot replace ") + imagePath_ + ": " + ec.message();
     std::remove(tmp.c_str());
     return false;
   }

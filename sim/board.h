@@ -40,21 +40,30 @@ class Board final : public hw::PortBackend {
   bool SaveImage();
   const std::string& ImageError() const { return imageError_; }
 
-  // The board as it is now.
+  // The board as it is now. Supply and high voltage as the fitted chip's
+  // wiring profile reads the control bits (the default profile when empty).
   const BoardLines& Lines() const { return lines_; }
   uint32_t AddressRegister() const { return lines_.address; }
-  bool SupplyOn() const { return lines_.supply(); }
-  bool VppOn() const { return lines_.aux(); }
+  bool SupplyOn() const { return Wiring().SupplyOn(lines_); }
+  bool VppOn() const { return Wiring().HighVoltageOn(lines_); }
   // Supply and programming voltage both off: where every operation must end.
-  bool PoweredDown() const { return !lines_.supply() && !lines_.aux(); }
+  bool PoweredDown() const { return !SupplyOn() && !VppOn(); }
   int64_t Now() const { return clock_.Ticks(); }
   hw::VirtualClock& Clock() { return clock_; }
+  // Register accesses so far (reads and writes).
+  uint64_t Accesses() const { return accesses_; }
 
   // Fault knob: no board on the port; the status register reads a constant.
   void SetUnplugged(bool unplugged, uint8_t status = 0x7F) {
     unplugged_ = unplugged;
     unpluggedStatus_ = status;
   }
+  // Fault knob: the host is preempted once, just before the given access
+  // (counted as Accesses() counts) or the first access at or after the given
+  // virtual time, and the clock jumps by `ticks` before that access lands.
+  void PreemptAtAccess(uint64_t access, int64_t ticks) { preemptAccess_ = access, preemptTime_ = -1, preemptTicks_ = ticks; }
+  void PreemptAtTime(int64_t time, int64_t ticks) { preemptTime_ = time, preemptAccess_ = 0, preemptTicks_ = ticks; }
+  bool PreemptionDone() const { return preemptTicks_ == 0; }
 
   // Trace of every access (off by default: it costs time and memory).
   void EnableTrace(bool on) { trace_on_ = on; }
@@ -76,14 +85,20 @@ class Board final : public hw::PortBackend {
   int SpuriousClocks() const { return spuriousClocks_; }
 
  private:
+  const ControlWiring& Wiring() const { return wiring_; }
+  int64_t Access();
   void Serial(uint8_t before, uint8_t after);
+  bool AddressStale() const;
+  void ChipAccess(const char* what);
+  void CheckControlRules(const BoardLines& old);
 
   hw::VirtualClock& clock_;
   std::unique_ptr<ChipModel> chip_;
   std::string imagePath_;
   std::string imageError_;
   BoardLines lines_;
-  uint8_t serialLines_ = 0;   // data bits 0..2 as the shift registers last saw them
+  ControlWiring wiring_;          // the fitted chip's (fixed per chip), the default when empty
+  uint8_t serialLines_ = 0x04;   // data bits 0..2 as the shift registers last saw them
   uint8_t readBack_ = 0xFF;
   bool unplugged_ = false;
   uint8_t unpluggedStatus_ = 0x7F;
@@ -93,6 +108,14 @@ class Board final : public hw::PortBackend {
   std::vector<std::string> notes_;
   int floatingLoads_ = 0;
   int spuriousClocks_ = 0;
+  // After a stray clock: address clocks since, until the chip's bits are fresh.
+  bool addressStale_ = false;
+  int clocksSinceStray_ = 0;
+  bool staleLoad_ = false;   // the read-back register holds a byte from a stale address
+  uint64_t accesses_ = 0;
+  uint64_t preemptAccess_ = 0;
+  int64_t preemptTime_ = -1;
+  int64_t preemptTicks_ = 0;
 };
 
 }  // namespace tilvar::sim

@@ -16,8 +16,8 @@ class Board;
 
 // The board's outputs, as register values (not connector levels).
 struct BoardLines {
-  uint8_t data = 0;       // data register
-  uint8_t control = 0;    // control register
+  uint8_t data = 0x04;    // data register (idle: read-back control high)
+  uint8_t control = 0x09; // control register (idle: C0 and C3 set, no supply)
   uint32_t address = 0;   // 24-bit address shift register
 
   bool busMode() const { return control & 0x02; }       // C1 set: data register drives the chip bus
@@ -45,7 +45,14 @@ struct ControlWiring {
   LineRole c2 = LineRole::Supply;
   LineRole c3 = LineRole::Strobe;
 
-  bool IsStrobe3() const { return c3 == LineRole::Strobe; }
+  bool SupplyOn(const BoardLines& l) const {
+    return (c2 == LineRole::Supply && l.supply()) || (c0 == LineRole::Supply && !l.aux()) ||
+           (c3 == LineRole::Supply && l.strobe());
+  }
+  // A high voltage (Vpp, 12 V on RESET) is on one of the chip's pins.
+  bool HighVoltageOn(const BoardLines& l) const {
+    return (c0 == LineRole::Vpp || c0 == LineRole::Reset12V) && l.aux();
+  }
 };
 
 // One data-sheet time under the sheet's own parameter name: a minimum, a
@@ -57,17 +64,21 @@ struct TimingLimit {
 };
 
 inline double TicksToMicroseconds(int64_t ticks) { return static_cast<double>(ticks) * hw::kTickSeconds * 1e6; }
+// The whole ticks that last at least us microseconds.
 inline int64_t MicrosecondsToTicks(double us) {
-  return static_cast<int64_t>(us / (hw::kTickSeconds * 1e6) + 0.999999);
+  const double ticks = us / (hw::kTickSeconds * 1e6);
+  const int64_t whole = static_cast<int64_t>(ticks);
+  return whole < ticks ? whole + 1 : whole;
 }
 
 class ChipModel {
  public:
   virtual ~ChipModel() = default;
 
-  // Supply edges (C2); dropping the supply should reset volatile state.
-  virtual void PowerOn(int64_t /*now*/) {}
-  virtual void PowerOff(int64_t /*now*/) {}
+  // Supply edges, as the wiring profile's supply line sees them; dropping the
+  // supply should reset volatile state. The lines are those after the edge.
+  virtual void PowerOn(const BoardLines& /*lines*/, int64_t /*now*/) {}
+  virtual void PowerOff(const BoardLines& /*lines*/, int64_t /*now*/) {}
   // After every write to the data or control register (any supply state).
   virtual void Lines(const BoardLines& lines, int64_t now) = 0;
   // The byte the chip drives on its data bus in serial mode, or -1 when its
@@ -81,6 +92,10 @@ class ChipModel {
   virtual std::string Name() const = 0;
   // How this chip's adapter uses control bits 0, 2 and 3.
   virtual ControlWiring Wiring() const { return {}; }
+  // Address-register bits the chip decodes: a stray clock of the register
+  // matters when the chip is accessed before that many bits are shifted again.
+  // 0 for chips that do not use the register.
+  virtual int AddressBits() const { return 24; }
 
   void AttachTo(Board* board) { board_ = board; }
 
@@ -94,5 +109,12 @@ class ChipModel {
   bool CheckTime(const TimingLimit& limit, int64_t ticks, const char* event);
   Board* board_ = nullptr;
 };
+
+// Bits needed to number `size` locations (0x60000 needs 19).
+inline int BitsFor(uint32_t size) {
+  int n = 0;
+  while (n < 32 && (size > 0 ? (size - 1) >> n : 0) != 0) ++n;
+  return n;
+}
 
 }  // namespace tilvar::sim

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "sim/chip_model.h"
 
@@ -12,6 +13,10 @@ struct ChipRequest {
   int32_t deviceType = 0;
   int32_t deviceVariant = 0;  // the menu item's Tag
   uint32_t deviceSize = 0;    // as selected (bytes; words for PIC)
+  // Leaves that share a Tag are different chips: the leaf's caption and its
+  // menu path ("Flash 8 bit/AT49F00x/AT49F002 (N)T") tell them apart.
+  std::string caption = {};
+  std::string menuPath = {};
 };
 
 // nullptr when no model of that family exists yet.

@@ -10,15 +10,18 @@ namespace tilvar::sim {
 struct AddressWiring {
   std::array<int8_t, 24> from{};
   int bits = 24;
+  bool identity = false;  // from[i] == i below bits: Map is a mask (the common case, on every access)
 
   static AddressWiring Identity(int bits = 24) {
     AddressWiring w;
     w.bits = bits;
     for (int i = 0; i < 24; ++i) w.from[i] = static_cast<int8_t>(i < bits ? i : -1);
+    w.identity = true;
     return w;
   }
   // The chip's address pins from the address register.
   uint32_t Map(uint32_t reg) const {
+    if (identity) return bits >= 32 ? reg : reg & ((1u << bits) - 1);
     uint32_t a = 0;
     for (int i = 0; i < bits; ++i) {
       if (from[i] >= 0 && (reg >> from[i]) & 1u) a |= 1u << i;
@@ -26,6 +29,7 @@ struct AddressWiring {
     return a;
   }
   AddressWiring& Route(int chipBit, int regBit) {
+    identity = identity && chipBit == regBit && chipBit < bits;
     from[chipBit] = static_cast<int8_t>(regBit);
     if (chipBit >= bits) bits = chipBit + 1;
     return *this;

@@ -94,7 +94,7 @@ TEST(ConfirmOffset, YesShortensToTheChipEndNoRunsFromZeroAndBeyondIsRefused) {
     EXPECT_EQ(f.s.buf.BufferOffset, c.offsetAfter);
     if (c.asked) {
       ASSERT_EQ(f.ui.boxes.size(), 1u);
-      EXPECT_EQ(f.ui.boxes[0], "Uyj ofset od 0x000800 ");
+      EXPECT_EQ(f.ui.boxes[0], "Użyj ofset od 0x000800 ");
     } else {
       EXPECT_TRUE(f.ui.boxes.empty());
       EXPECT_EQ(f.ui.Last().kind, kError);

@@ -166,7 +166,7 @@ TEST(Commands, NoBoardStopsEveryCommandBeforeTheRoutine) {
     f.board->SetUnplugged(true);
     f.Chip(0x8000, 0x10);
     EXPECT_EQ(RunCommand(f.s, c, &ProbeLookup), CommandResult::NoProgrammer);
-    EXPECT_EQ(MessagesOf(f.ui), (Texts{{"Błąd programatora: Sprawdź kablel-zasilanie", kError}}));
+    EXPECT_EQ(MessagesOf(f.ui), (Texts{{"Błąd programatora: Sprawdź kabel-zasilanie", kError}}));
     EXPECT_EQ(f.s.ProgrammerCheckResult, 1);
     EXPECT_EQ(g_probe.calls, 0);
     f.ExpectEnded();

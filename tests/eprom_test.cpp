@@ -53,7 +53,20 @@ struct EpromFixture : test::BoardFixture {
   }
   void ExpectEndedClean() {
     EXPECT_TRUE(board->PoweredDown());
-    EXPECT_TRUE(board->Violations().empty()) << board->Violations().front();
+    ExpectNoViolations();
+  }
+  // The first chip address whose byte differs from want(a), or -1.
+  template <class Want>
+  int64_t FirstChipDifference(uint32_t size, Want want) const {
+    for (uint32_t a = 0; a < size; ++a)
+      if (chip->At(a) != want(a)) return a;
+    return -1;
+  }
+  template <class Want>
+  int64_t FirstBufferDifference(uint32_t size, Want want) const {
+    for (uint32_t a = 0; a < size; ++a)
+      if (s.buf.Get(a) != want(a)) return a;
+    return -1;
   }
   std::vector<int64_t> PulseWidthsAt(uint32_t address) const {
     std::vector<int64_t> w;
@@ -63,35 +76,54 @@ struct EpromFixture : test::BoardFixture {
   }
 };
 
-TEST(EpromSelection, EveryItemSetsItsProfile) {
+// Each item against its part's data (the virtual part built from the sheets):
+// the size, the pin arrangement the routines assume, the program pulse inside
+// the sheet's tPW window, and the family values.
+TEST(EpromSelection, EveryItemMatchesItsPartsData) {
   struct Group {
     int32_t type;
     std::span<const EpromItem> items;
-    int32_t twp, twc, addStep;
+    int32_t twc;
   };
-  for (const Group& g : {Group{0, M27CItems(), 140, 20, 50}, Group{13, M27Items(), 1200, 50, 200}}) {
+  for (const Group& g : {Group{0, M27CItems(), 20}, Group{13, M27Items(), 50}}) {
     for (const EpromItem& e : g.items) {
+      SCOPED_TRACE(e.caption);
       EpromFixture f;
       f.s.controls.lbAdapter = "?";
-      ASSERT_TRUE(Select(f.s, g.type == 13 ? Handler::M27 : Handler::M27C, MenuItem{e.caption, e.tag}));
+      EXPECT_TRUE(Select(f.s, g.type == 13 ? Handler::M27 : Handler::M27C, MenuItem{e.caption, e.tag}));
       const DeviceProfile& p = f.s.profile;
-      SCOPED_TRACE(e.caption);
       EXPECT_EQ(p.DeviceType, e.tag == 501 ? 33 : g.type);
       EXPECT_EQ(f.s.buf.DeviceSize, e.size);
       EXPECT_EQ(p.ChipPackage, e.package);
       EXPECT_EQ(p.DipPattern, e.dipPattern);
       EXPECT_EQ(p.Epr64Mode, e.epr64);
-      const int32_t twp = e.tag == 210 ? 55 : e.tag == 101 ? 25000 : g.twp;
-      EXPECT_EQ(p.ProgramPulseTicks, twp);
       EXPECT_EQ(p.WriteCycleTicks, g.twc);
-      EXPECT_EQ(p.AddStep, g.addStep);
+      EXPECT_EQ(p.AddStep, 0) << "a retry repeats the sheet's pulse";
       EXPECT_EQ(f.s.hw.AddressTopBit * 2, e.size) << "every address line shifted";
       EXPECT_EQ(f.s.controls.lbAdapter,
                 e.tag > 400 ? "EPROM 16bit (DIP42)" : e.tag > 300 ? "EPROM 16bit (DIP40)" : "?");
-      // The virtual socket has a part of the same size for the selection.
-      auto model = sim::MakeVirtualChip({p.DeviceType, p.DeviceVariant, e.size});
-      ASSERT_TRUE(model);
-      EXPECT_EQ(model->Contents().size(), e.size);
+      auto model = sim::MakeUvEprom(p.DeviceType, p.DeviceVariant);
+      if (!model) {
+        ADD_FAILURE() << "no part for the item";
+        continue;
+      }
+      const sim::EpromPart& part = model->Part();
+      EXPECT_EQ(part.size, e.size);
+      // Epr64Mode: reads with the strobe line clear, which only the parts
+      // with a separate /PGM pin allow.
+      EXPECT_EQ(e.epr64, part.pins == sim::EpromPins::SeparatePgm);
+      // The 24-pin packages are the 2716 and 2732 types.
+      EXPECT_EQ(e.package == 2716, part.pins == sim::EpromPins::ActiveHighPgm2716);
+      EXPECT_EQ(e.package == 2732, e.size == 4096);
+      EXPECT_EQ(e.package == 8749, part.wordWide);
+      const int64_t pulse = part.pins == sim::EpromPins::ActiveHighPgm2716 ? 2 * p.ProgramPulseTicks + 1
+                                                                          : p.ProgramPulseTicks + 1;
+      const double us = sim::TicksToMicroseconds(pulse);
+      EXPECT_GE(us, part.timing.tPW.minUs);
+      EXPECT_LE(us, part.timing.tPW.maxUs);
+      // The virtual socket builds the same part for the selection.
+      auto fitted = sim::MakeVirtualChip({p.DeviceType, p.DeviceVariant, e.size, e.caption});
+      EXPECT_TRUE(fitted && fitted->Name() == part.name);
     }
   }
 }
@@ -119,7 +151,7 @@ TEST(EpromSelection, TagZeroKeepsThePreviousChip) {
   M27_Click(f.s, MenuItem{"-", 0});
   EXPECT_EQ(f.s.profile.DeviceType, 0);
   EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
-  EXPECT_EQ(f.s.profile.ProgramPulseTicks, 140);
+  EXPECT_EQ(f.s.profile.ProgramPulseTicks, 119);
   EXPECT_EQ(f.s.controls.edDevice, "27C256");
 }
 
@@ -130,22 +162,22 @@ TEST(EpromProgram, RoundTripPerRoutine) {
   struct Case {
     int32_t type, tag;
     const char* readMessage;
-    const char* loopPeak;  // attempts the three-pulse cell took
   };
   const Case cases[] = {
-      {0, 215, "Odczytano OK", "2"},    // ProgramPulsePair: 281-tick pulses, need 300
-      {13, 101, "Odczytano OK", "3"},   // ProgramPulsePair, 2 x 25000 against 3 x 40000
-      {0, 202, "Odczytano OK", "2"},    // ProgramVerifyAtVpp: 141 + 191
-      {0, 204, "Odczytano OK", "2"},    // ProgramVerifyAtVcc
-      {13, 102, "Odczytano OK", "13"},  // ProgramTwoPass (2732): 1201, then 12 x 151 for 3000
-      {0, 205, "Odczytano OK", "3"},    // ProgramTwoPass (27C512): 141 + 151 + 151
-      {0, 501, "Odczyt OK   ", "2"},    // M87C256
+      {0, 215, "Odczytano OK"},    // ProgramPulsePair, 50 ms pulses
+      {13, 101, "Odczytano OK"},   // ProgramPulsePair (2716)
+      {0, 202, "Odczytano OK"},    // ProgramVerifyAtVpp, 100 us pulses
+      {0, 204, "Odczytano OK"},    // ProgramVerifyAtVcc
+      {13, 102, "Odczytano OK"},   // ProgramTwoPass (2732), 50 ms pulses
+      {0, 205, "Odczytano OK"},    // ProgramTwoPass (27C512)
+      {13, 105, "Odczytano OK"},   // ProgramVerifyAtVcc, 1 ms pulses
+      {0, 501, "Odczyt OK   "},    // M87C256
   };
   for (const Case& c : cases) {
     EpromFixture f;
     f.Choose(c.type, c.tag);
     SCOPED_TRACE(f.chip->Name());
-    const uint32_t size = f.s.buf.DeviceSize;
+    const uint32_t size = std::min<uint32_t>(f.s.buf.DeviceSize, 0x10000);
     f.LoadImage(size);
     f.chip->SetPulsesNeeded(3, 3);
     f.s.VerifyAfterProgram = true;
@@ -153,8 +185,8 @@ TEST(EpromProgram, RoundTripPerRoutine) {
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
     EXPECT_EQ(f.ui.Last().kind, kSuccess);
     EXPECT_EQ(f.s.buf.DataLength, size) << "a run leaves the loaded length as it was";
-    for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.chip->At(a), EpromFixture::Pattern(a)) << a;
-    EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Loop)], c.loopPeak);
+    EXPECT_EQ(f.FirstChipDifference(size, &EpromFixture::Pattern), -1);
+    EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Loop)], "3") << "the three-pulse cell";
     f.ExpectEndedClean();
 
     f.s.buf.Fill(0x00);
@@ -163,10 +195,33 @@ TEST(EpromProgram, RoundTripPerRoutine) {
     f.Run(Command::Read);
     EXPECT_EQ(f.ui.Last().text, c.readMessage);
     EXPECT_EQ(f.ui.Last().kind, kPlain);
-    EXPECT_EQ(f.s.buf.DataLength, size);
-    for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.s.buf.Get(a), EpromFixture::Pattern(a)) << a;
+    EXPECT_EQ(f.s.buf.DataLength, f.s.buf.DeviceSize);
+    EXPECT_EQ(f.FirstBufferDifference(size, &EpromFixture::Pattern), -1);
     EXPECT_EQ(f.board->FloatingLoads(), floating) << "the chip drove every read";
     EXPECT_EQ(f.ui.title, std::string(kTitlePrefix) + f.s.controls.edDevice + " Bufor");
+    f.ExpectEndedClean();
+  }
+}
+
+// The two-pass repair of a byte whose cell needs a second pulse: the
+// read-back after the repair pulse must come from the byte's own address,
+// odd byte or even (an odd one left on the data register while leaving bus
+// mode clocks the address register once).
+TEST(EpromProgram, TwoPassRepairReadsBackTheRepairedByte) {
+  for (uint8_t value : {uint8_t{0x4F}, uint8_t{0x4E}}) {
+    SCOPED_TRACE(Format("value 0x%02X", value));
+    EpromFixture f;
+    f.Choose(0, 205);  // 27C512
+    f.chip->RecordPulses(true);
+    f.chip->SetPulsesNeeded(0, 2);
+    f.s.buf.Fill(0xFF);
+    f.s.buf.Set(0, value);
+    f.s.buf.DataLength = 1;
+    f.Run(Command::Program);
+    EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+    EXPECT_EQ(f.chip->At(0), value);
+    EXPECT_EQ(f.PulseWidthsAt(0).size(), 2u) << "one pulse and one repair";
+    EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Loop)], "2");
     f.ExpectEndedClean();
   }
 }
@@ -191,7 +246,8 @@ TEST(EpromModels, RejectAnotherPartsSequence) {
     c.program(f.s);
     EXPECT_EQ(f.ui.Last().kind, kError);
     EXPECT_FALSE(f.ui.Saw("Zaprogramowano OK  "));
-    f.ExpectEndedClean();
+    EXPECT_TRUE(f.board->PoweredDown());
+    f.TakeViolations();  // pulses and set-ups of the wrong part's sequence
   }
   // The M87C256 latch holds its address while ASVPP is low: a plain EPROM
   // read (C0 set) sees one address only.
@@ -218,25 +274,37 @@ TEST(EpromProgram, SkipsFFWithoutAPulse) {
   f.ExpectEndedClean();
 }
 
-TEST(EpromProgram, PulsesGrowPerAttemptAndRestartPerByte) {
+// Retries repeat the sheet's pulse (Quick-Pulse: up to 25 pulses of
+// 100 us) and give the recovery wait 10 ticks more each; the next byte starts
+// again from tWC.
+TEST(EpromProgram, RetriesRepeatThePulseAndGrowTheRecovery) {
   EpromFixture f;
   f.Choose(0, 202);  // 27C64, ProgramVerifyAtVpp
   f.chip->RecordPulses(true);
-  f.chip->SetCellNeedTicks(5, 600);  // 141 + 191 + 241 < 600 <= ... + 291
+  f.chip->SetCellNeedTicks(5, 4 * 120 + 1);  // a fifth pulse of 120 ticks is needed
   f.s.buf.Fill(0x00);
   f.s.buf.DataLength = 7;
   f.Run(Command::Program);
   EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
   // Each width is tWP plus the one tick of the register write that ends it.
-  EXPECT_EQ(f.PulseWidthsAt(5), (std::vector<int64_t>{141, 191, 241, 291}));
-  EXPECT_EQ(f.PulseWidthsAt(6), (std::vector<int64_t>{141}));
-  EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Loop)], "4");
-  EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Twp)], "290");
-  EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Twc)], "50");
+  EXPECT_EQ(f.PulseWidthsAt(5), (std::vector<int64_t>{120, 120, 120, 120, 120}));
+  EXPECT_EQ(f.PulseWidthsAt(6), (std::vector<int64_t>{120}));
+  // From each attempt's pulse to the next one: the same steps with the
+  // recovery wait (tWC) inside, 10 ticks longer each time.
+  std::vector<int64_t> starts;
+  for (const auto& p : f.chip->Pulses())
+    if (p.address == 5 || p.address == 6) starts.push_back(p.start);
+  ASSERT_EQ(starts.size(), 6u);
+  for (size_t i = 2; i < starts.size(); ++i) {
+    EXPECT_EQ((starts[i] - starts[i - 1]) - (starts[i - 1] - starts[i - 2]), 10) << i;
+  }
+  EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Loop)], "5");
+  EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Twp)], "119");
+  EXPECT_EQ(f.ui.peaks[static_cast<int>(Peak::Twc)], "60");
   f.ExpectEndedClean();
 }
 
-TEST(EpromProgram, Nmos2716PulseIsTwiceTwp) {
+TEST(EpromProgram, Nmos2716PulseIsTwiceTwpAndFiftyMilliseconds) {
   EpromFixture f;
   f.Choose(13, 101);
   f.chip->RecordPulses(true);
@@ -245,30 +313,38 @@ TEST(EpromProgram, Nmos2716PulseIsTwiceTwp) {
   f.Run(Command::Program);
   EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
   ASSERT_EQ(f.chip->Pulses().size(), 5u);
-  for (const auto& p : f.chip->Pulses()) EXPECT_EQ(p.width, 2 * 25000 + 1);
+  for (const auto& p : f.chip->Pulses()) {
+    EXPECT_EQ(p.width, 2 * f.s.profile.ProgramPulseTicks + 1);
+    EXPECT_NEAR(sim::TicksToMicroseconds(p.width), 50000, 100);
+  }
   f.ExpectEndedClean();
 }
 
 // A track-bar move made while a skipped 0xFF byte is pumped applies to the
 // next byte programmed.
 TEST(EpromProgram, TrackBarMoveAppliesFromTheNextByte) {
-  for (int32_t tag : {215, 202, 204}) {
+  struct Case {
+    int32_t tag;
+    int32_t moved;   // a tWP still inside the part's window
+    int64_t factor;  // the 2716 type pulses 2 x tWP
+  };
+  for (const Case& c : {Case{215, 29900, 2}, Case{202, 122, 1}, Case{204, 122, 1}}) {
     EpromFixture f;
-    f.Choose(0, tag);
+    f.Choose(0, c.tag);
     SCOPED_TRACE(f.chip->Name());
     f.chip->RecordPulses(true);
     f.s.profile.Skip0xFF = true;
     f.s.buf.Fill(0x00);
     f.s.buf.Set(1, 0xFF);
     f.s.buf.DataLength = 3;
-    f.ui.onPump = [&f] {
-      if (f.ui.gauge == 1) f.s.profile.ProgramPulseTicks = 300;
+    const int32_t before = f.s.profile.ProgramPulseTicks;
+    f.ui.onPump = [&f, &c] {
+      if (f.ui.gauge == 1) f.s.profile.ProgramPulseTicks = c.moved;
     };
     f.Run(Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
-    const int64_t factor = tag == 215 ? 2 : 1;  // the 2716 type pulses 2 x tWP
-    EXPECT_EQ(f.PulseWidthsAt(0), (std::vector<int64_t>{factor * 140 + 1}));
-    EXPECT_EQ(f.PulseWidthsAt(2), (std::vector<int64_t>{factor * 300 + 1}));
+    EXPECT_EQ(f.PulseWidthsAt(0), (std::vector<int64_t>{c.factor * before + 1}));
+    EXPECT_EQ(f.PulseWidthsAt(2), (std::vector<int64_t>{c.factor * c.moved + 1}));
     f.ExpectEndedClean();
   }
 }
@@ -288,12 +364,14 @@ TEST(EpromProgram, ControlSequenceOfOneByte) {
       // Vpp 100, address, bus 10, pulse 140, tWC, Vpp off 100, serial 5,
       // /CE 10, read, /CE off; the closing Vpp off.
       {204, 1,
-       "C04@0 C04@1000 C04@0 C04@1000 C04@100 C06@0 C0E@10 C06@140 C07@0 C05@100 C0D@5 C05@0 C05@0"},
+       "C04@0 C04@1000 C04@0 C04@1000 C04@100 C06@0 C0E@10 C06@119 C07@0 C05@100 C0D@5 C05@0 C05@0"},
       // ProgramTwoPass: the program pass, Vpp off 2000, power-up, the read of
-      // the verify pass and one repair pulse of 150.
+      // the verify pass and one repair pulse of tWP, 10 ticks after the data
+      // (tDS); after it Vpp off, 0 on the data register (1000 after Vpp off:
+      // the data write between takes the wait), serial mode, the read.
       {205, 2,
-       "C04@0 C04@1000 C04@0 C06@0 C0E@10 C06@140 C07@20 C07@2000 C05@0 C01@0 C05@1000 C05@90000 "
-       "C05@1000 C05@0 C05@0 C0D@0 C05@0 C05@5 C05@5 C04@5 C06@500 C0E@0 C06@150 C07@50 C05@1000 "
+       "C04@0 C04@1000 C04@0 C06@0 C0E@10 C06@119 C07@20 C07@2000 C05@0 C01@0 C05@1000 C05@90000 "
+       "C05@1000 C05@0 C05@0 C0D@0 C05@0 C05@5 C05@5 C04@5 C06@500 C0E@10 C06@119 C07@50 C05@0 "
        "C0D@0 C05@0"},
   };
   for (const Case& c : cases) {
@@ -393,6 +471,7 @@ TEST(EpromProgram, CancelStopsTheRun) {
 TEST(EpromVerify, ReportsTheFirstDifference) {
   for (RoutineFn verify : {&EpromVerify, &GenericVerify}) {
     for (bool stuck : {false, true}) {
+      SCOPED_TRACE(std::string(verify == &EpromVerify ? "EPROM verify" : "generic verify") + (stuck ? ", stuck bit" : ""));
       EpromFixture f;
       f.Choose(0, 204);
       f.LoadImage(0x8000);
@@ -427,18 +506,18 @@ TEST(EpromRead, OffsetReadsToTheChipsEnd) {
   for (const Case& c : cases) {
     EpromFixture f;
     f.Choose(0, c.tag);
+    SCOPED_TRACE(f.chip->Name() + Format(", first index 0x%X", c.firstIndex));
     for (uint32_t a = 0; a < 0x8000; ++a) f.chip->Set(a, static_cast<uint8_t>(a * 7 + 3));
     f.s.buf.DataLength = 0;
     f.s.buf.BufferOffset = 0x100;
     c.read(f.s);
-    ASSERT_EQ(f.ui.boxes.size(), 1u);
+    EXPECT_EQ(f.ui.boxes.size(), 1u);
     EXPECT_EQ(f.ui.Last().kind, kPlain);
     const uint32_t n = 0x8000 - 0x100;
-    for (uint32_t i = 0; i < 0x10000; ++i) {
+    EXPECT_EQ(f.FirstBufferDifference(0x10000, [&c, n](uint32_t i) {
       const bool inside = i >= c.firstIndex && i < c.firstIndex + n;
-      const uint8_t want = inside ? static_cast<uint8_t>((i - c.firstIndex + 0x100) * 7 + 3) : 0xFF;
-      ASSERT_EQ(f.s.buf.Get(i), want) << std::hex << i;
-    }
+      return inside ? static_cast<uint8_t>((i - c.firstIndex + 0x100) * 7 + 3) : uint8_t{0xFF};
+    }), -1);
     EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
     f.ExpectEndedClean();
   }
@@ -453,16 +532,18 @@ TEST(EpromProgram, OffsetProgramsUpToTheChipsEnd) {
   f.s.buf.BufferOffset = 0x7F00;
   f.Run(Command::Program);
   EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
-  for (uint32_t a = 0; a < 0x8000; ++a) {
-    ASSERT_EQ(f.chip->At(a), a < 0x7F00 ? 0xFF : EpromFixture::Pattern(a - 0x7F00)) << std::hex << a;
-  }
+  EXPECT_EQ(f.FirstChipDifference(0x8000, [](uint32_t a) {
+    return a < 0x7F00 ? uint8_t{0xFF} : EpromFixture::Pattern(a - 0x7F00);
+  }), -1);
   EXPECT_EQ(f.s.buf.DataLength, 0x8000u);
   EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
   f.ExpectEndedClean();
 }
 
 TEST(EpromRead, OffsetPastTheChipIsRefusedAndKeepsTheBuffer) {
+  int routine = 0;
   for (RoutineFn fn : {&EpromRead, &GenericRead, &EpromProgram, &EpromVerify}) {
+    SCOPED_TRACE(Format("routine %d", routine++));
     EpromFixture f;
     f.Choose(0, 204);
     f.LoadImage(0x100);
@@ -478,6 +559,7 @@ TEST(EpromRead, OffsetPastTheChipIsRefusedAndKeepsTheBuffer) {
 
 TEST(EpromBlankCheck, StopsAtTheFirstProgrammedByte) {
   for (bool programmed : {false, true}) {
+    SCOPED_TRACE(programmed ? "programmed" : "blank");
     EpromFixture f;
     f.Choose(0, 204);
     if (programmed) f.chip->Set(0x1A, 0x00);
@@ -495,6 +577,7 @@ TEST(EpromBlankCheck, StopsAtTheFirstProgrammedByte) {
 // even after an earlier verify.
 TEST(EpromBlankCheck, M87C256CoversTheWholeChip) {
   for (bool programmed : {false, true}) {
+    SCOPED_TRACE(programmed ? "programmed" : "blank");
     EpromFixture f;
     f.Choose(0, 501);
     if (programmed) f.chip->Set(0x7FF0, 0x00);
@@ -528,12 +611,12 @@ TEST(EpromModels, ChecksNeverPulseTheChip) {
       f.LoadImage(0x40);
       f.s.VerifyAfterProgram = false;
       f.Run(Command::Verify);
-      ASSERT_EQ(f.ui.Last().text, "Weryfikacja OK  ");
+      EXPECT_EQ(f.ui.Last().text, "Weryfikacja OK  ") << "round " << round;
       f.Run(Command::Read);
       f.Run(Command::Blank);
     }
     EXPECT_EQ(f.chip->PulseCount(), 0u);
-    for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.chip->At(a), a < 0x40 ? EpromFixture::Pattern(a) : 0xFF) << a;
+    EXPECT_EQ(f.FirstChipDifference(size, [](uint32_t a) { return a < 0x40 ? EpromFixture::Pattern(a) : uint8_t{0xFF}; }), -1);
     f.ExpectEndedClean();
   }
 }

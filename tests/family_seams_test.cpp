@@ -15,6 +15,7 @@
 #include "hw/bus.h"
 #include "sim/factory.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -27,7 +28,8 @@ struct LeafFixture : test::BoardFixture {
   explicit LeafFixture(int index) {
     hw::PowerDown(s.hw);
     if (!ChooseLeaf(s, index)) return;
-    auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
+    auto m = sim::MakeVirtualChip(
+        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
     chip = m.get();
     if (m) Fit(std::move(m));
     board->ClearLogs();
@@ -56,7 +58,6 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   ASSERT_NE(f.chip, nullptr) << "no virtual chip for " << Catalogue::Get().Path(index);
   const uint32_t size = f.s.buf.DeviceSize;
   ASSERT_GT(size, 0u);
-  if (f.s.profile.DeviceType == 23) GTEST_SKIP() << "boot block locked from the start in the model";
   if (DispatchEntry(f.s.profile.DeviceType, Command::Program).kind != Entry::Routine)
     GTEST_SKIP() << "read-only part: its dispatch row has no program routine";
   // Up to 1 MiB of random data (the rest of a larger chip stays erased, and
@@ -183,12 +184,7 @@ TEST(FamilySeams, ToolsRunInTheCommandFrame) {
 TEST(FamilySeams, LeafOfAFamilyNotBuiltSaysSo) {
   test::BoardFixture f;
   const Catalogue& c = Catalogue::Get();
-  int unbuilt = -1;
-  for (size_t i = 0; i < c.Entries().size() && unbuilt < 0; ++i) {
-    const MenuEntry& e = c.Entries()[i];
-    if (e.IsLeaf() && !e.Inert() && c.Reachable(static_cast<int>(i)) && !HandlerFunction(e.handler))
-      unbuilt = static_cast<int>(i);
-  }
+  const int unbuilt = test::FirstUnbuiltLeaf();
   if (unbuilt < 0) GTEST_SKIP() << "every family is built";
   ASSERT_TRUE(ChooseLeaf(f.s, LeafFixture::Find("27C256")));
   EXPECT_FALSE(ChooseLeaf(f.s, unbuilt));

@@ -129,7 +129,7 @@ TEST_F(Files, BadHexLinesFailTheLoadAndLeaveTheBufferAsItWas) {
   };
   const Case cases[] = {
       {"wrong checksum", ":01002000AB33\r\n", "Błąd odczytu sumy kontrolnej! "},
-      {"blank line", "\r\n", "ytu sumy kontrolnej! "},
+      {"blank line", "\r\n", "Błąd odczytu sumy kontrolnej! "},
       {"non-hex digit in the data", ":01002000G134\r\n", "Błąd odczytu sumy kontrolnej! "},
       {"count larger than the line", ":10002000AB\r\n", "Błąd odczytu sumy kontrolnej! "},
       {"type 04 without its two bytes", Rec(4, 0, Bytes({0x01})), "Błąd odczytu sumy kontrolnej! "},
@@ -164,7 +164,7 @@ TEST_F(Files, HexLinesAreReadSeventyNineCharactersAtATime) {
   EXPECT_EQ(s.buf.DataLength, 34u);
   // A blank line after it still fails, as does a longer line split by the read.
   EXPECT_FALSE(LoadFile(s, Put("blank.hex", r34 + "\r\n" + Rec(0, 0x40, Bytes({7})))));
-  EXPECT_EQ(ui.Last().text, "ytu sumy kontrolnej! ");
+  EXPECT_EQ(ui.Last().text, "Błąd odczytu sumy kontrolnej! ");
   EXPECT_EQ(s.buf.Get(0x40), 0xFF);
   EXPECT_FALSE(LoadFile(s, Put("long.hex", Rec(0, 0, std::vector<uint8_t>(35, 0x42)))));
   EXPECT_EQ(ui.Last().kind, kError);
@@ -214,7 +214,7 @@ TEST_F(Files, EachTextReaderFallsBackToTheOtherOnce) {
   // A .hex file holding S-records fails on its first line, then loads as S-records.
   ASSERT_TRUE(LoadFile(s, Put("srec.hex", SRec(2, 0x100, Bytes({1, 2, 3})))));
   ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(ui.messages[0].text, "ytu sumy kontrolnej! ");
+  EXPECT_EQ(ui.messages[0].text, "Błąd odczytu sumy kontrolnej! ");
   EXPECT_EQ(ui.messages[1].text, "S Rekord załadowany OK ");
   EXPECT_EQ(s.buf.DataLength, 0x103u);
   EXPECT_EQ(s.buf.Get(0x102), 3);
@@ -307,7 +307,7 @@ TEST_F(Files, AFailedFallbackLeavesTheBufferAsItWas) {
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {"srec.hex", srec, {"ytu sumy kontrolnej! ", "Błąd odczytu sumy kontrolnej! "}},
+      {"srec.hex", srec, {"Błąd odczytu sumy kontrolnej! ", "Błąd odczytu sumy kontrolnej! "}},
       {"hex.s19", hex, {"Błąd odczytu sumy kontrolnej! "}},  // no S-record: straight to the HEX reader
       {"mixed.s", "S1" + hex, {"Błąd odczytu sumy kontrolnej! ", "Błąd odczytu sumy kontrolnej! "}},
   };
@@ -347,12 +347,12 @@ TEST_F(Files, EepLoadOverlaysTheEepromAreaOnly) {
   EXPECT_EQ(ui.Last().text, "EEPROM (Hex), załadowano OK");
 
   EXPECT_FALSE(LoadFile(s, Put("e2.eep", "\r\n")));
-  EXPECT_EQ(ui.Last().text, "ytu sumy kontrolnej! (EEP) ");
+  EXPECT_EQ(ui.Last().text, "Błąd odczytu sumy kontrolnej! (EEP) ");
   // S-records in an .eep file are not tried as such.
   ui.messages.clear();
   EXPECT_FALSE(LoadFile(s, Put("e3.eep", ":0100100011DE\r\nS9030000FC\r\n")));
   EXPECT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.Last().text, "ytu sumy kontrolnej! (EEP) ");
+  EXPECT_EQ(ui.Last().text, "Błąd odczytu sumy kontrolnej! (EEP) ");
   // The area starts at 0x40000: a record whose end passes 4 MiB is refused.
   EXPECT_FALSE(LoadFile(s, Put("e4.eep", Rec(4, 0, Bytes({0, 0x3C})) + Rec(0, 0xFFFF, Bytes({1, 2})))));
   EXPECT_EQ(ui.Last().text, "Błąd odczytu sumy kontrolnej! (EEP) ");

@@ -25,7 +25,7 @@ struct I2cFixture : test::BoardFixture {
     hw::PowerDown(s.hw);
     M24C_Click(s, {caption, tag});
     if (fitted) {
-      auto m = sim::MakeVirtualChip({s.profile.DeviceType, tag, s.buf.DeviceSize});
+      auto m = sim::MakeVirtualChip({s.profile.DeviceType, tag, s.buf.DeviceSize, caption});
       chip = dynamic_cast<sim::I2cEepromModel*>(m.get());
       Fit(std::move(m));
     }
@@ -39,7 +39,13 @@ struct I2cFixture : test::BoardFixture {
   }
   void ExpectIdle() {
     EXPECT_TRUE(board->PoweredDown());
-    EXPECT_TRUE(board->Violations().empty()) << board->Violations().front();
+    ExpectNoViolations();
+  }
+  // The first address where the chip and the buffer differ, or -1.
+  int64_t FirstDifference(uint32_t size) {
+    for (uint32_t a = 0; a < size; ++a)
+      if (chip->Contents()[a] != s.buf[a]) return a;
+    return -1;
   }
 };
 
@@ -55,14 +61,14 @@ TEST(I2c, ProgramVerifyReadRoundTripPerType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     I2cFixture f(c.tag, c.caption);
-    ASSERT_EQ(f.s.profile.DeviceType, c.type);
+    EXPECT_EQ(f.s.profile.DeviceType, c.type);
     const uint32_t size = f.s.buf.DeviceSize;
     f.LoadPattern(size);  // DataLength == DeviceSize: the whole chip
     RunCommand(f.s, Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK   ");
     EXPECT_EQ(f.ui.Last().kind, kSuccess);
     EXPECT_FALSE(f.ui.Saw("Programator OK   ")) << "serial chips skip the programmer check";
-    for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.chip->Contents()[a], f.s.buf[a]) << "address " << a;
+    EXPECT_EQ(f.FirstDifference(size), -1);
     f.ExpectIdle();
 
     RunCommand(f.s, Command::Verify);
@@ -74,7 +80,7 @@ TEST(I2c, ProgramVerifyReadRoundTripPerType) {
     f.s.buf.DataLength = 0;
     RunCommand(f.s, Command::Read);
     EXPECT_EQ(f.ui.Last().text, c.type == 2 ? "Odczytano OK  " : "Odczytano OK");
-    for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(f.s.buf[a], f.chip->Contents()[a]) << "address " << a;
+    EXPECT_EQ(f.FirstDifference(size), -1);
     EXPECT_EQ(f.s.buf.DataLength, size) << "a complete read fills the buffer";
     f.ExpectIdle();
   }
@@ -88,7 +94,7 @@ TEST(I2c, PageProgramWritesTheLoadedBytesAndPollsAfterEachPage) {
   };
   // The chip holds data: bytes past the file keep it, even inside the last page.
   for (const Case& c : {Case{0x0010, 1, 0x10}, Case{0x0FFF, 128, 0x0FFF}, Case{0x1000, 128, 0x1000}}) {
-    SCOPED_TRACE(c.dataLength);
+    SCOPED_TRACE(Format("DataLength 0x%X", c.dataLength));
     I2cFixture f(301, "24C32     (32)");
     std::fill(f.chip->Contents().begin(), f.chip->Contents().end(), 0xC3);
     f.s.buf.Fill(0x5A);
@@ -207,7 +213,7 @@ TEST(I2c, AbsentChipNamesTheStepThatWasNotAcknowledged) {
       {205, "24C16", Command::Program, "Nie zapisano układu...    "},
       {205, "24C16", Command::Verify, "Brak układu + A10-A8"},
       {305, "24C512    (64)", Command::Read, "Odczyt niemożliwy    "},
-      {305, "24C512    (64)", Command::Program, "Brak uładu..."},
+      {305, "24C512    (64)", Command::Program, "Brak układu..."},
       {305, "24C512    (64)", Command::Verify, "Nie zapisano...     "},
       {101, "X24C01", Command::Read, "Nie odczytano...   "},
       {101, "X24C01", Command::Program, "Nie zapisano adresu "},
@@ -231,6 +237,7 @@ TEST(I2c, AbsentChipNamesTheStepThatWasNotAcknowledged) {
 
 TEST(I2c, VerifyReportsTheFirstDifference) {
   for (auto [tag, caption] : {std::pair{202, "24C02"}, std::pair{301, "24C32     (32)"}}) {
+    SCOPED_TRACE(caption);
     I2cFixture f(tag, caption);
     f.chip->SetStuckBits(0x01, 0x00);
     f.s.buf.Fill(0xFF);
@@ -245,6 +252,7 @@ TEST(I2c, VerifyReportsTheFirstDifference) {
 
 TEST(I2c, CancelStopsProgramAndReadWithoutSuccess) {
   for (Command c : {Command::Program, Command::Read}) {
+    SCOPED_TRACE(c == Command::Program ? "program" : "read");
     I2cFixture f(202, "24C02");
     f.LoadPattern(0x10);
     f.ui.cancelAtPump = 3;  // the gauge's pump, then after bytes 0 and 1
@@ -273,11 +281,12 @@ TEST(I2c, MenuItemsSetTypeSizePageAndSlowAck) {
                         {304, 2, 32768, 64, false}, {306, 2, 65536, 128, false}, {101, 40, 128, 4, false}};
   test::BoardFixture f;
   for (const Case& c : cases) {
+    SCOPED_TRACE(Format("Tag %d", c.tag));
     M24C_Click(f.s, {"item", c.tag});
-    EXPECT_EQ(f.s.profile.DeviceType, c.type) << c.tag;
-    EXPECT_EQ(f.s.buf.DeviceSize, c.size) << c.tag;
-    EXPECT_EQ(f.s.profile.SectorSize, c.page) << c.tag;
-    EXPECT_EQ(f.s.profile.I2cOptionFlag, c.slow) << c.tag;
+    EXPECT_EQ(f.s.profile.DeviceType, c.type);
+    EXPECT_EQ(f.s.buf.DeviceSize, c.size);
+    EXPECT_EQ(f.s.profile.SectorSize, c.page);
+    EXPECT_EQ(f.s.profile.I2cOptionFlag, c.slow);
     EXPECT_TRUE(f.s.profile.SerialDevice);
     EXPECT_FALSE(f.s.controls.edOffset_enabled);
     EXPECT_EQ(f.s.profile.ChipPackage, 240);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chips/parallel/jedec.h"
+#include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/report.h"
 #include "hw/bus.h"
@@ -60,7 +61,13 @@ struct JedecFixture : test::BoardFixture {
   }
   void ExpectIdle() {
     EXPECT_TRUE(board->PoweredDown());
-    EXPECT_TRUE(board->Violations().empty()) << board->Violations().front();
+    ExpectNoViolations();
+  }
+  // The first address from `from` where the chip differs from the buffer, or -1.
+  int64_t FirstDifference(uint32_t from, uint32_t length, uint32_t bufferStart = 0) {
+    for (uint32_t i = 0; i < length; ++i)
+      if (chip->Contents()[from + i] != s.buf[bufferStart + i]) return from + i;
+    return -1;
   }
 };
 
@@ -83,7 +90,7 @@ TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
   for (const Part& p : kParts) {
     SCOPED_TRACE("Tag " + std::to_string(p.tag));
     JedecFixture f(p.click, p.tag);
-    ASSERT_EQ(f.s.profile.DeviceType, p.type);
+    EXPECT_EQ(f.s.profile.DeviceType, p.type);
     f.LoadPattern(0x1000);
     RunCommand(f.s, Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
@@ -112,10 +119,12 @@ TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
     EXPECT_EQ(f.ui.idPanel.edDeviceName, p.chipName);
     const bool cfi = f.chip->CfiTable()[0x10] == 'Q';
     EXPECT_EQ(f.ui.idPanel.btnCFIVisible, cfi);
+    uint32_t cfiDifferences = 0;
     for (uint32_t a = 0x10; a < 0x80; ++a) {
       // A part without CFI ignores the query and shows its array.
-      ASSERT_EQ(f.s.cfi.CfiData[a], cfi ? f.chip->CfiTable()[a] : f.chip->Contents()[a]) << a;
+      cfiDifferences += f.s.cfi.CfiData[a] != (cfi ? f.chip->CfiTable()[a] : f.chip->Contents()[a]);
     }
+    EXPECT_EQ(cfiDifferences, 0u);
     f.ExpectIdle();
 
     RunCommand(f.s, Command::Erase);
@@ -143,7 +152,7 @@ TEST(Jedec, EveryPrefixFormProgramsThroughTheOneBitStep) {
       f.ui.answers = {true};
       RunCommand(f.s, Command::Program);
       EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
-      for (uint32_t i = 0; i < 0x200; ++i) ASSERT_EQ(f.chip->Contents()[0x70000 + i], f.s.buf[i]) << i;
+      EXPECT_EQ(f.FirstDifference(0x70000, 0x200), -1);
       f.ExpectIdle();
     }
   }
@@ -152,11 +161,13 @@ TEST(Jedec, EveryPrefixFormProgramsThroughTheOneBitStep) {
 TEST(Jedec, SequModeChangesOnlyTheWaitsOfTheProgramPrefix) {
   auto traffic = [](CycleForm form, int64_t& time) {
     JedecFixture f(&M29F_Click, 107, false);
+    hw::PowerUp(f.s.hw);
     f.board->EnableTrace(true);
     const Cycle prefix[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xA0}};
     const int64_t start = f.board->Now();
     SendCycles(f.s, form, prefix, 3, 3);
     time = f.board->Now() - start;
+    hw::PowerDown(f.s.hw);
     std::vector<uint16_t> writes;
     for (const auto& e : f.board->Trace()) writes.push_back(static_cast<uint16_t>(int(e.reg) << 8 | e.value));
     return writes;
@@ -169,16 +180,47 @@ TEST(Jedec, SequModeChangesOnlyTheWaitsOfTheProgramPrefix) {
 }
 
 TEST(Jedec, EraseAndIdTrafficDoNotDependOnSequMode) {
-  auto trace = [](bool sequ, Command c) {
+  struct Run {
+    std::vector<uint16_t> traffic;
+    std::vector<uint8_t> busBytes;  // data-register bytes written in bus mode
+    int erases;
+    std::string maker;
+  };
+  auto run = [](bool sequ, Command c) {
     JedecFixture f(&M29F_Click, 311);
     cb5555Click(f.s, sequ);
+    f.chip->Contents()[0x100] = 0x00;
     f.board->EnableTrace(true);
     RunCommand(f.s, c);
-    std::vector<uint16_t> out;
-    for (const auto& e : f.board->Trace()) out.push_back(static_cast<uint16_t>(int(e.reg) << 8 | e.value));
-    return out;
+    Run r;
+    uint8_t control = 0;
+    for (const auto& e : f.board->Trace()) {
+      r.traffic.push_back(static_cast<uint16_t>(int(e.reg) << 8 | e.value));
+      if (!e.read && e.reg == hw::Reg::Control) control = e.value;
+      if (!e.read && e.reg == hw::Reg::Data && (control & hw::kC1)) r.busBytes.push_back(e.value);
+    }
+    r.erases = f.chip->ChipErases();
+    r.maker = f.ui.idPanel.edManufacID;
+    return r;
   };
-  for (Command c : {Command::Erase, Command::GetId}) EXPECT_EQ(trace(false, c), trace(true, c));
+  auto contains = [](const std::vector<uint8_t>& bytes, std::vector<uint8_t> seq) {
+    return std::search(bytes.begin(), bytes.end(), seq.begin(), seq.end()) != bytes.end();
+  };
+  for (Command c : {Command::Erase, Command::GetId}) {
+    SCOPED_TRACE(c == Command::Erase ? "erase" : "ID");
+    const Run plain = run(false, c);
+    const Run sequ = run(true, c);
+    EXPECT_EQ(plain.traffic, sequ.traffic);
+    // And the traffic is the command: the chip-erase cycles erase the chip,
+    // the autoselect cycles bring up the maker code.
+    if (c == Command::Erase) {
+      EXPECT_TRUE(contains(plain.busBytes, {0xAA, 0x55, 0x80, 0xAA, 0x55, 0x10}));
+      EXPECT_EQ(plain.erases, 1);
+    } else {
+      EXPECT_TRUE(contains(plain.busBytes, {0xAA, 0x55, 0x90}));
+      EXPECT_EQ(plain.maker, " 0xC2");
+    }
+  }
 }
 
 TEST(Jedec, RetriesGrowTheTimesByTheFamilyStep) {
@@ -207,17 +249,19 @@ TEST(Jedec, RetriesGrowTheTimesByTheFamilyStep) {
     RunCommand(f.s, Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
     const auto ops = f.ProgramsAt(weak);
-    ASSERT_EQ(ops.size(), c.widthSteps.size());
-    for (size_t k = 0; k < ops.size(); ++k) {
+    EXPECT_EQ(ops.size(), c.widthSteps.size());
+    for (size_t k = 0; k < std::min(ops.size(), c.widthSteps.size()); ++k) {
       EXPECT_EQ(ops[k].bypass, c.bypass);
       EXPECT_EQ(ops[k].weWidth - ops[0].weWidth, c.widthSteps[k]) << k;
       EXPECT_EQ(ops[k].recovery - ops[0].recovery, c.waitSteps[k]) << k;
     }
     // The next byte starts again from tWP and tWC.
     const auto next = f.ProgramsAt(weak + 1);
-    ASSERT_EQ(next.size(), 1u);
-    EXPECT_EQ(next[0].weWidth, ops[0].weWidth);
-    EXPECT_EQ(next[0].recovery, ops[0].recovery);
+    EXPECT_EQ(next.size(), 1u);
+    if (!next.empty() && !ops.empty()) {
+      EXPECT_EQ(next[0].weWidth, ops[0].weWidth);
+      EXPECT_EQ(next[0].recovery, ops[0].recovery);
+    }
     EXPECT_EQ(f.chip->Contents()[weak], f.s.buf[5]);
     f.ExpectIdle();
   }
@@ -228,7 +272,7 @@ TEST(Jedec, ByteStillBusyAtReadBackIsProgrammedAgain) {
   // next attempt (after the chip is ready) reads the byte back right.
   JedecFixture f(&M29F_Click, 105);
   auto config = sim::JedecPartConfig(4, 105, f.s.buf.DeviceSize);
-  config.programTicks = 40;
+  config.timing.tBP = 34;  // some 40 ticks, beyond tWC
   f.FitPart(config);
   f.LoadPattern(4);
   RunCommand(f.s, Command::Program);
@@ -266,29 +310,94 @@ TEST(Jedec, ByteThatNeverHoldsEndsAfterTheAttemptLimit) {
   }
 }
 
-TEST(Jedec, BootBlockIsWrittenOnlyWithTwelveVoltsOnReset) {
-  for (bool unlock : {false, true}) {
-    SCOPED_TRACE(unlock ? "cbProtect checked" : "cbProtect unchecked");
+// The AT49F00x boot block: a new chip's is open; the lockout command (or
+// the knob standing for an earlier one) closes it to program and erase for
+// good, and only 12 V on RESET lifts the lock, for that run alone.
+TEST(Jedec, BootBlockLockoutAndTwelveVoltsOnReset) {
+  enum class Lock { None, Knob, Command };
+  struct Case {
+    const char* what;
+    Lock lock;
+    bool twelveVolts;
+    bool written;
+  };
+  const Case cases[] = {
+      {"new chip", Lock::None, false, true},
+      {"locked earlier", Lock::Knob, false, false},
+      {"locked by the lockout command", Lock::Command, false, false},
+      {"locked, 12 V on RESET", Lock::Command, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     JedecFixture f(&AT49F00x_Click, 103);  // AT49F002: boot block at the bottom
-    cbProtectClick(f.s, unlock);
+    if (c.lock == Lock::Knob) f.chip->SetBootBlockLocked(true);
+    if (c.lock == Lock::Command) {
+      // AA 5555, 55 2AAA, 80 5555, AA 5555, 55 2AAA, 40 5555.
+      const Cycle lockout[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
+                               {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x40}};
+      hw::PowerUp(f.s.hw);
+      SendCycles(f.s, CycleForm::A, lockout, 6, 6);
+      hw::PowerDown(f.s.hw);
+      EXPECT_TRUE(f.chip->BootBlockLocked());
+    }
+    RunCommand(f.s, Command::GetId);
+    EXPECT_EQ(f.s.BootLockBottom, c.lock == Lock::None ? 0 : 1) << "the lockout detection at address 2";
+    cbProtectClick(f.s, c.twelveVolts);
     f.s.buf.Fill(0x00);
     f.s.buf.DataLength = 0x0F;
     RunCommand(f.s, Command::Program);
-    if (unlock) {
-      EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
-      EXPECT_EQ(f.chip->Contents()[0], 0x00);
-    } else {
-      EXPECT_EQ(f.ui.Last().text, MismatchText(0, 0xFF, 0x00));
-      EXPECT_EQ(f.chip->Contents()[0], 0xFF);
-    }
-    // Erase leaves the locked boot block unless RESET is at 12 V.
+    EXPECT_EQ(f.ui.Last().text, c.written ? std::string("Zaprogramowano OK  ") : MismatchText(0, 0xFF, 0x00));
+    EXPECT_EQ(f.chip->Contents()[0], c.written ? 0x00 : 0xFF);
+    // Erase leaves a locked boot block unless RESET is at 12 V.
     f.chip->Contents()[0x4000] = 0x00;
     RunCommand(f.s, Command::Erase);
     EXPECT_EQ(f.ui.Last().text, "Skasowano układ-kontrola DQ7");
-    EXPECT_EQ(f.chip->Contents()[0], 0xFF);
+    EXPECT_EQ(f.chip->Contents()[0], c.written ? 0xFF : 0xFF);
     EXPECT_EQ(f.chip->Contents()[0x4000], 0xFF);
+    EXPECT_EQ(f.chip->BootBlockLocked(), c.lock != Lock::None) << "12 V lifts the lock for the run only";
     f.ExpectIdle();
   }
+}
+
+// Every AT49F00x leaf of the device menu programs on the virtual board with
+// the default options: the boot block at either end included.
+TEST(Jedec, EveryBootBlockLeafProgramsWithDefaultOptions) {
+  const Catalogue& menu = Catalogue::Get();
+  int leaves = 0;
+  for (int i = 0; i < static_cast<int>(menu.Entries().size()); ++i) {
+    const MenuEntry& e = menu.At(i);
+    if (!e.IsLeaf() || e.handler != Handler::AT49F00x || !menu.Reachable(i)) continue;
+    ++leaves;
+    SCOPED_TRACE(menu.Path(i));
+    test::BoardFixture f;
+    hw::PowerDown(f.s.hw);
+    EXPECT_TRUE(ChooseLeaf(f.s, i));
+    auto m = sim::MakeVirtualChip({f.s.profile.DeviceType, f.s.profile.DeviceVariant, f.s.buf.DeviceSize,
+                                   std::string(e.caption), menu.Path(i)});
+    auto* chip = dynamic_cast<sim::JedecFlashModel*>(m.get());
+    if (!chip) {
+      ADD_FAILURE() << "no virtual chip";
+      continue;
+    }
+    f.Fit(std::move(m));
+    const uint32_t size = f.s.buf.DeviceSize;
+    // The start of the first and of the last 16 KiB: a boot block is at one
+    // end or the other ("AT49F002 (N)T" used to fail at 0x03C000).
+    for (uint32_t offset : {0u, size - 0x4000}) {
+      SCOPED_TRACE(Format("offset 0x%X", offset));
+      for (uint32_t k = 0; k < 0x800; ++k) f.s.buf[k] = static_cast<uint8_t>(k * 29 + offset / 0x1000 + 1);
+      f.s.buf.DataLength = 0x800;
+      f.s.buf.BufferOffset = offset;
+      f.ui.answers = {true};
+      RunCommand(f.s, Command::Program);
+      EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
+      uint32_t differences = 0;
+      for (uint32_t k = 0; k < 0x800; ++k) differences += chip->Contents()[offset + k] != f.s.buf[k];
+      EXPECT_EQ(differences, 0u);
+    }
+    EXPECT_TRUE(f.board->PoweredDown());
+  }
+  EXPECT_EQ(leaves, 28);
 }
 
 TEST(Jedec, TwelveVoltsOnResetTemporarilyUnprotectsProtectedSectors) {
@@ -396,7 +505,9 @@ TEST(Jedec, BootLockBytesComeFromTheirOwnBlocks) {
     int top, bottom;
   };
   for (const Case& c : {Case{103, 0, 1}, Case{104, 1, 0}}) {  // AT49F002 and AT49F002T
+    SCOPED_TRACE(Format("Tag %d", c.tag));
     JedecFixture f(&AT49F00x_Click, c.tag);
+    f.chip->SetBootBlockLocked(true);
     RunCommand(f.s, Command::GetId);
     EXPECT_EQ(f.s.BootLockTop, c.top) << c.tag;
     EXPECT_EQ(f.s.BootLockBottom, c.bottom) << c.tag;
@@ -428,6 +539,38 @@ TEST(Jedec, MxicSectorProtectionPrimitives) {
   MxicChipUnprotectWrite(f.s);
   for (uint32_t sector = 0; sector < 8; ++sector) EXPECT_EQ(MxicAutoselectRead(f.s, sector * 0x10000 + 2), 0);
   f.ExpectIdle();
+}
+
+// The MXIC protect and unprotect writes program protection cells while /WE
+// is low: a pulse shorter than the sheet's tWPP1 / tWPP2 changes nothing and
+// breaks the rule.
+TEST(Jedec, MxicProtectPulseShorterThanTheSheetsChangesNothing) {
+  struct Case {
+    uint32_t address;   // A6 low: protect that sector; A6 high: unprotect all
+    int32_t width;      // StrobePulse ticks
+    bool takes;
+  };
+  const Case cases[] = {{0x30000, 0, false}, {0x30000, 4, false}, {0x30000, 12, true},
+                        {0x240, 2000, false}, {0x240, 14318, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Format("address 0x%X, pulse %d", c.address, c.width));
+    JedecFixture f(&M29F_Click, 304);
+    const bool unprotect = c.address & 0x40;
+    if (unprotect) f.chip->ProtectAll(true);
+    const Cycle command[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
+                             {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x20}};
+    hw::PowerUp(f.s.hw);
+    SendCycles(f.s, CycleForm::E, command, 6, 0);
+    hw::ShiftOut(f.s.hw, c.address, 4);
+    hw::SetControl(f.s.hw, hw::kC1, true);
+    hw::DelayTicks(f.s.hw, 5);
+    hw::StrobePulse(f.s.hw, c.width);
+    hw::PowerDown(f.s.hw);
+    EXPECT_EQ(f.chip->SectorProtected(3), unprotect ? !c.takes : c.takes);
+    const auto violations = f.TakeViolations();
+    EXPECT_EQ(violations.size(), c.takes ? 0u : 1u);
+    EXPECT_TRUE(c.takes || f.Mentions(violations, unprotect ? "tWPP2 min" : "tWPP1 min"));
+  }
 }
 
 TEST(Jedec, MenuItemsSetTheFamilyValuesByTagRange) {

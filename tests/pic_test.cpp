@@ -273,7 +273,7 @@ TEST(Pic, FaultsEndWithTheirMessage) {
     f.ExpectLast(c.text, kError);
     EXPECT_EQ(f.s.OperationFailed, 1);
     EXPECT_TRUE(f.board->PoweredDown());
-    EXPECT_EQ(f.board->Violations().empty(), !c.violations);
+    EXPECT_EQ(f.TakeViolations().empty(), !c.violations);
   }
 }
 
@@ -450,6 +450,7 @@ TEST(Pic, CancelEndsEveryLongRun) {
 TEST(Pic, McLre5VLeavesTheSupplyOnAfterARun) {
   PicFixture f(302, "PIC 16F84");
   cbMCLRE5Click(f.s, true);
+  f.supplyKeptOn = true;
   EXPECT_TRUE(f.board->SupplyOn()) << "the box switches the supply at once";
   RunCommand(f.s, Command::Read);
   f.ExpectLast("Odczytano OK ", kSuccess);

@@ -32,7 +32,8 @@ struct SerialFixture : test::BoardFixture {
     const int index = Catalogue::Get().Find(caption).index;
     EXPECT_TRUE(ChooseLeaf(s, index)) << caption;
     if (fitted) {
-      auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.DeviceSize});
+      auto m = sim::MakeVirtualChip(
+          {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.DeviceSize, s.controls.edDevice, s.SelectedPath});
       chip = m.get();
       Fit(std::move(m));
     }
@@ -48,9 +49,9 @@ struct SerialFixture : test::BoardFixture {
     for (uint32_t i = 0; i < length; ++i) s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 8) * 13 + 1);
     s.buf.DataLength = length;
   }
-  void ExpectIdle(bool violations = false) {
+  void ExpectIdle() {
     EXPECT_TRUE(board->PoweredDown());
-    if (!violations) EXPECT_TRUE(board->Violations().empty()) << board->Violations().front();
+    ExpectNoViolations();
   }
   // The frames on the wire: the data-in bits sampled on each clock rise
   // while the chip is selected, one frame per selection.
@@ -283,7 +284,9 @@ TEST(SerialEeprom, MicrowireProgramAndVerifyCoverTheSameBytes) {
     auto* chip = f.As<sim::MicrowireEepromModel>();
     EXPECT_EQ(chip->WriteCycles(), 1 + static_cast<int>(length)) << "the first erase, then one write per byte";
     EXPECT_EQ(f.Chip()[length - 1], 0x21);
-    if (length < 128) EXPECT_EQ(f.Chip()[length], 0xC3);
+    if (length < 128) {
+      EXPECT_EQ(f.Chip()[length], 0xC3);
+    }
     EXPECT_FALSE(chip->LeftWriteEnabled()) << "EWDS reached the chip";
     EXPECT_EQ(chip->IgnoredWhileBusy(), 0) << "the erase of word 0 was waited for";
     EXPECT_EQ(f.s.buf.DataLength, length);
@@ -378,11 +381,15 @@ TEST(SerialEeprom, NoChipAndAWriteCycleThatNeverEnds) {
     const char* caption;
     bool fitted;
     const char* text;  // nullptr: a verify difference
+    // What the stuck chip rightly reports: the SPI and CAT64LC runs have no
+    // ready status to wait for, so their next instruction meets the busy
+    // chip; every run must end with the supply off all the same.
+    bool busyInstructions;
   };
   const Case cases[] = {
-      {"25x040", false, nullptr},     {"25x640  (32)", true, nullptr},
-      {"93C46 (8bit)", false, nullptr}, {"93C46 (8bit)", true, "Układ nie zgłasza gotowości "},
-      {"CAT64LC10", false, nullptr},  {"CAT64LC10", true, nullptr},
+      {"25x040", false, nullptr, false},     {"25x640  (32)", true, nullptr, true},
+      {"93C46 (8bit)", false, nullptr, false}, {"93C46 (8bit)", true, "Układ nie zgłasza gotowości ", false},
+      {"CAT64LC10", false, nullptr, false},  {"CAT64LC10", true, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.caption) + (c.fitted ? " stuck busy" : " absent"));
@@ -401,6 +408,9 @@ TEST(SerialEeprom, NoChipAndAWriteCycleThatNeverEnds) {
     EXPECT_FALSE(f.ui.Saw("Zaprogramowano OK  "));
     EXPECT_EQ(f.s.OperationFailed, 1);
     EXPECT_TRUE(f.board->PoweredDown());
+    const auto violations = f.TakeViolations();
+    EXPECT_EQ(f.Mentions(violations, "supply off during the write cycle"), c.fitted);
+    EXPECT_EQ(f.Mentions(violations, "during the write cycle ignored"), c.busyInstructions);
   }
   // The erase that never ends says so too.
   SerialFixture f("93C46 (8bit)");
@@ -409,6 +419,9 @@ TEST(SerialEeprom, NoChipAndAWriteCycleThatNeverEnds) {
   EXPECT_EQ(f.ui.Last().text, "Układ nie zgłasza gotowości ");
   EXPECT_EQ(f.ui.Last().kind, kError);
   EXPECT_TRUE(f.board->PoweredDown());
+  const auto violations = f.TakeViolations();
+  EXPECT_TRUE(f.Mentions(violations, "supply off during the write cycle"));
+  EXPECT_FALSE(f.Mentions(violations, "during the write cycle ignored"));
 }
 
 TEST(SerialEeprom, MenuItemsSetTheChip) {

@@ -4,6 +4,7 @@
 
 #include "chips/ident/id_tables.h"
 #include "core/report.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -69,9 +70,9 @@ void ShowChipId8(Session& s, uint8_t maker, uint8_t device) {
   if (type == 14) {
     p.edLockbitVisible = p.lbLockbitVisible = true;
     // A boot-block display before may have renamed the label.
-    p.lbLockbit = "Blokada / Wypal Bit";
+    p.lbLockbit = T("Blokada / Wypal Bit");
     p.edLockbit = Format(" 0x%.2X", s.avr.AvrLockByte);
-    static const char* const kModes[4] = {" 3 Tryb blokady", " 2 Tryb blokady", " ? Tryb blokady", " 1 Tryb blokady"};
+    const char* const kModes[4] = {T(" 3 Tryb blokady"), T(" 2 Tryb blokady"), T(" ? Tryb blokady"), T(" 1 Tryb blokady")};
     p.edLockMode = kModes[(s.avr.AvrLockByte >> 6) & 3];
   }
   p.edDeviceID = Format(" 0x%.2X", device);

@@ -50,6 +50,6 @@ uint16_t IcspReadWord(Session& s);
 void IcspCommand(Session& s, int c);
 
 // The question the OTP program runs ask first.
-inline constexpr const char* kPicProgramQuestion = "Czy na pewno chcesz programować układ? ";
+inline constexpr const char* kPicProgramQuestion = TN("Czy na pewno chcesz programować układ? ");
 
 }  // namespace tilvar

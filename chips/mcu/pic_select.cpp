@@ -51,32 +51,32 @@ constexpr ConfigRow kConfigTable[16] = {
 // Option names per page: the oscillator list first, then code protect, then brown-out.
 const std::vector<const char*>& OptionNames(int page) {
   static const std::vector<const char*> pages[16] = {
-      /*0*/ {" LP", " XT", " IntRC", " ExtRC", " Włączona", " Wyłączona"},
-      /*1*/ {" LP", " XT", " HS", " RC", " 0000h-03FFh", " 0200h-03FFh", " Wyłączona"},
-      /*2*/ {" LP", " XT", " HS", " RC", " 0000h-07FFh", " 0200h-07FFh", " 0400h-07FFh", " Wyłączona"},
-      /*3*/ {" LP", " XT", " HS", " RC", " Włączona", " Wyłączona"},
+      /*0*/ {" LP", " XT", " IntRC", " ExtRC", TN(" Włączona"), TN(" Wyłączona")},
+      /*1*/ {" LP", " XT", " HS", " RC", " 0000h-03FFh", " 0200h-03FFh", TN(" Wyłączona")},
+      /*2*/ {" LP", " XT", " HS", " RC", " 0000h-07FFh", " 0200h-07FFh", " 0400h-07FFh", TN(" Wyłączona")},
+      /*3*/ {" LP", " XT", " HS", " RC", TN(" Włączona"), TN(" Wyłączona")},
       /*4*/ {" LP", " XT", " HS", " ExtClk", " IntRC I/O", " IntRC CLKOUT", " ER I/O", " ER CLKOUT", " 0000h-03FFh",
-             " 0200h-03FFh", " Włączona", " Wyłączona"},
+             " 0200h-03FFh", TN(" Włączona"), TN(" Wyłączona")},
       /*5*/ {" LP", " XT", " HS", " ExtClk", " IntRC I/O", " IntRC CLKOUT", " ER I/O", " ER CLKOUT", " 0000h-07FFh",
-             " 0200h-07FFh", " 0400h-07FFh", " Wyłączona"},
-      /*6*/ {" LP", " XT", " HS", " RC", " 0000h-0FFFh", " 0800h-0FFFh", " 0F00h-0FFFh", " Wyłączona"},
-      /*7*/ {" LP", " XT", " HS", " RC", " 0000h-1FFFh", " 1000h-1FFFh", " 1F00h-1FFFh", " Wyłączona"},
-      /*8*/ {" LP", " XT", " HS", " EC", " IntRC I/O", " IntRC CLKOUT", " ExtRC I/O", " ExtRC CLKOUT", " Włączona",
-             " Wyłączona"},
-      /*9*/ {" LP", " XT", " HS", " RC", " Włączona", " Wyłączona", " 0000h-07FFh", " 0000h-03FFh", " 0000h-00FFh",
-             " WRT Wył."},
-      /*10*/ {" LP", " XT", " HS", " RC", " Włączona", " Wyłączona", " 0000h-0FFFh", " 0000h-07FFh", " 0000h-00FFh",
-              " WRT Wył."},
-      /*11*/ {" LP", " XT", " HS", " EC", " IntRC I/O", " IntRC CLKOUT", " ExtRC I/O", " ExtRC CLKOUT", " Włączona",
-              " Wyłączona"},
-      /*12*/ {" LP", " XT", " HS", " EC", " IntRC I/O", " IntRC CLKOUT", " ExtRC I/O", " ExtRC CLKOUT", " Włączona",
-              " Wyłączona"},
-      /*13*/ {" LP", " XT", " HS", " ExtClK", " IntRC I/O", " IntRC CLKOUT", " ER I/O", " ER CLKOUT", " Włączona",
-              " Wyłączona"},
+             " 0200h-07FFh", " 0400h-07FFh", TN(" Wyłączona")},
+      /*6*/ {" LP", " XT", " HS", " RC", " 0000h-0FFFh", " 0800h-0FFFh", " 0F00h-0FFFh", TN(" Wyłączona")},
+      /*7*/ {" LP", " XT", " HS", " RC", " 0000h-1FFFh", " 1000h-1FFFh", " 1F00h-1FFFh", TN(" Wyłączona")},
+      /*8*/ {" LP", " XT", " HS", " EC", " IntRC I/O", " IntRC CLKOUT", " ExtRC I/O", " ExtRC CLKOUT", TN(" Włączona"),
+             TN(" Wyłączona")},
+      /*9*/ {" LP", " XT", " HS", " RC", TN(" Włączona"), TN(" Wyłączona"), " 0000h-07FFh", " 0000h-03FFh", " 0000h-00FFh",
+             TN(" WRT Wył.")},
+      /*10*/ {" LP", " XT", " HS", " RC", TN(" Włączona"), TN(" Wyłączona"), " 0000h-0FFFh", " 0000h-07FFh", " 0000h-00FFh",
+              TN(" WRT Wył.")},
+      /*11*/ {" LP", " XT", " HS", " EC", " IntRC I/O", " IntRC CLKOUT", " ExtRC I/O", " ExtRC CLKOUT", TN(" Włączona"),
+              TN(" Wyłączona")},
+      /*12*/ {" LP", " XT", " HS", " EC", " IntRC I/O", " IntRC CLKOUT", " ExtRC I/O", " ExtRC CLKOUT", TN(" Włączona"),
+              TN(" Wyłączona")},
+      /*13*/ {" LP", " XT", " HS", " ExtClK", " IntRC I/O", " IntRC CLKOUT", " ER I/O", " ER CLKOUT", TN(" Włączona"),
+              TN(" Wyłączona")},
       /*14*/ {" LP", " XT", " HS", " EC I/O", " IntOSC I/O", " IntOSC CLKOUT", " RC I/O", " RC ClkOut", " Bandgap 00b",
-              " Bandgap 01b", " Bandgap 10b", " Bandgap 11b", " Domylne"},
-      /*15*/ {" LP", " XT", " HS", " EC I/O", " IntOSC I/O", " IntOSC CLKOUT", " RC I/O", " RC ClkOut", " Włączona",
-              " Wyłączona", "0000h-05FFh", " 0000h-03FFh", " 0000h-01FFh", " WRT Wył."},
+              " Bandgap 01b", " Bandgap 10b", " Bandgap 11b", TN(" Domylne")},
+      /*15*/ {" LP", " XT", " HS", " EC I/O", " IntOSC I/O", " IntOSC CLKOUT", " RC I/O", " RC ClkOut", TN(" Włączona"),
+              TN(" Wyłączona"), "0000h-05FFh", " 0000h-03FFh", " 0000h-01FFh", TN(" WRT Wył.")},
   };
   return pages[page & 15];
 }
@@ -136,8 +136,8 @@ constexpr PicItem kItems[] = {
     {232, 16, 2047, 0, 12, 12, 0x3F7F, 0xF800, 0, 12, false},
 };
 
-constexpr const char* kBoxCaptions[8] = {"WatchDog", "Power-up Timer", "MCLRE/RA5", "Brown-out Enable",
-                                         "LowVoltage Prog.", "CP  EEPROM", "WRT", "Debugger"};
+constexpr const char* kBoxCaptions[8] = {TN("WatchDog"), TN("Power-up Timer"), "MCLRE/RA5", TN("Brown-out Enable"),
+                                         TN("LowVoltage Prog."), TN("CP  EEPROM"), "WRT", TN("Debugger")};
 
 void Show(Session& s, int slot, bool visible) { s.pic.boxVisible[slot - 1] = visible; }
 
@@ -189,9 +189,9 @@ void M12C_Click(Session& s, const MenuItem& item) {
     }
     Show(s, 1, true);
     Show(s, 2, true);
-    p.lbBrownOut = "Brown-out";
+    p.lbBrownOut = TN("Brown-out");
     p.brownOutVisible = false;
-    p.lbCodeP = "     Blokada";
+    p.lbCodeP = TN("     Blokada");
     for (auto& l : p.lists) l = {};
     s.controls.edOffset_enabled = false;
     // 3.
@@ -239,7 +239,7 @@ void M12C_Click(Session& s, const MenuItem& item) {
             Show(s, 7, true);
             p.boxCaption[6] = "CCPMX";
             p.brownOutVisible = true;
-            p.lbBrownOut = "Zapis blokady";
+            p.lbBrownOut = TN("Zapis blokady");
           }
           break;
         case 5:
@@ -247,14 +247,14 @@ void M12C_Click(Session& s, const MenuItem& item) {
           if (item.tag >= 512) {
             Show(s, 7, false);
             p.brownOutVisible = true;
-            p.lbBrownOut = "Zapis blokady";
+            p.lbBrownOut = TN("Zapis blokady");
           }
           break;
         case 6:
           for (int slot : {4, 6, 7, 3}) Show(s, slot, true);
-          p.boxCaption[6] = "Kod blokady ";
+          p.boxCaption[6] = TN("Kod blokady ");
           p.boxCaption[2] = item.tag == 601 ? "MCLRE/GP3" : "MCLRE/RA3";
-          p.lbCodeP = "Gap    ";
+          p.lbCodeP = TN("Gap    ");
           break;
         default:
           break;
@@ -285,7 +285,7 @@ void M12C_Click(Session& s, const MenuItem& item) {
     f.SerialDevice = true;
     p.PicConfigWord = static_cast<uint16_t>(s.buf.Word(p.PicConfigAddress) & p.PicWordMask);
     if (item.tag > 300) {
-      s.controls.cbSkip_0xFF_caption = "Nie zapisuj 3FFF ";
+      s.controls.cbSkip_0xFF_caption = T("Nie zapisuj 3FFF ");
       f.Skip0xFF = true;
     }
     // 6.

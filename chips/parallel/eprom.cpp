@@ -6,6 +6,7 @@
 #include "chips/parallel/parallel_common.h"
 #include "core/run_range.h"
 #include "core/panel_hooks.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -70,21 +71,36 @@ int ApplyItem(Session& s, const EpromItem* e) {
 std::span<const EpromItem> M27CItems() { return kM27C; }
 std::span<const EpromItem> M27Items() { return kM27; }
 
+// Program pulses in ticks of 8.381e-7 s, each from its parts' sheets (the
+// pulse lasts one tick longer: the register write that ends it). Retries
+// repeat the pulse (AddStep 0): the sheets' algorithms give every further
+// pulse the same width, and a wider one breaks their tPW maximum.
+namespace {
+constexpr int32_t kPulse100us = 119;     // Quick-Pulse / Express parts: tPW 95-105 us
+constexpr int32_t kPulse50us = 59;       // 27C080 "50 us", 16-bit 27C400..27C322: tPW 47.5-52.5 us
+constexpr int32_t kPulse1ms = 1200;      // NMOS int_eligent parts: tPW 0.95-1.05 ms
+constexpr int32_t kPulse50ms = 59659;    // 2732 / 27C32: tPW 45-55 ms
+constexpr int32_t kHalfPulse50ms = 29830; // 2716 / 27C16: a pulse of two waits, 45-55 ms
+}  // namespace
+
 void M27C_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
     DeviceProfile& p = s.profile;
     const int32_t tag = p.DeviceVariant;
     p.DeviceType = 0;
-    p.ProgramPulseTicks = 140;
+    p.ProgramPulseTicks = kPulse100us;
     p.WriteCycleTicks = 20;
-    p.AddStep = 50;
+    p.AddStep = 0;
     if (tag > 400) {
       s.controls.lbAdapter = "EPROM 16bit (DIP42)";
+      if (tag < 500) p.ProgramPulseTicks = kPulse50us;
     } else if (tag > 300) {
       s.controls.lbAdapter = "EPROM 16bit (DIP40)";
     }
     if (tag == 501) p.DeviceType = 33;
-    if (tag == 210) p.ProgramPulseTicks = 55;
+    if (tag == 210) p.ProgramPulseTicks = kPulse50us;
+    if (tag == 215) p.ProgramPulseTicks = kHalfPulse50ms;
+    if (tag == 201) p.ProgramPulseTicks = kPulse50ms;
     return ApplyItem(s, Find(kM27C, tag));
   });
 }
@@ -93,9 +109,9 @@ void M27_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
     DeviceProfile& p = s.profile;
     p.DeviceType = 13;
-    p.ProgramPulseTicks = p.DeviceVariant == 101 ? 25000 : 1200;
+    p.ProgramPulseTicks = p.DeviceVariant == 101 ? kHalfPulse50ms : p.DeviceVariant == 102 ? kPulse50ms : kPulse1ms;
     p.WriteCycleTicks = 50;
-    p.AddStep = 200;
+    p.AddStep = 0;
     return ApplyItem(s, Find(kM27, p.DeviceVariant));
   });
 }
@@ -106,7 +122,7 @@ void EpromRead(Session& s) {
   const bool epr64 = s.profile.Epr64Mode;
   // Each byte at its own chip address; the data then runs to the chip's end.
   ReadRun(
-      s, {1000, "Odczyt...   ", true, true, "Anulowano odczyt!", "Odczytano OK"},
+      s, {1000, T("Odczyt...   "), true, true, T("Anulowano odczyt!"), T("Odczytano OK")},
       [&s, epr64] {
         Ctl(s, kC3, !epr64);
         Ctl(s, kC3, false);
@@ -138,7 +154,7 @@ bool OpenProgram(Session& s, Run& r) {
   if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
   if (RunCount(b) == 0) return false;
   r.last = RunCount(b) - 1;
-  SetProcessGauge(s, "Programowanie...", static_cast<int>(r.last), GaugeColour::Red);
+  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(r.last), GaugeColour::Red);
   r.twp = s.profile.ProgramPulseTicks;
   r.twc = s.profile.WriteCycleTicks;
   hw::PowerUp(s.hw);
@@ -160,7 +176,7 @@ bool ByteDone(Session& s, uint64_t i, int attempts, int32_t twp, int32_t twc) {
   }
   SetGauge(s, static_cast<int>(i));
   if (Pump(s)) {
-    Message(s, "Anulowano wykonanie ", kError);
+    Message(s, T("Anulowano wykonanie "), kError);
     s.OperationFailed = 1;
     return false;
   }
@@ -214,18 +230,21 @@ void ProgramBytes(Session& s, Run& r, Retry rule, Attempt attempt) {
   }
 }
 
-// The closing: Vpp off, the verify after programming, the success message.
+// The closing: Vpp off, the verify after programming, the power-down, then
+// the success message: the user may take the chip out once it is shown.
 void CloseProgram(Session& s, const Run& r, void (*verify)(Session&), bool restoreLength) {
   Ctl(s, kC0, true);
   Wait(s, 1000);
+  bool verified = false;
   if (!s.OperationFailed) {
     s.VerifyAfterProgram = true;
     verify(s);
-    if (!s.OperationFailed) Message(s, "Zaprogramowano OK  ", kSuccess);
+    verified = !s.OperationFailed;
   }
   if (restoreLength) s.buf.DataLength = r.savedLength;
   hw::PowerDown(s.hw);
   s.buf.DeviceSize = s.buf.FullDeviceSize;
+  if (verified) Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
 
 // The address, the byte on the bus, one strobe pulse of tWP, then tWC.
@@ -342,7 +361,7 @@ void ProgramTwoPass(Session& s) {
   hw::PowerUp(s.hw);
   Ctl(s, kC3, false);
   Wait(s, 1000);
-  SetProcessGauge(s, "Weryfikacja...", std::max(0, static_cast<int>(r.last) - 1), GaugeColour::Green);
+  SetProcessGauge(s, T("Weryfikacja..."), std::max(0, static_cast<int>(r.last) - 1), GaugeColour::Green);
   s.OperationFailed = 0;
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   for (uint64_t j = 0; j <= r.last; ++j) {
@@ -355,7 +374,7 @@ void ProgramTwoPass(Session& s) {
     uint8_t got = hw::ReadDataByte(s.hw);
     Ctl(s, kC3, false);
     Wait(s, 5);
-    int repairs = 0;   // repair pulses given, less one (the Part's counter)
+    int repairs = 0;   // repair pulses that failed before the one being given
     int pulses = 0;
     while (got != want) {
       Ctl(s, kC3, false);
@@ -365,20 +384,27 @@ void ProgramTwoPass(Session& s) {
       Ctl(s, kC0, false);
       Wait(s, 500);
       hw::WriteDataByte(s.hw, want, 10);
+      // The data must stand tDS (2 us) before the pulse; the pulse has the
+      // part's own width (a fixed one would break the window of every part
+      // but one).
+      Wait(s, 10);
       Ctl(s, kC3, true);
-      Wait(s, 150);
+      Wait(s, r.twp);
       Ctl(s, kC3, false);
       Wait(s, 50);
       ++pulses;
       Ctl(s, kC0, true);
       Wait(s, 1000);
+      // Leaving bus mode with an odd byte on the data register would clock
+      // the address register once: the read-back would come from elsewhere.
+      PutData(s, 0);
       Ctl(s, kC1, false);
       Ctl(s, kC3, true);
       Wait(s, 10);
       got = hw::ReadDataByte(s.hw);
       Ctl(s, kC3, false);
       if (got == want) break;
-      if (repairs > 25) {  // 27 repair pulses in all
+      if (repairs > 25) {  // the 27th repair pulse failed
         ReportMismatch(s, static_cast<uint32_t>(j), 0, got);
         s.OperationFailed = 1;
         finish();
@@ -389,15 +415,15 @@ void ProgramTwoPass(Session& s) {
     if (pulses > 0) NotePeak(s, Peak::Loop, 1 + pulses);
     SetGauge(s, static_cast<int>(j));
     if (Pump(s)) {
-      Message(s, "Anulowano wykonanie ", kError);
+      Message(s, T("Anulowano wykonanie "), kError);
       s.OperationFailed = 1;
       break;
     }
   }
   // A run that got here without failing programmed the chip; say so whatever
-  // an earlier verify left in VerifyAfterProgram.
-  if (!s.OperationFailed) Message(s, "Zaprogramowano OK  ", kSuccess);
+  // an earlier verify left in VerifyAfterProgram, once the board is off.
   finish();
+  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
 
 void EpromProgram(Session& s) {
@@ -415,7 +441,7 @@ void EpromProgram(Session& s) {
     case 8192: case 0x4000: case 0x20000: case 0x40000: return ProgramVerifyAtVpp(s);
     case 0x8000: case 0x80000: return ProgramVerifyAtVcc(s);
     default:
-      Message(s, "Brak algorytmu programowania dla tego rozmiaru układu", kError);
+      Message(s, T("Brak algorytmu programowania dla tego rozmiaru układu"), kError);
       return;
   }
 }
@@ -426,7 +452,7 @@ void EpromProgram(Session& s) {
 
 void M87C256Read(Session& s) {
   ReadRun(
-      s, {1000, "Odcztyt...  ", true, false, "Anulowano odczyt ", "Odczyt OK   "},
+      s, {1000, T("Odczyt...  "), true, false, T("Anulowano odczyt "), T("Odczyt OK   ")},
       [&s] {
         Ctl(s, kC3, false);
         Ctl(s, kC0, false);
@@ -469,7 +495,7 @@ void M87C256Check(Session& s, bool blank) {
     offset = b.BufferOffset;
     last = uint64_t{RunCount(b)} - 1;
   }
-  SetProcessGauge(s, blank ? "Test układu     " : "Weryfikacja...", static_cast<int>(last) - (blank ? 0 : 1),
+  SetProcessGauge(s, blank ? T("Test układu     ") : T("Weryfikacja..."), static_cast<int>(last) - (blank ? 0 : 1),
                   GaugeColour::Green);
   Ctl(s, kC0, false);
   Wait(s, 1000);
@@ -496,16 +522,11 @@ void M87C256Check(Session& s, bool blank) {
       });
   Ctl(s, kC0, true);
   Wait(s, 1000);
-  if (!s.OperationFailed) {
-    if (blank) {
-      Message(s, "Układ pusty ", kSuccess);
-    } else if (!s.VerifyAfterProgram) {
-      Message(s, "Weryfikacja OK  ", kSuccess);
-    }
-  }
+  const bool say = !s.OperationFailed && (blank || !s.VerifyAfterProgram);
   s.VerifyAfterProgram = true;
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
+  if (say) Message(s, blank ? T("Układ pusty ") : T("Weryfikacja OK  "), kSuccess);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "chips/parallel/parallel_common.h"
 #include "core/run_range.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -9,7 +10,7 @@ using namespace parallel;
 
 void GenericRead(Session& s) {
   ReadRun(
-      s, {100, "Odczyt...   ", false, false, "Anulowano odczyt ", "Odczytano OK"},
+      s, {100, T("Odczyt...   "), false, false, T("Anulowano odczyt "), T("Odczytano OK")},
       [&s] {
         Ctl(s, kC3, !s.profile.Epr64Mode);
         hw::ShiftAddress(s.hw, 0xFFFFFF);
@@ -21,7 +22,7 @@ void GenericVerify(Session& s) { VerifyRun(s, false); }
 
 void GenericBlankCheck(Session& s) {
   ChipBuffer& b = s.buf;
-  SetProcessGauge(s, "Test czy układ pusty    ", static_cast<int>(b.DeviceSize), GaugeColour::White);
+  SetProcessGauge(s, T("Test czy układ pusty    "), static_cast<int>(b.DeviceSize), GaugeColour::White);
   hw::PowerUp(s.hw);
   Ctl(s, kC3, !s.profile.Epr64Mode);
   bool blank = true;
@@ -32,19 +33,19 @@ void GenericBlankCheck(Session& s) {
     Ctl(s, kC1, false);
     Wait(s, 2);
     if (hw::ReadDataByte(s.hw) != 0xFF) {
-      Message(s, Format("Układ zapisany ($%.6X)     ", i), kError);
+      Message(s, Format(T("Układ zapisany ($%.6X)     "), i), kError);
       blank = false;
       break;
     }
     SetGauge(s, static_cast<int>(i));
     if (Pump(s)) {
-      Message(s, "Anulowano test układu     ", kError);
+      Message(s, T("Anulowano test układu     "), kError);
       blank = false;
       break;
     }
   }
-  if (blank) Message(s, "układ pusty    ", kSuccess);
   hw::PowerDown(s.hw);
+  if (blank) Message(s, T("układ pusty    "), kSuccess);
 }
 
 namespace parallel {
@@ -86,7 +87,7 @@ void VerifyRun(Session& s, bool eprom) {
     Wait(s, 500);
   }
   const uint64_t last = uint64_t{RunCount(b)} - 1;
-  SetProcessGauge(s, "Weryfikacja...", static_cast<int>(last) - 1, GaugeColour::Green);
+  SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(last) - 1, GaugeColour::Green);
   s.OperationFailed = 0;
   if (!eprom) {
     hw::ShiftAddress(s.hw, 0xFFFFFF);
@@ -100,10 +101,11 @@ void VerifyRun(Session& s, bool eprom) {
         return eprom ? EpromReadByte(s, address) : GenericReadByte(s, address);
       },
       [&s](uint64_t i, uint8_t got) { ReportMismatch(s, static_cast<uint32_t>(i), 0, got); });
-  if (!s.OperationFailed && !s.VerifyAfterProgram) Message(s, "Weryfikacja OK  ", kSuccess);
+  const bool say = !s.OperationFailed && !s.VerifyAfterProgram;
   s.VerifyAfterProgram = true;
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
+  if (say) Message(s, T("Weryfikacja OK  "), kSuccess);
 }
 
 }  // namespace parallel

@@ -9,6 +9,7 @@
 #include "core/run_range.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -30,8 +31,8 @@ constexpr Cycle kBypassExit[] = {{0x5555, 0x90}, {0x2AAA, 0x00}};
 constexpr Cycle kMxicProtect[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
                                   {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x20}};
 
-constexpr const char* kCancelled = "Anulowano wykonanie ";
-constexpr const char* kProgrammed = "Zaprogramowano OK  ";
+constexpr const char* kCancelled = TN("Anulowano wykonanie ");
+constexpr const char* kProgrammed = TN("Zaprogramowano OK  ");
 
 using parallel::PutData;
 using parallel::Wait;
@@ -66,7 +67,7 @@ bool OpenProgramRun(Session& s, uint32_t& saved) {
   if (b.DeviceSize == 0) return false;
   if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
   if (RunCount(b) == 0) return false;
-  SetProcessGauge(s, "Programowanie...", static_cast<int>(RunCount(b)) - 1, GaugeColour::Red);
+  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(RunCount(b)) - 1, GaugeColour::Red);
   return true;
 }
 
@@ -92,15 +93,9 @@ bool Skipped(const Session& s, uint8_t d) { return d == 0xFF && s.profile.Skip0x
 bool AfterIndex(Session& s, uint32_t i) {
   SetGauge(s, static_cast<int>(i));
   if (!Pump(s)) return false;
-  Message(s, kCancelled, kError);
+  Message(s, T(kCancelled), kError);
   s.OperationFailed = 1;
   return true;
-}
-
-void VerifyAndReport(Session& s) {
-  s.VerifyAfterProgram = true;
-  GenericVerify(s);
-  if (!s.OperationFailed) Message(s, kProgrammed, kSuccess);
 }
 
 uint8_t ReadAt(Session& s, uint32_t address) {
@@ -316,7 +311,7 @@ void AT49F00x_Click(Session& s, const MenuItem& item) {
     if (item.tag > 400) {
       s.controls.p49F00xsetting_caption = " 29F0x0   [ pin #RESET/Vpp (12V) ]";
       s.controls.cbFujitsu_fastmode_visible = true;
-      s.controls.cbFujitsu_fastmode_caption = "Szybki tryb programowania (ST)   ";
+      s.controls.cbFujitsu_fastmode_caption = T("Szybki tryb programowania (ST)   ");
     } else {
       s.controls.p49F00xsetting_caption = " 49F00x   [ pin #RESET/Vpp (12V) ]";
     }
@@ -384,6 +379,19 @@ RunEnd ProgramLoop(Session& s, const Retry& retry, Attempt attempt) {
 
 constexpr int32_t kNoLimit = INT32_MAX;
 
+// The end of every program run: the verify of a complete run, DataLength back,
+// the power-down, and only then the success message (the user may take the
+// chip out once it shows).
+void FinishProgram(Session& s, RunEnd end, uint32_t saved) {
+  if (end == RunEnd::Done) {
+    s.VerifyAfterProgram = true;
+    GenericVerify(s);
+  }
+  s.buf.DataLength = saved;
+  hw::PowerDown(s.hw);
+  if (end == RunEnd::Done && !s.OperationFailed) Message(s, T(kProgrammed), kSuccess);
+}
+
 }  // namespace
 
 void JedecProgram(Session& s) {
@@ -399,9 +407,7 @@ void JedecProgram(Session& s) {
     hw::ShiftAddress(s.hw, a);
     return DataCycleAndReadBack(s, d, p, w, 2);
   });
-  if (end == RunEnd::Done) VerifyAndReport(s);
-  s.buf.DataLength = saved;
-  hw::PowerDown(s.hw);
+  FinishProgram(s, end, saved);
 }
 
 void JedecBootBlockProgram(Session& s) {
@@ -434,9 +440,7 @@ void JedecBootBlockProgram(Session& s) {
     ResetLine(s, false);
     Wait(s, 100);
   }
-  if (end == RunEnd::Done) VerifyAndReport(s);
-  s.buf.DataLength = saved;
-  hw::PowerDown(s.hw);
+  FinishProgram(s, end, saved);
 }
 
 void JedecUnlockBypassProgram(Session& s) {
@@ -467,17 +471,15 @@ void JedecUnlockBypassProgram(Session& s) {
     Wait(s, 1500);
     SendCycles(s, CycleForm::B, kBypassExit, 2, 0);
   }
-  if (end == RunEnd::Done) VerifyAndReport(s);
-  s.buf.DataLength = saved;
-  hw::PowerDown(s.hw);
+  FinishProgram(s, end, saved);
 }
 
 // ---------------------------------------------------------------------------
 // Erase
 
 void JedecChipErase(Session& s) {
-  SetProcessGauge(s, "Czas kasowania 40 sek         ", 4000, GaugeColour::Red);
-  s.controls.lbLoopPeak = "   Czas ";
+  SetProcessGauge(s, T("Czas kasowania 40 sek         "), 4000, GaugeColour::Red);
+  s.controls.lbLoopPeak = T("   Czas ");
   hw::PowerUp(s.hw);
   Strobe(s, false);
   ResetLine(s, ResetAt12V(s));
@@ -485,10 +487,11 @@ void JedecChipErase(Session& s) {
   SendCycles(s, CycleForm::E, kChipErase, 6, 0);
   SerialMode(s);
   bool ended = false;
+  bool erased = false;
   for (int k = 0; k < 4000 && !ended; ++k) {
     SetGauge(s, k);
     if (Pump(s)) {
-      Message(s, kCancelled, kError);
+      Message(s, T(kCancelled), kError);
       ended = true;
       break;
     }
@@ -503,20 +506,21 @@ void JedecChipErase(Session& s) {
         // No chip erase ends within the first poll (8 ms): DQ7 high this
         // early means nothing was erasing (no chip, or every sector locked).
         s.OperationFailed = 1;
-        Message(s, "Układ nie rozpoczął kasowania - brak układu lub blokada", kError);
+        Message(s, T("Układ nie rozpoczął kasowania - brak układu lub blokada"), kError);
       } else {
-        Message(s, "Skasowano układ-kontrola DQ7", kSuccess);
+        erased = true;  // said once the board is off
       }
     } else {
-      s.ui.SetPeakText(Peak::Loop, Format(" %.1f sek", k * 0.01));
+      s.ui.SetPeakText(Peak::Loop, Format(T(" %.1f sek"), k * 0.01));
     }
   }
   if (!ended) {
     // DQ7 never rose: the erase did not finish, which must not pass for done.
     s.OperationFailed = 1;
-    Message(s, "Układ nie skasowany - brak DQ7 po 40 sek", kError);
+    Message(s, T("Układ nie skasowany - brak DQ7 po 40 sek"), kError);
   }
   hw::PowerDown(s.hw);
+  if (erased) Message(s, T("Skasowano układ-kontrola DQ7"), kSuccess);
 }
 
 // ---------------------------------------------------------------------------
@@ -619,12 +623,19 @@ void MxicFinalPulse(Session& s, uint32_t address, int32_t width) {
 }
 }  // namespace
 
+// The protect and unprotect write pulses: the MXIC sheets' minimum widths
+// tWPP1 10 us and tWPP2 12 ms (a pulse lasts one tick more than its wait).
+// Shorter ones (4 and 2000 ticks were given) leave the protection cells as
+// they were.
+constexpr int32_t kProtectPulse = 12;       // 10.9 us
+constexpr int32_t kUnprotectPulse = 14318;  // 12.0 ms
+
 void MxicSectorProtectWrite(Session& s, uint32_t address) {
   hw::PowerUp(s.hw);
   Strobe(s, false);
   Wait(s, 100);
   MxicProtectCycles(s, true);
-  MxicFinalPulse(s, address, 4);
+  MxicFinalPulse(s, address, kProtectPulse);
 }
 
 void MxicChipUnprotectWrite(Session& s) {
@@ -632,7 +643,7 @@ void MxicChipUnprotectWrite(Session& s) {
   Strobe(s, false);
   Wait(s, 100);
   MxicProtectCycles(s, false);
-  MxicFinalPulse(s, 0x240, 2000);
+  MxicFinalPulse(s, 0x240, kUnprotectPulse);
 }
 
 }  // namespace tilvar

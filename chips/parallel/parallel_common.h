@@ -6,6 +6,7 @@
 #include "core/report.h"
 #include "core/selection.h"
 #include "hw/bus.h"
+#include "i18n/tr.h"
 
 namespace tilvar::parallel {
 
@@ -28,7 +29,7 @@ inline uint32_t AdapterAddress(const Session& s, uint32_t address) {
 
 // The title after a read: prefix, device, " Bufor".
 inline void ShowReadTitle(Session& s) {
-  s.controls.title = std::string(kTitlePrefix) + s.controls.edDevice + " Bufor";
+  s.controls.title = std::string(kTitlePrefix) + s.controls.edDevice + T(" Bufor");
   s.ui.SetTitle(s.controls.title);
 }
 
@@ -105,7 +106,7 @@ void CheckBytes(Session& s, uint64_t last, Want want, Read read, Report report) 
     }
     SetGauge(s, static_cast<int>(i));
     if (Pump(s)) {
-      Message(s, "Anulowano wykonanie ", kError);
+      Message(s, T("Anulowano wykonanie "), kError);
       s.OperationFailed = 1;
       return;
     }

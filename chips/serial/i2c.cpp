@@ -6,6 +6,7 @@
 #include "core/run_range.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
+#include "i18n/tr.h"
 
 namespace tilvar {
 
@@ -28,8 +29,16 @@ void ReleaseSdaClockLow(Session& s) {
   port.WriteData();
 }
 
-constexpr const char* kCancelled = "Anulowano wykonanie ";
-constexpr const char* kProgrammed = "Zaprogramowano OK   ";
+constexpr const char* kCancelled = TN("Anulowano wykonanie ");
+constexpr const char* kProgrammed = TN("Zaprogramowano OK   ");
+
+// SDA low, then the stop that starts the write cycle. The wait keeps SCL low
+// for tLOW (4.7 us) before the stop's SCL rise: Standard-mode parts need it.
+void StopAfterData(Session& s) {
+  Sda(s, false);
+  Wait(s, 3);
+  I2cStop(s);
+}
 
 // Device byte of DeviceType 1: A10-A8 in bits 3..1.
 uint8_t Dev(uint32_t a) { return static_cast<uint8_t>(0xA0 + ((a >> 7) & 0x7E)); }
@@ -50,7 +59,7 @@ void RunStart(Session& s, bool verify, int32_t settle) {
 bool Cancelled(Session& s, uint32_t position) {
   SetGauge(s, static_cast<int>(position));
   if (!Pump(s)) return false;
-  Message(s, kCancelled, kError);
+  Message(s, T(kCancelled), kError);
   return true;
 }
 
@@ -68,7 +77,7 @@ bool Matches(Session& s, uint32_t a, uint8_t v) {
 const char* AddressForRead(Session& s, uint32_t a, const char* devText, const char* readText) {
   I2cStart(s);
   if (!I2cSendChecked(s, Dev(a))) return devText;
-  if (!I2cSendChecked(s, static_cast<uint8_t>(a))) return "Nie potwierdzony A7.";
+  if (!I2cSendChecked(s, static_cast<uint8_t>(a))) return T("Nie potwierdzony A7.");
   I2cStart(s);
   I2cStop(s);
   I2cStart(s);
@@ -82,12 +91,12 @@ bool ReadOne(Session& s, uint32_t a, bool verify, uint8_t& v, const char*& error
   if (s.profile.DeviceType == 40) {
     I2cStart(s);
     if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2 + 1))) {
-      error = "Nie odczytano...   ";
+      error = T("Nie odczytano...   ");
       return false;
     }
   } else {
-    error = verify ? AddressForRead(s, a, "Brak układu + A10-A8", "Nie odczytano...")
-                   : AddressForRead(s, a, "Nie potwierdzono...  ", "Nie odczytany D7.");
+    error = verify ? AddressForRead(s, a, T("Brak układu + A10-A8"), T("Nie odczytano..."))
+                   : AddressForRead(s, a, T("Nie potwierdzono...  "), T("Nie odczytany D7."));
     if (error) return false;
   }
   v = I2cReadByte(s);
@@ -98,12 +107,12 @@ bool ReadOne(Session& s, uint32_t a, bool verify, uint8_t& v, const char*& error
 
 // Address 0 set by a dummy write, then the read command; texts by run.
 const char* StartSequential(Session& s, bool verify) {
-  if (!I2cSelectWrite(s)) return verify ? "Nie zapisano...     " : "Odczyt niemożliwy    ";
-  if (!I2cSendChecked(s, 0x00)) return verify ? "Nie zapisano bitu adresu " : "Nie pootwierdzoy A16.";
-  if (!I2cSendChecked(s, 0x00)) return verify ? "Nie zapisano bitu adresu " : "Nie potwierdzony A7.";
+  if (!I2cSelectWrite(s)) return verify ? T("Nie zapisano...     ") : T("Odczyt niemożliwy    ");
+  if (!I2cSendChecked(s, 0x00)) return verify ? T("Nie zapisano bitu adresu ") : T("Nie potwierdzony A16.");
+  if (!I2cSendChecked(s, 0x00)) return verify ? T("Nie zapisano bitu adresu ") : T("Nie potwierdzony A7.");
   I2cStart(s);
   I2cStop(s);
-  if (!I2cSelectRead(s)) return "Nie odczytano      ";
+  if (!I2cSelectRead(s)) return T("Nie odczytano      ");
   return nullptr;
 }
 
@@ -121,7 +130,7 @@ bool PollForAck(Session& s, int& polls, uint8_t device, bool selectWrite) {
     if (ack) return true;
     Wait(s, 1194);
     if (++polls > 10) {
-      AbortWithMessage(s, " Too many Retries - would not program");
+      AbortWithMessage(s, T(" Too many Retries - would not program"));
       return false;
     }
     I2cStop(s);
@@ -137,22 +146,21 @@ void ProgramType1(Session& s) {
     I2cStart(s);
     const char* error = nullptr;
     if (!I2cSendChecked(s, Dev(a))) {
-      error = "Nie zapisano układu...    ";
+      error = T("Nie zapisano układu...    ");
     } else if (!I2cSendChecked(s, static_cast<uint8_t>(a))) {
-      error = "Nie potwierdzony A7.";
+      error = T("Nie potwierdzony A7.");
     } else if (!I2cSendChecked(s, b[a])) {
-      error = "Nie zapisano dane";
+      error = T("Nie zapisano dane");
     }
     if (error) return AbortWithMessage(s, error);
-    Sda(s, false);
-    I2cStop(s);  // starts the write cycle
+    StopAfterData(s);
     Wait(s, 1194);
     if (!PollForAck(s, polls, Dev(a), false)) return;
-    if (!I2cSendChecked(s, static_cast<uint8_t>(a))) return AbortWithMessage(s, "Nie zapisano adresu ");
+    if (!I2cSendChecked(s, static_cast<uint8_t>(a))) return AbortWithMessage(s, T("Nie zapisano adresu "));
     I2cStart(s);
     I2cStop(s);
     I2cStart(s);
-    if (!I2cSendChecked(s, static_cast<uint8_t>(Dev(a) + 1))) return AbortWithMessage(s, "Nie odczytano...");
+    if (!I2cSendChecked(s, static_cast<uint8_t>(Dev(a) + 1))) return AbortWithMessage(s, T("Nie odczytano..."));
     const uint8_t v = I2cReadByte(s);
     I2cSendAckBit(s, 1);
     I2cStop(s);
@@ -173,21 +181,20 @@ void ProgramType2(Session& s) {
     s.OperationFailed = 1;
     // Only the loaded bytes: the rest of the last page keeps the chip's data.
     const uint32_t n = std::min(page, count - p);
-    if (!I2cSelectWrite(s)) return AbortWithMessage(s, "Brak uładu...");
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, "Nie pootwierdzoy A16.");
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return AbortWithMessage(s, "Nie potwierdzony A7.");
+    if (!I2cSelectWrite(s)) return AbortWithMessage(s, T("Brak układu..."));
+    if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, T("Nie potwierdzony A16."));
+    if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return AbortWithMessage(s, T("Nie potwierdzony A7."));
     for (uint32_t k = 0; k < n; ++k) {
-      if (!I2cSendChecked(s, b[uint64_t{p} + k])) return AbortWithMessage(s, "Nie zapisano dane");
+      if (!I2cSendChecked(s, b[uint64_t{p} + k])) return AbortWithMessage(s, T("Nie zapisano dane"));
     }
-    Sda(s, false);
-    I2cStop(s);
+    StopAfterData(s);
     Wait(s, 3000);
     if (!PollForAck(s, polls, 0xA0, true)) return;
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, "Brak uładu...");
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return AbortWithMessage(s, "Nie potwiedzony");
+    if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, T("Brak układu..."));
+    if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return AbortWithMessage(s, T("Nie potwierdzony"));
     I2cStart(s);
     I2cStop(s);
-    if (!I2cSelectRead(s)) return AbortWithMessage(s, "Nie odczytano...");
+    if (!I2cSelectRead(s)) return AbortWithMessage(s, T("Nie odczytano..."));
     // Every byte of the page read back: a cell that failed anywhere in it
     // must not end as a successful run.
     for (uint32_t k = 0; k < n; ++k) {
@@ -214,17 +221,16 @@ void ProgramType40(Session& s) {
   for (uint32_t a = 0, count = RunCount(b); a < count; ++a) {
     s.OperationFailed = 1;
     I2cStart(s);
-    if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2))) return AbortWithMessage(s, "Nie zapisano adresu ");
-    if (!I2cSendChecked(s, b[a])) return AbortWithMessage(s, "Nie zapisano dane");
-    Sda(s, false);
-    I2cStop(s);
+    if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2))) return AbortWithMessage(s, T("Nie zapisano adresu "));
+    if (!I2cSendChecked(s, b[a])) return AbortWithMessage(s, T("Nie zapisano dane"));
+    StopAfterData(s);
     Wait(s, 11932);  // fixed write time, no polling
     I2cStart(s);
-    if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2 + 1))) return AbortWithMessage(s, "Nie zapisano adresu ");
+    if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2 + 1))) return AbortWithMessage(s, T("Nie zapisano adresu "));
     const uint8_t v = I2cReadByte(s);
     I2cSendAckBit(s, 1);
     I2cStop(s);
-    if (v != b[a]) return AbortWithMessage(s, "Błąd !      ");
+    if (v != b[a]) return AbortWithMessage(s, T("Błąd !      "));
     if (Cancelled(s, a)) return;
     s.OperationFailed = 0;
   }
@@ -276,16 +282,19 @@ int I2cGetAck(Session& s) {
 }
 
 uint8_t I2cReadByte(Session& s) {
+  // The slow part puts each data bit on SDA as late as its acknowledge
+  // (some 20 us after SCL falls): its bits get the slow waits too.
+  const int32_t t = SlowAck(s) ? 10 : 3;
   uint8_t v = 0;
   for (int bit = 7; bit >= 0; --bit) {
     ReleaseSdaClockLow(s);
-    Wait(s, 3);
+    Wait(s, t);
     Scl(s, true);
-    Wait(s, 3);
+    Wait(s, t);
     const bool low = hw::StatusBit7(s.hw);
-    Wait(s, 3);
+    Wait(s, t);
     Scl(s, false);
-    Wait(s, 3);
+    Wait(s, t);
     if (!low) v = static_cast<uint8_t>(v | (1u << bit));
   }
   return v;
@@ -293,7 +302,8 @@ uint8_t I2cReadByte(Session& s) {
 
 void I2cSendAckBit(Session& s, int v) {
   const bool slow = SlowAck(s);
-  const int32_t t = slow ? 10 : 2;
+  // 4, not 2: SCL then stays high 5 ticks (4.2 us), the tHIGH of Standard-mode parts.
+  const int32_t t = slow ? 10 : 4;
   Sda(s, v != 0);
   Wait(s, t);
   Scl(s, true);
@@ -374,7 +384,7 @@ void rbPin7LowClick(Session& s) {
 void I2cRead(Session& s) {
   ChipBuffer& b = s.buf;
   const int32_t type = s.profile.DeviceType;
-  SetProcessGauge(s, type == 2 ? "Odczyt..." : "Odczyt...   ", static_cast<int>(b.DeviceSize), GaugeColour::Black);
+  SetProcessGauge(s, type == 2 ? T("Odczyt...") : T("Odczyt...   "), static_cast<int>(b.DeviceSize), GaugeColour::Black);
   RunStart(s, false, 15000);
   if (type == 2) {
     bool done = false;
@@ -398,7 +408,7 @@ void I2cRead(Session& s) {
     // leftovers off as the chip's contents.
     if (done) {
       b.DataLength = b.DeviceSize;
-      Message(s, "Odczytano OK  ", kSuccess);
+      Message(s, T("Odczytano OK  "), kSuccess);
     }
     return;
   }
@@ -418,8 +428,8 @@ void I2cRead(Session& s) {
   hw::PowerDown(s.hw);
   hw::SetControl(s.hw, kC1, false);
   if (!s.OperationFailed) {
-    Message(s, "Odczytano OK", kPlain);
-    s.controls.title = std::string(kTitlePrefix) + s.controls.edDevice + " Bufor";
+    Message(s, T("Odczytano OK"), kPlain);
+    s.controls.title = std::string(kTitlePrefix) + s.controls.edDevice + T(" Bufor");
     s.ui.SetTitle(s.controls.title);
     b.DataLength = b.DeviceSize;
   }
@@ -427,7 +437,7 @@ void I2cRead(Session& s) {
 
 void I2cVerify(Session& s) {
   ChipBuffer& b = s.buf;
-  SetProcessGauge(s, "Weryfikacja...", static_cast<int>(RunCount(b)) - 1, GaugeColour::Green);
+  SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(RunCount(b)) - 1, GaugeColour::Green);
   RunStart(s, true, 15000);
   bool ok = false;
   if (s.profile.DeviceType == 2) {
@@ -460,11 +470,11 @@ void I2cVerify(Session& s) {
   }
   SerialShutdown(s.hw);
   s.OperationFailed = ok ? 0 : 1;
-  if (ok) Message(s, "Weryfikacja OK    ", kSuccess);
+  if (ok) Message(s, T("Weryfikacja OK    "), kSuccess);
 }
 
 void I2cProgram(Session& s) {
-  SetProcessGauge(s, "Programowanie...", static_cast<int>(RunCount(s.buf)) - 1, GaugeColour::Red);
+  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(RunCount(s.buf)) - 1, GaugeColour::Red);
   RunStart(s, false, 20000);
   const int32_t type = s.profile.DeviceType;
   if (type == 2) {
@@ -476,7 +486,7 @@ void I2cProgram(Session& s) {
   }
   hw::PowerDown(s.hw);
   hw::SetControl(s.hw, kC1, type == 2);
-  if (!s.OperationFailed) Message(s, kProgrammed, kSuccess);
+  if (!s.OperationFailed) Message(s, T(kProgrammed), kSuccess);
 }
 
 }  // namespace tilvar

@@ -185,8 +185,9 @@ void MwVerify(Session& s) {
     if (CancelledAt(s, i)) break;
   }
   Deselect(s);
-  if (!s.OperationFailed) Message(s, T("Weryfikacja OK  "), kSuccess);
   hw::PowerDown(s.hw);
+  // Shown also when it closes a program run.
+  if (!s.OperationFailed) Message(s, T("Weryfikacja OK  "), kSuccess);
 }
 
 void MwProgram(Session& s) {

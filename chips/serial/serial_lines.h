@@ -48,9 +48,9 @@ inline bool CancelledAt(Session& s, uint32_t position) {
 // The end of a verify: its success shows when it stands alone (a program
 // run closes with its own message).
 inline void VerifyEnd(Session& s) {
+  hw::PowerDown(s.hw);
   if (!s.OperationFailed && !s.VerifyAfterProgram) Message(s, T("Weryfikacja OK  "), kSuccess);
   s.VerifyAfterProgram = true;
-  hw::PowerDown(s.hw);
 }
 
 // The verify that closes a program run, then the run's success.

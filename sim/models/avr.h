@@ -36,6 +36,8 @@ class AvrModel final : public ChipModel {
   // Flash, then EEPROM.
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return part_.name; }
+  // XA0, BS, XA1 and the strobe routing sit up to address-register bit 18.
+  int AddressBits() const override { return 19; }
 
   std::span<uint8_t> Flash() { return std::span<uint8_t>(mem_).first(part_.flashBytes); }
   std::span<uint8_t> Eeprom() { return std::span<uint8_t>(mem_).subspan(part_.flashBytes); }

@@ -10,13 +10,13 @@ constexpr uint8_t kRead = 0xA8, kWrite = 0xA4, kEnable = 0xA3, kDisable = 0xA0;
 
 Cat64lcModel::Cat64lcModel(Config config) : config_(std::move(config)), mem_(2 * config_.words, 0xFF) {}
 
-int Cat64lcModel::AddressBits() const {
+int Cat64lcModel::WordAddressBits() const {
   int n = 0;
   while ((1u << n) < config_.words) ++n;
   return n;
 }
 
-void Cat64lcModel::PowerOn(int64_t) {
+void Cat64lcModel::PowerOn(const BoardLines&, int64_t) {
   powered_ = true;
   enabled_ = false;
   armed_ = !cs_;  // a CS already high at power-up starts no frame
@@ -103,7 +103,7 @@ void Cat64lcModel::Decode(int64_t now) {
   frames_.push_back(frame);
   const uint8_t opcode = static_cast<uint8_t>(frame >> 8);
   // The address's most significant bit is the frame's bit 7.
-  address_ = (frame & 0xFFu) >> (8 - AddressBits());
+  address_ = (frame & 0xFFu) >> (8 - WordAddressBits());
   bits_ = 0;
   shift_ = 0;
   phase_ = Phase::Done;

@@ -38,12 +38,14 @@ class Cat64lcModel final : public SerialChipModel {
 
   explicit Cat64lcModel(Config config);
 
-  void PowerOn(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   // The words as the buffer holds them: word w at bytes 2w (low), 2w + 1 (high).
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
+  // Control bit 3 is CS (set = selected), held for a whole frame.
+  ControlWiring Wiring() const override { return {LineRole::Vpp, LineRole::Supply, LineRole::ChipSelect}; }
 
   // Fault knobs.
   void SetWriteProtected(bool on) { protected_ = on; }
@@ -62,7 +64,7 @@ class Cat64lcModel final : public SerialChipModel {
   void ClockRise(int64_t now);
   void ClockFall(int64_t now);
   void Decode(int64_t now);
-  int AddressBits() const;
+  int WordAddressBits() const;
   uint16_t Word(uint32_t w) const { return static_cast<uint16_t>(mem_[2 * w] | (mem_[2 * w + 1] << 8)); }
 
   Config config_;

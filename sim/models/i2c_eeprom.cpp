@@ -1,24 +1,16 @@
 #include "sim/models/i2c_eeprom.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace tilvar::sim {
 
-namespace {
-int Log2(uint32_t v) {
-  int n = 0;
-  while (v > 1) {
-    v >>= 1;
-    ++n;
-  }
-  return n;
-}
-}  // namespace
+I2cEepromModel::I2cEepromModel(Config config)
+    : config_(std::move(config)),
+      mem_(config_.size, 0xFF),
+      aaTicks_(MicrosecondsToTicks(config_.timing.tAA)),
+      writeCycleTicks_(MicrosecondsToTicks(config_.timing.tWR)) {}
 
-I2cEepromModel::I2cEepromModel(Config config) : config_(config), mem_(config.size, 0xFF) {}
-
-void I2cEepromModel::PowerOn(int64_t) {
+void I2cEepromModel::PowerOn(const BoardLines& l, int64_t now) {
   powered_ = true;
   phase_ = Phase::Idle;
   out_ = outPrev_ = true;
@@ -26,18 +18,21 @@ void I2cEepromModel::PowerOn(int64_t) {
   address_ = 0;
   pageLoaded_ = false;
   wantStop_ = false;
+  busFree_ = false;
+  scl_ = l.d1();
+  sdaMaster_ = l.d0();
+  sclRiseAt_ = sclFallAt_ = sdaAt_ = now;
 }
 
-void I2cEepromModel::PowerOff(int64_t now) {
+void I2cEepromModel::PowerOff(const BoardLines&, int64_t now) {
   if (Busy(now)) Note("supply removed during the write cycle");
+  shortStart_ = false;
   powered_ = false;
   busyUntil_ = 0;
   phase_ = Phase::Idle;
   out_ = outPrev_ = true;
   pageLoaded_ = false;
 }
-
-bool I2cEepromModel::Busy(int64_t now) { return now < busyUntil_; }
 
 void I2cEepromModel::Drive(bool level, int64_t now, int64_t delay) {
   outPrev_ = ChipSda(now);
@@ -46,7 +41,7 @@ void I2cEepromModel::Drive(bool level, int64_t now, int64_t delay) {
 }
 
 uint8_t I2cEepromModel::ReadCell(uint32_t a) const {
-  const uint8_t v = mem_[a & Mask()];
+  const uint8_t v = mem_[a % config_.size];
   return static_cast<uint8_t>((v & ~stuckMask_) | (stuckValue_ & stuckMask_));
 }
 
@@ -64,36 +59,58 @@ void I2cEepromModel::Lines(const BoardLines& l, int64_t now) {
     sdaMaster_ = sda;
     return;
   }
+  const I2cTiming& t = config_.timing;
   if (scl_ && !scl) {
     // SCL falls first; an SDA change in the same write then happens with SCL low.
+    CheckTime(t.tHIGH, now - sclRiseAt_, "SCL high");
+    // A start held too briefly matters once a bit is clocked after it; the
+    // power-down's lines (SDA, then SCL, low) make one that nothing follows.
+    shortStart_ = startAt_ > sclRiseAt_ && TicksToMicroseconds(now - startAt_) < t.tHD_STA.minUs;
+    shortStartTicks_ = now - startAt_;
+    sclFallAt_ = now;
     scl_ = false;
     ClockFall(now);
+    if (sda != sdaMaster_) sdaAt_ = now;
     sdaMaster_ = sda;
     return;
   }
   if (!scl_ && scl) {
+    CheckTime(t.tLOW, now - sclFallAt_, "SCL low");
+    if (shortStart_) CheckTime(t.tHD_STA, shortStartTicks_, "start held before SCL fell");
+    shortStart_ = false;
+    // SDA moving in the same write as SCL rises has no set-up time at all.
+    const int64_t setup = sda != sdaMaster_ ? 0 : now - sdaAt_;
+    if (sda != sdaMaster_ || sdaAt_ > sclFallAt_) CheckTime(t.tSU_DAT, setup, "SDA set-up before SCL rose");
+    if (sda != sdaMaster_) sdaAt_ = now;
     sdaMaster_ = sda;
     scl_ = true;
+    sclRiseAt_ = now;
     ClockRise(sdaMaster_ && ChipSda(now), now);
     return;
   }
-  if (scl && sda != sdaMaster_) {
-    sdaMaster_ = sda;
-    // A start or stop only when the chip is not holding the line low.
-    if (ChipSda(now)) {
-      if (sda) {
-        Stop(now);
-      } else {
-        Start(now);
-      }
-    }
-    return;
-  }
+  if (sda == sdaMaster_) return;
   sdaMaster_ = sda;
+  sdaAt_ = now;
+  // A start or stop only when SCL is high and the chip is not holding SDA low.
+  if (!scl || !ChipSda(now)) return;
+  if (sda) {
+    CheckTime(t.tSU_STO, now - sclRiseAt_, "SCL high before the stop");
+    stopAt_ = now;
+    busFree_ = true;
+    Stop(now);
+  } else {
+    CheckTime(t.tSU_STA, now - sclRiseAt_, "SCL high before the start");
+    if (busFree_) CheckTime(t.tBUF, now - stopAt_, "bus free between stop and start");
+    busFree_ = false;
+    startAt_ = now;
+    Start(now);
+  }
 }
 
 void I2cEepromModel::Start(int64_t now) {
-  if (pageLoaded_) Note("repeated start aborted a page write");
+  // A start with a page loaded and no stop yet: the chip drops the page, so
+  // the bytes sent were never written.
+  if (pageLoaded_) Violation("repeated start aborted a page write");
   pageLoaded_ = false;
   Drive(true, now, 0);
   if (wantStop_) {
@@ -117,11 +134,11 @@ void I2cEepromModel::Stop(int64_t now) {
     return;
   }
   for (uint32_t k = 0; k < page_.size(); ++k) {
-    if (page_[k] >= 0) mem_[(pageBase_ + k) & Mask()] = static_cast<uint8_t>(page_[k]);
+    if (page_[k] >= 0) mem_[(pageBase_ + k) % config_.size] = static_cast<uint8_t>(page_[k]);
   }
   ++writeCycles_;
   const bool endless = neverFinishes_ && writeCycles_ >= neverFrom_;
-  busyUntil_ = endless ? std::numeric_limits<int64_t>::max() : now + config_.writeCycleTicks;
+  busyUntil_ = endless ? std::numeric_limits<int64_t>::max() : now + writeCycleTicks_;
 }
 
 void I2cEepromModel::ClockRise(bool sda, int64_t) {
@@ -145,7 +162,7 @@ void I2cEepromModel::ClockFall(int64_t now) {
         phase_ = Phase::Send;
         sending_ = ReadCell(address_);
         bits_ = 7;
-        Drive(sending_ & 0x80, now, 1);
+        Drive(sending_ & 0x80, now, aaTicks_);
       } else {
         Drive(true, now, 0);
         phase_ = Phase::Receive;
@@ -155,10 +172,10 @@ void I2cEepromModel::ClockFall(int64_t now) {
     case Phase::Send:
       if (--bits_ < 0) {
         Drive(true, now, 0);
-        address_ = (address_ + 1) & Mask();
+        address_ = (address_ + 1) % config_.size;
         phase_ = Phase::AckIn;
       } else {
-        Drive((sending_ >> bits_) & 1, now, 1);
+        Drive((sending_ >> bits_) & 1, now, aaTicks_);
       }
       break;
     case Phase::AckIn:
@@ -166,7 +183,7 @@ void I2cEepromModel::ClockFall(int64_t now) {
         sending_ = ReadCell(address_);
         bits_ = 7;
         phase_ = Phase::Send;
-        Drive(sending_ & 0x80, now, 1);
+        Drive(sending_ & 0x80, now, aaTicks_);
       } else {
         phase_ = Phase::Idle;
         wantStop_ = config_.needsStopAfterRead;
@@ -183,11 +200,11 @@ void I2cEepromModel::ByteReceived(int64_t now) {
     bool selected = false;
     if (config_.addressing == Addressing::X24C01) {
       selected = true;
-      address_ = (b >> 1) & Mask();
+      address_ = (b >> 1) % config_.size;
     } else if (config_.addressing == Addressing::TwoBytes) {
       selected = (b & 0xFE) == 0xA0;
     } else {
-      const int blockBits = std::max(0, Log2(config_.size) - 8);
+      const int blockBits = std::max(0, BitsFor(config_.size) - 8);
       const uint8_t pinMask = static_cast<uint8_t>(0x0E & ~(((1u << blockBits) - 1) << 1));
       selected = (b & 0xF0) == 0xA0 && (b & pinMask) == 0;
       highByte_ = (b >> 1) & ((1u << blockBits) - 1);
@@ -205,18 +222,18 @@ void I2cEepromModel::ByteReceived(int64_t now) {
       if (config_.addressing == Addressing::TwoBytes && byteIndex_ == 1) {
         highByte_ = b;
       } else {
-        address_ = ((highByte_ << 8) | b) & Mask();
+        address_ = ((highByte_ << 8) | b) % config_.size;
       }
     } else {
+      const uint32_t inPage = address_ % config_.pageSize;
       if (!pageLoaded_) {
-        pageBase_ = address_ & ~(config_.pageSize - 1);
+        pageBase_ = address_ - inPage;
         page_.assign(config_.pageSize, -1);
         pageLoaded_ = true;
       }
-      const uint32_t inPage = address_ & (config_.pageSize - 1);
       page_[inPage] = b;
       // The counter rolls over inside the page.
-      address_ = (pageBase_ | ((inPage + 1) & (config_.pageSize - 1))) & Mask();
+      address_ = (pageBase_ + (inPage + 1) % config_.pageSize) % config_.size;
     }
   }
   if (!ack) {
@@ -225,14 +242,18 @@ void I2cEepromModel::ByteReceived(int64_t now) {
   }
   ++byteIndex_;
   phase_ = Phase::AckOut;
-  Drive(false, now, config_.ackDelayTicks);
+  Drive(false, now, aaTicks_);
 }
 
-}  // namespace tilvar::sim
-
-namespace tilvar::sim {
-
-I2cEepromModel::Config I2cPartConfig(int32_t deviceType, int32_t tag, uint32_t size) {
+// The bus timing of the parts, from their sheets. Every part here is a
+// Standard-mode (100 kHz) part at the programmer's 5 V, and the generic items
+// must take the slowest of the makers' parts they name: the I2C-bus Standard
+// mode limits of the 24C01A..24C512, 85C72/82/92 and X24C01 sheets (tHIGH 4.0,
+// tLOW 4.7, tSU:STA 4.7, tHD:STA 4.0, tSU:STO 4.0, tBUF 4.7 us, tSU:DAT
+// 250 ns), SDA out valid tAA 3.5 us after SCL falls, and the write cycle tWR
+// at its worst case, 10 ms. The SDE2526 answers on SDA (acknowledge and data
+// alike) only some 20 us after SCL falls.
+I2cEepromModel::Config I2cPartConfig(int32_t deviceType, int32_t tag, uint32_t size, const std::string& caption) {
   I2cEepromModel::Config c;
   c.size = size ? size : 256;
   if (deviceType == 40) {
@@ -249,12 +270,17 @@ I2cEepromModel::Config I2cPartConfig(int32_t deviceType, int32_t tag, uint32_t s
     c.name = "24C01..16";
     if (tag == 221) {
       c.name = "SDE2526";
-      c.ackDelayTicks = 24;
+      c.timing.tAA = 20;
       c.needsStopAfterRead = true;
-      c.writeCycleTicks = 11932;
     }
   }
+  if (!caption.empty()) c.name = caption;
   return c;
+}
+
+std::unique_ptr<ChipModel> MakeI2cEepromChip(const ChipRequest& r) {
+  if (r.deviceType != 1 && r.deviceType != 2 && r.deviceType != 40) return nullptr;
+  return std::make_unique<I2cEepromModel>(I2cPartConfig(r.deviceType, r.deviceVariant, r.deviceSize, r.caption));
 }
 
 }  // namespace tilvar::sim

@@ -7,7 +7,9 @@ namespace tilvar::sim {
 JedecFlashModel::JedecFlashModel(Config config, AddressWiring wiring)
     : config_(std::move(config)),
       wiring_(wiring),
-      cmdMask_(std::min<uint32_t>(config_.size, 0x8000) - 1),
+      pins_((1u << BitsFor(config_.size)) - 1),
+      // Commands are decoded on A0-A14, as far as the part has those pins.
+      cmdPins_(0x7FFFu & ((1u << BitsFor(config_.size)) - 1)),
       mem_(config_.size, 0xFF) {
   if (config_.sectors.empty()) {
     const uint32_t step = std::max<uint32_t>(config_.size / 8, 1);
@@ -17,8 +19,14 @@ JedecFlashModel::JedecFlashModel(Config config, AddressWiring wiring)
   BuildCfi();
 }
 
+ControlWiring JedecFlashModel::Wiring() const {
+  ControlWiring w;
+  w.c0 = config_.hasResetPin ? LineRole::Reset12V : LineRole::Vpp;
+  return w;
+}
+
 int JedecFlashModel::SectorForAddress(uint32_t a) const {
-  a &= config_.size - 1;
+  a %= config_.size;
   int s = 0;
   for (size_t i = 0; i < config_.sectors.size(); ++i) {
     if (config_.sectors[i] <= a) s = static_cast<int>(i);
@@ -26,14 +34,18 @@ int JedecFlashModel::SectorForAddress(uint32_t a) const {
   return s;
 }
 
+bool JedecFlashModel::IsBoot(int sector) const {
+  return std::find(config_.bootSectors.begin(), config_.bootSectors.end(), sector) != config_.bootSectors.end();
+}
+
 bool JedecFlashModel::Writable(uint32_t a) const {
-  // 12 V on RESET is the temporary sector unprotect: protected sectors and
-  // a locked boot block take program and erase while it lasts.
+  // 12 V on RESET overrides the boot-block lockout and is the temporary
+  // sector unprotect: locked and protected sectors take program and erase
+  // while it lasts.
   if (vhv_) return true;
   const int s = SectorForAddress(a);
   if (protected_[static_cast<size_t>(s)]) return false;
-  const bool boot = std::find(config_.bootSectors.begin(), config_.bootSectors.end(), s) != config_.bootSectors.end();
-  return !boot;
+  return !(bootLocked_ && IsBoot(s));
 }
 
 void JedecFlashModel::BuildCfi() {
@@ -42,9 +54,7 @@ void JedecFlashModel::BuildCfi() {
   const uint8_t head[] = {'Q', 'R', 'Y', 0x02, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00,
                           0x45, 0x55, 0x00, 0x00, 0x04, 0x00, 0x0A, 0x0F, 0x05, 0x00, 0x04, 0x00};
   std::copy(std::begin(head), std::end(head), cfi_.begin() + 0x10);
-  int bits = 0;
-  while ((1u << bits) < config_.size) ++bits;
-  cfi_[0x27] = static_cast<uint8_t>(bits);
+  cfi_[0x27] = static_cast<uint8_t>(BitsFor(config_.size));
   // Erase-block regions: runs of equal sector sizes.
   std::vector<std::pair<uint32_t, uint32_t>> regions;  // (size, count)
   for (size_t i = 0; i < config_.sectors.size(); ++i) {
@@ -66,14 +76,15 @@ void JedecFlashModel::BuildCfi() {
   }
 }
 
-void JedecFlashModel::PowerOn(int64_t) {
+void JedecFlashModel::PowerOn(const BoardLines& l, int64_t) {
   powered_ = true;
+  vhv_ = l.aux() && config_.hasResetPin;
   mode_ = Mode::Read;
   step_ = Step::None;
   busy_ = Busy::None;
 }
 
-void JedecFlashModel::PowerOff(int64_t now) {
+void JedecFlashModel::PowerOff(const BoardLines&, int64_t now) {
   Settle(now);
   if (busy_ != Busy::None) Note("supply removed during an embedded program or erase");
   busy_ = Busy::None;
@@ -102,6 +113,16 @@ void JedecFlashModel::Settle(int64_t now) {
 }
 
 void JedecFlashModel::Lines(const BoardLines& l, int64_t now) {
+  const JedecTiming& t = config_.timing;
+  // The bus carries the data register's byte from the moment bus mode starts.
+  if (l.busMode() && (l.data != lastData_ || !lastBus_)) {
+    if (lastBus_ && weRise_ >= 0 && !we_ && !dataHeld_) CheckTime(t.tDH, now - weRise_, "data held after /WE");
+    dataHeld_ = true;
+    dataAt_ = now;
+  }
+  lastData_ = l.data;
+  lastBus_ = l.busMode();
+  if (we_ && Address(l) != weAddress_) CheckTime(t.tAH, now - weFall_, "address held after /WE fell");
   // Only the control lines act on this chip; the address and data lines
   // matter at a /WE edge or a read, which see them as they are then.
   if (l.control == lastControl_) return;
@@ -114,10 +135,15 @@ void JedecFlashModel::Lines(const BoardLines& l, int64_t now) {
 
   const bool we = l.strobe();
   if (!we_ && we) {
+    if (weRise_ >= 0 && powered_) CheckTime(t.tWPH, now - weRise_, "/WE high between write cycles");
     weFall_ = now;
     weAddress_ = Address(l);
   } else if (we_ && !we && powered_) {
+    weRise_ = now;
+    dataHeld_ = false;
     if (l.busMode()) {
+      CheckTime(t.tWP, now - weFall_, "/WE pulse");
+      CheckTime(t.tDS, now - dataAt_, "data set-up before /WE rose");
       WriteCycle(weAddress_, l.data, now, now - weFall_);
     } else {
       Note("write strobe with the outputs enabled ignored");
@@ -128,10 +154,12 @@ void JedecFlashModel::Lines(const BoardLines& l, int64_t now) {
 
 void JedecFlashModel::WriteCycle(uint32_t a, uint8_t d, int64_t now, int64_t width) {
   if (busy_ != Busy::None) {
-    Note("write ignored while busy");
+    // The chip ignores it: the command the routine meant is lost.
+    Violation("write while an embedded program or erase runs");
     return;
   }
   const uint32_t ca = CommandAddress(a);
+  const uint32_t c5555 = 0x5555 & cmdPins_, c2aaa = 0x2AAA & cmdPins_;
   const Step step = step_;
   step_ = Step::None;
   switch (step) {
@@ -143,17 +171,17 @@ void JedecFlashModel::WriteCycle(uint32_t a, uint8_t d, int64_t now, int64_t wid
       }
       if (d == 0xF0) {
         mode_ = Mode::Read;
-      } else if (ca == (0x5555 & cmdMask_) && d == 0xAA) {
+      } else if (ca == c5555 && d == 0xAA) {
         step_ = Step::Unlock1;
       } else if ((a & 0xFF) == 0x55 && d == 0x98 && config_.cfi) {
         mode_ = Mode::Cfi;
       }
       return;
     case Step::Unlock1:
-      if (ca == (0x2AAA & cmdMask_) && d == 0x55) step_ = Step::Unlock2;
+      if (ca == c2aaa && d == 0x55) step_ = Step::Unlock2;
       return;
     case Step::Unlock2:
-      if (ca != (0x5555 & cmdMask_)) return;
+      if (ca != c5555) return;
       if (d == 0xA0) step_ = Step::ProgramSetup;
       if (d == 0x90) mode_ = Mode::Autoselect;
       if (d == 0xF0) mode_ = Mode::Read;
@@ -164,22 +192,31 @@ void JedecFlashModel::WriteCycle(uint32_t a, uint8_t d, int64_t now, int64_t wid
       Program(a, d, now, width, false);
       return;
     case Step::Erase80:
-      if (ca == (0x5555 & cmdMask_) && d == 0xAA) step_ = Step::Erase1;
+      if (ca == c5555 && d == 0xAA) step_ = Step::Erase1;
       return;
     case Step::Erase1:
-      if (ca == (0x2AAA & cmdMask_) && d == 0x55) step_ = Step::Erase2;
+      if (ca == c2aaa && d == 0x55) step_ = Step::Erase2;
       return;
     case Step::Erase2:
-      if (ca == (0x5555 & cmdMask_) && d == 0x10) ChipErase(now);
-      if (ca == (0x5555 & cmdMask_) && d == 0x20 && config_.mxicProtect) step_ = Step::ProtectSetup;
+      if (ca != c5555) return;
+      if (d == 0x10) ChipErase(now);
+      if (d == 0x20 && config_.mxicProtect) step_ = Step::ProtectSetup;
+      // Boot-block programming lockout: permanent, lifted only by 12 V on RESET.
+      if (d == 0x40 && !config_.bootSectors.empty()) bootLocked_ = true;
       return;
-    case Step::ProtectSetup:
-      if (a & 0x40) {
+    case Step::ProtectSetup: {
+      // The protect (A6 low) or unprotect (A6 high) write: the protection
+      // cells are programmed while /WE is low, so a short pulse leaves them.
+      const bool unprotect = (a & 0x40) != 0;
+      const TimingLimit& need = unprotect ? config_.timing.tWPP2 : config_.timing.tWPP1;
+      if (!CheckTime(need, width, unprotect ? "chip unprotect pulse" : "sector protect pulse")) return;
+      if (unprotect) {
         ProtectAll(false);
       } else {
         protected_[static_cast<size_t>(SectorForAddress(a))] = true;
       }
       return;
+    }
     case Step::BypassProgram:
       Program(a, d, now, width, true);
       return;
@@ -197,7 +234,7 @@ void JedecFlashModel::Program(uint32_t a, uint8_t d, int64_t now, int64_t width,
   busy_ = Busy::Program;
   busyAddress_ = a;
   busyData_ = d;
-  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + config_.programTicks;
+  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + MicrosecondsToTicks(config_.timing.tBP);
 }
 
 void JedecFlashModel::ChipErase(int64_t now) {
@@ -210,7 +247,7 @@ void JedecFlashModel::ChipErase(int64_t now) {
   }
   if (!any) return;  // every sector protected: the chip returns to reading
   busy_ = Busy::Erase;
-  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + config_.eraseTicks;
+  busyUntil_ = neverFinishes_ ? std::numeric_limits<int64_t>::max() : now + MicrosecondsToTicks(config_.timing.tEC);
 }
 
 uint8_t JedecFlashModel::ArrayRead(uint32_t a) const {
@@ -240,10 +277,9 @@ int JedecFlashModel::Bus(const BoardLines& l, int64_t now) {
         case 0: return config_.continuation && !bank1 ? 0x7F : config_.maker;
         case 1: return config_.continuation && !bank1 ? 0x7F : config_.device;
         case 2: {
+          // Sector protection, or the boot-block lockout read in its block.
           const int s = SectorForAddress(a);
-          const bool boot =
-              std::find(config_.bootSectors.begin(), config_.bootSectors.end(), s) != config_.bootSectors.end();
-          return protected_[static_cast<size_t>(s)] || boot ? 0x01 : 0x00;
+          return protected_[static_cast<size_t>(s)] || (bootLocked_ && IsBoot(s)) ? 0x01 : 0x00;
         }
         default: return 0x00;
       }
@@ -252,10 +288,6 @@ int JedecFlashModel::Bus(const BoardLines& l, int64_t now) {
     default: return ArrayRead(a);
   }
 }
-
-}  // namespace tilvar::sim
-
-namespace tilvar::sim {
 
 namespace {
 std::vector<uint32_t> Uniform(uint32_t size, uint32_t step) {
@@ -275,12 +307,27 @@ std::vector<uint32_t> BootTop(uint32_t size) {
   for (uint32_t off : {0x10000u, 0x8000u, 0x6000u, 0x4000u}) v.push_back(size - off);
   return v;
 }
+
+// Write-cycle timing (tWP, tWPH, tDS, tDH, tAH in us) and the typical byte
+// program and chip erase times of the families' sheets.
+//   Am29F0x0B / MBM29F / M29F (-70 grade): tWP 35 ns, tWPH 20 ns, tDS 30 ns,
+//     tDH 0, tAH 45 ns; byte program 7 us, chip erase 8 s (typical).
+//   SST39SF0x0A: tWP 40 ns, tWPH 30 ns, tDS 40 ns, tDH 0, tAH 30 ns;
+//     tBP 14 us, tSCE 70 ms (typical).
+//   MX29F0xx: as AMD's; byte program 7 us (typical). Sector protection
+//     tWPP1 10 us, chip unprotect tWPP2 12 ms (minimum write pulses).
+//   AT49F00x: tWP 90 ns, tWPH 90 ns, tDS 50 ns, tDH 0, tAH 50 ns; 10 us a
+//     byte, chip erase 10 s (typical).
+JedecTiming Amd() { return {{"tWP", 0.035}, {"tWPH", 0.020}, {"tDS", 0.030}, {"tDH", 0}, {"tAH", 0.045}, 7, 8e6}; }
+JedecTiming Sst() { return {{"tWP", 0.040}, {"tWPH", 0.030}, {"tDS", 0.040}, {"tDH", 0}, {"tAH", 0.030}, 14, 70000}; }
+JedecTiming Atmel() { return {{"tWP", 0.090}, {"tWPH", 0.090}, {"tDS", 0.050}, {"tDH", 0}, {"tAH", 0.050}, 10, 10e6}; }
 }  // namespace
 
 JedecFlashModel::Config JedecPartConfig(int32_t type, int32_t tag, uint32_t size) {
   JedecFlashModel::Config c;
   c.size = size ? size : 0x20000;
   c.sectors = Uniform(c.size, std::max<uint32_t>(c.size / 8, 0x1000));
+  c.timing = Amd();
   auto codes = [&](uint8_t maker, uint8_t device, const char* name) {
     c.maker = maker;
     c.device = device;
@@ -296,8 +343,7 @@ JedecFlashModel::Config JedecPartConfig(int32_t type, int32_t tag, uint32_t size
       break;
     case 12:
       c.cfi = true;
-      c.programTicks = 17;
-      c.eraseTicks = 84000;  // 70 ms
+      c.timing = Sst();
       if (tag == 201) codes(0xBF, 0xD4, "SST39VF512");
       else if (tag == 202) codes(0xBF, 0xB5, "SST39SF010A");
       else if (tag == 203) codes(0xBF, 0xB6, "SST39SF020A");
@@ -324,15 +370,16 @@ JedecFlashModel::Config JedecPartConfig(int32_t type, int32_t tag, uint32_t size
     }
     case 23:
       c.hasResetPin = true;
-      c.programTicks = 20;
       if (tag >= 101 && tag <= 104) {
         const bool top = tag == 102 || tag == 104;
         const bool f002 = tag >= 103;
+        c.timing = Atmel();
         c.sectors = top ? BootTop(c.size) : BootBottom(c.size);
         c.bootSectors = {top ? static_cast<int>(c.sectors.size()) - 1 : 0};
         const uint8_t dev = f002 ? (top ? 0x08 : 0x07) : (top ? 0x04 : 0x05);
         codes(0x1F, dev, top ? "AT49F00xT" : "AT49F00x");
       } else if (tag == 204) {
+        c.timing = Atmel();
         c.sectors = BootBottom(c.size);
         c.bootSectors = {0};
         codes(0x1F, 0x22, "AT49F008A");
@@ -359,6 +406,17 @@ JedecFlashModel::Config JedecPartConfig(int32_t type, int32_t tag, uint32_t size
       break;
   }
   return c;
+}
+
+std::unique_ptr<ChipModel> MakeJedecFlashChip(const ChipRequest& r) {
+  switch (r.deviceType) {
+    case 4: case 12: case 23: case 27: break;
+    default: return nullptr;
+  }
+  auto config = JedecPartConfig(r.deviceType, r.deviceVariant, r.deviceSize);
+  // Leaves sharing a Tag are different makers' parts: say which one is fitted.
+  if (!r.caption.empty()) config.name = r.caption;
+  return std::make_unique<JedecFlashModel>(std::move(config));
 }
 
 }  // namespace tilvar::sim

@@ -2,34 +2,50 @@
 // MX29F, the boot-block 29F00x/49F00x). /WE is the strobe (control bit 3 set
 // asserts it), the board's bus mode drives the data pins, serial mode enables
 // the outputs. Commands are decoded on A0-A14 only; the address is latched on
-// the falling edge of /WE and the data on its rising edge.
+// the falling edge of /WE and the data on its rising edge. Every write cycle
+// is measured against the part's timing table.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/chip_model.h"
+#include "sim/factory.h"
 #include "sim/wiring.h"
 
 namespace tilvar::sim {
 
-class JedecFlashModel final : public ChipModel {
+// The write-cycle and embedded-operation times of a part's data sheet.
+struct JedecTiming {
+  TimingLimit tWP{"tWP", 0.09};     // /WE low
+  TimingLimit tWPH{"tWPH", 0.09};   // /WE high between write cycles
+  TimingLimit tDS{"tDS", 0.05};     // data set-up before /WE rises
+  TimingLimit tDH{"tDH", 0.0};      // data held after /WE rises
+  TimingLimit tAH{"tAH", 0.05};     // address held after /WE falls
+  double tBP = 10;                  // byte program (typical; the routines retry a byte still busy), us
+  double tEC = 500000;              // chip erase (typical), us
+  // MXIC sector protection: the protect and unprotect write pulses.
+  TimingLimit tWPP1{"tWPP1", 10};
+  TimingLimit tWPP2{"tWPP2", 12000};
+};
+
+class JedecFlashModel : public ChipModel {
  public:
   struct Config {
     uint32_t size = 0x80000;
     uint8_t maker = 0x01;
     uint8_t device = 0xA4;
     bool continuation = false;       // maker and device at 0x100/0x101, 0x7F at 0 and 1
-    std::vector<uint32_t> sectors;   // sector start addresses; empty = one per 64 KiB
-    std::vector<int> bootSectors;    // locked unless RESET is at 12 V
+    std::vector<uint32_t> sectors;   // sector start addresses; empty = eight equal ones
+    std::vector<int> bootSectors;    // the boot block: lockable by the lockout command
     bool hasResetPin = false;        // RESET/Vpp pin fed from control bit 0
     bool cfi = false;
     bool unlockBypass = false;
-    bool mxicProtect = false;        // AA 55 80 AA 55 20 then a write: protect (A6 = 0) / unprotect all (A6 = 1)
-    int64_t programTicks = 12;       // embedded byte program, ~10 us
-    int64_t eraseTicks = 600000;     // embedded chip erase, ~0.5 s
+    bool mxicProtect = false;        // AA 55 80 AA 55 20 then a write pulse: protect (A6 = 0) / unprotect all (A6 = 1)
+    JedecTiming timing;
     std::string name = "29F040";
   };
 
@@ -44,12 +60,14 @@ class JedecFlashModel final : public ChipModel {
 
   explicit JedecFlashModel(Config config, AddressWiring wiring = AddressWiring::Identity());
 
-  void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
+  void PowerOff(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
+  ControlWiring Wiring() const override;
+  int AddressBits() const override { return BitsFor(config_.size); }
 
   // Fault knobs.
   void SetStuckBits(uint32_t address, uint8_t mask, uint8_t value) {
@@ -61,43 +79,58 @@ class JedecFlashModel final : public ChipModel {
   void ProtectSector(int index, bool on) { protected_.at(static_cast<size_t>(index)) = on; }
   void ProtectAll(bool on) { std::fill(protected_.begin(), protected_.end(), on); }
   bool SectorProtected(int index) const { return protected_.at(static_cast<size_t>(index)); }
+  // The boot block's programming lockout, as the lockout command leaves it
+  // (non-volatile: a new chip has it off).
+  void SetBootBlockLocked(bool on) { bootLocked_ = on; }
+  bool BootBlockLocked() const { return bootLocked_; }
 
   const std::vector<ProgramOp>& Programs() const { return programs_; }
   int ChipErases() const { return chipErases_; }
   int SectorForAddress(uint32_t a) const;
   const std::vector<uint8_t>& CfiTable() const { return cfi_; }
+  const Config& Part() const { return config_; }
 
- private:
+ protected:
   enum class Mode { Read, Autoselect, Cfi, Bypass };
   enum class Step { None, Unlock1, Unlock2, ProgramSetup, Erase80, Erase1, Erase2, ProtectSetup, BypassProgram, BypassExit };
   enum class Busy { None, Program, Erase };
 
-  uint32_t Address(const BoardLines& l) const { return wiring_.Map(l.address) & (config_.size - 1); }
-  uint32_t CommandAddress(uint32_t a) const { return a & cmdMask_; }
+  // The chip's own address pins, then the size (0x60000 parts alias above it).
+  uint32_t Address(const BoardLines& l) const { return (wiring_.Map(l.address) & pins_) % config_.size; }
+  uint32_t CommandAddress(uint32_t a) const { return a & cmdPins_; }
+  bool IsBoot(int sector) const;
+  bool Writable(uint32_t a) const;
+
+ private:
   void WriteCycle(uint32_t a, uint8_t d, int64_t now, int64_t width);
   void Program(uint32_t a, uint8_t d, int64_t now, int64_t width, bool bypass);
   void ChipErase(int64_t now);
   void Settle(int64_t now);
-  bool Writable(uint32_t a) const;
   uint8_t ArrayRead(uint32_t a) const;
   void BuildCfi();
 
   Config config_;
   AddressWiring wiring_;
-  uint32_t cmdMask_;
+  uint32_t pins_;
+  uint32_t cmdPins_;
   std::vector<uint8_t> mem_;
   std::vector<bool> protected_;
   std::vector<uint8_t> cfi_;
+  bool bootLocked_ = false;
   bool powered_ = false;
   bool vhv_ = false;   // 12 V on RESET
   bool we_ = false;
   bool auxSeen_ = false;
   int lastControl_ = -1;
   int64_t weFall_ = 0;
+  int64_t weRise_ = -1;
+  int64_t dataAt_ = 0;         // the bus last changed
+  uint8_t lastData_ = 0;
+  bool lastBus_ = false;
+  bool dataHeld_ = true;       // the data after the last /WE rise has changed since
   uint32_t weAddress_ = 0;
   std::vector<bool> eraseSet_;
   Mode mode_ = Mode::Read;
-  Mode baseMode_ = Mode::Read;   // where an aborted sequence returns
   Step step_ = Step::None;
   Busy busy_ = Busy::None;
   int64_t busyUntil_ = 0;
@@ -117,10 +150,10 @@ class JedecFlashModel final : public ChipModel {
   int chipErases_ = 0;
 };
 
-}  // namespace tilvar::sim
-
-namespace tilvar::sim {
 // The part a JEDEC flash menu item (DeviceType 4, 12, 23, 27 and its Tag)
-// stands for, with its codes, sectors and boot block.
+// stands for, with its codes, sectors, boot block and timing table.
 JedecFlashModel::Config JedecPartConfig(int32_t deviceType, int32_t tag, uint32_t size);
+// The chip of a request of this family; nullptr for another family's.
+std::unique_ptr<ChipModel> MakeJedecFlashChip(const ChipRequest& request);
+
 }  // namespace tilvar::sim

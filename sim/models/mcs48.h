@@ -23,6 +23,8 @@ class Mcs48Model final : public ChipModel {
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return name_; }
+  // The chip sees the low five bits of the address register.
+  int AddressBits() const override { return 5; }
 
   int ProgramPulses() const { return pulsesTotal_; }
   // Fault knobs.

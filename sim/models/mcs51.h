@@ -55,6 +55,8 @@ class Mcs51Model final : public ChipModel {
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return part_.name; }
+  // The mode pins sit on address-register bits 15 to 18.
+  int AddressBits() const override { return 19; }
 
   const Mcs51Part& Part() const { return part_; }
   // Lock bits programmed (bit 0 LB1, bit 1 LB2, bit 2 LB3).
@@ -97,6 +99,8 @@ class At89Cx051Model final : public ChipModel {
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return name_; }
+  // The strobe routing sits on address-register bits 15 to 18.
+  int AddressBits() const override { return 19; }
 
   int LockBits() const { return lock_; }
   uint32_t Counter() const { return counter_; }

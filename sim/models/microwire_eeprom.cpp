@@ -7,7 +7,7 @@ namespace tilvar::sim {
 
 MicrowireEepromModel::MicrowireEepromModel(Config config) : config_(std::move(config)), mem_(config_.size, 0xFF) {}
 
-void MicrowireEepromModel::PowerOn(int64_t) {
+void MicrowireEepromModel::PowerOn(const BoardLines&, int64_t) {
   powered_ = true;
   enabled_ = false;  // every data sheet: write-disabled after power-up
   phase_ = Phase::Idle;

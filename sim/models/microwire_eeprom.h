@@ -40,7 +40,7 @@ class MicrowireEepromModel final : public SerialChipModel {
 
   explicit MicrowireEepromModel(Config config);
 
-  void PowerOn(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   // The words as the buffer holds them: a 16-bit word's high byte first.

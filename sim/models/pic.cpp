@@ -1,4 +1,5 @@
 #include "sim/models/pic.h"
+#include "sim/factory.h"
 
 #include <algorithm>
 
@@ -80,12 +81,12 @@ bool PicModel::DataProtected() const {
   return config_.cpdMask != 0 && (Word(ConfigAddress()) & config_.cpdMask) != config_.cpdMask;
 }
 
-void PicModel::PowerOn(int64_t) {
+void PicModel::PowerOn(const BoardLines&, int64_t) {
   powered_ = true;
   inMode_ = false;
 }
 
-void PicModel::PowerOff(int64_t now) {
+void PicModel::PowerOff(const BoardLines&, int64_t now) {
   if (Busy(now) || external_) Violation("supply removed during a programming cycle");
   powered_ = false;
   inMode_ = false;
@@ -567,6 +568,11 @@ PicModel::Config PicPartConfig(int32_t tag, const std::string& caption) {
   c.windowed = true;  // the JW packages; the knob only matters for tests
   c.timing = OtpTiming();
   return c;
+}
+
+std::unique_ptr<ChipModel> MakePicChip(const ChipRequest& r) {
+  if (r.deviceType != 16 && r.deviceType != 17 && r.deviceType != 18) return nullptr;
+  return std::make_unique<PicModel>(PicPartConfig(r.deviceVariant));
 }
 
 }  // namespace tilvar::sim

@@ -60,8 +60,8 @@ class PicModel final : public ChipModel {
 
   explicit PicModel(Config config);
 
-  void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
+  void PowerOff(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return raw_; }

@@ -14,10 +14,12 @@ class SerialChipModel : public ChipModel {
   // Fault knobs.
   void SetStuckBits(uint8_t mask, uint8_t value) { stuckMask_ = mask, stuckValue_ = value; }
   void SetNeverFinishes(bool on) { neverFinishes_ = on; }
+  // These chips ignore the address register.
+  int AddressBits() const override { return 0; }
   // Whether writes were still enabled when the supply last went off.
   bool LeftWriteEnabled() const { return leftEnabled_; }
 
-  void PowerOff(int64_t now) override {
+  void PowerOff(const BoardLines&, int64_t now) override {
     if (Busy(now)) Violation("supply off during the write cycle");
     leftEnabled_ = enabled_;
     powered_ = false;

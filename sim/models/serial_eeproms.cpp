@@ -1,4 +1,4 @@
-#include "sim/models/serial_eeproms.h"
+#include "sim/factory.h"
 
 #include "sim/models/cat64lc.h"
 #include "sim/models/microwire_eeprom.h"
@@ -6,11 +6,18 @@
 
 namespace tilvar::sim {
 
-std::unique_ptr<ChipModel> MakeSerialEepromChip(int32_t deviceType, int32_t tag, uint32_t size) {
-  switch (deviceType) {
-    case 6: return std::make_unique<SpiEepromModel>(SpiPartConfig(tag, size));
-    case 8: return std::make_unique<MicrowireEepromModel>(MicrowirePartConfig(tag, size));
-    case 32: return std::make_unique<Cat64lcModel>(Cat64lcPartConfig(tag, size));
+// The chip a DeviceType 6 (SPI), 8 (Microwire) or 32 (CAT64LC) selection
+// stands for; nullptr for other types. The 25Cxxx and M950xxx leaves share
+// their Tags: the caption names the chip.
+std::unique_ptr<ChipModel> MakeSerialEepromChip(const ChipRequest& r) {
+  switch (r.deviceType) {
+    case 6: {
+      auto config = SpiPartConfig(r.deviceVariant, r.deviceSize);
+      if (!r.caption.empty()) config.name = r.caption;
+      return std::make_unique<SpiEepromModel>(std::move(config));
+    }
+    case 8: return std::make_unique<MicrowireEepromModel>(MicrowirePartConfig(r.deviceVariant, r.deviceSize));
+    case 32: return std::make_unique<Cat64lcModel>(Cat64lcPartConfig(r.deviceVariant, r.deviceSize));
     default: return nullptr;
   }
 }

@@ -10,7 +10,7 @@ constexpr uint8_t kWrsr = 0x01, kWrite = 0x02, kRead = 0x03, kWrdi = 0x04, kRdsr
 
 SpiEepromModel::SpiEepromModel(Config config) : config_(std::move(config)), mem_(config_.size, 0xFF) {}
 
-void SpiEepromModel::PowerOn(int64_t now) {
+void SpiEepromModel::PowerOn(const BoardLines&, int64_t now) {
   powered_ = true;
   poweredAt_ = now;
   enabled_ = false;

@@ -40,11 +40,13 @@ class SpiEepromModel final : public SerialChipModel {
 
   explicit SpiEepromModel(Config config);
 
-  void PowerOn(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
+  // Control bit 3 is /CS (set = selected), held for a whole instruction.
+  ControlWiring Wiring() const override { return {LineRole::Vpp, LineRole::Supply, LineRole::ChipSelect}; }
 
   // The status register's non-volatile bits (WPEN, BP1, BP0) as written.
   uint8_t Status() const { return status_; }

@@ -7,9 +7,9 @@ namespace tilvar::sim {
 SramModel::SramModel(uint32_t size, AddressWiring wiring)
     : size_(size), wiring_(wiring), mem_(size, 0x00) {}
 
-void SramModel::PowerOn(int64_t) { powered_ = true; }
+void SramModel::PowerOn(const BoardLines&, int64_t) { powered_ = true; }
 
-void SramModel::PowerOff(int64_t) {
+void SramModel::PowerOff(const BoardLines&, int64_t) {
   powered_ = false;
   std::fill(mem_.begin(), mem_.end(), 0x00);
   strobe_ = false;

@@ -1,13 +1,13 @@
 #include "sim/models/uv_eprom.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace tilvar::sim {
 
 UvEpromModel::UvEpromModel(EpromPart part)
     : part_(std::move(part)),
-      wiring_(AddressWiring::Identity(std::countr_zero(part_.size))),
+      wiring_(AddressWiring::Identity(BitsFor(part_.size))),
+      cellTicks_(MicrosecondsToTicks(part_.timing.cellUs)),
       mem_(part_.size, 0xFF) {}
 
 void UvEpromModel::Erase() {
@@ -16,17 +16,18 @@ void UvEpromModel::Erase() {
 }
 
 void UvEpromModel::SetStuckBit(uint32_t address, int bit, bool value) {
-  auto& [mask, val] = stuck_[address & Mask()];
+  auto& [mask, val] = stuck_[address % part_.size];
   mask = static_cast<uint8_t>(mask | (1u << bit));
   val = value ? static_cast<uint8_t>(val | (1u << bit)) : static_cast<uint8_t>(val & ~(1u << bit));
 }
 
-void UvEpromModel::PowerOn(int64_t) {
+void UvEpromModel::PowerOn(const BoardLines&, int64_t now) {
   powered_ = true;
+  supplyAt_ = now;
   latched_ = 0;  // the latch comes up with no known address
 }
 
-void UvEpromModel::PowerOff(int64_t) {
+void UvEpromModel::PowerOff(const BoardLines&, int64_t) {
   // A pulse cut by the supply leaves the cell as it was.
   pulseOn_ = false;
   powered_ = false;
@@ -34,7 +35,7 @@ void UvEpromModel::PowerOff(int64_t) {
 
 uint32_t UvEpromModel::Address(const BoardLines& l) const {
   if (part_.pins == EpromPins::AddressLatch) return latched_;
-  return wiring_.Map(l.address) & Mask();
+  return wiring_.Map(l.address) % part_.size;
 }
 
 bool UvEpromModel::ProgramCondition(const BoardLines& l) const {
@@ -52,39 +53,72 @@ bool UvEpromModel::OutputsOn(const BoardLines& l) const {
     case EpromPins::ActiveHighPgm2716: return l.strobe();        // /CE/PGM low: read or verify
     case EpromPins::SeparatePgm: return !l.strobe();             // /PGM high
     case EpromPins::CePgm:
-    case EpromPins::AddressLatch: return vpp || l.strobe();      // verify at Vpp, read with /CE low
+    case EpromPins::AddressLatch: return vpp ? !l.strobe() : l.strobe();  // verify /E high, read /E low
     case EpromPins::SharedOeVpp: return !vpp && l.strobe();      // Vpp on /OE: no outputs
   }
   return false;
 }
 
 void UvEpromModel::Lines(const BoardLines& l, int64_t now) {
-  if (part_.pins == EpromPins::AddressLatch && l.aux()) latched_ = wiring_.Map(l.address) & Mask();
+  // The register's bits above the chip's pins move only while shifting, long
+  // before any pulse: a change of the register stands for one of the pins.
+  const bool addressMoved = l.address != last_.address;
+  if (addressMoved) addressAt_ = now;
+  if (part_.pins == EpromPins::AddressLatch && l.aux() && (addressMoved || !last_.aux())) {
+    latched_ = wiring_.Map(l.address) % part_.size;
+  }
+  if (l.aux() && !last_.aux()) vppAt_ = now;
+  if (l.busMode() && !last_.busMode()) busAt_ = now;
+  const bool dataMoved = l.busMode() && last_.busMode() && l.data != last_.data;
+  if (dataMoved) dataAt_ = now;
+  if (l.busMode() && !last_.busMode()) dataAt_ = now;  // the board starts driving the bus
+  if (pulseEndAt_ >= 0 && (dataMoved || !l.busMode())) {
+    CheckTime(part_.timing.tDH, now - pulseEndAt_, "data held after the program pulse");
+    pulseEndAt_ = -1;
+  }
+  last_ = l;
+
   const bool program = ProgramCondition(l);
   if (program && !pulseOn_) {
-    pulseOn_ = true;
-    pulseStart_ = now;
-    pulseAddress_ = Address(l);
-    pulseData_ = l.data;
+    StartPulse(l, now);
   } else if (!program && pulseOn_) {
     EndPulse(now);
-  } else if (program && (l.data != pulseData_ || Address(l) != pulseAddress_)) {
-    Note("address or data changed during a program pulse");
+  } else if (program && !pulseDisturbed_ && (l.data != pulseData_ || (addressMoved && Address(l) != pulseAddress_))) {
+    // The cell being programmed and the charge it gets are those of the
+    // moment: a change mid-pulse programs another cell or another value.
+    pulseDisturbed_ = true;
+    Violation("address or data changed during a program pulse");
   }
+}
+
+void UvEpromModel::StartPulse(const BoardLines& l, int64_t now) {
+  const EpromTiming& t = part_.timing;
+  CheckTime(t.tAS, now - addressAt_, "address set-up before the program pulse");
+  CheckTime(t.tDS, now - dataAt_, "data set-up before the program pulse");
+  CheckTime(t.tOES, now - busAt_, "/OE high before the program pulse");
+  CheckTime(t.tVPS, now - vppAt_, "Vpp set-up before the program pulse");
+  CheckTime(t.tVCS, now - supplyAt_, "Vcc set-up before the program pulse");
+  pulseOn_ = true;
+  pulseDisturbed_ = false;
+  pulseStart_ = now;
+  pulseAddress_ = Address(l);
+  pulseData_ = l.data;
 }
 
 void UvEpromModel::EndPulse(int64_t now) {
   pulseOn_ = false;
+  pulseEndAt_ = now;
   const int64_t width = now - pulseStart_;
+  CheckTime(part_.timing.tPW, width, "program pulse");
   ++pulseCount_;
   if (record_) pulses_.push_back({pulseAddress_, pulseData_, pulseStart_, width});
   Apply(pulseAddress_, pulseData_, width);
 }
 
 int64_t UvEpromModel::NeedOf(uint32_t address) const {
-  if (need_.empty()) return part_.cellTicks;
+  if (need_.empty()) return cellTicks_;
   auto it = need_.find(address);
-  return it == need_.end() ? part_.cellTicks : it->second;
+  return it == need_.end() ? cellTicks_ : it->second;
 }
 
 void UvEpromModel::Apply(uint32_t address, uint8_t data, int64_t width) {
@@ -128,64 +162,77 @@ int UvEpromModel::Bus(const BoardLines& l, int64_t) {
 
 namespace {
 
+// The program pulse of each programming method, from the parts' sheets:
+//   standard (Intel 2716/2732A, NMC27C16/27C32): tPW 45-55 ms, nominal 50 ms;
+//   int_eligent (Intel 2764A..27512, NMOS): tPW 0.95-1.05 ms, nominal 1 ms;
+//   Quick-Pulse / Express / Rapid (CMOS 27C64..27C040, 27C1024..27C4096,
+//     M27C256B, AT27C256R, 27C512A): tPW 95-105 us, nominal 100 us;
+//   50 us parts (AT27C080, AT27C800; ST's 27C400/800/160/322 likewise):
+//     tPW 47.5-52.5 us, nominal 50 us.
+// The set-up and hold times (tAS, tDS, tOES, tVPS, tVCS, tDH: 2 us) are the
+// same on all of these sheets.
+EpromTiming Standard() { return {{"tPW", 45000, 55000}, {"tAS", 2}, {"tDS", 2}, {"tOES", 2}, {"tVPS", 2}, {"tVCS", 2}, {"tDH", 2}, 50000}; }
+EpromTiming Intelligent() { return {{"tPW", 950, 1050}, {"tAS", 2}, {"tDS", 2}, {"tOES", 2}, {"tVPS", 2}, {"tVCS", 2}, {"tDH", 2}, 1000}; }
+EpromTiming QuickPulse() { return {{"tPW", 95, 105}, {"tAS", 2}, {"tDS", 2}, {"tOES", 2}, {"tVPS", 2}, {"tVCS", 2}, {"tDH", 2}, 100}; }
+EpromTiming Rapid50() { return {{"tPW", 47.5, 52.5}, {"tAS", 2}, {"tDS", 2}, {"tOES", 2}, {"tVPS", 2}, {"tVCS", 2}, {"tDH", 2}, 50}; }
+
 struct Part {
   int32_t type;
   int32_t tag;
   const char* name;
   uint32_t size;
   EpromPins pins;
+  EpromTiming (*timing)();
   bool wordWide;
 };
 
-// The pin arrangement of each menu item's part, from its data sheet.
+// The pin arrangement and programming method of each menu item's part, from
+// its data sheet.
 constexpr Part kParts[] = {
-    {0, 215, "27C16", 2048, EpromPins::ActiveHighPgm2716, false},
-    {0, 201, "27C32", 4096, EpromPins::SharedOeVpp, false},
-    {0, 202, "27C64", 8192, EpromPins::SeparatePgm, false},
-    {0, 203, "27C128", 0x4000, EpromPins::SeparatePgm, false},
-    {0, 204, "27C256", 0x8000, EpromPins::CePgm, false},
-    {33, 501, "M87C256", 0x8000, EpromPins::AddressLatch, false},
-    {0, 205, "27C512", 0x10000, EpromPins::SharedOeVpp, false},
-    {0, 206, "27C010", 0x20000, EpromPins::SeparatePgm, false},
-    {0, 207, "27C020", 0x40000, EpromPins::SeparatePgm, false},
-    {0, 208, "27C040", 0x80000, EpromPins::CePgm, false},
-    {0, 209, "27C080", 0x100000, EpromPins::SharedOeVpp, false},
-    {0, 210, "AT27C080", 0x100000, EpromPins::SharedOeVpp, false},
-    {0, 301, "27C1024", 0x20000, EpromPins::SeparatePgm, true},
-    {0, 302, "27C2048", 0x40000, EpromPins::SeparatePgm, true},
-    {0, 303, "27C4096", 0x80000, EpromPins::CePgm, true},
-    {0, 401, "27C400", 0x80000, EpromPins::CePgm, true},
-    {0, 402, "27C800", 0x100000, EpromPins::CePgm, true},
-    {0, 403, "27C160", 0x200000, EpromPins::CePgm, true},
-    {0, 404, "27C322", 0x400000, EpromPins::SharedOeVpp, true},
-    {13, 101, "2716", 2048, EpromPins::ActiveHighPgm2716, false},
-    {13, 102, "2732", 4096, EpromPins::SharedOeVpp, false},
-    {13, 103, "2764", 8192, EpromPins::SeparatePgm, false},
-    {13, 104, "27128", 0x4000, EpromPins::SeparatePgm, false},
-    {13, 105, "27256", 0x8000, EpromPins::CePgm, false},
-    {13, 106, "27512", 0x10000, EpromPins::SharedOeVpp, false},
-    {13, 107, "27010", 0x20000, EpromPins::SeparatePgm, false},
-    {13, 108, "27020", 0x40000, EpromPins::SeparatePgm, false},
-    {13, 109, "27040", 0x80000, EpromPins::CePgm, false},
+    {0, 215, "27C16", 2048, EpromPins::ActiveHighPgm2716, &Standard, false},
+    {0, 201, "27C32", 4096, EpromPins::SharedOeVpp, &Standard, false},
+    {0, 202, "27C64", 8192, EpromPins::SeparatePgm, &QuickPulse, false},
+    {0, 203, "27C128", 0x4000, EpromPins::SeparatePgm, &QuickPulse, false},
+    {0, 204, "27C256", 0x8000, EpromPins::CePgm, &QuickPulse, false},
+    {33, 501, "M87C256", 0x8000, EpromPins::AddressLatch, &QuickPulse, false},
+    {0, 205, "27C512", 0x10000, EpromPins::SharedOeVpp, &QuickPulse, false},
+    {0, 206, "27C010", 0x20000, EpromPins::SeparatePgm, &QuickPulse, false},
+    {0, 207, "27C020", 0x40000, EpromPins::SeparatePgm, &QuickPulse, false},
+    {0, 208, "27C040", 0x80000, EpromPins::CePgm, &QuickPulse, false},
+    {0, 209, "27C080", 0x100000, EpromPins::SharedOeVpp, &QuickPulse, false},
+    {0, 210, "AT27C080", 0x100000, EpromPins::SharedOeVpp, &Rapid50, false},
+    {0, 301, "27C1024", 0x20000, EpromPins::SeparatePgm, &QuickPulse, true},
+    {0, 302, "27C2048", 0x40000, EpromPins::SeparatePgm, &QuickPulse, true},
+    {0, 303, "27C4096", 0x80000, EpromPins::CePgm, &QuickPulse, true},
+    {0, 401, "27C400", 0x80000, EpromPins::CePgm, &Rapid50, true},
+    {0, 402, "27C800", 0x100000, EpromPins::CePgm, &Rapid50, true},
+    {0, 403, "27C160", 0x200000, EpromPins::CePgm, &Rapid50, true},
+    {0, 404, "27C322", 0x400000, EpromPins::SharedOeVpp, &Rapid50, true},
+    {13, 101, "2716", 2048, EpromPins::ActiveHighPgm2716, &Standard, false},
+    {13, 102, "2732", 4096, EpromPins::SharedOeVpp, &Standard, false},
+    {13, 103, "2764", 8192, EpromPins::SeparatePgm, &Intelligent, false},
+    {13, 104, "27128", 0x4000, EpromPins::SeparatePgm, &Intelligent, false},
+    {13, 105, "27256", 0x8000, EpromPins::CePgm, &Intelligent, false},
+    {13, 106, "27512", 0x10000, EpromPins::SharedOeVpp, &Intelligent, false},
+    {13, 107, "27010", 0x20000, EpromPins::SeparatePgm, &Intelligent, false},
+    {13, 108, "27020", 0x40000, EpromPins::SeparatePgm, &Intelligent, false},
+    {13, 109, "27040", 0x80000, EpromPins::CePgm, &Intelligent, false},
 };
-
-// Typical programming time of a cell: CMOS quick-pulse parts about 100 us
-// pulses (the 50 us parts half that), NMOS parts 1 ms, the NMOS 2716 tens of ms.
-int64_t CellTicks(const Part& p) {
-  if (p.type == 13) return p.size == 2048 ? 40000 : 1000;
-  if (p.size == 0x100000 && !p.wordWide) return 50;
-  return 100;
-}
 
 }  // namespace
 
 std::unique_ptr<UvEpromModel> MakeUvEprom(int32_t deviceType, int32_t tag) {
   for (const Part& p : kParts) {
     if (p.tag == tag && (p.type == deviceType || (deviceType == 0 && p.type == 33))) {
-      return std::make_unique<UvEpromModel>(EpromPart{p.name, p.size, p.pins, CellTicks(p), p.wordWide});
+      return std::make_unique<UvEpromModel>(EpromPart{p.name, p.size, p.pins, p.timing(), p.wordWide});
     }
   }
   return nullptr;
+}
+
+std::unique_ptr<ChipModel> MakeUvEpromChip(const ChipRequest& r) {
+  if (r.deviceType != 0 && r.deviceType != 13 && r.deviceType != 33) return nullptr;
+  return MakeUvEprom(r.deviceType, r.deviceVariant);
 }
 
 }  // namespace tilvar::sim

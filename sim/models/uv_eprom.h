@@ -4,7 +4,7 @@
 // part's program pin; a bit needs a certain accumulated pulse time before it
 // sticks, so short pulses have to be repeated; outputs drive the bus only in
 // the read or program-verify condition. Nothing but UV light (Erase) sets a
-// bit again.
+// bit again. Every pulse is measured against the part's timing table.
 //
 // Board lines seen by the socket (register values): C2 the supply, C0 cleared
 // the programming voltage, C1 clear the board's /OE (serial mode, chip may
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "sim/chip_model.h"
+#include "sim/factory.h"
 #include "sim/wiring.h"
 
 namespace tilvar::sim {
@@ -38,24 +39,38 @@ enum class EpromPins {
   // from the board; reads and program-verify with /PGM high.
   SeparatePgm,
   // 27256/27C040-type: /CE/PGM = C3, own Vpp pin, /OE from the board; reads at
-  // Vcc need /CE low; at Vpp the outputs follow /OE (program verify).
+  // Vcc need /CE low; program verify at Vpp is /E high with /OE low (the mode
+  // table of the ST sheets: /E low with /OE low at Vpp is no mode).
   CePgm,
   // 2732/27C512/27C080/27C322: /OE and Vpp share a pin. At Vpp the pin is
   // above /OE's high level (no outputs); otherwise it follows the board's /OE.
   SharedOeVpp,
   // M87C256: address latch on ASVPP (C0 cleared = Vpp, latch transparent;
   // C0 set = latch closed, holding the address it had), /E = C3, /G from the
-  // board; at Vpp the outputs follow /G (program verify with /E either way).
+  // board; program verify at Vpp with /E high and /G low.
   AddressLatch,
+};
+
+// The programming times of a part's data sheet. Every figure is checked at
+// each program pulse; breaking one is a violation.
+struct EpromTiming {
+  TimingLimit tPW;                 // program pulse width
+  TimingLimit tAS{"tAS", 2.0};     // address set-up before the pulse
+  TimingLimit tDS{"tDS", 2.0};     // data set-up before the pulse
+  TimingLimit tOES{"tOES", 2.0};   // /OE high (the board driving) before the pulse
+  TimingLimit tVPS{"tVPS", 2.0};   // Vpp set-up before the pulse
+  TimingLimit tVCS{"tVCS", 2.0};   // Vcc set-up before the pulse
+  TimingLimit tDH{"tDH", 2.0};     // data held after the pulse
+  // What a typical cell needs in all (the sheet's nominal pulse): short
+  // pulses add up, the cell sticks once their sum reaches this.
+  double cellUs = 100;
 };
 
 struct EpromPart {
   std::string name;
   uint32_t size = 0;          // bytes (16-bit parts: twice the words)
   EpromPins pins = EpromPins::CePgm;
-  // Accumulated pulse time a typical cell bit needs. Every program condition
-  // adds its time, however short: charge moves as long as it holds.
-  int64_t cellTicks = 100;
+  EpromTiming timing;
   bool wordWide = false;      // 16-bit part on the adapter
 };
 
@@ -66,26 +81,27 @@ struct ProgramPulse {
   int64_t width;   // ticks the program condition held
 };
 
-class UvEpromModel final : public ChipModel {
+class UvEpromModel : public ChipModel {
  public:
   explicit UvEpromModel(EpromPart part);
 
-  void PowerOn(int64_t now) override;
-  void PowerOff(int64_t now) override;
+  void PowerOn(const BoardLines& lines, int64_t now) override;
+  void PowerOff(const BoardLines& lines, int64_t now) override;
   void Lines(const BoardLines& lines, int64_t now) override;
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return part_.name; }
+  int AddressBits() const override { return BitsFor(part_.size); }
 
   const EpromPart& Part() const { return part_; }
-  uint8_t At(uint32_t address) const { return mem_[address & (part_.size - 1)]; }
-  void Set(uint32_t address, uint8_t value) { mem_[address & (part_.size - 1)] = value; }
+  uint8_t At(uint32_t address) const { return mem_[address % part_.size]; }
+  void Set(uint32_t address, uint8_t value) { mem_[address % part_.size] = value; }
   // Under the UV lamp: every cell back to 0xFF, partial programming forgotten.
   void Erase();
 
   // Fault knobs.
-  // The cell's bits need n typical pulse times (n x cellTicks) to stick.
-  void SetPulsesNeeded(uint32_t address, int n) { need_[address] = part_.cellTicks * n; }
+  // The cell's bits need n typical pulse times to stick.
+  void SetPulsesNeeded(uint32_t address, int n) { need_[address] = cellTicks_ * n; }
   void SetCellNeedTicks(uint32_t address, int64_t ticks) { need_[address] = ticks; }
   // The cell ignores every program pulse.
   void SetNeverPrograms(uint32_t address) { need_[address] = INT64_MAX; }
@@ -96,23 +112,32 @@ class UvEpromModel final : public ChipModel {
   void RecordPulses(bool on) { record_ = on; }
   const std::vector<ProgramPulse>& Pulses() const { return pulses_; }
   uint64_t PulseCount() const { return pulseCount_; }
+  // Ticks a typical cell needs (the sheet's nominal pulse).
+  int64_t CellTicks() const { return cellTicks_; }
 
- private:
-  uint32_t Mask() const { return part_.size - 1; }
+ protected:
   uint32_t Address(const BoardLines& l) const;
   bool ProgramCondition(const BoardLines& l) const;
   bool OutputsOn(const BoardLines& l) const;
+
+ private:
+  void StartPulse(const BoardLines& l, int64_t now);
   void EndPulse(int64_t now);
   void Apply(uint32_t address, uint8_t data, int64_t width);
   int64_t NeedOf(uint32_t address) const;
 
   EpromPart part_;
   AddressWiring wiring_;
+  int64_t cellTicks_;
   std::vector<uint8_t> mem_;
   bool powered_ = false;
   uint32_t latched_ = 0;
 
+  // When each input last changed, for the set-up times.
+  int64_t supplyAt_ = 0, vppAt_ = 0, addressAt_ = 0, dataAt_ = 0, busAt_ = 0, pulseEndAt_ = -1;
+  BoardLines last_;
   bool pulseOn_ = false;
+  bool pulseDisturbed_ = false;
   int64_t pulseStart_ = 0;
   uint32_t pulseAddress_ = 0;
   uint8_t pulseData_ = 0xFF;
@@ -128,7 +153,9 @@ class UvEpromModel final : public ChipModel {
 };
 
 // The EPROM of a menu selection (DeviceType 0, 13 or 33 and the item's Tag);
-// nullptr for a Tag no EPROM item carries.
+// nullptr for a request of another family.
+std::unique_ptr<ChipModel> MakeUvEpromChip(const ChipRequest& request);
+// The same, typed, for tests.
 std::unique_ptr<UvEpromModel> MakeUvEprom(int32_t deviceType, int32_t tag);
 
 }  // namespace tilvar::sim

@@ -8,6 +8,13 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Every case sees the texts as the sources write them (the program's Polish,
+# the command line's English): no catalogue is read. The languages case
+# reads the built ones.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+export TILVAR_LOCALEDIR=/nonexistent
+
 # run EXPECTED_CODE ARGS...: runs the binary (stdin not a terminal), keeps
 # stdout in out.txt and stderr in err.txt, checks the exit code.
 run() {
@@ -364,6 +371,33 @@ case_interrupt() {
   cmp -n 900 data.bin chip.img || fail "the first bytes were not programmed"
 }
 
+# SIGTERM, SIGHUP and a broken pipe (SIGPIPE) cancel as Ctrl-C does: the
+# run ends on its cancel path powered down, exit 1, the virtual chip saved
+# with what was programmed.
+case_signals() {
+  make_data
+  for sig in TERM HUP PIPE; do
+    rm -f chip.img t.txt
+    TILVAR_CLI_INTERRUPT_AT_PUMP=1000 TILVAR_CLI_SIGNALS=$sig \
+      run 1 --port sim --sim-image chip.img --trace t.txt program 27C256 data.bin
+    contains err.txt "Anulowano wykonanie"
+    last_control=$(awk '$2 == "control" && $3 == "W" { v = $4 } END { print v }' t.txt)
+    [ $(( last_control & 4 )) = 0 ] || fail "$sig: supply left on: $last_control"
+    [ $(( last_control & 1 )) = 1 ] || fail "$sig: programming voltage left on: $last_control"
+    [ -f chip.img ] || fail "$sig: the virtual chip was not saved"
+    cmp -n 900 data.bin chip.img || fail "$sig: the saved chip lacks the first bytes"
+    cmp -s data.bin chip.img && fail "$sig: the whole chip was programmed"
+  done
+}
+
+# A second Ctrl-C ends the process at once (a run stuck away from its message
+# pump), saying so, exit 1 rather than death by the signal.
+case_second_interrupt() {
+  make_data
+  TILVAR_CLI_INTERRUPT_AT_PUMP=1000 TILVAR_CLI_SIGNALS=INT,INT run 1 --port sim program 27C256 data.bin
+  contains err.txt "stopped at once"
+}
+
 # ROM identification against a one-product, one-image database made here.
 case_ident() {
   mkdir db
@@ -424,6 +458,41 @@ case_pic() {
 case_port_unavailable_chip() {
   run 3 --port /dev/parport-nonexistent blank 27C256
   contains err.txt "no such device"
+}
+
+# The same run in English and in Polish: the locale variables alone choose
+# (no locale but C is generated here), --lang overrides them.
+case_languages() {
+  unset TILVAR_LOCALEDIR
+  make_data
+  LANG=en_US.UTF-8 run 0 --port sim --sim-image c.img program 27C256 data.bin
+  cat out.txt err.txt >en.txt
+  for t in "Buffer loaded" "Programmer OK" "Programming..." "Verifying..." "Programmed OK"; do contains en.txt "$t"; done
+  grep -q "Programator\|Zaprogramowano\|Weryfikacja" en.txt && { cat en.txt; fail "Polish in the English run"; }
+  LANG=en_US.UTF-8 run 0 --help
+  contains out.txt "Examples:"
+  contains out.txt "answer every question yes"
+  LANG=en_US.UTF-8 run 2 --port sim program NoSuchChip data.bin
+  contains err.txt "tilvar-cli: unknown device \"NoSuchChip\""
+  LANGUAGE=en LANG=pl_PL.UTF-8 run 2 --port sim program NoSuchChip data.bin
+  contains err.txt "unknown device"
+  LANG=pl_PL.UTF-8 run 0 --lang en --port sim --sim-image c.img verify 27C256 data.bin
+  contains out.txt "Verify OK"
+
+  # Polish: pl_PL and no locale at all give the program's texts exactly.
+  LANG=pl_PL.UTF-8 run 0 --port sim --sim-image c.img program 27C256 data.bin
+  cat out.txt err.txt >pl.txt
+  (unset LANG; run 0 --port sim --sim-image c.img program 27C256 data.bin) || exit 1
+  cat out.txt err.txt >none.txt
+  cmp -s pl.txt none.txt || { diff pl.txt none.txt; fail "pl_PL and no locale differ"; }
+  for t in "Bufor załadowano     " "Programator OK   " "Programowanie..." "Weryfikacja..." "Zaprogramowano OK  "; do
+    contains pl.txt "$t"
+  done
+  LANG=en_US.UTF-8 run 0 --lang pl --port sim --sim-image c.img verify 27C256 data.bin
+  contains out.txt "Weryfikacja OK  "
+  LANG=pl_PL.UTF-8 run 2 --port sim program NoSuchChip data.bin
+  contains err.txt "tilvar-cli: nieznany układ \"NoSuchChip\""
+  run 2 --lang de check
 }
 
 "case_$case_name"

@@ -31,6 +31,7 @@
 #include "app/test_page.h"
 #include "chips/ident/show_id.h"
 #include "core/catalogue.h"
+#include "support/leaves.h"
 #include "core/load_save.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
@@ -202,7 +203,7 @@ void GuiTest::choosingA27C256ShowsItsSwitchPattern() {
   QCOMPARE(win.find<QLineEdit>("edBuffer")->text(), QString(" 0x7FFF"));
   QCOMPARE(win.find<QTableView>("HexGrid")->model()->rowCount(), 0x8000 / 16);
   QCOMPARE(win.find<QLineEdit>("ed_eep")->text(), QString("0"));
-  QCOMPARE(win.find<QLineEdit>("ed_tWP")->text(), QString("140"));
+  QCOMPARE(win.find<QLineEdit>("ed_tWP")->text(), QString("119"));  // a 100 us Quick-Pulse pulse
 }
 
 void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
@@ -234,12 +235,7 @@ void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
 void GuiTest::leafOfAFamilyNotBuiltSaysSoInTheStatusLine() {
   Window win(data_.path());  // registers the families
   const Catalogue& c = Catalogue::Get();
-  int unbuilt = -1;
-  for (size_t i = 0; i < c.Entries().size() && unbuilt < 0; ++i) {
-    const MenuEntry& e = c.Entries()[i];
-    if (e.IsLeaf() && !e.Inert() && c.Reachable(static_cast<int>(i)) && !HandlerFunction(e.handler))
-      unbuilt = static_cast<int>(i);
-  }
+  const int unbuilt = test::FirstUnbuiltLeaf();
   if (unbuilt < 0) QSKIP("every family is built");
   win.w->ChangePort(TfrmEprom::kSimulatorPort);
   win.choose({"EPROM", "27Cxxx", "27C256"});
@@ -676,14 +672,14 @@ void GuiTest::redrawsKeepWhatTheUserSet() {
   Window win(data_.path());
   win.choose({"EPROM", "27Cxxx", "27C256"});
   auto* twp = win.find<QSlider>("tbTWP");
-  QCOMPARE(twp->maximum(), 1400);
-  twp->setValue(1200);
-  QCOMPARE(win.w->session().profile.ProgramPulseTicks, 1200);
-  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.2 mS"));
+  QCOMPARE(twp->maximum(), 1190);  // ten times the selection's tWP of 119
+  twp->setValue(1100);
+  QCOMPARE(win.w->session().profile.ProgramPulseTicks, 1100);
+  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.1 mS"));
   // A redraw that is no refresh (the move panel opening) keeps what the bar says.
   QTest::mouseClick(win.find<QToolButton>("sbMove"), Qt::LeftButton);
-  QCOMPARE(twp->value(), 1200);
-  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.2 mS"));
+  QCOMPARE(twp->value(), 1100);
+  QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.1 mS"));
   // So does the MCS-51 lock mode the user picked.
   Session& s = win.w->session();
   s.profile.DeviceType = 10;

@@ -21,6 +21,7 @@ class RecordingUi : public Ui {
   int32_t* cancelFlag = nullptr;
   int cancelAtPump = -1;  // press Cancel at this pump (1-based), -1 never
   std::function<void()> onPump;  // what the user does while messages are pumped
+  std::function<void(const Shown&)> onMessage;  // a check at every message shown
   std::deque<bool> answers;  // for YesNo/OkCancel, in order; empty = "yes"
 
   std::vector<Shown> messages;
@@ -36,7 +37,10 @@ class RecordingUi : public Ui {
   IdPanel idPanel;
   int refreshes = 0;
 
-  void Message(const std::string& text, int kind) override { messages.push_back({text, kind}); }
+  void Message(const std::string& text, int kind) override {
+    messages.push_back({text, kind});
+    if (onMessage) onMessage(messages.back());
+  }
   void ShowProcess(const std::string& caption, int maximum, GaugeColour) override {
     captions.push_back(caption);
     gaugeMax = maximum;

@@ -1,0 +1,160 @@
+#include "app/language.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTranslator>
+
+#include "app/frm_eprom.h"
+#include "app/qsettings_store.h"
+
+namespace tilvar::gui {
+
+namespace {
+
+constexpr const char* kSettingName = "Language";
+
+QTranslator& QtTranslator() {
+  static QTranslator* t = new QTranslator(qApp);
+  return *t;
+}
+
+// The text in the current language when a catalogue knows it as shown.
+bool Retranslated(const QString& shown, QString& out) {
+  if (shown.isEmpty()) return false;
+  const QByteArray utf8 = shown.toUtf8();
+  const char* t = Retranslate(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+  if (!t) return false;
+  out = QString::fromUtf8(t);
+  return true;
+}
+
+template <class Get, class Set>
+void Apply(Get get, Set set) {
+  QString t;
+  if (Retranslated(get(), t)) set(t);
+}
+
+// Captions the session keeps for the window to draw, made in the old language.
+void RetranslateSession(Session& s) {
+  Controls& c = s.controls;
+  IdPanel& id = s.idPanel;
+  for (std::string* text : {&c.cbSkip_0xFF_caption, &c.cb5555_caption, &c.lbLoopPeak, &c.lbAdapter,
+                            &c.p49F00xsetting_caption, &c.cbFujitsu_fastmode_caption, &id.lbLockbit,
+                            &id.lbBootBlock2, &id.edLockMode, &id.edManufacName, &id.edDeviceName}) {
+    if (const char* t = Retranslate(*text)) *text = t;
+  }
+}
+
+void Save(Language language) {
+  QSettingsStore store;
+  if (!store.Open()) return;
+  store.WriteString(kSettingName, LanguageCode(language));
+  store.Close();
+}
+
+}  // namespace
+
+void InstallQtTranslations(Language language) {
+  QTranslator& t = QtTranslator();
+  QCoreApplication::removeTranslator(&t);
+  if (language != Language::Polish) return;
+  // Without the qt6-translations-l10n package Qt's texts stay English.
+  if (t.load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&t);
+}
+
+void StartLanguage() {
+  QSettingsStore store;
+  if (store.Open()) {
+    Language stored;
+    if (auto v = store.ReadString(kSettingName); v && ParseLanguage(*v, stored)) SetLanguage(stored);
+    store.Close();
+  }
+  InstallQtTranslations(CurrentLanguage());
+}
+
+QMenu* AddLanguageMenu(TfrmEprom& window) {
+  // Named in both languages: whoever cannot read the one finds the other.
+  auto* menu = new QMenu(QString::fromUtf8(T("Język / Language")), &window);
+  menu->setObjectName("mnuLanguage");
+  auto* group = new QActionGroup(menu);
+  group->setExclusive(true);
+  // Each language in its own name.
+  const struct {
+    const char* name;
+    const char* caption;
+    Language language;
+  } items[] = {{"mnuPolish", "Polski", Language::Polish}, {"mnuEnglish", "English", Language::English}};
+  for (const auto& item : items) {
+    QAction* a = menu->addAction(QString::fromUtf8(item.caption));
+    a->setObjectName(item.name);
+    a->setCheckable(true);
+    a->setChecked(CurrentLanguage() == item.language);
+    group->addAction(a);
+    const Language l = item.language;
+    QObject::connect(a, &QAction::triggered, &window, [&window, l] { SwitchLanguage(window, l); });
+  }
+  QMenuBar* bar = window.menuBar();
+  QAction* before = nullptr;
+  if (auto* help = window.findChild<QMenu*>("mnuHelp")) before = help->menuAction();
+  bar->insertMenu(before, menu);
+  return menu;
+}
+
+void SwitchLanguage(TfrmEprom& window, Language language) {
+  if (auto* a = window.findChild<QAction*>(language == Language::Polish ? "mnuPolish" : "mnuEnglish"))
+    a->setChecked(true);
+  if (language == CurrentLanguage()) return;
+  SetLanguage(language);
+  Save(language);
+  InstallQtTranslations(language);
+  RetranslateSession(window.session());
+  RetranslateWidgets(window);
+  window.RenderPanel();
+}
+
+void RetranslateWidgets(QMainWindow& window) {
+  QList<QWidget*> widgets = window.findChildren<QWidget*>();
+  widgets.prepend(&window);
+  for (QWidget* w : widgets) {
+    Apply([&] { return w->toolTip(); }, [&](const QString& t) { w->setToolTip(t); });
+    if (w->isWindow()) Apply([&] { return w->windowTitle(); }, [&](const QString& t) { w->setWindowTitle(t); });
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      Apply([&] { return b->text(); }, [&](const QString& t) { b->setText(t); });
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+      Apply([&] { return l->text(); }, [&](const QString& t) { l->setText(t); });
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      Apply([&] { return g->title(); }, [&](const QString& t) { g->setTitle(t); });
+    } else if (auto* m = qobject_cast<QMenu*>(w)) {
+      Apply([&] { return m->title(); }, [&](const QString& t) { m->setTitle(t); });
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i)
+        Apply([&] { return tabs->tabText(i); }, [&](const QString& t) { tabs->setTabText(i, t); });
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < c->count(); ++i)
+        Apply([&] { return c->itemText(i); }, [&](const QString& t) { c->setItemText(i, t); });
+    } else if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly()) {
+      // Read-only fields show the program's words; what the user typed stays.
+      Apply([&] { return e->text(); }, [&](const QString& t) { e->setText(t); });
+    }
+  }
+  for (QAction* a : window.findChildren<QAction*>()) {
+    if (a->menu()) continue;  // a menu's own action follows its title
+    const QString text = a->text();
+    QString t;
+    if (Retranslated(a->toolTip(), t) && a->toolTip() != QString(text).remove('&')) a->setToolTip(t);
+    if (Retranslated(text, t)) a->setText(t);
+  }
+}
+
+}  // namespace tilvar::gui

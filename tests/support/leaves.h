@@ -1,0 +1,19 @@
+// Device-menu leaves the tests look for.
+#pragma once
+#include "core/catalogue.h"
+#include "core/handlers.h"
+
+namespace tilvar::test {
+
+// The first reachable leaf whose family this build does not register, or -1.
+inline int FirstUnbuiltLeaf() {
+  const Catalogue& c = Catalogue::Get();
+  for (size_t i = 0; i < c.Entries().size(); ++i) {
+    const MenuEntry& e = c.Entries()[i];
+    if (e.IsLeaf() && !e.Inert() && c.Reachable(static_cast<int>(i)) && !HandlerFunction(e.handler))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace tilvar::test
