@@ -8,13 +8,9 @@ namespace {
 constexpr uint8_t kRead = 0xA8, kWrite = 0xA4, kEnable = 0xA3, kDisable = 0xA0;
 }  // namespace
 
-Cat64lcModel::Cat64lcModel(Config config) : config_(std::move(config)), mem_(2 * config_.words, 0xFF) {}
+Cat64lcModel::Cat64lcModel(Config config) : SerialChipModel(true), config_(std::move(config)), mem_(2 * config_.words, 0xFF) {}
 
-int Cat64lcModel::WordAddressBits() const {
-  int n = 0;
-  while ((1u << n) < config_.words) ++n;
-  return n;
-}
+int Cat64lcModel::WordAddressBits() const { return BitsFor(config_.words); }
 
 void Cat64lcModel::PowerOn(const BoardLines&, int64_t) {
   powered_ = true;
@@ -23,34 +19,19 @@ void Cat64lcModel::PowerOn(const BoardLines&, int64_t) {
   phase_ = Phase::Ignore;
 }
 
-void Cat64lcModel::Lines(const BoardLines& l, int64_t now) {
-  const bool cs = l.strobe(), sk = l.d1(), di = !l.d0();
-  if (di != di_) {
-    di_ = di;
-    diAt_ = now;
-  }
-  if (cs != cs_) {
-    cs_ = cs;
-    csAt_ = now;
-    if (powered_ && cs) {
-      if (csLowAt_ >= 0) CheckTime(config_.timing.tCS, now - csLowAt_, "CS low between frames");
-      bits_ = 0;
-      shift_ = 0;
-      firstRise_ = true;
-      phase_ = armed_ ? Phase::Instruction : Phase::Ignore;
-      if (!armed_) ++unarmedFrames_;
-    } else if (powered_) {
-      csLowAt_ = now;
-      armed_ = true;
-      phase_ = Phase::Ignore;
-    }
-  }
-  if (sk != sk_) {
-    sk_ = sk;
-    CheckClockSupply(sk);
-    if (powered_ && cs_) sk ? ClockRise(now) : ClockFall(now);
-    skAt_ = now;
-  }
+void Cat64lcModel::Select(int64_t now) {
+  if (csLowAt_ >= 0) CheckTime(config_.timing.tCS, now - csLowAt_, "CS low between frames");
+  bits_ = 0;
+  shift_ = 0;
+  firstRise_ = true;
+  phase_ = armed_ ? Phase::Instruction : Phase::Ignore;
+  if (!armed_) ++unarmedFrames_;
+}
+
+void Cat64lcModel::Deselect(int64_t now) {
+  csLowAt_ = now;
+  armed_ = true;
+  phase_ = Phase::Ignore;
 }
 
 std::optional<bool> Cat64lcModel::SerialOut(const BoardLines&, int64_t now) {

@@ -39,13 +39,10 @@ class Cat64lcModel final : public SerialChipModel {
   explicit Cat64lcModel(Config config);
 
   void PowerOn(const BoardLines& lines, int64_t now) override;
-  void Lines(const BoardLines& lines, int64_t now) override;
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   // The words as the buffer holds them: word w at bytes 2w (low), 2w + 1 (high).
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
-  // Control bit 3 is CS (set = selected), held for a whole frame.
-  ControlWiring Wiring() const override { return {LineRole::Vpp, LineRole::Supply, LineRole::ChipSelect}; }
 
   // Fault knobs.
   void SetWriteProtected(bool on) { protected_ = on; }
@@ -61,8 +58,10 @@ class Cat64lcModel final : public SerialChipModel {
  private:
   enum class Phase { Ignore, Instruction, Data, ReadOut, Done };
 
-  void ClockRise(int64_t now);
-  void ClockFall(int64_t now);
+  void Select(int64_t now) override;
+  void Deselect(int64_t now) override;
+  void ClockRise(int64_t now) override;
+  void ClockFall(int64_t now) override;
   void Decode(int64_t now);
   int WordAddressBits() const;
   uint16_t Word(uint32_t w) const { return static_cast<uint16_t>(mem_[2 * w] | (mem_[2 * w + 1] << 8)); }
@@ -70,8 +69,7 @@ class Cat64lcModel final : public SerialChipModel {
   Config config_;
   std::vector<uint8_t> mem_;
   bool armed_ = false;
-  bool cs_ = false, sk_ = false, di_ = false;
-  int64_t csAt_ = 0, skAt_ = 0, diAt_ = 0, csLowAt_ = -1;
+  int64_t csLowAt_ = -1;
   bool firstRise_ = true;
 
   Phase phase_ = Phase::Ignore;

@@ -5,7 +5,7 @@
 
 namespace tilvar::sim {
 
-MicrowireEepromModel::MicrowireEepromModel(Config config) : config_(std::move(config)), mem_(config_.size, 0xFF) {}
+MicrowireEepromModel::MicrowireEepromModel(Config config) : SerialChipModel(false), config_(std::move(config)), mem_(config_.size, 0xFF) {}
 
 void MicrowireEepromModel::PowerOn(const BoardLines&, int64_t) {
   powered_ = true;
@@ -15,34 +15,20 @@ void MicrowireEepromModel::PowerOn(const BoardLines&, int64_t) {
   pending_ = Pending::None;
 }
 
-void MicrowireEepromModel::Lines(const BoardLines& l, int64_t now) {
-  const bool cs = !l.strobe(), sk = l.d1(), di = !l.d0();
-  if (di != di_) {
-    di_ = di;
-    diAt_ = now;
-  }
-  if (cs != cs_) {
-    cs_ = cs;
-    csAt_ = now;
-    if (powered_ && cs) {
-      if (csLowAt_ >= 0) CheckTime(config_.timing.tCS, now - csLowAt_, "CS low between instructions");
-      phase_ = Phase::Idle;
-      bits_ = 0;
-      firstRise_ = true;
-    } else if (powered_) {
-      csLowAt_ = now;
-      if (pending_ != Pending::None) StartCycle(now);
-      phase_ = Phase::Idle;
-    }
-  }
-  if (sk != sk_) {
-    sk_ = sk;
-    CheckClockSupply(sk);
-    if (powered_ && cs_ && sk) ClockRise(now);
-    if (powered_ && cs_ && !sk) CheckTime(config_.timing.tSKH, now - skAt_, "SK high");
-    skAt_ = now;
-  }
+void MicrowireEepromModel::Select(int64_t now) {
+  if (csLowAt_ >= 0) CheckTime(config_.timing.tCS, now - csLowAt_, "CS low between instructions");
+  phase_ = Phase::Idle;
+  bits_ = 0;
+  firstRise_ = true;
 }
+
+void MicrowireEepromModel::Deselect(int64_t now) {
+  csLowAt_ = now;
+  if (pending_ != Pending::None) StartCycle(now);
+  phase_ = Phase::Idle;
+}
+
+void MicrowireEepromModel::ClockFall(int64_t now) { CheckTime(config_.timing.tSKH, now - skAt_, "SK high"); }
 
 std::optional<bool> MicrowireEepromModel::SerialOut(const BoardLines&, int64_t now) {
   if (!powered_) return false;

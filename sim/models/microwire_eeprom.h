@@ -41,13 +41,10 @@ class MicrowireEepromModel final : public SerialChipModel {
   explicit MicrowireEepromModel(Config config);
 
   void PowerOn(const BoardLines& lines, int64_t now) override;
-  void Lines(const BoardLines& lines, int64_t now) override;
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   // The words as the buffer holds them: a 16-bit word's high byte first.
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
-  // Control bit 3 is the chip select (cleared = selected), not a strobe.
-  ControlWiring Wiring() const override { return {LineRole::Vpp, LineRole::Supply, LineRole::ChipSelect}; }
 
   // What happened, for tests.
   int WriteCycles() const { return writeCycles_; }
@@ -62,7 +59,10 @@ class MicrowireEepromModel final : public SerialChipModel {
   enum class Phase { Idle, Instruction, Data, ReadOut, Done };
   enum class Pending { None, Write, Erase, EraseAll, WriteAll };
 
-  void ClockRise(int64_t now);
+  void Select(int64_t now) override;
+  void Deselect(int64_t now) override;
+  void ClockRise(int64_t now) override;
+  void ClockFall(int64_t now) override;
   void Decode(int64_t now);
   void StartCycle(int64_t now);
   void Store(uint32_t word, uint32_t value);
@@ -72,8 +72,7 @@ class MicrowireEepromModel final : public SerialChipModel {
 
   Config config_;
   std::vector<uint8_t> mem_;
-  bool cs_ = false, sk_ = false, di_ = false;
-  int64_t csAt_ = 0, skAt_ = 0, diAt_ = 0, csLowAt_ = -1;
+  int64_t csLowAt_ = -1;
   bool firstRise_ = true;
 
   Phase phase_ = Phase::Idle;

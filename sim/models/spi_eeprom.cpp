@@ -8,7 +8,7 @@ namespace {
 constexpr uint8_t kWrsr = 0x01, kWrite = 0x02, kRead = 0x03, kWrdi = 0x04, kRdsr = 0x05, kWren = 0x06;
 }  // namespace
 
-SpiEepromModel::SpiEepromModel(Config config) : config_(std::move(config)), mem_(config_.size, 0xFF) {}
+SpiEepromModel::SpiEepromModel(Config config) : SerialChipModel(true), config_(std::move(config)), mem_(config_.size, 0xFF) {}
 
 void SpiEepromModel::PowerOn(const BoardLines&, int64_t now) {
   powered_ = true;
@@ -18,25 +18,6 @@ void SpiEepromModel::PowerOn(const BoardLines&, int64_t now) {
   armed_ = !cs_;
   phase_ = Phase::Ignore;
   Float();
-}
-
-void SpiEepromModel::Lines(const BoardLines& l, int64_t now) {
-  const bool cs = l.strobe(), sck = l.d1(), si = !l.d0();
-  if (si != si_) {
-    si_ = si;
-    siAt_ = now;
-  }
-  if (cs != cs_) {
-    cs_ = cs;
-    csAt_ = now;
-    if (powered_) cs ? Select(now) : Deselect(now);
-  }
-  if (sck != sck_) {
-    sck_ = sck;
-    CheckClockSupply(sck);
-    if (powered_ && cs_) sck ? ClockRise(si_, now) : ClockFall(now);
-    sckAt_ = now;
-  }
 }
 
 std::optional<bool> SpiEepromModel::SerialOut(const BoardLines&, int64_t now) {
@@ -64,7 +45,7 @@ void SpiEepromModel::Select(int64_t now) {
 void SpiEepromModel::Deselect(int64_t now) {
   armed_ = true;
   csHighAt_ = now;
-  if (!firstRise_) CheckTime(config_.timing.tCSH, now - sckAt_, "SCK low to /CS high");
+  if (!firstRise_) CheckTime(config_.timing.tCSH, now - skAt_, "SCK low to /CS high");
   Float();
   const Phase phase = phase_;
   phase_ = Phase::Ignore;
@@ -116,17 +97,17 @@ bool SpiEepromModel::Protected(uint32_t address) const {
   }
 }
 
-void SpiEepromModel::ClockRise(bool si, int64_t now) {
+void SpiEepromModel::ClockRise(int64_t now) {
   const SpiTiming& t = config_.timing;
   if (phase_ == Phase::Ignore) return;
   if (firstRise_) {
     CheckTime(t.tCSS, now - csAt_, "/CS low to SCK high");
   } else {
-    CheckTime(t.tLO, now - sckAt_, "SCK low");
+    CheckTime(t.tLO, now - skAt_, "SCK low");
   }
   firstRise_ = false;
-  CheckTime(t.tSU, now - siAt_, "SI set-up before SCK rose");
-  shift_ = (shift_ << 1) | (si ? 1u : 0u);
+  CheckTime(t.tSU, now - diAt_, "SI set-up before SCK rose");
+  shift_ = (shift_ << 1) | (di_ ? 1u : 0u);
   ++bits_;
   switch (phase_) {
     case Phase::Opcode:
@@ -163,7 +144,7 @@ void SpiEepromModel::ClockRise(bool si, int64_t now) {
 
 void SpiEepromModel::ClockFall(int64_t now) {
   if (phase_ == Phase::Ignore) return;
-  CheckTime(config_.timing.tHI, now - sckAt_, "SCK high");
+  CheckTime(config_.timing.tHI, now - skAt_, "SCK high");
   if (phase_ == Phase::ReadOut) {
     const uint8_t v = mem_[(address_ + outIndex_ / 8) & (config_.size - 1)];
     Drive((v >> (7 - outIndex_ % 8)) & 1, now, config_.timing.tV);

@@ -41,12 +41,9 @@ class SpiEepromModel final : public SerialChipModel {
   explicit SpiEepromModel(Config config);
 
   void PowerOn(const BoardLines& lines, int64_t now) override;
-  void Lines(const BoardLines& lines, int64_t now) override;
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
-  // Control bit 3 is /CS (set = selected), held for a whole instruction.
-  ControlWiring Wiring() const override { return {LineRole::Vpp, LineRole::Supply, LineRole::ChipSelect}; }
 
   // The status register's non-volatile bits (WPEN, BP1, BP0) as written.
   uint8_t Status() const { return status_; }
@@ -67,10 +64,10 @@ class SpiEepromModel final : public SerialChipModel {
  private:
   enum class Phase { Opcode, Address, ReadOut, StatusOut, WriteData, StatusData, Done, Ignore };
 
-  void Select(int64_t now);
-  void Deselect(int64_t now);
-  void ClockRise(bool si, int64_t now);
-  void ClockFall(int64_t now);
+  void Select(int64_t now) override;
+  void Deselect(int64_t now) override;
+  void ClockRise(int64_t now) override;
+  void ClockFall(int64_t now) override;
   void Opcode(int64_t now);
   bool Protected(uint32_t address) const;
   int AddressBytes() const { return config_.size <= 512 ? 1 : config_.size <= 65536 ? 2 : 3; }
@@ -80,8 +77,7 @@ class SpiEepromModel final : public SerialChipModel {
   uint8_t status_ = 0;       // WPEN, BP1, BP0 (non-volatile)
   int64_t poweredAt_ = 0;
   bool armed_ = false;       // /CS seen high since power-up
-  bool cs_ = false, sck_ = false, si_ = false;
-  int64_t csAt_ = 0, sckAt_ = 0, siAt_ = 0, csHighAt_ = -1;
+  int64_t csHighAt_ = -1;
   bool firstRise_ = false;
 
   Phase phase_ = Phase::Ignore;
