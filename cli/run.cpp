@@ -124,6 +124,11 @@ class Rig {
         }
       }
     }
+    // A run whose chip could not be kept afterwards is refused before it starts.
+    if (std::string why; !imagePath.empty() && !sim::Board::ImageWritable(imagePath, why)) {
+      ui_.PrintError(Format(E("tilvar-cli: --sim-image %s cannot be written: %s"), imagePath.c_str(), why.c_str()));
+      return kExitUsage;
+    }
     board_->Fit(std::move(chip), imagePath);
     return kExitOk;
   }

@@ -1,6 +1,10 @@
 #include "sim/board.h"
 #include "i18n/tr.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -188,12 +192,46 @@ void Board::Fit(std::unique_ptr<ChipModel> chip, std::string imagePath) {
   if (chip_->Wiring().SupplyOn(lines_)) chip_->PowerOn(lines_, clock_.Ticks());
   if (imagePath_.empty()) return;
   auto contents = chip_->Contents();
+  imageSaved_.clear();
+  imageOnDisk_ = false;
   std::ifstream in(imagePath_, std::ios::binary);
   if (!in) return;  // a new image starts as the chip is (erased)
   in.read(reinterpret_cast<char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
-  if (in.gcount() != static_cast<std::streamsize>(contents.size())) {
+  const auto got = static_cast<size_t>(in.gcount());
+  if (got != contents.size()) {
     AddNote("image " + imagePath_ + " is shorter than the chip; the rest keeps its erased state");
+  } else {
+    imageSaved_.assign(contents.begin(), contents.end());
+    imageOnDisk_ = true;
   }
+}
+
+namespace {
+
+// The file a path names, through any symbolic links: replacing that keeps the
+// links pointing at the image.
+std::filesystem::path ImageTarget(const std::string& path) {
+  std::error_code ec;
+  const auto target = std::filesystem::weakly_canonical(path, ec);
+  return ec ? std::filesystem::path(path) : target;
+}
+
+}  // namespace
+
+bool Board::ImageWritable(const std::string& path, std::string& why) {
+  const auto target = ImageTarget(path);
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) && ::access(target.c_str(), W_OK) != 0) {
+    why = target.string() + E(": the file is read-only");
+    return false;
+  }
+  auto folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    why = E("cannot write in the folder ") + folder.string();
+    return false;
+  }
+  return true;
 }
 
 std::unique_ptr<ChipModel> Board::Remove() {
@@ -208,7 +246,9 @@ bool Board::SaveImage() {
   if (!chip_ || imagePath_.empty()) return true;
   auto contents = chip_->Contents();
   if (contents.empty()) return true;
-  const std::string tmp = imagePath_ + ".tmp";
+  if (imageOnDisk_ && std::equal(contents.begin(), contents.end(), imageSaved_.begin(), imageSaved_.end())) return true;
+  const auto target = ImageTarget(imagePath_);
+  const std::string tmp = target.string() + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
@@ -218,13 +258,17 @@ bool Board::SaveImage() {
       return false;
     }
   }
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) ::chmod(tmp.c_str(), old.st_mode & 07777);
   std::error_code ec;
-  std::filesystem::rename(tmp, imagePath_, ec);
+  std::filesystem::rename(tmp, target, ec);
   if (ec) {
-    imageError_ = E("cannot replace ") + imagePath_ + ": " + ec.message();
+    imageError_ = E("cannot replace ") + target.string() + ": " + ec.message();
     std::remove(tmp.c_str());
     return false;
   }
+  imageSaved_.assign(contents.begin(), contents.end());
+  imageOnDisk_ = true;
   return true;
 }
 

@@ -37,8 +37,13 @@ class Board final : public hw::PortBackend {
   ChipModel* Chip() const { return chip_.get(); }
   template <class T>
   T* ChipAs() const { return dynamic_cast<T*>(chip_.get()); }
+  // Writes the image back when the chip's contents differ from the file's;
+  // the file keeps its mode, and a symbolic link keeps naming it.
   bool SaveImage();
   const std::string& ImageError() const { return imageError_; }
+  // Whether SaveImage could write the file at path (its folder, and the file
+  // when it exists); the reason when not.
+  static bool ImageWritable(const std::string& path, std::string& why);
 
   // The board as it is now. Supply and high voltage as the fitted chip's
   // wiring profile reads the control bits (the default profile when empty).
@@ -96,6 +101,8 @@ class Board final : public hw::PortBackend {
   std::unique_ptr<ChipModel> chip_;
   std::string imagePath_;
   std::string imageError_;
+  std::vector<uint8_t> imageSaved_;  // the contents the file holds
+  bool imageOnDisk_ = false;
   BoardLines lines_;
   ControlWiring wiring_;          // the fitted chip's (fixed per chip), the default when empty
   uint8_t serialLines_ = 0x04;   // data bits 0..2 as the shift registers last saw them

@@ -262,7 +262,10 @@ TEST(Mcs51, TripleEraseKeepsTheSupplyOnThroughEachEraseCycle) {
   EXPECT_TRUE(f.board->PoweredDown());
   // The sheet's 200-500 ns erase pulse is shorter than one port access: the
   // only rule the run breaks, and one the board cannot keep.
-  for (const auto& v : f.board->Violations()) EXPECT_NE(v.find("chip erase: tGLGH"), std::string::npos) << v;
+  for (const auto& v : f.board->Violations()) {
+    EXPECT_NE(v.find("chip erase "), std::string::npos) << v;
+    EXPECT_NE(v.find("tGLGH max"), std::string::npos) << v;
+  }
   f.board->ClearLogs();
 }
 

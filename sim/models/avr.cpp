@@ -44,7 +44,7 @@ void AvrModel::Lines(const BoardLines& l, int64_t now) {
   if (xtal && !xtal_) {
     xtalAt_ = now;
     if (!l.busMode()) Violation("XTAL1 load with nothing on the bus");
-    if (auto e = mcu::Outside(tDVXH, now - busAt_, "XTAL1 after data"); !e.empty()) Violation(e);
+    CheckTime(tDVXH, now - busAt_, "XTAL1 after data");
     const uint8_t v = mcu::BoardToChip(l.data);
     const bool xa0 = reg & 0x80, bs = reg & 0x100, xa1 = reg & 0x200;
     if (!xa1 && !xa0) {
@@ -55,7 +55,7 @@ void AvrModel::Lines(const BoardLines& l, int64_t now) {
       command_ = v;
     }
   } else if (!xtal && xtal_) {
-    if (auto e = mcu::Outside(tXHXL, now - xtalAt_, "XTAL1 pulse"); !e.empty()) Violation(e);
+    CheckTime(tXHXL, now - xtalAt_, "XTAL1 pulse");
   }
   xtal_ = xtal;
   if (wr && !wr_) {
@@ -69,11 +69,11 @@ void AvrModel::Lines(const BoardLines& l, int64_t now) {
 }
 
 void AvrModel::RunWrite(int64_t width, int64_t now) {
-  auto check = [&](const mcu::Limit& lim, const char* what) {
-    if (auto e = mcu::Outside(lim, width, what); !e.empty()) Violation(e);
+  auto check = [&](const TimingLimit& lim, const char* what) {
+    CheckTime(lim, width, what);
   };
   const bool locked = !(lock_ & 0x02);
-  busyUntil_ = wrAt_ + mcu::Ticks(tWLRHus);
+  busyUntil_ = wrAt_ + MicrosecondsToTicks(tWLRHus);
   switch (command_) {
     case 0x10: {
       check(tWLWH, "flash write");

@@ -51,11 +51,11 @@ class AvrModel final : public ChipModel {
   void SetStuckBits(uint8_t mask, uint8_t value) { stuckMask_ = mask, stuckValue_ = value; }
 
   // The data sheet's times.
-  static constexpr mcu::Limit tXHXL{"tXHXL", 0.067, 0};
-  static constexpr mcu::Limit tDVXH{"tDVXH", 0.067, 0};
-  static constexpr mcu::Limit tWLWH{"tWLWH", 0.067, 0};
-  static constexpr mcu::Limit tWLWH_CE{"tWLWH_CE", 5000.0, 15000.0};
-  static constexpr mcu::Limit tWLWH_PFB{"tWLWH_PFB", 1000.0, 1800.0};
+  static constexpr TimingLimit tXHXL{"tXHXL", 0.067, 0};
+  static constexpr TimingLimit tDVXH{"tDVXH", 0.067, 0};
+  static constexpr TimingLimit tWLWH{"tWLWH", 0.067, 0};
+  static constexpr TimingLimit tWLWH_CE{"tWLWH_CE", 5000.0, 15000.0};
+  static constexpr TimingLimit tWLWH_PFB{"tWLWH_PFB", 1000.0, 1800.0};
   static constexpr double tWLRHus = 900;   // write to ready, worst case
 
  private:

@@ -37,14 +37,14 @@ void Mcs48Model::Lines(const BoardLines& l, int64_t now) {
     progAddress_ = Address();
     progData_ = bus_;
     if (high_ & 0x10) Note("PROG with T0 high (verify mode)");
-    if (auto e = mcu::Outside(tDW, now - busAt_, "PROG after data"); !e.empty()) Violation(e);
+    CheckTime(tDW, now - busAt_, "PROG after data");
   } else if (prog && prog_) {
     if (Address() != progAddress_ || bus_ != progData_) Violation("address or data changed while PROG is high");
   } else if (!prog && prog_) {
     prog_ = false;
     if (high_ & 0x10) return;
     ++pulsesTotal_;
-    if (auto e = mcu::Outside(tPW, now - progAt_, "program pulse"); !e.empty()) Violation(e);
+    CheckTime(tPW, now - progAt_, "program pulse");
     if (rom_) {
       Note("mask-ROM part: PROG ignored");
       return;

@@ -31,8 +31,8 @@ class Mcs48Model final : public ChipModel {
   void SetPulsesNeeded(int n) { pulsesNeeded_ = n; }
   void SetStuckBits(uint8_t mask, uint8_t value) { stuckMask_ = mask, stuckValue_ = value; }
 
-  static constexpr mcu::Limit tPW{"tPW", 50000.0, 60000.0};   // program pulse
-  static constexpr mcu::Limit tDW{"tDW", 2.0, 0};             // data set-up before PROG
+  static constexpr TimingLimit tPW{"tPW", 50000.0, 60000.0};   // program pulse
+  static constexpr TimingLimit tDW{"tDW", 2.0, 0};             // data set-up before PROG
 
  private:
   uint32_t Address() const { return ((high_ & 0xF) << 8 | low_) & (static_cast<uint32_t>(mem_.size()) - 1); }

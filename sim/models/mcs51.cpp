@@ -113,7 +113,7 @@ void Mcs51Model::Lines(const BoardLines& l, int64_t now) {
     progVpp_ = vpp;
     if (now < busyUntil_) Violation("PROG pulse during the write cycle (tWC)");
     if (vpp) {
-      if (auto e = mcu::Outside(part_.tSHGL, now - vppAt_, "PROG after Vpp"); !e.empty()) Violation(e);
+      CheckTime(part_.tSHGL, now - vppAt_, "PROG after Vpp");
     }
   } else if (prog && prog_) {
     if (mode != progMode_ || address != progAddress_ || (l.busMode() && l.data != progData_))
@@ -129,8 +129,8 @@ void Mcs51Model::EndPulse(int64_t width, int64_t now) {
     Note("PROG pulse without Vpp: nothing written");
     return;
   }
-  auto check = [&](const mcu::Limit& l, const char* what) {
-    if (auto e = mcu::Outside(l, width, what); !e.empty()) Violation(e);
+  auto check = [&](const TimingLimit& l, const char* what) {
+    CheckTime(l, width, what);
   };
   switch (progMode_) {
     case kWriteCode: {
@@ -146,7 +146,7 @@ void Mcs51Model::EndPulse(int64_t width, int64_t now) {
       uint8_t& n = pulses_[progAddress_];
       if (n < 255) ++n;
       if (n >= part_.pulsesNeeded) mem_[progAddress_] &= progData_;
-      busyUntil_ = now + mcu::Ticks(part_.tWCus);
+      busyUntil_ = now + MicrosecondsToTicks(part_.tWCus);
       return;
     }
     case kLock1: case kLock2: case kLock3: {
@@ -162,7 +162,7 @@ void Mcs51Model::EndPulse(int64_t width, int64_t now) {
       } else {
         lock_ |= progMode_ == kLock1 ? 1 : progMode_ == kLock2 ? 2 : 4;
       }
-      busyUntil_ = now + mcu::Ticks(part_.tWCus);
+      busyUntil_ = now + MicrosecondsToTicks(part_.tWCus);
       return;
     }
     case kSpiOption:
@@ -173,7 +173,7 @@ void Mcs51Model::EndPulse(int64_t width, int64_t now) {
       }
       // P0.0 low enables serial programming, high disables it.
       spiDisabled_ = progData_ & 0x01;
-      busyUntil_ = now + mcu::Ticks(part_.tWCus);
+      busyUntil_ = now + MicrosecondsToTicks(part_.tWCus);
       return;
     case kErase:
       check(part_.tGLGHerase, "chip erase");
@@ -185,7 +185,7 @@ void Mcs51Model::EndPulse(int64_t width, int64_t now) {
       std::fill(pulses_.begin(), pulses_.end(), 0);
       lock_ = 0;
       ++erases_;
-      busyUntil_ = now + mcu::Ticks(part_.tEraseUs);
+      busyUntil_ = now + MicrosecondsToTicks(part_.tEraseUs);
       erasing_ = part_.tEraseUs > 0;
       return;
     default:
@@ -282,7 +282,7 @@ void At89Cx051Model::Lines(const BoardLines& l, int64_t now) {
     progVpp_ = vpp;
     if (now < busyUntil_) Violation("PROG pulse during the write cycle (tWC)");
     if (vpp) {
-      if (auto e = mcu::Outside(tSHGL, now - vppAt_, "PROG after Vpp"); !e.empty()) Violation(e);
+      CheckTime(tSHGL, now - vppAt_, "PROG after Vpp");
     }
   } else if (prog && prog_) {
     if (Mode(reg) != progMode_ || (l.busMode() && mcu::BoardToChip(l.data) != progData_))
@@ -294,8 +294,8 @@ void At89Cx051Model::Lines(const BoardLines& l, int64_t now) {
       Note("PROG pulse without 12 V on RST: nothing written");
       return;
     }
-    auto check = [&](const mcu::Limit& lim, const char* what) {
-      if (auto e = mcu::Outside(lim, width, what); !e.empty()) Violation(e);
+    auto check = [&](const TimingLimit& lim, const char* what) {
+      CheckTime(lim, width, what);
     };
     switch (progMode_) {
       case k20WriteCode:
@@ -306,12 +306,12 @@ void At89Cx051Model::Lines(const BoardLines& l, int64_t now) {
         }
         if (counter_ < mem_.size()) mem_[counter_] &= progData_;
         lastData_ = progData_;
-        busyUntil_ = now + mcu::Ticks(tWCus);
+        busyUntil_ = now + MicrosecondsToTicks(tWCus);
         return;
       case k20Lock1: case k20Lock2:
         check(tGLGH, "lock write");
         lock_ |= progMode_ == k20Lock1 ? 1 : 2;
-        busyUntil_ = now + mcu::Ticks(tWCus);
+        busyUntil_ = now + MicrosecondsToTicks(tWCus);
         return;
       case k20Erase:
         check(tGLGHerase, "chip erase");

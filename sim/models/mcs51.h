@@ -36,10 +36,10 @@ struct Mcs51Part {
   bool idAtPages = false;    // device ID at 0x100 and 0x200 instead of 0x31/0x32
   uint8_t sig[3] = {0x1E, 0x51, 0xFF};
   int pulsesNeeded = 1;      // program pulses a cell needs (EPROM parts: many)
-  mcu::Limit tGLGH{"tGLGH", 1.0, 110.0};        // PROG width, code write
-  mcu::Limit tGLGHlock{"tGLGH", 1.0, 110.0};    // PROG width, lock bits
-  mcu::Limit tGLGHerase{"tGLGH", 10000.0, 0};   // PROG width, chip erase
-  mcu::Limit tSHGL{"tSHGL", 10.0, 0};           // Vpp set-up before PROG
+  TimingLimit tGLGH{"tGLGH", 1.0, 110.0};        // PROG width, code write
+  TimingLimit tGLGHlock{"tGLGH", 1.0, 110.0};    // PROG width, lock bits
+  TimingLimit tGLGHerase{"tGLGH", 10000.0, 0};   // PROG width, chip erase
+  TimingLimit tSHGL{"tSHGL", 10.0, 0};           // Vpp set-up before PROG
   double tWCus = 2000;       // self-timed byte write (worst case)
   double tEraseUs = 0;       // erase cycle after the pulse (0: done at once)
 };
@@ -109,9 +109,9 @@ class At89Cx051Model final : public ChipModel {
   void SetStuckBits(uint8_t mask, uint8_t value) { stuckMask_ = mask, stuckValue_ = value; }
 
   // The data sheet's times.
-  static constexpr mcu::Limit tGLGH{"tGLGH", 1.0, 110.0};
-  static constexpr mcu::Limit tGLGHerase{"tGLGH", 10000.0, 0};
-  static constexpr mcu::Limit tSHGL{"tSHGL", 10.0, 0};
+  static constexpr TimingLimit tGLGH{"tGLGH", 1.0, 110.0};
+  static constexpr TimingLimit tGLGHerase{"tGLGH", 10000.0, 0};
+  static constexpr TimingLimit tSHGL{"tSHGL", 10.0, 0};
   static constexpr double tWCus = 2000;
 
  private:

@@ -322,6 +322,31 @@ case_serial_eeproms() {
   cmp ff128.bin mw.img || fail "the erase left data"
 }
 
+# The virtual chip's image: refused before the run when it could not be kept,
+# rewritten only when the chip changed, with its mode, through a link.
+case_sim_image() {
+  make_data
+  run 2 --port sim --sim-image no-such-folder/chip.img program 27C256 data.bin
+  contains err.txt "no-such-folder"
+  [ ! -e no-such-folder ] || fail "a folder was made"
+  run 0 --port sim --sim-image chip.img program 27C256 data.bin
+  chmod 640 chip.img
+  touch -d '2001-01-01 00:00' chip.img
+  run 0 --port sim --sim-image chip.img verify 27C256 data.bin
+  [ "$(stat -c %Y chip.img)" = "$(date -d '2001-01-01 00:00' +%s)" ] || fail "an unchanged image was rewritten"
+  ln -s chip.img link.img
+  head -c 32768 /dev/zero >zero.bin
+  run 0 --port sim --sim-image link.img program 27C256 zero.bin
+  [ -L link.img ] || fail "the link was replaced by a file"
+  cmp zero.bin chip.img || fail "the image behind the link does not hold the programmed bytes"
+  [ "$(stat -c %a chip.img)" = 640 ] || fail "the image lost its mode: $(stat -c %a chip.img)"
+  if [ "$(id -u)" != 0 ]; then
+    chmod 444 chip.img
+    run 2 --port sim --sim-image chip.img program 27C256 data.bin
+    contains err.txt "chip.img"
+  fi
+}
+
 # verify reads the chip once and lists every difference.
 case_verify_differences() {
   make_data
