@@ -8,6 +8,7 @@ namespace tilvar {
 Family UvEpromFamily();
 Family JedecFlashFamily();
 Family I2cFamily();
+Family EepromRamFamily();
 Family McuFamily();
 Family PicFamily();
 Family SerialEepromFamily();
@@ -18,6 +19,7 @@ void RegisterFamilies() {
     RegisterFamily(UvEpromFamily());
     RegisterFamily(JedecFlashFamily());
     RegisterFamily(I2cFamily());
+    RegisterFamily(EepromRamFamily());
     RegisterFamily(McuFamily());
     RegisterFamily(PicFamily());
     RegisterFamily(SerialEepromFamily());

@@ -11,6 +11,7 @@ namespace tilvar::sim {
   FAMILY(MakeI2cEepromChip)                 \
   FAMILY(MakeMcuChip)                       \
   FAMILY(MakePicChip)                       \
+  FAMILY(MakeEepromRamChip)                 \
   FAMILY(MakeSerialEepromChip)
 
 #define TILVAR_DECLARE_FAMILY(fn) std::unique_ptr<ChipModel> fn(const ChipRequest& request);
