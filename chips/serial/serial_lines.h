@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "chips/parallel/generic.h"  // CancelledAt: progress and Cancel in a verify or program run
 #include "core/report.h"
 #include "core/session.h"
 #include "hw/bus.h"
@@ -34,15 +35,6 @@ inline void RunStart(Session& s, bool c3, int32_t settle) {
 inline bool Progress(Session& s, uint32_t position) {
   SetGauge(s, static_cast<int>(position));
   return Pump(s);
-}
-
-// Progress in a verify or program run: a Cancel ends the run with its
-// message. True when cancelled.
-inline bool CancelledAt(Session& s, uint32_t position) {
-  if (!Progress(s, position)) return false;
-  Message(s, T("Anulowano wykonanie "), kError);
-  s.OperationFailed = 1;
-  return true;
 }
 
 // The end of a verify: its success shows when it stands alone (a program
