@@ -28,6 +28,7 @@ class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -114,6 +115,8 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   void ToggleBoard();
   void PopupDeviceMenu(QPoint globalPos);
   void RenderPanel();
+  // "CFI Query": the captured CFI answer decoded into pCFI.
+  void ShowCfiPanel();
   // A family's tool run, in the frame of the commands.
   void RunTool(const Tool& tool) override;
 
@@ -197,6 +200,9 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QLabel* pTwpp = nullptr;
   QLabel* pTwcp = nullptr;
   QGroupBox* pIDcode = nullptr;
+  QPushButton* btnCFI = nullptr;
+  QGroupBox* pCFI = nullptr;
+  QTableWidget* sgCFI = nullptr;
   QGroupBox* pPICdeviceID = nullptr;
   QGroupBox* pMoveAB = nullptr;
   QLineEdit* edAdrs_A = nullptr;

@@ -322,6 +322,16 @@ case_serial_eeproms() {
   cmp ff128.bin mw.img || fail "the erase left data"
 }
 
+# id prints the CFI rows when the chip answered the query, and not otherwise.
+case_cfi_id() {
+  run 0 --port sim id "39SF/49F040"
+  contains out.txt "Query-unique ASCII string - QRY -"
+  contains out.txt "Number of Erase Block Regions within device"
+  run 0 --port sim id 28F010
+  contains out.txt " 0x89"
+  if grep -qF "Query-unique" out.txt; then fail "a chip without CFI printed CFI rows"; fi
+}
+
 # The virtual chip's image: refused before the run when it could not be kept,
 # rewritten only when the chip changed, with its mode, through a link.
 case_sim_image() {
