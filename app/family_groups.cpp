@@ -11,6 +11,7 @@ void BuildMcuGroups(FamilyGroupHost& host);
 void BuildFlash28Groups(FamilyGroupHost& host);
 void BuildPicGroup(FamilyGroupHost& host);
 void BuildSectorGroups(FamilyGroupHost& host);
+void BuildSerialEepromGroup(FamilyGroupHost& host);
 void BuildPendingGroups(FamilyGroupHost& host);
 
 void BuildFamilyGroups(FamilyGroupHost& host) {
@@ -23,6 +24,7 @@ void BuildFamilyGroups(FamilyGroupHost& host) {
   BuildFlash28Groups(host);
   BuildPicGroup(host);
   BuildSectorGroups(host);
+  BuildSerialEepromGroup(host);
   BuildPendingGroups(host);  // the groups of families still to come
 }
 

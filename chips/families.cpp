@@ -13,6 +13,7 @@ Family McuFamily();
 Family Flash28Family();
 Family PicFamily();
 Family SectorFlashFamily();
+Family SerialEepromFamily();
 
 void RegisterFamilies() {
   static const bool done = [] {
@@ -25,6 +26,7 @@ void RegisterFamilies() {
     RegisterFamily(Flash28Family());
     RegisterFamily(PicFamily());
     RegisterFamily(SectorFlashFamily());
+    RegisterFamily(SerialEepromFamily());
     return true;
   }();
   (void)done;

@@ -87,7 +87,35 @@ struct AvrState {
 };
 
 // SPI, Microwire and CAT64LC serial EEPROMs: the per-chip context.
-struct SerialEepromState {};
+// SPI instruction codes; READ and WRITE kept shifted for the 24- and 32-bit frames.
+struct SpiInstructionSet {
+  uint32_t READ = 0x030000;
+  uint32_t WRITE = 0x02000000;
+  uint8_t WREN = 0x06, WRDI = 0x04, RDSR = 0x05, WRSR = 0x01;
+};
+// Microwire instructions for the selected chip, start bit included.
+struct MicrowireCommandSet {
+  uint32_t READ = 0x300, WRITE = 0x280, EWEN = 0x260, EWDS = 0x200, ERASE = 0x380, ERAL = 0x240, WRAL = 0x220;
+  int AddressBits = 7;
+  int DataBits = 8;
+  int InstructionLength = 10;
+  int WordWidth = 1;  // bytes per chip word
+};
+// CAT64LC frames and where the word address sits in them.
+struct Cat64lcCommandSet {
+  uint16_t ReadFrame = 0xA800;
+  uint32_t WriteFrame = 0xA4000000;
+  uint16_t WriteEnable = 0xA300;
+  uint16_t WriteDisable = 0xA000;
+  int AddressShift = 2;
+};
+struct SerialEepromState {
+  SpiInstructionSet SpiInstructions;
+  uint32_t SpiPageSize = 0;
+  uint32_t SpiStatusValue = 0;   // WPEN, BP1, BP0 written back after programming
+  MicrowireCommandSet MicrowireCommands;
+  Cat64lcCommandSet Cat64lcCommands;
+};
 
 // The CFI answer the last ID run captured.
 struct CfiState {

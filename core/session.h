@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "buffer/chip_buffer.h"
 #include "buffer/files.h"
@@ -111,6 +112,11 @@ struct Controls {
   // actually driven, so they start at L with Pin7Mode 0.
   bool rbPin7High_checked = false;
   bool rbPin7Low_checked = true;
+  // SPI group " Ustawienia SPI (25Cxxx) ": the block-protect list and WPEN.
+  std::vector<std::string> cb25CxxxBP_items;
+  int cb25CxxxBP_index = 0;
+  bool cbWPEN25C_visible = false;
+  bool cbWPEN25C_checked = false;
 };
 
 struct Session {

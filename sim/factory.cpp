@@ -13,7 +13,8 @@ namespace tilvar::sim {
   FAMILY(MakeFlash28Chip)                   \
   FAMILY(MakePicChip)                       \
   FAMILY(MakeSectorFlashChip)               \
-  FAMILY(MakeEepromRamChip)
+  FAMILY(MakeEepromRamChip)                 \
+  FAMILY(MakeSerialEepromChip)
 
 #define TILVAR_DECLARE_FAMILY(fn) std::unique_ptr<ChipModel> fn(const ChipRequest& request);
 TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_DECLARE_FAMILY)

@@ -105,15 +105,16 @@ INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeav
 
 TEST(FamilySeams, BuiltLeavesCount) {
   // UV EPROM, JEDEC flash and I2C (103), the microcontrollers (42), PIC (38),
-  // 12 V and Intel flash (39), EEPROM and RAM (48), sector-write flash (15):
-  // each new family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 103u + 42u + 38u + 39u + 48u + 15u);
+  // 12 V and Intel flash (39), EEPROM and RAM (48), sector-write flash (15),
+  // SPI/Microwire/CAT64LC (41): each new family adds its leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 103u + 42u + 38u + 39u + 48u + 15u + 41u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded
 // bytes only, and the chip keeps its data past them.
 TEST(FamilySeams, RunsCoverTheLoadedBytesOnly) {
-  for (const char* name : {"27C256", "29F040", "24C02", "24C65     (32)", "X24C01"}) {
+  for (const char* name : {"27C256", "29F040", "24C02", "24C65     (32)", "X24C01", "25x640  (32)", "93C46 (8bit)",
+                           "CAT64LC10"}) {
     SCOPED_TRACE(name);
     LeafFixture f(LeafFixture::Find(name));
     if (!f.chip) {

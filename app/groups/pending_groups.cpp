@@ -43,7 +43,6 @@ void BuildFirmwareHubGroup(FamilyGroupHost& host) {
 }  // namespace
 
 void BuildPendingGroups(FamilyGroupHost& host) {
-  host.AddGroup("p25CxxxSetting", U(T(" Ustawienia SPI (25Cxxx) ")));
   BuildFirmwareHubGroup(host);
 }
 

@@ -329,6 +329,24 @@ case_sim_round_trip() {
   contains err.txt "Błąd w 0x001234"
 }
 
+# The serial EEPROMs on the virtual board: an SPI round trip through the
+# chip image, a Microwire program and its bulk erase.
+case_serial_eeproms() {
+  head -c 8192 /dev/urandom >spi.bin
+  run 0 --port sim --sim-image spi.img program "25x640  (32)" spi.bin
+  contains out.txt "Zaprogramowano OK"
+  cmp spi.bin spi.img || fail "the SPI image does not hold the programmed bytes"
+  run 0 --port sim --sim-image spi.img read "25x640  (32)" back.bin
+  cmp spi.bin back.bin || fail "SPI read back differs"
+  head -c 128 /dev/urandom >mw.bin
+  run 0 --port sim --sim-image mw.img program "93C46 (8bit)" mw.bin
+  cmp mw.bin mw.img || fail "the Microwire image does not hold the programmed bytes"
+  run 0 --port sim --sim-image mw.img erase "93C46 (8bit)"
+  contains out.txt "Kasowanie 93Cxx"
+  head -c 128 /dev/zero | tr '\0' '\377' >ff128.bin
+  cmp ff128.bin mw.img || fail "the erase left data"
+}
+
 # id prints the CFI rows when the chip answered the query, and not otherwise.
 case_cfi_id() {
   run 0 --port sim id "39SF/49F040"

@@ -44,6 +44,7 @@
 #include "sim/board.h"
 #include "sim/models/jedec_flash.h"
 #include "sim/models/mcs51.h"
+#include "sim/models/spi_eeprom.h"
 #include "tests/gui/scripted_dialogs.h"
 
 using namespace tilvar;
@@ -140,6 +141,7 @@ class GuiTest : public QObject {
   void picAndAvrShowTheWordGridAndTheirEeprom();
   void microcontrollerGroupsFollowTheChip();
   void picSettingsEditTheConfigurationWord();
+  void spiGroupKeepsTheStatusRegister();
   void testPageButtonsDriveTheLines();
   void socketPlacesPinOne();
   void aboutBoxShowsTheVersion();
@@ -922,6 +924,39 @@ void GuiTest::microcontrollerGroupsFollowTheChip() {
   win.choose({"AVR", "AT90S8515   DIP40"});
   QVERIFY(!win.find<QCheckBox>("cbFbit1")->isEnabled());
   QCOMPARE(win.find<QLineEdit>("edEPRFuse")->text(), QString(" 0xFF"));
+}
+
+void GuiTest::spiGroupKeepsTheStatusRegister() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"SPI", "25Cxxx", "25x640  (32)"});
+  QVERIFY(win.find<QGroupBox>("p25CxxxSetting")->isVisible());
+  QCOMPARE(win.find<QLabel>("lb25CxxxBP")->text(), QString("Zabezpiecz blok zapisu"));
+  auto* list = win.find<QComboBox>("cb25CxxxBP");
+  auto* wpen = win.find<QCheckBox>("cbWPEN25C");
+  QCOMPARE(list->count(), 4);
+  QCOMPARE(list->itemText(1), QString(" 1800h - 1FFFh"));
+  QCOMPARE(list->itemText(3), QString(" 0000h - 1FFFh"));
+  QVERIFY(wpen->isVisible());
+  QVERIFY(!win.find<QLineEdit>("edOffset")->isEnabled());
+  Session& s = win.w->session();
+  list->setCurrentIndex(2);
+  wpen->setChecked(true);
+  QCOMPARE(s.serial.SpiStatusValue, 0x88u);
+
+  // A read loads the chip's status into the controls, and rendering them
+  // does not write a value of its own back.
+  win.w->VirtualBoard()->ChipAs<sim::SpiEepromModel>()->SetStatus(0x8C);
+  win.w->RunCommand(Command::Read);
+  QCOMPARE(list->currentIndex(), 3);
+  QVERIFY(wpen->isChecked());
+  QCOMPARE(s.serial.SpiStatusValue & 0x8Cu, 0x8Cu);
+
+  // The small parts have no WPEN.
+  win.choose({"SPI", "M950xxx", "M95010"});
+  QVERIFY(!wpen->isVisible());
+  QCOMPARE(list->itemText(1), QString(" 60h - 7Fh"));
+  QCOMPARE(s.serial.SpiStatusValue, 0u);
 }
 
 void GuiTest::picSettingsEditTheConfigurationWord() {
