@@ -1,7 +1,9 @@
 #include "app/board_view.h"
 #include "i18n/tr.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -20,15 +22,43 @@ void DipSwitchView::SetPicture(const SwitchPicture& p) {
   update();
 }
 
+namespace {
+// The switch bank's drawing, in the unscaled picture's pixels.
+constexpr int kBankX = 8, kBankY = 16, kSlotW = 16, kSlotH = 34;
+}  // namespace
+
+qreal DipSwitchView::Scale() const {
+  const QSize h = sizeHint();
+  return std::max<qreal>(1.0, std::min(qreal(width()) / h.width(), qreal(height()) / h.height()));
+}
+
+QString DipSwitchView::HintAt(QPoint p) const {
+  const qreal k = Scale();
+  const int bankRight = kBankX + 12 * kSlotW + 4 + 28;  // the bank, its numbers and "ON"
+  if (p.x() / k < bankRight)
+    return QString::fromUtf8(pic_.trk9 ? T("Numeracja przełącznika (TRK9)") : T("Numeracja  przełącznika (Tilvar)"));
+  return toolTip();
+}
+
+bool DipSwitchView::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    QToolTip::showText(help->globalPos(), HintAt(help->pos()), this);
+    return true;
+  }
+  return QWidget::event(e);
+}
+
 void DipSwitchView::paintEvent(QPaintEvent*) {
   QPainter g(this);
   g.setRenderHint(QPainter::Antialiasing);
+  g.scale(Scale(), Scale());
   QFont small = font();
   small.setPointSize(7);
   g.setFont(small);
 
   // The switch bank: a red body with twelve slots.
-  const int x0 = 8, y0 = 16, slotW = 16, slotH = 34;
+  const int x0 = kBankX, y0 = kBankY, slotW = kSlotW, slotH = kSlotH;
   const QRect body(x0 - 4, y0 - 4, 12 * slotW + 8, slotH + 8);
   g.setPen(QColor(90, 0, 0));
   g.setBrush(QColor(200, 30, 30));

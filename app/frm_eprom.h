@@ -4,6 +4,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QElapsedTimer>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "core/handlers.h"
 #include "core/session.h"
 #include "core/ui.h"
+#include "app/buffer_editor.h"
 #include "app/family_group.h"
 #include "hw/port.h"
 
@@ -20,6 +22,10 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
+class QMouseEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -69,6 +75,8 @@ struct WindowOptions {
 
 // The application's names (settings folder, dialogs) before the window exists.
 void NameApplication();
+// The status line's answer to an edit of the buffer during a run.
+std::string EditRefusedText();
 
 class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   Q_OBJECT
@@ -109,10 +117,18 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   void SwapCommand();
   void MoveCommand();
   void LoadCommand();
+  // Loads a file as "Wczytaj" does once the dialog has named it.
+  void LoadPath(const QString& path);
   void SaveCommand();
   void RomIdentCommand();
   void ToggleBoard();
   void PopupDeviceMenu(QPoint globalPos);
+  // Hand edits of the buffer ("Edycja"); refused while a run is active.
+  void UndoEdit();
+  void RedoEdit();
+  void GoToAddress();
+  void FindInBuffer(bool again);
+  void FillRangeCommand();
   void RenderPanel();
   // A family's tool run, in the frame of the commands.
   void RunTool(const Tool& tool) override;
@@ -127,6 +143,9 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A file dropped on the window loads as "Wczytaj" does.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -145,9 +164,30 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   void FitVirtualChip();
   void LayoutGrids();
   void UpdateTimingReadouts();
+  void ShowRunLabels();
   void RerangeTracks();
   void RenderDump();
   QString ImagePath() const;
+  void BuildEditMenu();
+  // The recent-files list ("Ostatnie pliki"), newest first, kept with the settings.
+  QStringList RecentFiles() const;
+  void AddRecentFile(const QString& path);
+  void RenderRecentFiles();
+  // The grid the edit commands work in: bytes (first, stride) or words.
+  struct EditView {
+    QTableView* grid = nullptr;
+    uint32_t first = 0, stride = 1, count = 0;
+    uint32_t unit = 1;  // buffer bytes per address: 2 in the word grid
+  };
+  EditView CurrentEditView() const;
+  QModelIndex CellOf(const EditView& v, uint32_t address) const;
+  void ShowCell(const EditView& v, uint32_t address);
+  bool EditBuffer(uint32_t index, const std::vector<uint8_t>& bytes, bool merge);
+  void AfterEdit();
+  // The buffer changed some other way: the edit history no longer applies.
+  void BufferReplaced();
+  bool GridKey(QTableView* grid, QKeyEvent* key);
+  void GridPressed(QTableView* grid, QMouseEvent* press);
 
   WindowOptions options_;
   std::unique_ptr<DialogService> ownDialogs_;
@@ -159,6 +199,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   std::string boardDevice_;       // which chip the virtual socket holds
   QElapsedTimer pumpTimer_;
   bool closePending_ = false;
+  bool closeAsked_ = false;       // the close question is open
   bool shutDown_ = false;
   bool uiBusy_ = false;           // a command is on the stack
   bool guard_ = false;            // the code itself is moving controls
@@ -232,6 +273,17 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QWidget* configDump = nullptr;
   TestPageWidget* testPage = nullptr;
   QWidget* settingsPage = nullptr;
+
+  EditHistory history_;
+  int nibble_ = 0;                   // digits of the cell being typed already in
+  QPersistentModelIndex nibbleCell_;
+  int asciiPos_ = 0;                 // the caret in the character column
+  QString lastSearch_;
+  std::string shownLoopLabel_;       // what lbLoopPeak shows
+  QMenu* mnuEdit = nullptr;
+  QMenu* mnuRecent = nullptr;
+  QAction* mnuUndo = nullptr;
+  QAction* mnuRedo = nullptr;
 
   QString openFolder_, saveFolder_, saveName_;
   QString lastPortReason_;

@@ -102,17 +102,31 @@ void TfrmEprom::ShowProcess(const std::string& caption, int maximum, GaugeColour
   pumpTimer_.invalidate();  // the next pump handles events at once
 }
 
-void TfrmEprom::SetGaugeProgress(int position) { gProcess->SetProgress(position); }
+void TfrmEprom::SetGaugeProgress(int position) {
+  gProcess->SetProgress(position);
+  ShowRunLabels();
+}
 
 void TfrmEprom::HideProcess() { pProcess->setVisible(false); }
 
 void TfrmEprom::SetPeakText(Peak which, const std::string& text) {
   QLabel* l = which == Peak::Loop ? pLoopp : which == Peak::Twp ? pTwpp : pTwcp;
   l->setText(Q(text));
+  ShowRunLabels();
+}
+
+void TfrmEprom::ShowRunLabels() {
+  // Labels a routine sets in the session during its run (the erase's
+  // "Czas"): nothing else redraws the panel until the run ends.
+  const std::string& loop = session_->controls.lbLoopPeak;
+  if (loop == shownLoopLabel_) return;
+  shownLoopLabel_ = loop;
+  lbLoopPeak->setText(Q(loop));
 }
 
 void TfrmEprom::ProcessMessages() {
   if (pumpTimer_.isValid() && pumpTimer_.elapsed() < kPumpIntervalMs) return;
+  ShowRunLabels();
   if (pProcess->isVisible()) gProcess->update();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   pumpTimer_.start();
@@ -170,7 +184,10 @@ void TfrmEprom::SetBusy(bool busy) {
   // Whatever could start another operation, change the selection, the port
   // or the buffer waits; Cancel and the timing track bars stay live.
   pICON->setEnabled(!busy);
-  mnuFile->menuAction()->setEnabled(!busy);
+  // "Zamknij" stays: closing asks first and the run goes on meanwhile.
+  for (QAction* a : mnuFile->actions())
+    if (a->objectName() != "mnuExit") a->setEnabled(!busy);
+  if (!busy) mnuRecent->setEnabled(!mnuRecent->isEmpty());
   mnuExecute->menuAction()->setEnabled(!busy);
   Device1->setEnabled(!busy);
   if (busy) mnuDevice->hide();
@@ -182,13 +199,24 @@ void TfrmEprom::SetBusy(bool busy) {
   cbFastPro->setEnabled(!busy && s.panel.cbFastPro_enabled);
   testPage->setEnabled(!busy);
   pMoveAB->setEnabled(!busy);
-  for (QAction* a : mnuHelp->actions())
-    if (a->objectName() == "mnuTest") a->setEnabled(!busy);
+  // A box opened now would hold the routine below it (a chip left powered
+  // mid-operation): nothing that opens one is offered until the run ends.
+  mnuHelp->menuAction()->setEnabled(!busy);
+  for (QAction* a : mnuHelp->actions()) a->setEnabled(!busy);
+  if (auto* language = findChild<QMenu*>("mnuLanguage")) language->menuAction()->setEnabled(!busy);
+  // The actions themselves too: their shortcuts work without the menu.
+  mnuEdit->menuAction()->setEnabled(!busy);
+  for (QAction* a : mnuEdit->actions()) a->setEnabled(!busy);
+  if (!busy) {
+    mnuUndo->setEnabled(history_.CanUndo());
+    mnuRedo->setEnabled(history_.CanRedo());
+  }
 }
 
 void TfrmEprom::RunOperation(const std::function<void()>& run) {
   if (Busy()) return;
   SetBusy(true);
+  BufferReplaced();  // a read fills the buffer behind the edit history
   run();
   // The virtual chip keeps what the run did even if the program is killed.
   if (board_ && !board_->SaveImage()) Message(board_->ImageError(), kError);
@@ -277,7 +305,6 @@ void TfrmEprom::ChangePort(int index) {
   }
   s.controls.cbPort = index;
   if (cbPort->currentIndex() != index) cbPort->setCurrentIndex(index);
-  hw::PowerDown(s.hw);
   if (!s.hw.port.ActiveHW() && !shutDown_ && isVisible())
     Message(Format(T("Brak dostępu do portu: %s"), lastPortReason_.toStdString().c_str()), kError);
 }
@@ -286,19 +313,25 @@ void TfrmEprom::ChangePort(int index) {
 
 void TfrmEprom::FillCommand(int pattern) {
   if (Busy()) return;
+  BufferReplaced();
   FillBufferClick(*session_, pattern);
 }
 
 void TfrmEprom::InvertCommand() {
-  if (!Busy()) InvertBuffer(*session_);
+  if (Busy()) return;
+  BufferReplaced();
+  InvertBuffer(*session_);
 }
 
 void TfrmEprom::SwapCommand() {
-  if (!Busy()) SwapBufferBytes(*session_);
+  if (Busy()) return;
+  BufferReplaced();
+  SwapBufferBytes(*session_);
 }
 
 void TfrmEprom::MoveCommand() {
   if (Busy()) return;
+  BufferReplaced();
   Session& s = *session_;
   // The fields as typed count even when the user did not leave the last one.
   MoveFieldChanged(s, 1, edAdrs_A->text().toStdString());
@@ -321,7 +354,17 @@ void TfrmEprom::LoadCommand() {
   const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(kOpenDialogTitle), FilterList(kOpenFilters),
                                           kOpenFilterInitial, Q(s.controls.files));
   if (c.path.isEmpty()) return;
-  const bool ok = LoadFile(s, c.path.toStdString()).ok;
+  LoadPath(c.path);
+}
+
+void TfrmEprom::LoadPath(const QString& path) {
+  if (Busy()) return;
+  Session& s = *session_;
+  const bool ok = LoadFile(s, path.toStdString()).ok;
+  if (ok) {
+    BufferReplaced();
+    AddRecentFile(path);
+  }
   // The status line keeps the short message; where and why go beside it.
   StatusBar->setToolTip(ok ? QString() : Q(s.LastLoadDetail));
 }
@@ -332,7 +375,8 @@ void TfrmEprom::SaveCommand() {
   const FileChoice c = dialogs_->SaveFile(this, FilterList(kSaveFilters), SaveFilterPreset(s), Q(s.controls.files),
                                           Q(s.SaveDialogFileName));
   if (c.path.isEmpty()) return;
-  tilvar::SaveCommand(s, c.path.toStdString(), c.filter);
+  const FileResult r = tilvar::SaveCommand(s, c.path.toStdString(), c.filter);
+  if (r.ok) AddRecentFile(Q(r.path));
 }
 
 void TfrmEprom::RomIdentCommand() {
@@ -493,6 +537,7 @@ void TfrmEprom::RenderPanel() {
   lbOffset->setVisible(p.offsetVisible);
   edOffset->setVisible(p.offsetVisible);
   lbLoopPeak->setText(Q(s.controls.lbLoopPeak));
+  shownLoopLabel_ = s.controls.lbLoopPeak;
   guard_ = false;
 
   pMoveAB->setVisible(s.controls.pMoveAB_visible);

@@ -28,6 +28,8 @@ class NoDialogs final : public tilvar::gui::DialogService {
     return {};
   }
   void About(QWidget*) override {}
+  void AskLater(QWidget*, const QString&, std::function<void(bool)> answered) override { answered(false); }
+  bool AskText(QWidget*, const QString&, const QString&, QString&) override { return false; }
 };
 
 void BM_HexGridPageDown(benchmark::State& state) {
