@@ -24,17 +24,20 @@ void DipSwitchView::SetPicture(const SwitchPicture& p) {
 
 namespace {
 // The switch bank's drawing, in the unscaled picture's pixels.
-constexpr int kBankX = 8, kBankY = 16, kSlotW = 16, kSlotH = 34;
+constexpr int kBankX = 6, kBankY = 16, kSlotW = 14, kSlotH = 34;
+
+// Scale of a picture drawn for hint pixels in a widget of size: the larger
+// window shows it larger (readable numbers), never smaller than drawn.
+qreal FitScale(QSize widget, QSize hint) {
+  return std::max<qreal>(1.0, std::min(qreal(widget.width()) / hint.width(), qreal(widget.height()) / hint.height()));
+}
 }  // namespace
 
-qreal DipSwitchView::Scale() const {
-  const QSize h = sizeHint();
-  return std::max<qreal>(1.0, std::min(qreal(width()) / h.width(), qreal(height()) / h.height()));
-}
+qreal DipSwitchView::Scale() const { return FitScale(size(), sizeHint()); }
 
 QString DipSwitchView::HintAt(QPoint p) const {
   const qreal k = Scale();
-  const int bankRight = kBankX + 12 * kSlotW + 4 + 28;  // the bank, its numbers and "ON"
+  const int bankRight = kBankX + 12 * kSlotW + 4 + 22;  // the bank, its numbers and "ON"
   if (p.x() / k < bankRight)
     return QString::fromUtf8(pic_.trk9 ? T("Numeracja przełącznika (TRK9)") : T("Numeracja  przełącznika (Tilvar)"));
   return toolTip();
@@ -66,7 +69,7 @@ void DipSwitchView::paintEvent(QPaintEvent*) {
   // "ON" on the side where a switch in the ON state has its lever.
   g.setPen(Qt::black);
   const bool onTop = pic_.trk9;
-  g.drawText(QRect(body.right() + 4, onTop ? body.top() : body.bottom() - 14, 24, 14), Qt::AlignLeft | Qt::AlignVCenter,
+  g.drawText(QRect(body.right() + 3, onTop ? body.top() : body.bottom() - 14, 20, 14), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("ON"));
   for (int slot = 1; slot <= 12; ++slot) {
     const QRect r(x0 + (slot - 1) * slotW + 2, y0, slotW - 4, slotH);
@@ -88,11 +91,11 @@ void DipSwitchView::paintEvent(QPaintEvent*) {
              pic_.trk9 ? QString::fromUtf8(T("Przełącznik (TRK9)")) : QString::fromUtf8(T("Przełącznik (Tilvar)")));
 
   // The Vpp jumper: three positions, the cap on the one chosen.
-  const int jx = body.right() + 34, jy = y0;
-  g.drawText(QRect(jx - 4, 0, 70, 14), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(T("Zwora Vpp")));
+  const int jx = body.right() + 30, jy = y0;
+  g.drawText(QRect(jx - 6, 0, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(T("Zwora Vpp")));
   const int pos = pic_.jumper;
   for (int i = 0; i < 3; ++i) {
-    const int px = jx + i * 18;
+    const int px = jx + i * 15;
     g.setPen(Qt::black);
     g.setBrush(QColor(230, 200, 60));
     g.drawEllipse(QPoint(px + 4, jy + 6), 3, 3);
@@ -164,6 +167,7 @@ void SocketView::SetPlacement(const SocketPlacement& p) {
 void SocketView::paintEvent(QPaintEvent*) {
   QPainter g(this);
   g.setRenderHint(QPainter::Antialiasing);
+  g.scale(FitScale(size(), sizeHint()), FitScale(size(), sizeHint()));
   QFont small = font();
   small.setPointSize(7);
   g.setFont(small);

@@ -29,7 +29,7 @@ class DipSwitchView : public QWidget {
   explicit DipSwitchView(QWidget* parent = nullptr);
   void SetPicture(const SwitchPicture& p);
   const SwitchPicture& Picture() const { return pic_; }
-  QSize sizeHint() const override { return {300, 80}; }
+  QSize sizeHint() const override { return {256, 80}; }
   // The hint at a point: the board's switch numbering over the switches,
   // the widget's own tool tip (the jumper's) elsewhere.
   QString HintAt(QPoint p) const;

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include "app/board_view.h"
+#include "app/buffer_map.h"
 #include "app/dialogs.h"
 #include "app/gauge.h"
 #include "app/groups/pic_group.h"
@@ -173,6 +174,10 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   StatusBar->setFrameShape(QFrame::Panel);
   StatusBar->setFrameShadow(QFrame::Sunken);
   StatusBar->setMinimumHeight(22);
+  // The whole message, on a second line when it must: a long one neither
+  // loses its end nor widens the window.
+  StatusBar->setWordWrap(true);
+  StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   QFont bold = StatusBar->font();
   bold.setBold(true);
   StatusBar->setFont(bold);
@@ -371,7 +376,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   dipView = new DipSwitchView(page);
   dipView->setObjectName("JP_A18Vpp");
   dipView->setToolTip(QString::fromUtf8(T("Ustawienie zwory Vpp (12,5...25V)")));
-  left->addWidget(dipView);
+  left->addWidget(dipView, 1);
   auto* pics = new QHBoxLayout;
   socketView = new SocketView(page);
   socketView->setObjectName("imgTilvar");
@@ -389,11 +394,17 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   addrBox->addLayout(addr);
   addrBox->addStretch();
   pics->addLayout(addrBox, 1);
-  left->addLayout(pics, 1);
+  pics->setStretch(0, 1);
+  left->addLayout(pics, 3);
   grid->addLayout(left, 0, 0);
 
   // Right: checksum, offset, options, timings, the family group.
-  auto* right = new QVBoxLayout;
+  // Right: one width whatever the chip (set with the window's), the family
+  // group scrolled when it needs more room than that.
+  rightColumn_ = new QWidget(page);
+  rightColumn_->setObjectName("pRight");
+  auto* right = new QVBoxLayout(rightColumn_);
+  right->setContentsMargins(0, 0, 0, 0);
   auto* sum = new QGroupBox(QString::fromUtf8(T("Rozmiar / Suma kontrolna")), page);
   auto* sumL = new QGridLayout(sum);
   edBuffer = ReadOnlyEdit(sum, "edBuffer");
@@ -493,12 +504,18 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   BuildFamilyGroups(*this);
   // The lock button lives in the MCS-51 group; winstat enables it.
   sbLockBit = familyArea->findChild<QToolButton*>("sbLockBit");
-  for (QWidget* w : looseWidgets_) familyLayout_->addWidget(w);
+  // Loose options keep their own width: a click beside the caption is no click on them.
+  for (QWidget* w : looseWidgets_) familyLayout_->addWidget(w, 0, Qt::AlignLeft);
   familyLayout_->addStretch();
-  right->addWidget(familyArea, 1);
-  grid->addLayout(right, 0, 1);
-  grid->setColumnStretch(0, 3);
-  grid->setColumnStretch(1, 2);
+  auto* familyScroll = new QScrollArea(page);
+  familyScroll->setObjectName("pFamilyScroll");
+  familyScroll->setFrameShape(QFrame::NoFrame);
+  familyScroll->setWidgetResizable(true);
+  familyScroll->setWidget(familyArea);
+  right->addWidget(familyScroll, 1);
+  grid->addWidget(rightColumn_, 0, 1);
+  grid->setColumnStretch(0, 1);
+  FitRightColumn();
 
   connect(edOffset, &QLineEdit::textEdited, this, [this](const QString& t) {
     OffsetChanged(*session_, t.toStdString());
@@ -550,8 +567,23 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
   ProgGrid->setFixedHeight(241);
   HexGrid = make("HexGrid", hexModel, hexWidths);
   HexGrid->setProperty("caret", 0);
-  v->addWidget(ProgGrid);
-  v->addWidget(HexGrid, 1);
+  // The grids on the left, the map of the whole chip beside them.
+  auto* row = new QHBoxLayout;
+  row->setSpacing(2);
+  auto* grids = new QVBoxLayout;
+  grids->setSpacing(2);
+  grids->addWidget(ProgGrid);
+  grids->addWidget(HexGrid, 1);
+  row->addLayout(grids, 1);
+  bufferMap = new BufferMapView(session_->buf, page);
+  bufferMap->setToolTip(QString::fromUtf8(T("Mapa bufora: jasne bloki puste (0xFF), ciemne z danymi")));
+  bufferMap->OnPick([this](uint32_t address) {
+    const EditView view = CurrentEditView();
+    ShowCell(view, std::min(address / view.unit, view.count ? view.count - 1 : 0));
+  });
+  row->addWidget(bufferMap);
+  row->addStretch(0);
+  v->addLayout(row, 1);
   ProgGrid->setVisible(false);
   // Typed bytes and characters; a click sets the caret in the character column.
   for (QTableView* t : {HexGrid, ProgGrid}) {

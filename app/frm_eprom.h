@@ -25,6 +25,7 @@ class QGroupBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
+class QResizeEvent;
 class QMouseEvent;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,7 @@ class Board;
 namespace tilvar::gui {
 
 class DialogService;
+class BufferMapView;
 class DipSwitchView;
 class Gauge;
 class HexGridModel;
@@ -143,6 +145,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   // A file dropped on the window loads as "Wczytaj" does.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -165,6 +168,12 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   void LayoutGrids();
   void UpdateTimingReadouts();
   void ShowRunLabels();
+  // The progress panel where it covers neither the tWP/tWC track bars
+  // (they act during a run) nor the Cancel button's neighbours.
+  void PlaceProcessPanel();
+  // The grids' font and columns follow the window's width.
+  void ScaleGrids();
+  void FitRightColumn();
   void RerangeTracks();
   void RenderDump();
   QString ImagePath() const;
@@ -200,6 +209,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QElapsedTimer pumpTimer_;
   bool closePending_ = false;
   bool closeAsked_ = false;       // the close question is open
+  double gridScale_ = 0;          // the grids' size factor, 0 before the first layout
   bool shutDown_ = false;
   bool uiBusy_ = false;           // a command is on the stack
   bool guard_ = false;            // the code itself is moving controls
@@ -262,12 +272,14 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QLineEdit* edShiftAdr = nullptr;
   QLineEdit* edPatternAdr = nullptr;
   QWidget* familyArea = nullptr;
+  QWidget* rightColumn_ = nullptr;
   std::vector<QGroupBox*> familyGroups;
   QVBoxLayout* familyLayout_ = nullptr;
   std::vector<QWidget*> looseWidgets_;
   std::vector<std::function<void(const Session&)>> groupRenders_;
   QTableView* HexGrid = nullptr;
   QTableView* ProgGrid = nullptr;
+  BufferMapView* bufferMap = nullptr;
   HexGridModel* hexModel = nullptr;
   ProgGridModel* progModel = nullptr;
   QWidget* configDump = nullptr;

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QResizeEvent>
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/board_view.h"
+#include "app/buffer_map.h"
 #include "app/dialogs.h"
 #include "app/frm_eprom.h"
 #include "app/gauge.h"
@@ -79,12 +85,71 @@ void TfrmEprom::Message(const std::string& text, int kind) {
   StatusBar->setPalette(pal);
   StatusBar->setProperty("kind", kind == kError || kind == kSuccess ? kind : kPlain);
   StatusBar->setText(Q(text));
+  StatusBar->setToolTip(QString());  // a detail belongs to the message it explains
   // The caller may not return to the event loop for a while.
   StatusBar->repaint();
 }
 
+void TfrmEprom::PlaceProcessPanel() {
+  QWidget* central = centralWidget();
+  const QSize want(440, std::max(150, pProcess->sizeHint().height()));
+  QRect r(QPoint(70, 240), want);
+  // On the settings page the panel takes the left column's lower part: the
+  // timing bars stay free to be moved while the run goes on.
+  QWidget* timing = tbTWP->parentWidget();
+  if (PageControl1->currentWidget() == settingsPage && timing->isVisible()) {
+    const QRect bars(timing->mapTo(central, QPoint(0, 0)), timing->size());
+    const QRect page(PageControl1->mapTo(central, QPoint(0, 0)), PageControl1->size());
+    const int width = std::min(want.width(), bars.left() - page.left() - 8);
+    r = QRect(page.left() + 4, page.bottom() - want.height() - 30, std::max(width, 200), want.height());
+    if (r.intersects(bars)) r.moveTop(std::max(page.top(), bars.bottom() + 4));
+  } else {
+    r.moveCenter(central->rect().center());
+  }
+  pProcess->setGeometry(r);
+}
+
+void TfrmEprom::FitRightColumn() {
+  // 305 pixels at the narrowest window (the widest option caption fits),
+  // then a share of the growth.
+  rightColumn_->setFixedWidth(std::clamp(305 + (width() - 590) * 2 / 5, 305, 560));
+}
+
+void TfrmEprom::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FitRightColumn();
+  ScaleGrids();
+  if (pProcess->isVisible()) PlaceProcessPanel();
+}
+
+void TfrmEprom::ScaleGrids() {
+  // The spec's sizes up to about 800 pixels; beyond, in step with the width.
+  const double scale = std::clamp(width() / 760.0, 1.0, 1.8);
+  if (std::abs(scale - gridScale_) < 0.05) return;
+  gridScale_ = scale;
+  auto px = [&](int n) { return static_cast<int>(std::lround(n * scale)); };
+  for (QTableView* t : {HexGrid, ProgGrid}) {
+    QFont f = t->font();
+    // The text a little behind the cells: two digits keep a gap between them.
+    f.setPixelSize(static_cast<int>(std::lround(12 * (1 + (scale - 1) * 0.85))));
+    t->setFont(f);
+    t->horizontalHeader()->setFont(f);
+    t->verticalHeader()->setMinimumSectionSize(px(16));
+    t->verticalHeader()->setDefaultSectionSize(px(16));
+  }
+  for (int c = 0; c < 18; ++c) HexGrid->setColumnWidth(c, px(c == 0 ? 69 : c == 17 ? 140 : 16));
+  for (int c = 0; c < 10; ++c) ProgGrid->setColumnWidth(c, px(c == 0 ? 69 : c == 9 ? 140 : 33));
+  // As wide as their columns: the map stands right beside them.
+  for (QTableView* t : {HexGrid, ProgGrid}) {
+    int w = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < t->model()->columnCount(); ++c) w += t->columnWidth(c);
+    t->setMaximumWidth(w);
+  }
+}
+
 void TfrmEprom::ShowProcess(const std::string& caption, int maximum, GaugeColour colour) {
   pIDcode->setVisible(false);
+  PlaceProcessPanel();
   pProcess->setVisible(true);
   pProcess->raise();
   pProcessCap->setText(Q(caption));
@@ -438,6 +503,8 @@ void TfrmEprom::LayoutGrids() {
     progModel->SetArea(words);
     ProgGrid->clearSelection();
   }
+  // The map: the program words of PIC and AVR parts, else the chip's bytes.
+  bufferMap->SetArea(pic || avr ? 2 * b.DeviceSize : b.DeviceSize, pic || avr ? 0 : b.BufferOffset);
   HexGrid->setMaximumHeight(showProg ? 112 : QWIDGETSIZE_MAX);
   ProgGrid->setVisible(showProg);
   HexGrid->setVisible(showHex);
@@ -509,6 +576,7 @@ void TfrmEprom::RenderPanel() {
   sw.jumper = p.JP_A18Vpp;
   sw.trk9 = p.pTRK9Visible;
   dipView->SetPicture(sw);
+  testPage->ShowBoard(sw.trk9);
   std::vector<ShownPicture> pictures;
   for (const PanelPicture& pic : p.pictures) pictures.push_back({pic.name, pic.moved, pic.top});
   socketView->SetPlacement(PlacementFromPictures(pictures, p.pAdapterVisible, Q(s.controls.lbAdapter)));
@@ -539,6 +607,10 @@ void TfrmEprom::RenderPanel() {
   lbLoopPeak->setText(Q(s.controls.lbLoopPeak));
   shownLoopLabel_ = s.controls.lbLoopPeak;
   guard_ = false;
+  // The group just shown laid out now: a click may come before the event loop.
+  familyLayout_->activate();
+  if (auto* scroll = qobject_cast<QScrollArea*>(familyArea->parentWidget()->parentWidget()))
+    familyArea->resize(scroll->viewport()->width(), std::max(scroll->viewport()->height(), familyArea->minimumSizeHint().height()));
 
   pMoveAB->setVisible(s.controls.pMoveAB_visible);
   if (s.controls.pMoveAB_visible) pMoveAB->raise();

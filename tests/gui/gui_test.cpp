@@ -27,6 +27,8 @@
 
 #include "app/about.h"
 #include "app/board_view.h"
+#include "app/buffer_map.h"
+#include "core/panel.h"
 #include "app/dialogs.h"
 #include "app/frm_eprom.h"
 #include "app/gauge.h"
@@ -168,6 +170,9 @@ class GuiTest : public QObject {
   void offsetBoxRefusesWhatItCannotTake();
   void labelsSetDuringARunShowDuringIt();
   void smallGapsOfThePanel();
+  void layoutKeepsItsPlaceAtBothSizes();
+  void testPageShowsTheTestSwitchSetting();
+  void bufferMapShowsBlocksAndJumps();
 };
 
 void GuiTest::startWithoutPortShowsTheReasonThenAWorkingWindow() {
@@ -1423,6 +1428,110 @@ void GuiTest::smallGapsOfThePanel() {
   QCOMPARE(dip->HintAt(QPoint(dip->width() - 5, 30)), QString::fromUtf8("Ustawienie zwory Vpp (12,5...25V)"));
   QTest::mouseClick(win.find<QToolButton>("sbTilvar"), Qt::LeftButton);
   QCOMPARE(dip->HintAt(QPoint(40, 30)), QString::fromUtf8("Numeracja przełącznika (TRK9)"));
+}
+
+void GuiTest::layoutKeepsItsPlaceAtBothSizes() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  const QList<QStringList> chips{{"EPROM", "27Cxxx", "27C256"},
+                                 {"I2C", "24Cxxx", "24C02"},
+                                 {"Flash 29/39/49Fxxx", "29Fxxx", "29F040"},
+                                 {"AVR", "AT90S4433   DIP28"},
+                                 {"MCS-51", "AT89C5x", "AT89S53       (12KB)"}};
+  for (QSize size : {QSize(590, 480), QSize(1280, 1024)}) {
+    win.w->resize(size);
+    QApplication::processEvents();
+    const QString at = QString("%1x%2").arg(size.width()).arg(size.height());
+    QList<int> rightWidths;
+    for (const QStringList& chip : chips) {
+      win.choose(chip);
+      QApplication::processEvents();
+      rightWidths << win.find<QWidget>("pRight")->width();
+      // The progress panel leaves the timing bars free.
+      SetProcessGauge(win.w->session(), "Programowanie...", 100, GaugeColour::Red);
+      QWidget* central = win.w->centralWidget();
+      auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(central, QPoint(0, 0)), w->size()); };
+      const QRect panel = rectIn(win.find<QWidget>("pProcess"));
+      for (const char* bar : {"tbTWP", "tbTWC"})
+        EXPECT_ROW(!panel.intersects(rectIn(win.find<QWidget>(bar))), at + " " + chip.last() + " " + bar);
+      win.w->HideProcess();
+    }
+    // One width whatever the chip.
+    EXPECT_ROW(rightWidths.count(rightWidths.first()) == rightWidths.size(), at);
+    // The option captions whole.
+    win.choose(chips[1]);
+    QApplication::processEvents();
+    for (const char* option : {"rbPin7L", "rbPin7H"}) {
+      auto* r = win.find<QRadioButton>(option);
+      EXPECT_ROW(r->width() >= r->sizeHint().width(), at + " " + option);
+    }
+    // A long message is shown whole without widening the window.
+    win.w->Message(std::string(12, ' ') + std::string(T("Bufor nie może być zmieniany w czasie operacji  ")) +
+                       T("Bufor nie może być zmieniany w czasie operacji  "),
+                   kError);
+    QApplication::processEvents();
+    auto* status = win.find<QLabel>("StatusBar");
+    EXPECT_ROW(win.w->width() == size.width(), at);
+    EXPECT_ROW(status->height() >= status->heightForWidth(status->width()), at);
+  }
+  // Larger window, larger pictures and grids.
+  auto* dip = win.find<DipSwitchView>("JP_A18Vpp");
+  QVERIFY(dip->height() >= 2 * dip->sizeHint().height() && dip->width() >= 2 * dip->sizeHint().width());
+  QVERIFY(win.find<QTableView>("HexGrid")->columnWidth(1) > 16);
+  win.w->resize(590, 480);
+  QApplication::processEvents();
+  QCOMPARE(win.find<QTableView>("HexGrid")->columnWidth(1), 16);
+}
+
+void GuiTest::testPageShowsTheTestSwitchSetting() {
+  Window win(data_.path());
+  auto* dip = win.find<DipSwitchView>("dipTest");
+  for (bool trk9 : {false, true}) {
+    const DipImages want = DipImagesFor(TestDipText(), trk9);
+    EXPECT_ROW(dip->Picture().levers == want.dip && dip->Picture().jumper == want.jumper && dip->Picture().trk9 == trk9,
+               QString(trk9 ? "TRK9" : "Tilvar"));
+    EXPECT_ROW(std::count(want.dip.begin(), want.dip.end(), 0) == 0, "every switch drawn");
+    if (!trk9) QTest::mouseClick(win.find<QToolButton>("sbTilvar"), Qt::LeftButton);
+  }
+  // The 32-pin EPROM setting that routes every test line: jumper 4, 0 0 1 0 1 1 0 1 0 1 0 1.
+  QCOMPARE(QString::fromStdString(TestDipText()), QString("4001011010101"));
+}
+
+void GuiTest::bufferMapShowsBlocksAndJumps() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C64"});
+  Session& s = win.w->session();
+  for (uint32_t i = 0; i < 0x100; ++i) s.buf.Set(i, static_cast<uint8_t>(i));
+  s.buf.Set(0x1FFF, 0x00);
+  winstat(s);
+  win.find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+  QApplication::processEvents();
+  auto* map = win.find<BufferMapView>("BufferMap");
+  const int rows = map->Rows();
+  const uint32_t block = map->BlockSize();
+  QVERIFY(rows > 10);
+  QCOMPARE(block % 16, 0u);
+  QVERIFY(uint64_t(rows) * block >= 0x2000);
+  for (int r = 0; r < rows; ++r) {
+    const uint64_t from = uint64_t(r) * block;
+    const bool data = from < 0x100 || (0x1FFF >= from && 0x1FFF < from + block);
+    EXPECT_ROW(map->RowHasData(r) == data, QString("row %1").arg(r));
+  }
+  // Dark where the data is, light where it is blank.
+  const QImage shot = map->grab().toImage();
+  const int x = shot.width() - 4;
+  QVERIFY(qGray(shot.pixel(x, 0)) < 100);
+  QVERIFY(qGray(shot.pixel(x, rows / 2)) > 200);
+  // A click on a row shows its block in the grid.
+  QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(x, rows - 1));
+  auto* grid = win.find<QTableView>("HexGrid");
+  QCOMPARE(uint32_t(grid->currentIndex().row()) * 16, uint32_t(rows - 1) * block);
+  // The offset window is marked beside the blocks.
+  s.buf.BufferOffset = 0x1000;
+  win.w->RenderPanel();
+  const QImage marked = map->grab().toImage();
+  QVERIFY(qBlue(marked.pixel(1, rows - 2)) > 150 && qRed(marked.pixel(1, rows - 2)) < 100);
+  QVERIFY(qBlue(marked.pixel(1, 1)) < 150 || qRed(marked.pixel(1, 1)) > 100);
 }
 
 QTEST_MAIN(GuiTest)
