@@ -35,12 +35,12 @@ class NoDialogs final : public tilvar::gui::DialogService {
   bool AskText(QWidget*, const QString&, const QString&, QString&) override { return false; }
 };
 
-// The window at 1280 x 1024 on its "Bufor" tab, the buffer filled by fill(i).
+// The window at a size on its "Bufor" tab, the buffer filled by fill(i).
 struct BufferTab {
   NoDialogs dialogs;
   std::unique_ptr<tilvar::gui::TfrmEprom> w;
   QTableView* grid = nullptr;
-  explicit BufferTab(uint8_t (*fill)(uint32_t)) {
+  explicit BufferTab(uint8_t (*fill)(uint32_t), QSize size = {1280, 1024}) {
     tilvar::gui::WindowOptions o;
     o.dialogs = &dialogs;
     o.openLpt = [](int) {
@@ -49,7 +49,7 @@ struct BufferTab {
       return r;
     };
     w = std::make_unique<tilvar::gui::TfrmEprom>(o);
-    w->resize(1280, 1024);
+    w->resize(size);
     w->show();
     tilvar::Session& s = w->session();
     tilvar::SetBufferSize(s, tilvar::ChipBuffer::kSize);
@@ -62,7 +62,8 @@ struct BufferTab {
 };
 
 void BM_HexGridPageDown(benchmark::State& state) {
-  BufferTab tab([](uint32_t i) { return static_cast<uint8_t>(i * 7); });
+  BufferTab tab([](uint32_t i) { return static_cast<uint8_t>(i * 7); },
+                QSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   auto* grid = tab.grid;
   grid->setFocus();
   grid->setCurrentIndex(grid->model()->index(0, 1));
@@ -79,7 +80,7 @@ void BM_HexGridPageDown(benchmark::State& state) {
   state.counters["last_row"] = grid->currentIndex().row();
   state.SetItemsProcessed(pages);
 }
-BENCHMARK(BM_HexGridPageDown)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HexGridPageDown)->Args({590, 480})->Args({1280, 1024})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The map of the whole 4 MiB: blocks of data between blank stretches, so
 // every row is looked at (a blank row is read to its end).
