@@ -29,25 +29,23 @@ void EditHistory::Write(ChipBuffer& b, uint32_t index, const std::vector<uint8_t
   done_.push_back(std::move(step));
 }
 
-bool EditHistory::Undo(ChipBuffer& b) {
-  if (done_.empty()) return false;
-  EditStep step = std::move(done_.back());
-  done_.pop_back();
-  std::copy(step.before.begin(), step.before.end(), b.data() + step.index);
-  b.DataLength = step.lengthBefore;
-  undone_.push_back(std::move(step));
+namespace {
+// Takes the last step of from to to, writing its bytes and length as they
+// stood before it (undo) or after it (redo).
+bool Replay(std::vector<EditStep>& from, std::vector<EditStep>& to, ChipBuffer& b, bool undo) {
+  if (from.empty()) return false;
+  EditStep step = std::move(from.back());
+  from.pop_back();
+  const std::vector<uint8_t>& bytes = undo ? step.before : step.after;
+  std::copy(bytes.begin(), bytes.end(), b.data() + step.index);
+  b.DataLength = undo ? step.lengthBefore : step.lengthAfter;
+  to.push_back(std::move(step));
   return true;
 }
+}  // namespace
 
-bool EditHistory::Redo(ChipBuffer& b) {
-  if (undone_.empty()) return false;
-  EditStep step = std::move(undone_.back());
-  undone_.pop_back();
-  std::copy(step.after.begin(), step.after.end(), b.data() + step.index);
-  b.DataLength = step.lengthAfter;
-  done_.push_back(std::move(step));
-  return true;
-}
+bool EditHistory::Undo(ChipBuffer& b) { return Replay(done_, undone_, b, true); }
+bool EditHistory::Redo(ChipBuffer& b) { return Replay(undone_, done_, b, false); }
 
 void EditHistory::Clear() {
   done_.clear();
