@@ -500,7 +500,7 @@ namespace {
 // Presses a control once the running operation's gauge has passed a share
 // of its maximum, from inside the operation's event pump.
 void WhenGaugePasses(Gauge* gauge, double share, std::function<void()> act) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(gauge);  // gone with the window if the test stops early
   timer->setInterval(0);
   QObject::connect(timer, &QTimer::timeout, [=] {
     if (gauge->isVisible() && gauge->Maximum() > 0 && gauge->Progress() > gauge->Maximum() * share) {
