@@ -6,6 +6,7 @@ namespace tilvar::gui {
 void BuildEpromGroup(FamilyGroupHost& host);
 void BuildI2cGroup(FamilyGroupHost& host);
 void BuildJedecGroups(FamilyGroupHost& host);
+void BuildEepromGroups(FamilyGroupHost& host);
 void BuildMcuGroups(FamilyGroupHost& host);
 void BuildPicGroup(FamilyGroupHost& host);
 void BuildPendingGroups(FamilyGroupHost& host);
@@ -15,6 +16,7 @@ void BuildFamilyGroups(FamilyGroupHost& host) {
   BuildEpromGroup(host);
   BuildI2cGroup(host);
   BuildJedecGroups(host);
+  BuildEepromGroups(host);
   BuildMcuGroups(host);
   BuildPicGroup(host);
   BuildPendingGroups(host);  // the groups of families still to come

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,10 @@
 
 namespace tilvar::bench {
 
+// The same for any commands run one after the other (an SRAM's test is its
+// program command alone).
 template <class Setup>
-void MeasureProgramVerify(benchmark::State& state, Setup setup) {
+void MeasureCommands(benchmark::State& state, Setup setup, std::initializer_list<Command> commands) {
   double virtualSeconds = 0, hostSeconds = 0;
   std::string last;
   for (auto _ : state) {
@@ -28,8 +31,7 @@ void MeasureProgramVerify(benchmark::State& state, Setup setup) {
 
     const double v0 = f->clock.Seconds();
     const auto h0 = std::chrono::steady_clock::now();
-    RunCommand(f->s, Command::Program);
-    RunCommand(f->s, Command::Verify);
+    for (Command c : commands) RunCommand(f->s, c);
     hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - h0).count();
     virtualSeconds += f->clock.Seconds() - v0;
     last = f->ui.Last().text;
@@ -43,6 +45,11 @@ void MeasureProgramVerify(benchmark::State& state, Setup setup) {
   state.counters["host_s"] = hostSeconds / n;
   state.counters["host_per_virtual"] = hostSeconds / virtualSeconds;
   state.SetLabel(last);
+}
+
+template <class Setup>
+void MeasureProgramVerify(benchmark::State& state, Setup setup) {
+  MeasureCommands(state, setup, {Command::Program, Command::Verify});
 }
 
 }  // namespace tilvar::bench

@@ -8,6 +8,7 @@ namespace tilvar {
 Family UvEpromFamily();
 Family JedecFlashFamily();
 Family I2cFamily();
+Family EepromRamFamily();
 Family McuFamily();
 Family PicFamily();
 
@@ -17,6 +18,7 @@ void RegisterFamilies() {
     RegisterFamily(UvEpromFamily());
     RegisterFamily(JedecFlashFamily());
     RegisterFamily(I2cFamily());
+    RegisterFamily(EepromRamFamily());
     RegisterFamily(McuFamily());
     RegisterFamily(PicFamily());
     return true;

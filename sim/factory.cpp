@@ -10,7 +10,8 @@ namespace tilvar::sim {
   FAMILY(MakeJedecFlashChip)                 \
   FAMILY(MakeI2cEepromChip)                 \
   FAMILY(MakeMcuChip)                       \
-  FAMILY(MakePicChip)
+  FAMILY(MakePicChip)                       \
+  FAMILY(MakeEepromRamChip)
 
 #define TILVAR_DECLARE_FAMILY(fn) std::unique_ptr<ChipModel> fn(const ChipRequest& request);
 TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_DECLARE_FAMILY)

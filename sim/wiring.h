@@ -28,6 +28,12 @@ struct AddressWiring {
     }
     return a;
   }
+  // How many low register bits reach the chip's first `pins` address pins.
+  int RegisterBits(int pins) const {
+    int n = 0;
+    for (int i = 0; i < pins && i < bits; ++i) n = from[i] + 1 > n ? from[i] + 1 : n;
+    return n;
+  }
   AddressWiring& Route(int chipBit, int regBit) {
     identity = identity && chipBit == regBit && chipBit < bits;
     from[chipBit] = static_cast<int8_t>(regBit);

@@ -10,6 +10,7 @@
 
 #include "core/catalogue.h"
 #include "core/commands.h"
+#include "core/dispatch.h"
 #include "core/family.h"
 #include "core/report.h"
 #include "hw/bus.h"
@@ -58,6 +59,9 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   ASSERT_NE(f.chip, nullptr) << "no virtual chip for " << Catalogue::Get().Path(index);
   const uint32_t size = f.s.buf.DeviceSize;
   ASSERT_GT(size, 0u);
+  // A chip that cannot be read (an SRAM: Program runs its test) has nothing to round-trip.
+  if (DispatchEntry(f.s.profile.DeviceType, Command::Read).kind != Entry::Routine)
+    GTEST_SKIP() << "no read routine";
   if (DispatchEntry(f.s.profile.DeviceType, Command::Program).kind != Entry::Routine)
     GTEST_SKIP() << "read-only part: its dispatch row has no program routine";
   // Up to 1 MiB of random data (the rest of a larger chip stays erased, and
@@ -101,9 +105,9 @@ std::string LeafName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
 
 TEST(FamilySeams, BuiltLeavesCount) {
-  // UV EPROM, JEDEC flash, I2C, the microcontrollers (42) and PIC (38):
-  // each new family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 183u);
+  // UV EPROM, JEDEC flash, I2C, the microcontrollers (42), PIC (38) and the
+  // EEPROM and RAM family (48): each new family adds its leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 183u + 48u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded

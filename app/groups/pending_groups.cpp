@@ -1,7 +1,6 @@
 // Settings groups of the families still to be built: each family moves its
 // builder to a file of its own and names it in app/family_groups.cpp.
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,18 +33,6 @@ void BuildF28Group(FamilyGroupHost& host) {
   host.OnRender([fastErase](const Session& s) { fastErase->setChecked(s.controls.cb28FastErase); });
 }
 
-void BuildSectorWriteGroup(FamilyGroupHost& host) {
-  QGroupBox* g = host.AddGroup("p29CxxxSetting", U(" AT29Cxxx "));
-  auto* size = new QComboBox(g);
-  size->setObjectName("cbSsize");
-  size->addItems({"64", "128", "256", "512", "1024", "2048"});
-  size->setEnabled(false);  // the chip decides its sector size
-  g->layout()->addWidget(size);
-  host.OnRender([size](const Session& s) {
-    if (s.panel.cbSsizeIndex >= 0) size->setCurrentIndex(s.panel.cbSsizeIndex);
-  });
-}
-
 void BuildFirmwareHubGroup(FamilyGroupHost& host) {
   QGroupBox* g = host.AddGroup("pFirwareHubSetting", U(" HUB / LPC "));
   g->layout()->addWidget(new QLabel(U(T("R\\C czas opóźnienia  (Wł-Wył Vcc)")), g));
@@ -71,7 +58,6 @@ void BuildFirmwareHubGroup(FamilyGroupHost& host) {
 
 void BuildPendingGroups(FamilyGroupHost& host) {
   BuildF28Group(host);
-  BuildSectorWriteGroup(host);
   host.AddGroup("p25CxxxSetting", U(T(" Ustawienia SPI (25Cxxx) ")));
   host.AddGroup("p28Fx00setting", U(" 28Fx00 "));
   BuildFirmwareHubGroup(host);

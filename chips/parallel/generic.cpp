@@ -20,6 +20,32 @@ void GenericRead(Session& s) {
 
 void GenericVerify(Session& s) { VerifyRun(s, false); }
 
+uint32_t OpenProgramRun(Session& s) {
+  ChipBuffer& b = s.buf;
+  if (b.FullDeviceSize == 0) return 0;
+  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return 0;
+  const uint32_t count = RunCount(b);
+  if (count != 0) SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count - 1), GaugeColour::Red);
+  return count;
+}
+
+bool CancelledAt(Session& s, uint32_t position) {
+  SetGauge(s, static_cast<int>(position));
+  if (!Pump(s)) return false;
+  Message(s, T("Anulowano wykonanie "), kError);
+  s.OperationFailed = 1;
+  return true;
+}
+
+void GenericVerifyAfterProgram(Session& s) {
+  if (!s.OperationFailed) {
+    s.VerifyAfterProgram = true;
+    GenericVerify(s);
+  }
+  hw::PowerDown(s.hw);
+  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+}
+
 void GenericBlankCheck(Session& s) {
   ChipBuffer& b = s.buf;
   SetProcessGauge(s, T("Test czy układ pusty    "), static_cast<int>(b.DeviceSize), GaugeColour::White);

@@ -15,11 +15,7 @@ void UvEpromModel::Erase() {
   partial_.clear();
 }
 
-void UvEpromModel::SetStuckBit(uint32_t address, int bit, bool value) {
-  auto& [mask, val] = stuck_[address % part_.size];
-  mask = static_cast<uint8_t>(mask | (1u << bit));
-  val = value ? static_cast<uint8_t>(val | (1u << bit)) : static_cast<uint8_t>(val & ~(1u << bit));
-}
+void UvEpromModel::SetStuckBit(uint32_t address, int bit, bool value) { stuck_.SetBit(address % part_.size, bit, value); }
 
 void UvEpromModel::PowerOn(const BoardLines&, int64_t now) {
   powered_ = true;
@@ -152,12 +148,7 @@ void UvEpromModel::Apply(uint32_t address, uint8_t data, int64_t width) {
 int UvEpromModel::Bus(const BoardLines& l, int64_t) {
   if (!OutputsOn(l)) return -1;
   const uint32_t a = Address(l);
-  uint8_t v = mem_[a];
-  if (!stuck_.empty()) {
-    auto it = stuck_.find(a);
-    if (it != stuck_.end()) v = static_cast<uint8_t>((v & ~it->second.first) | it->second.second);
-  }
-  return v;
+  return stuck_.Read(a, mem_[a]);
 }
 
 namespace {

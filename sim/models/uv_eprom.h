@@ -26,6 +26,7 @@
 
 #include "sim/chip_model.h"
 #include "sim/factory.h"
+#include "sim/models/stuck_bits.h"
 #include "sim/wiring.h"
 
 namespace tilvar::sim {
@@ -145,7 +146,7 @@ class UvEpromModel : public ChipModel {
   std::unordered_map<uint32_t, int64_t> need_;
   // Per-bit pulse time of cells that have had some but not enough.
   std::unordered_map<uint32_t, std::array<int64_t, 8>> partial_;
-  std::map<uint32_t, std::pair<uint8_t, uint8_t>> stuck_;  // address -> (mask, value)
+  StuckBits stuck_;
 
   bool record_ = false;
   std::vector<ProgramPulse> pulses_;

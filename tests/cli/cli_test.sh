@@ -451,6 +451,20 @@ case_terminal_question() {
   [ ! -e y.bin ] && [ ! -s t.txt ] || fail "the run went on without an answer"
 }
 
+case_sram_and_jumper() {
+  # An SRAM test programs without a file; an NVRAM keeps its data in the image.
+  run 0 --port sim program "6116      2KB"
+  contains out.txt "Test układu OK"
+  run 2 --port sim program "6116      2KB" data.bin
+  head -c 2048 /dev/urandom >nv.bin
+  run 0 --port sim --sim-image nv.img program "DS1220  2KB" nv.bin
+  contains out.txt "Zaprogramowano OK"
+  cmp nv.bin nv.img || fail "the NVRAM image does not hold the programmed bytes"
+  # The jumper erase asks the user to fit a jumper: refused without a terminal.
+  run 2 --port sim erase "W27x512  (Vpe 14V)"
+  contains err.txt "Ustaw zworę"
+}
+
 # PIC: the device-ID panel printed, the OTP program's question asked ahead.
 case_pic() {
   run 0 --port sim id "PIC 16F873A"

@@ -137,6 +137,7 @@ class GuiTest : public QObject {
   void choosingA27C256ShowsItsSwitchPattern();
   void readOnTheVirtualBoardFillsTheGrid();
   void flashAndI2cShowTheirOptions();
+  void eepromPageSizeGroupAndUnprotectButton();
   void leafOfAFamilyNotBuiltSaysSoInTheStatusLine();
   void loadAHexFileShowsChecksumAndGrid();
   void bufferEditsFromTheMenusAndTheMovePanel();
@@ -268,6 +269,33 @@ void GuiTest::readOnTheVirtualBoardFillsTheGrid() {
   QCOMPARE(win.cell(0x7FF, 0), QString("$007ff0"));
   QCOMPARE(win.cell(0x7FF, 16), QString("%1").arg(uint8_t(0x7FFF * 13 + 1), 2, 16, QChar('0')));
   QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix) + "27C256 Bufor");
+}
+
+void GuiTest::eepromPageSizeGroupAndUnprotectButton() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  Session& s = win.w->session();
+  win.choose({"EEPROM", "AT28Cxxx", "AT28C010  (128)"});
+  auto* group = win.find<QGroupBox>("p29CxxxSetting");
+  QVERIFY(group->isVisible());
+  QCOMPARE(group->title(), QString::fromUtf8(" AT28C/29Cxxx Programowanie sektora "));
+  auto* size = win.find<QComboBox>("cbSsize");
+  QVERIFY(size->isEnabled());
+  QCOMPARE(size->currentText(), QString(" 128"));
+  QVERIFY(!win.find<QLineEdit>("edOffset")->isEnabled());
+  size->setCurrentIndex(5);
+  QCOMPARE(s.profile.SectorSize, 2048);
+  QCOMPARE(size->currentText(), QString(" 2048"));
+
+  // The unprotect button asks and does nothing on either answer.
+  const auto before = win.dialogs.boxes.size();
+  win.dialogs.answers = {true, false};
+  for (int i = 0; i < 2; ++i) QTest::mouseClick(win.find<QPushButton>("Button14"), Qt::LeftButton);
+  QCOMPARE(win.dialogs.boxes.size(), before + 2);
+  QCOMPARE(win.dialogs.boxes.back().kind, QString("okcancel"));
+  QCOMPARE(win.dialogs.boxes.back().text, QString::fromUtf8("Potwierdź czy na pewno bez zabezpieczenia ?     "));
+  QCOMPARE(s.profile.SectorSize, 2048);
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
 }
 
 void GuiTest::leafOfAFamilyNotBuiltSaysSoInTheStatusLine() {
