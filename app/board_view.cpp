@@ -29,7 +29,8 @@ constexpr int kBankX = 6, kBankY = 16, kSlotW = 14, kSlotH = 34;
 // Scale of a picture drawn for hint pixels in a widget of size: the larger
 // window shows it larger (readable numbers), never smaller than drawn.
 qreal FitScale(QSize widget, QSize hint) {
-  return std::max<qreal>(1.0, std::min(qreal(widget.width()) / hint.width(), qreal(widget.height()) / hint.height()));
+  const qreal fit = std::min(qreal(widget.width()) / hint.width(), qreal(widget.height()) / hint.height());
+  return std::clamp<qreal>(fit, 1.0, 2.5);
 }
 }  // namespace
 

@@ -82,7 +82,7 @@ TestPageWidget::TestPageWidget(hw::Programmer& hw, QWidget* parent) : QWidget(pa
   switches_->setObjectName("dipTest");
   switches_->setToolTip(QString::fromUtf8(T("Ustawienia dla testów programatora")));
   settingLayout->addWidget(switches_);
-  right->addWidget(setting);
+  right->addWidget(setting, 1);  // the picture grows with the window
   ShowBoard(false);
   auto* outs = new QGroupBox(this);
   auto* form = new QGridLayout(outs);
