@@ -8,6 +8,7 @@ void BuildI2cGroup(FamilyGroupHost& host);
 void BuildJedecGroups(FamilyGroupHost& host);
 void BuildEepromGroups(FamilyGroupHost& host);
 void BuildMcuGroups(FamilyGroupHost& host);
+void BuildFlash28Groups(FamilyGroupHost& host);
 void BuildPicGroup(FamilyGroupHost& host);
 void BuildPendingGroups(FamilyGroupHost& host);
 
@@ -18,6 +19,7 @@ void BuildFamilyGroups(FamilyGroupHost& host) {
   BuildJedecGroups(host);
   BuildEepromGroups(host);
   BuildMcuGroups(host);
+  BuildFlash28Groups(host);
   BuildPicGroup(host);
   BuildPendingGroups(host);  // the groups of families still to come
 }

@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +46,7 @@
 #include "app/qsettings_store.h"
 #include "app/test_page.h"
 #include "chips/families.h"
+#include "chips/ident/cfi_decode.h"
 #include "core/buffer_edits.h"
 #include "core/family.h"
 #include "core/catalogue.h"
@@ -52,6 +54,7 @@
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "i18n/tr.h"
 #include "core/selection.h"
 #include "sim/board.h"
 #include "sim/factory.h"
@@ -678,9 +681,40 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
     close->setObjectName("btnOK_ID");
     connect(close, &QPushButton::clicked, pIDcode, &QWidget::hide);
     g->addWidget(close, r, 1, 1, 2);
+    btnCFI = new QPushButton(U(T("CFI Query")), pIDcode);
+    btnCFI->setObjectName("btnCFI");
+    btnCFI->setVisible(false);
+    connect(btnCFI, &QPushButton::clicked, this, &TfrmEprom::ShowCfiPanel);
+    g->addWidget(btnCFI, r, 0);
   }
   pIDcode->setGeometry(122, 225, 360, 150);
   pIDcode->setVisible(false);
+
+  pCFI = new QGroupBox(QString::fromUtf8(T("CFI ( Common Flash memory Interface )")), central);
+  pCFI->setObjectName("pCFI");
+  pCFI->setAutoFillBackground(true);
+  {
+    auto* v = new QVBoxLayout(pCFI);
+    // One fixed header row above every CFI address up to 0x7F.
+    sgCFI = new QTableWidget(kCfiGridRows - 1, kCfiGridColumns, pCFI);
+    sgCFI->setObjectName("sgCFI");
+    sgCFI->verticalHeader()->setVisible(false);
+    sgCFI->verticalHeader()->setDefaultSectionSize(15);
+    sgCFI->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const int widths[kCfiGridColumns] = {286, 36, 35, 131};
+    for (int c = 0; c < kCfiGridColumns; ++c) sgCFI->setColumnWidth(c, widths[c]);
+    v->addWidget(sgCFI);
+    auto* close = new QPushButton(U(T("Zamknij")), pCFI);
+    close->setObjectName("btnCloseCFI");
+    connect(close, &QPushButton::clicked, this, [this] {
+      pCFI->hide();
+      pIDcode->hide();
+      btnCFI->hide();
+    });
+    v->addWidget(close);
+  }
+  pCFI->setGeometry(30, 28, 530, 400);
+  pCFI->setVisible(false);
 
   pMoveAB = new QGroupBox(QString::fromUtf8(T("Przenieś dane ( A do B )")), central);
   pMoveAB->setObjectName("pMoveAB");

@@ -35,6 +35,7 @@ class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -132,6 +133,8 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   void FindInBuffer(bool again);
   void FillRangeCommand();
   void RenderPanel();
+  // "CFI Query": the captured CFI answer decoded into pCFI.
+  void ShowCfiPanel();
   // A family's tool run, in the frame of the commands.
   void RunTool(const Tool& tool) override;
 
@@ -248,6 +251,9 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QLabel* pTwpp = nullptr;
   QLabel* pTwcp = nullptr;
   QGroupBox* pIDcode = nullptr;
+  QPushButton* btnCFI = nullptr;
+  QGroupBox* pCFI = nullptr;
+  QTableWidget* sgCFI = nullptr;
   QGroupBox* pPICdeviceID = nullptr;
   QGroupBox* pMoveAB = nullptr;
   QLineEdit* edAdrs_A = nullptr;

@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,6 +33,7 @@
 #include "app/grid_models.h"
 #include "app/test_page.h"
 #include "buffer/checksum.h"
+#include "chips/ident/cfi_decode.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
@@ -230,8 +232,21 @@ void TfrmEprom::ShowIdPanel(const IdPanel& p) {
   label("lbBootBlock2", p.lbBootBlock2, p.lbBootBlock2Visible);
   set("edBootBlockID", p.edBootBlockID, p.edBootBlockIDVisible);
   set("edBootBlockID2", p.edBootBlockID2, p.edBootBlockID2Visible);
+  btnCFI->setVisible(p.btnCFIVisible);
   pIDcode->setVisible(p.visible);
   if (p.visible) pIDcode->raise();
+}
+
+void TfrmEprom::ShowCfiPanel() {
+  const CfiGrid grid = DecodeCfi(session_->cfi.CfiData);
+  sgCFI->clearContents();
+  for (int c = 0; c < kCfiGridColumns; ++c)
+    sgCFI->setHorizontalHeaderItem(c, new QTableWidgetItem(Q(grid[0][static_cast<size_t>(c)])));
+  for (int r = 1; r < kCfiGridRows; ++r)
+    for (int c = 0; c < kCfiGridColumns; ++c)
+      sgCFI->setItem(r - 1, c, new QTableWidgetItem(Q(grid[static_cast<size_t>(r)][static_cast<size_t>(c)])));
+  pCFI->setVisible(true);
+  pCFI->raise();
 }
 
 void TfrmEprom::ShowPicIdPanel(const PicIdPanel& p) {

@@ -32,12 +32,12 @@ BENCHMARK(BM_Program_Verify_AT28C040)->Unit(benchmark::kSecond)->Iterations(1);
 // The SRAM test is the program command of an SRAM (no file).
 void BM_SramTest628128(benchmark::State& state) {
   bench::MeasureCommands(
-      state,
+      state, {Command::Program},
       [](test::BoardSession& f) {
         SRAM_Click(f.s, MenuItem{"628128  128KB", 5, ""});
         Fit(f, "628128  128KB");
       },
-      {Command::Program});
+      [](test::BoardSession&) {});
 }
 BENCHMARK(BM_SramTest628128)->Unit(benchmark::kSecond)->Iterations(1);
 

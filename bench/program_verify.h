@@ -1,4 +1,4 @@
-// One program-and-verify run on the virtual board per iteration: the virtual
+// Runs of commands on the virtual board, one per iteration: the virtual
 // (hardware) time the run would take on the real programmer against the host
 // time the simulation takes. setup(fixture) selects the chip, fits it and
 // fills the buffer.
@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -16,11 +17,11 @@
 
 namespace tilvar::bench {
 
-// The same for any commands run one after the other (an SRAM's test is its
-// program command alone).
-template <class Setup>
-void MeasureCommands(benchmark::State& state, Setup setup, std::initializer_list<Command> commands) {
-  double virtualSeconds = 0, hostSeconds = 0;
+// The commands in order on a fresh board per iteration; after(fixture) runs
+// untimed once they are done (extra counters).
+template <class Setup, class After>
+void MeasureCommands(benchmark::State& state, std::initializer_list<Command> commands, Setup setup, After after) {
+  double virtualSeconds = 0, hostSeconds = 0, cpuSeconds = 0;
   std::string last;
   for (auto _ : state) {
     state.PauseTiming();
@@ -31,12 +32,15 @@ void MeasureCommands(benchmark::State& state, Setup setup, std::initializer_list
 
     const double v0 = f->clock.Seconds();
     const auto h0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
     for (Command c : commands) RunCommand(f->s, c);
     hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - h0).count();
+    cpuSeconds += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     virtualSeconds += f->clock.Seconds() - v0;
     last = f->ui.Last().text;
 
     state.PauseTiming();
+    after(*f);
     f.reset();
     state.ResumeTiming();
   }
@@ -44,12 +48,15 @@ void MeasureCommands(benchmark::State& state, Setup setup, std::initializer_list
   state.counters["virtual_s"] = virtualSeconds / n;
   state.counters["host_s"] = hostSeconds / n;
   state.counters["host_per_virtual"] = hostSeconds / virtualSeconds;
+  // The machine may be shared: the process's own CPU time against the virtual time.
+  state.counters["cpu_per_virtual"] = cpuSeconds / virtualSeconds;
   state.SetLabel(last);
 }
 
+// One program and verify.
 template <class Setup>
 void MeasureProgramVerify(benchmark::State& state, Setup setup) {
-  MeasureCommands(state, setup, {Command::Program, Command::Verify});
+  MeasureCommands(state, {Command::Program, Command::Verify}, setup, [](test::BoardSession&) {});
 }
 
 }  // namespace tilvar::bench

@@ -10,6 +10,7 @@ Family JedecFlashFamily();
 Family I2cFamily();
 Family EepromRamFamily();
 Family McuFamily();
+Family Flash28Family();
 Family PicFamily();
 
 void RegisterFamilies() {
@@ -20,6 +21,7 @@ void RegisterFamilies() {
     RegisterFamily(I2cFamily());
     RegisterFamily(EepromRamFamily());
     RegisterFamily(McuFamily());
+    RegisterFamily(Flash28Family());
     RegisterFamily(PicFamily());
     return true;
   }();

@@ -16,6 +16,7 @@
 #include "buffer/checksum.h"
 #include "cli/port_select.h"
 #include "chips/families.h"
+#include "chips/ident/cfi_decode.h"
 #include "cli/terminal_ui.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
@@ -506,6 +507,16 @@ std::string PadTo(const std::string& text, size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
+// The CFI answer the ID run captured, as the window's CFI panel shows it.
+void PrintCfi(const Session& s, TerminalUi& ui) {
+  const CfiGrid grid = DecodeCfi(s.cfi.CfiData);
+  const auto line = [&ui](const std::array<std::string, kCfiGridColumns>& row) {
+    ui.Print(PadTo(row[0], 62) + PadTo(row[1], 7) + PadTo(row[2], 6) + row[3]);
+  };
+  line(grid[0]);
+  for (const auto& row : CfiRows(grid)) line(row);
+}
+
 void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
   // The labels padded to one column whatever their language.
   const char* labels[] = {E("manufacturer:"), E("device:"), E("lock:"), E("boot block:")};
@@ -820,7 +831,10 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     if (int code = ReportDifferences(s, inv, *file, offset, count, ui)) return code;
   }
   if (!closed) return kExitUsage;
-  if (command == Command::GetId && ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
+  if (command == Command::GetId && ui.IdShown()) {
+    PrintIdPanel(ui.LastIdPanel(), ui);
+    if (ui.LastIdPanel().btnCFIVisible) PrintCfi(s, ui);
+  }
   if (command == Command::GetId && ui.PicIdShown()) PrintPicIdPanel(ui.LastPicIdPanel(), ui);
   return kExitOk;
 }

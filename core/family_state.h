@@ -94,6 +94,12 @@ struct CfiState {
   bool CfiValid = false;
 };
 
+// 12 V flash and Intel boot-block flash: what the selection decided.
+struct Flash28State {
+  bool EmbeddedMode = false;  // Am28FxxxA: embedded program and chip erase
+  int BlockList = 0;          // DeviceType 19: the item's block layout (0..19)
+};
+
 // MXIC sector protection: variant index (0..6) and sector count of the panel.
 struct MxicState {
   int MxicVariant = 0;

@@ -93,6 +93,7 @@ struct Controls {
   int cbPort = 0;          // 0..2 LPT1..LPT3, 3 the virtual board
   int cbCheckType = 0;     // 0 16-bit addition, 1 CRC-32
   bool cb28FastErase = false;
+  bool cb28FastErase_enabled = true;  // not for the embedded-erase parts
   bool BoardTRK9 = false;  // switch numbering of the TRK9 board
   int mcs51_ModeLock = 0;  // MCS-51 lock mode 0..3 (rbLock0 .. rbLock123)
   std::string lbAdapter;   // adapter hint shown with the adapter picture
@@ -146,6 +147,7 @@ struct Session {
   SerialEepromState serial;
   CfiState cfi;
   MxicState mxic;
+  Flash28State flash28;
 
   // The last file load as its reader ended it (lowest address, end record,
   // the refused record), and the refusal in words: where and why.

@@ -10,6 +10,7 @@ namespace tilvar::sim {
   FAMILY(MakeJedecFlashChip)                 \
   FAMILY(MakeI2cEepromChip)                 \
   FAMILY(MakeMcuChip)                       \
+  FAMILY(MakeFlash28Chip)                   \
   FAMILY(MakePicChip)                       \
   FAMILY(MakeEepromRamChip)
 

@@ -105,9 +105,10 @@ std::string LeafName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
 
 TEST(FamilySeams, BuiltLeavesCount) {
-  // UV EPROM, JEDEC flash, I2C, the microcontrollers (42), PIC (38) and the
-  // EEPROM and RAM family (48): each new family adds its leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 183u + 48u);
+  // UV EPROM, JEDEC flash and I2C (103), the microcontrollers (42), PIC (38),
+  // 12 V and Intel flash (39), EEPROM and RAM (48): each new family adds its
+  // leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 103u + 42u + 38u + 39u + 48u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded

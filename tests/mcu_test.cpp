@@ -21,38 +21,16 @@
 #include "sim/models/mcs48.h"
 #include "sim/models/mcs51.h"
 #include "support/fixture.h"
+#include "support/leaf_fixture.h"
 
 namespace tilvar {
 namespace {
 
 // A chip chosen from the device menu by its caption, with its virtual chip.
-struct McuFixture : test::BoardFixture {
-  sim::ChipModel* chip = nullptr;
-
-  explicit McuFixture(const std::string& caption, bool fitted = true) {
-    hw::PowerDown(s.hw);
-    const Catalogue& c = Catalogue::Get();
-    const int index = c.Find(caption).index;
-    EXPECT_GE(index, 0) << caption;
-    const MenuEntry& e = c.At(index);
-    Select(s, e.handler, {e.caption, e.tag, c.Path(index)});
-    if (fitted) {
-      auto m = sim::MakeVirtualChip({s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize});
-      chip = m.get();
-      Fit(std::move(m));
-    }
-    board->ClearLogs();
-    ui.messages.clear();
-    ui.boxes.clear();
-  }
-  template <class T>
-  T* As() { return dynamic_cast<T*>(chip); }
+struct McuFixture : test::LeafFixture<> {
+  using LeafFixture::LeafFixture;
   void Pattern(uint32_t length, uint32_t at = 0) {
     for (uint32_t i = 0; i < length; ++i) s.buf[at + i] = static_cast<uint8_t>(i * 7 + (i >> 8) * 13 + 1);
-  }
-  void ExpectIdle() {
-    EXPECT_TRUE(board->PoweredDown());
-    EXPECT_TRUE(board->Violations().empty()) << board->Violations().front();
   }
   void RunToolNamed(const char* name) {
     const Tool* t = FindTool(s, name);

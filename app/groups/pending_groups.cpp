@@ -1,6 +1,7 @@
 // Settings groups of the families still to be built: each family moves its
 // builder to a file of its own and names it in app/family_groups.cpp.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,21 +18,6 @@
 namespace tilvar::gui {
 
 namespace {
-
-void BuildF28Group(FamilyGroupHost& host) {
-  QGroupBox* g = host.AddGroup("pF28Settings", U(T(" Ustawienia 28F0x0... ")));
-  auto* fastErase = new QCheckBox(U(T("Szybkie kasowanie")), g);
-  fastErase->setObjectName("cb28FastErase");
-  QObject::connect(fastErase, &QCheckBox::clicked, g, [&host](bool on) {
-    Session& s = host.session();
-    s.controls.cb28FastErase = on;
-    s.profile.QuickErase = on;
-    RefreshSelectionDump(s);
-    host.Render();
-  });
-  g->layout()->addWidget(fastErase);
-  host.OnRender([fastErase](const Session& s) { fastErase->setChecked(s.controls.cb28FastErase); });
-}
 
 void BuildFirmwareHubGroup(FamilyGroupHost& host) {
   QGroupBox* g = host.AddGroup("pFirwareHubSetting", U(" HUB / LPC "));
@@ -57,9 +43,7 @@ void BuildFirmwareHubGroup(FamilyGroupHost& host) {
 }  // namespace
 
 void BuildPendingGroups(FamilyGroupHost& host) {
-  BuildF28Group(host);
   host.AddGroup("p25CxxxSetting", U(T(" Ustawienia SPI (25Cxxx) ")));
-  host.AddGroup("p28Fx00setting", U(" 28Fx00 "));
   BuildFirmwareHubGroup(host);
 }
 

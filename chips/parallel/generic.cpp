@@ -76,6 +76,16 @@ void GenericBlankCheck(Session& s) {
 
 namespace parallel {
 
+void FinishProgram(Session& s, RunEnd end, uint32_t saved) {
+  if (end == RunEnd::Done) {
+    s.VerifyAfterProgram = true;
+    GenericVerify(s);
+  }
+  s.buf.DataLength = saved;
+  hw::PowerDown(s.hw);
+  if (end == RunEnd::Done && !s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+}
+
 uint8_t EpromReadByte(Session& s, uint32_t address) {
   hw::ShiftAddress(s.hw, address);
   if (s.profile.Epr64Mode) {

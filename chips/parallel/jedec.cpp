@@ -15,6 +15,11 @@ namespace tilvar {
 
 namespace {
 
+using parallel::AfterIndex;
+using parallel::kNoLimit;
+using parallel::OpenProgramRun;
+using parallel::ProgramLoop;
+using parallel::RunEnd;
 using hw::kC0;
 using hw::kC1;
 using hw::kC3;
@@ -32,7 +37,6 @@ constexpr Cycle kMxicProtect[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80}
                                   {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x20}};
 
 constexpr const char* kCancelled = TN("Anulowano wykonanie ");
-constexpr const char* kProgrammed = TN("Zaprogramowano OK  ");
 
 using parallel::PutData;
 using parallel::Wait;
@@ -59,18 +63,6 @@ void OneBitStep(Session& s, uint32_t nextAddress) {
   hw::SetData(s.hw, kD0, false);
 }
 
-// Offset question, clamp, gauge. False when the offset was refused (nothing
-// changed then); saved gets the DataLength to restore.
-bool OpenProgramRun(Session& s, uint32_t& saved) {
-  ChipBuffer& b = s.buf;
-  saved = b.DataLength;
-  if (b.DeviceSize == 0) return false;
-  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
-  if (RunCount(b) == 0) return false;
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(RunCount(b)) - 1, GaugeColour::Red);
-  return true;
-}
-
 // The data cycle of a program command, the recovery wait, and the read-back
 // (settle: the wait before the data strobe and after going serial).
 uint8_t DataCycleAndReadBack(Session& s, uint8_t d, int32_t pulse, int32_t recovery, int32_t settle) {
@@ -87,32 +79,10 @@ uint8_t DataCycleAndReadBack(Session& s, uint8_t d, int32_t pulse, int32_t recov
   return hw::ReadDataByte(s.hw);
 }
 
-bool Skipped(const Session& s, uint8_t d) { return d == 0xFF && s.profile.Skip0xFF; }
-
-// After each index: gauge, pump, cancel. True when the run must stop.
-bool AfterIndex(Session& s, uint32_t i) {
-  SetGauge(s, static_cast<int>(i));
-  if (!Pump(s)) return false;
-  Message(s, T(kCancelled), kError);
-  s.OperationFailed = 1;
-  return true;
-}
 
 uint8_t ReadAt(Session& s, uint32_t address) {
   hw::ShiftAddress(s.hw, address);
   return hw::ReadDataByte(s.hw);
-}
-
-void CaptureCfi(Session& s) {
-  for (uint32_t a = 0x10; a <= 0x7F; ++a) {
-    hw::ShiftAddress(s.hw, a);
-    BusMode(s);
-    Wait(s, 20);
-    SerialMode(s);
-    Wait(s, 5);
-    s.cfi.CfiData[a] = hw::ReadDataByte(s.hw);
-  }
-  s.cfi.CfiValid = s.cfi.CfiData[0x10] == 'Q' && s.cfi.CfiData[0x11] == 'R' && s.cfi.CfiData[0x12] == 'Y';
 }
 
 // The CFI query: 0x98 at an address whose low byte is 0x55.
@@ -339,59 +309,6 @@ void cbFujitsu_fastmodeClick(Session& s, bool checked) { s.profile.FujitsuFastMo
 
 namespace {
 
-enum class RunEnd { Done, Mismatch, Cancelled };
-
-// How the times grow from one attempt to the next.
-struct Retry {
-  int attempts;      // the last attempt's failure ends the run
-  int32_t pulseStep;
-  int32_t waitStep;
-  int32_t waitLimit;
-};
-
-// Every buffer index (0xFF skipped when asked): attempt(address, byte, tWP,
-// tWC) programs once and returns the byte read back; a difference retries
-// with longer times, the last one ends the run with the first difference.
-template <class Attempt>
-RunEnd ProgramLoop(Session& s, const Retry& retry, Attempt attempt) {
-  ChipBuffer& b = s.buf;
-  for (uint32_t i = 0, count = RunCount(b); i < count; ++i) {
-    const uint8_t d = b[i];
-    if (!Skipped(s, d)) {
-      int32_t p = s.profile.ProgramPulseTicks;
-      int32_t w = s.profile.WriteCycleTicks;
-      for (int n = 1;; ++n) {
-        const uint8_t r = attempt(b.BufferOffset + i, d, p, w);
-        if (r == d) break;
-        if (n >= retry.attempts) {
-          ReportMismatch(s, i, b.BufferOffset, r);
-          s.OperationFailed = 1;
-          return RunEnd::Mismatch;
-        }
-        p += retry.pulseStep;
-        w = std::min(w + retry.waitStep, retry.waitLimit);
-      }
-    }
-    if (AfterIndex(s, i)) return RunEnd::Cancelled;
-  }
-  return RunEnd::Done;
-}
-
-constexpr int32_t kNoLimit = INT32_MAX;
-
-// The end of every program run: the verify of a complete run, DataLength back,
-// the power-down, and only then the success message (the user may take the
-// chip out once it shows).
-void FinishProgram(Session& s, RunEnd end, uint32_t saved) {
-  if (end == RunEnd::Done) {
-    s.VerifyAfterProgram = true;
-    GenericVerify(s);
-  }
-  s.buf.DataLength = saved;
-  hw::PowerDown(s.hw);
-  if (end == RunEnd::Done && !s.OperationFailed) Message(s, T(kProgrammed), kSuccess);
-}
-
 }  // namespace
 
 void JedecProgram(Session& s) {
@@ -547,7 +464,7 @@ void JedecIdForm1(Session& s) {
   }
   ResetCycle(s);
   CfiQuery(s, 0x5555);
-  CaptureCfi(s);
+  parallel::CaptureCfi(s, 0x10, 1);
   hw::PowerDown(s.hw);
   ShowChipId8(s, m, d);
 }
@@ -573,7 +490,7 @@ void JedecIdForm2(Session& s) {
   Wait(s, 10000);
   ResetCycle(s);
   CfiQuery(s, 0x55);
-  CaptureCfi(s);
+  parallel::CaptureCfi(s, 0x10, 1);
   hw::PowerDown(s.hw);
   if (m != d) {
     ShowChipId8(s, m, d);

@@ -1,9 +1,12 @@
 // Small register-level helpers the parallel families share.
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 
 #include "core/report.h"
+#include "core/run_range.h"
 #include "core/selection.h"
 #include "hw/bus.h"
 #include "i18n/tr.h"
@@ -111,6 +114,105 @@ void CheckBytes(Session& s, uint64_t last, Want want, Read read, Report report) 
       return;
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// Program runs
+
+// Offset question, gauge. False when the offset was refused or there is
+// nothing to program (nothing changed then); saved gets the DataLength to
+// restore.
+inline bool OpenProgramRun(Session& s, uint32_t& saved) {
+  ChipBuffer& b = s.buf;
+  saved = b.DataLength;
+  if (b.DeviceSize == 0) return false;
+  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
+  if (RunCount(b) == 0) return false;
+  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(RunCount(b)) - 1, GaugeColour::Red);
+  return true;
+}
+
+// After each index: gauge, pump, cancel. True when the run must stop.
+inline bool AfterIndex(Session& s, uint32_t i) {
+  SetGauge(s, static_cast<int>(i));
+  if (!Pump(s)) return false;
+  Message(s, T("Anulowano wykonanie "), kError);
+  s.OperationFailed = 1;
+  return true;
+}
+
+enum class RunEnd { Done, Mismatch, Cancelled };
+
+// How the times grow from one attempt to the next.
+struct Retry {
+  int attempts;      // the last attempt's failure ends the run
+  int32_t pulseStep;
+  int32_t waitStep;
+  int32_t waitLimit;
+  int32_t firstPulse = -1;  // the first attempt's times; -1: tWP and tWC
+  int32_t firstWait = -1;
+};
+inline constexpr int32_t kNoLimit = INT32_MAX;
+
+// Indexes 0 .. count-1 at chip address base + i with the byte data(i) (0xFF
+// skipped when skipFF and Skip0xFF): attempt(address, byte, tWP, tWC)
+// programs once and returns the byte read back; a difference retries with
+// longer times, and the last attempt's difference goes to mismatch(i, byte)
+// and ends the run. progressOnSkip: gauge, pump and cancel also after
+// skipped bytes.
+template <class Data, class Attempt, class Mismatch>
+RunEnd ProgramIndexes(Session& s, uint32_t count, uint32_t base, bool skipFF, bool progressOnSkip, const Retry& retry,
+                      Data data, Attempt attempt, Mismatch mismatch) {
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t d = data(i);
+    const bool skipped = skipFF && d == 0xFF && s.profile.Skip0xFF;
+    if (!skipped) {
+      int32_t p = retry.firstPulse >= 0 ? retry.firstPulse : s.profile.ProgramPulseTicks;
+      int32_t w = retry.firstWait >= 0 ? retry.firstWait : s.profile.WriteCycleTicks;
+      for (int n = 1;; ++n) {
+        const uint8_t r = attempt(base + i, d, p, w);
+        if (r == d) break;
+        if (n >= retry.attempts) {
+          mismatch(i, r);
+          s.OperationFailed = 1;
+          return RunEnd::Mismatch;
+        }
+        p += retry.pulseStep;
+        w = std::min(w + retry.waitStep, retry.waitLimit);
+      }
+    }
+    if ((progressOnSkip || !skipped) && AfterIndex(s, i)) return RunEnd::Cancelled;
+  }
+  return RunEnd::Done;
+}
+
+// The loaded bytes at BufferOffset + index; the first difference is reported
+// against the buffer.
+template <class Attempt>
+RunEnd ProgramLoop(Session& s, const Retry& retry, Attempt attempt, bool progressOnSkip = true) {
+  ChipBuffer& b = s.buf;
+  return ProgramIndexes(
+      s, RunCount(b), b.BufferOffset, true, progressOnSkip, retry, [&b](uint32_t i) { return b[i]; }, attempt,
+      [&s, &b](uint32_t i, uint8_t r) { ReportMismatch(s, i, b.BufferOffset, r); });
+}
+
+// The end of every program run: the verify of a complete run, DataLength
+// back, the power-down, and only then the success message (the user may take
+// the chip out once it shows).
+void FinishProgram(Session& s, RunEnd end, uint32_t saved);
+
+// The CFI answer into CfiData entries 0x10 to 0x7F: entry e read at chip
+// address start + (e - 0x10) x step, each with a bus-mode blip before it.
+inline void CaptureCfi(Session& s, uint32_t start, uint32_t step) {
+  for (uint32_t e = 0x10; e <= 0x7F; ++e) {
+    hw::ShiftAddress(s.hw, start + (e - 0x10) * step);
+    Ctl(s, kC1, true);
+    Wait(s, 20);
+    Ctl(s, kC1, false);
+    Wait(s, 5);
+    s.cfi.CfiData[e] = hw::ReadDataByte(s.hw);
+  }
+  s.cfi.CfiValid = s.cfi.CfiData[0x10] == 'Q' && s.cfi.CfiData[0x11] == 'R' && s.cfi.CfiData[0x12] == 'Y';
 }
 
 // The verify of the EPROM (eprom = true) or the generic verify.

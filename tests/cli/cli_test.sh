@@ -304,6 +304,16 @@ case_sim_round_trip() {
   contains err.txt "Błąd w 0x001234"
 }
 
+# id prints the CFI rows when the chip answered the query, and not otherwise.
+case_cfi_id() {
+  run 0 --port sim id "39SF/49F040"
+  contains out.txt "Query-unique ASCII string - QRY -"
+  contains out.txt "Number of Erase Block Regions within device"
+  run 0 --port sim id 28F010
+  contains out.txt " 0x89"
+  if grep -qF "Query-unique" out.txt; then fail "a chip without CFI printed CFI rows"; fi
+}
+
 # The virtual chip's image: refused before the run when it could not be kept,
 # rewritten only when the chip changed, with its mode, through a link.
 case_sim_image() {

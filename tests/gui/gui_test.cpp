@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QMimeData>
@@ -34,6 +35,7 @@
 #include "app/gauge.h"
 #include "app/grid_models.h"
 #include "app/test_page.h"
+#include "chips/ident/cfi_decode.h"
 #include "chips/ident/show_id.h"
 #include "core/catalogue.h"
 #include "support/leaves.h"
@@ -142,6 +144,7 @@ class GuiTest : public QObject {
   void loadAHexFileShowsChecksumAndGrid();
   void bufferEditsFromTheMenusAndTheMovePanel();
   void getIdShowsTheIdPanel();
+  void cfiQueryShowsEveryRowAndCloseHidesThePanels();
   void idPanelCaptionsAndLockRows();
   void cancelInTheMiddleOfARead();
   void closingDuringAReadWaitsForTheRoutine();
@@ -487,6 +490,43 @@ void GuiTest::getIdShowsTheIdPanel() {
   // A new operation's progress panel hides it.
   QTest::mouseClick(win.find<QToolButton>("sbBlank"), Qt::LeftButton);
   QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
+}
+
+void GuiTest::cfiQueryShowsEveryRowAndCloseHidesThePanels() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"Flash 29/39/49Fxxx", "39/49Fxxx", "39SF/49F040"});
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  auto* button = win.find<QPushButton>("btnCFI");
+  QVERIFY(button->isVisible());
+  QCOMPARE(button->text(), QString("CFI Query"));
+  auto* panel = win.find<QGroupBox>("pCFI");
+  QVERIFY(!panel->isVisible());
+  QTest::mouseClick(button, Qt::LeftButton);
+  QVERIFY(panel->isVisible());
+  QCOMPARE(panel->title(), QString("CFI ( Common Flash memory Interface )"));
+  auto* grid = win.find<QTableWidget>("sgCFI");
+  QCOMPARE(grid->rowCount() + 1, 113);  // the header row and one row per address 0x10..0x7F
+  QCOMPARE(grid->horizontalHeaderItem(1)->text(), QString(" Adres"));
+  // Every decoded row is in the grid, at its address.
+  const CfiGrid want = DecodeCfi(win.w->session().cfi.CfiData);
+  int rows = 0;
+  for (const auto& row : CfiRows(want)) {
+    const int a = QString::fromStdString(row[1]).trimmed().toInt(nullptr, 16);
+    for (int c = 0; c < 4; ++c) {
+      const QTableWidgetItem* item = grid->item(a - 16, c);
+      QVERIFY2(item && item->text() == QString::fromStdString(row[static_cast<size_t>(c)]),
+               qPrintable(QString::number(a, 16)));
+    }
+    ++rows;
+  }
+  QVERIFY(rows > 30);
+  QCOMPARE(grid->item(0, 0)->text(), QString("Query-unique ASCII string - QRY -"));
+  QCOMPARE(grid->item(0, 3)->text(), QString(" Q"));
+  QTest::mouseClick(win.find<QPushButton>("btnCloseCFI"), Qt::LeftButton);
+  QVERIFY(!panel->isVisible());
+  QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
+  QVERIFY(!button->isVisible());
 }
 
 void GuiTest::idPanelCaptionsAndLockRows() {

@@ -1,0 +1,47 @@
+// A chip chosen from the device menu by its caption, with the virtual chip the
+// window would put in the socket for it (Model: the chip's class, or a base).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/catalogue.h"
+#include "hw/bus.h"
+#include "sim/factory.h"
+#include "support/fixture.h"
+
+namespace tilvar::test {
+
+template <class Model = sim::ChipModel>
+struct LeafFixture : BoardFixture {
+  Model* chip = nullptr;
+
+  explicit LeafFixture(const std::string& caption, bool fitted = true) {
+    hw::PowerDown(s.hw);
+    const Catalogue& c = Catalogue::Get();
+    const int index = c.Find(caption).index;
+    EXPECT_GE(index, 0) << caption;
+    if (index < 0) return;
+    const MenuEntry& e = c.At(index);
+    Select(s, e.handler, {e.caption, e.tag, c.Path(index)});
+    if (fitted) {
+      auto m = sim::MakeVirtualChip(
+          {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, e.caption, c.Path(index)});
+      chip = dynamic_cast<Model*>(m.get());
+      Fit(std::move(m));
+    }
+    // What the selection showed is not the test's.
+    board->ClearLogs();
+    ui.messages.clear();
+    ui.boxes.clear();
+  }
+  template <class T>
+  T* As() { return dynamic_cast<T*>(chip); }
+  void ExpectIdle() {
+    EXPECT_TRUE(board->PoweredDown());
+    ExpectNoViolations();
+  }
+};
+
+}  // namespace tilvar::test
