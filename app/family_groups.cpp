@@ -10,6 +10,7 @@ void BuildEepromGroups(FamilyGroupHost& host);
 void BuildMcuGroups(FamilyGroupHost& host);
 void BuildFlash28Groups(FamilyGroupHost& host);
 void BuildPicGroup(FamilyGroupHost& host);
+void BuildSectorGroups(FamilyGroupHost& host);
 void BuildPendingGroups(FamilyGroupHost& host);
 
 void BuildFamilyGroups(FamilyGroupHost& host) {
@@ -21,6 +22,7 @@ void BuildFamilyGroups(FamilyGroupHost& host) {
   BuildMcuGroups(host);
   BuildFlash28Groups(host);
   BuildPicGroup(host);
+  BuildSectorGroups(host);
   BuildPendingGroups(host);  // the groups of families still to come
 }
 

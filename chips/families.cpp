@@ -12,6 +12,7 @@ Family EepromRamFamily();
 Family McuFamily();
 Family Flash28Family();
 Family PicFamily();
+Family SectorFlashFamily();
 
 void RegisterFamilies() {
   static const bool done = [] {
@@ -23,6 +24,7 @@ void RegisterFamilies() {
     RegisterFamily(McuFamily());
     RegisterFamily(Flash28Family());
     RegisterFamily(PicFamily());
+    RegisterFamily(SectorFlashFamily());
     return true;
   }();
   (void)done;

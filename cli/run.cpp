@@ -309,8 +309,17 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
     return kExitUsage;
   }
   if (!c.Reachable(index)) {
-    ui.PrintError(Format(E("tilvar-cli: %s is disabled in the device menu"), Describe(c, index).c_str()));
-    return kExitUsage;
+    // A hidden group's leaf is as usable as any on the board: named by its
+    // menu path it runs; a disabled one never does.
+    if (!c.Hidden(index)) {
+      ui.PrintError(Format(E("tilvar-cli: %s is disabled in the device menu"), Describe(c, index).c_str()));
+      return kExitUsage;
+    }
+    if (name.find('/') == std::string::npos) {
+      ui.PrintError(Format(E("tilvar-cli: %s is in a hidden menu group: name it by its menu path \"%s\""),
+                           Describe(c, index).c_str(), c.Path(index).c_str()));
+      return kExitUsage;
+    }
   }
   if (!HandlerFunction(e.handler)) {
     ui.PrintError(Format(E("tilvar-cli: %s: its family (%s) is not supported by this build yet"),
@@ -323,7 +332,7 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
 // Selects the leaf as a click in the device menu does.
 int SelectDevice(Session& s, int index, TerminalUi& ui) {
   const Catalogue& c = Catalogue::Get();
-  if (!ChooseLeaf(s, index)) {
+  if (!ChooseLeaf(s, index, /*withHidden=*/true)) {
     ui.PrintError(Format(E("tilvar-cli: %s cannot be selected"), Describe(c, index).c_str()));
     return kExitUsage;
   }

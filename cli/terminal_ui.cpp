@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "core/report.h"
 #include "hw/port.h"
 #include "i18n/tr.h"
 
@@ -252,6 +253,11 @@ void TerminalUi::InfoBox(const std::string& text) {
     return;
   }
   Line(out_, text);
+}
+
+// A warning with nothing to act on: printed as a note, never asked.
+void TerminalUi::NoticeBox(const std::string& text) {
+  if (!opt_.quiet) Line(err_, Format(E("note: %s"), Trim(text).c_str()));
 }
 
 void TerminalUi::ErrorBox(const std::string& text) {

@@ -68,6 +68,7 @@ class TerminalUi final : public Ui {
   void SetPeakText(Peak, const std::string&) override {}
   void ProcessMessages() override;
   void InfoBox(const std::string& text) override;
+  void NoticeBox(const std::string& text) override;
   void ErrorBox(const std::string& text) override;
   bool YesNoBox(const std::string& text) override;
   bool OkCancelBox(const std::string& text) override;

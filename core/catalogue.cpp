@@ -106,6 +106,15 @@ bool Catalogue::Reachable(int index) const {
   return true;
 }
 
+bool Catalogue::Hidden(int index) const {
+  bool hidden = false;
+  for (int i = index; i >= 0; i = At(i).parent) {
+    if (!At(i).enabled) return false;
+    hidden = hidden || !At(i).visible;
+  }
+  return hidden;
+}
+
 int Catalogue::LeafCount() const {
   return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const MenuEntry& e) { return e.IsLeaf(); }));
 }
@@ -233,11 +242,11 @@ std::string_view HandlerName(Handler h) {
   return "";
 }
 
-bool ChooseLeaf(Session& s, int index) {
+bool ChooseLeaf(Session& s, int index, bool withHidden) {
   const Catalogue& c = Catalogue::Get();
   if (index < 0 || static_cast<size_t>(index) >= c.Entries().size()) return false;
   const MenuEntry& e = c.At(index);
-  if (!e.IsLeaf() || e.Inert() || !c.Reachable(index)) return false;
+  if (!e.IsLeaf() || e.Inert() || !(c.Reachable(index) || (withHidden && c.Hidden(index)))) return false;
   if (!HandlerFunction(e.handler)) {
     // The menu lists families this build cannot drive yet: say so rather
     // than leave the previous chip silently selected.

@@ -61,6 +61,9 @@ class Catalogue {
   std::string Path(int index) const;
   // The entry and every group above it are enabled and visible.
   bool Reachable(int index) const;
+  // Enabled all the way up but in a hidden group: the window never shows it,
+  // the command line selects it by its menu path.
+  bool Hidden(int index) const;
 
   // Leaves (headings and inert leaves included, separators not).
   int LeafCount() const;
@@ -89,7 +92,8 @@ class Catalogue {
 // The published name of a handler ("M27C_Click", ...).
 std::string_view HandlerName(Handler h);
 // Runs the leaf's handler as a click on it would; false for an inert,
-// unreachable or non-leaf entry, which changes nothing.
-bool ChooseLeaf(Session& s, int index);
+// unreachable or non-leaf entry, which changes nothing. withHidden: a leaf of
+// a hidden group counts as reachable (the command line names it by path).
+bool ChooseLeaf(Session& s, int index, bool withHidden = false);
 
 }  // namespace tilvar

@@ -2,6 +2,7 @@
 // held by the Session (s.pic, s.mcs51, ...). A family adds its fields to its
 // own struct only.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,10 +101,17 @@ struct Flash28State {
   int BlockList = 0;          // DeviceType 19: the item's block layout (0..19)
 };
 
-// MXIC sector protection: variant index (0..6) and sector count of the panel.
+// MXIC sector protection: variant index (0..6) and sector count of the panel,
+// the grid's rows as the last state read left them, the grid's selected row
+// (0 the header, -1 none) and whether "Zablokuj" and "Odblokuj" are enabled.
+// The ST/EON four-step panel: which of its four buttons is enabled.
 struct MxicState {
   int MxicVariant = 0;
   int MxicSectorCount = 0;
+  std::vector<std::string> rows;
+  int selectedRow = -1;
+  bool lockButtonsEnabled = false;
+  std::array<bool, 4> stepEnabled{};
 };
 
 }  // namespace tilvar

@@ -46,6 +46,9 @@ class Ui {
   virtual void ProcessMessages() = 0;
 
   virtual void InfoBox(const std::string& text) = 0;
+  // A box that only informs (a warning to heed, nothing to do on the board):
+  // the window shows it as InfoBox does, the command line prints it.
+  virtual void NoticeBox(const std::string& text) { InfoBox(text); }
   virtual void ErrorBox(const std::string& text) = 0;
   virtual bool YesNoBox(const std::string& text) = 0;
   virtual bool OkCancelBox(const std::string& text) = 0;

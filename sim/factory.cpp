@@ -12,6 +12,7 @@ namespace tilvar::sim {
   FAMILY(MakeMcuChip)                       \
   FAMILY(MakeFlash28Chip)                   \
   FAMILY(MakePicChip)                       \
+  FAMILY(MakeSectorFlashChip)               \
   FAMILY(MakeEepromRamChip)
 
 #define TILVAR_DECLARE_FAMILY(fn) std::unique_ptr<ChipModel> fn(const ChipRequest& request);

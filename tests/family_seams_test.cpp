@@ -29,8 +29,7 @@ struct LeafFixture : test::BoardFixture {
   explicit LeafFixture(int index) {
     hw::PowerDown(s.hw);
     if (!ChooseLeaf(s, index)) return;
-    auto m = sim::MakeVirtualChip(
-        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
+    auto m = test::SelectedVirtualChip(s);
     chip = m.get();
     if (m) Fit(std::move(m));
     board->ClearLogs();
@@ -106,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeav
 
 TEST(FamilySeams, BuiltLeavesCount) {
   // UV EPROM, JEDEC flash and I2C (103), the microcontrollers (42), PIC (38),
-  // 12 V and Intel flash (39), EEPROM and RAM (48): each new family adds its
-  // leaves here.
-  EXPECT_EQ(BuiltLeaves().size(), 103u + 42u + 38u + 39u + 48u);
+  // 12 V and Intel flash (39), EEPROM and RAM (48), sector-write flash (15):
+  // each new family adds its leaves here.
+  EXPECT_EQ(BuiltLeaves().size(), 103u + 42u + 38u + 39u + 48u + 15u);
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded

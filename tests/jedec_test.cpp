@@ -536,6 +536,11 @@ TEST(Jedec, MxicSectorProtectionPrimitives) {
   EXPECT_EQ(f.chip->Contents()[0x40000], 0xFF);
   EXPECT_EQ(f.chip->Contents()[0x30010], 0x00);
 
+  // The chip unprotect takes only when every sector is protected, as the
+  // data sheet's algorithm prepares it.
+  MxicChipUnprotectWrite(f.s);
+  EXPECT_EQ(MxicAutoselectRead(f.s, 0x30002), 1);
+  for (uint32_t sector = 0; sector < 8; ++sector) MxicSectorProtectWrite(f.s, sector * 0x10000 + 0x200);
   MxicChipUnprotectWrite(f.s);
   for (uint32_t sector = 0; sector < 8; ++sector) EXPECT_EQ(MxicAutoselectRead(f.s, sector * 0x10000 + 2), 0);
   f.ExpectIdle();

@@ -185,6 +185,13 @@ TEST(VirtualChips, EveryFamilyAnswersItsOwnRequestsOnly) {
       {23, 104, 0x40000, "AT49F002 (N)T", "AT49F002 (N)T"},
       {1, 202, 256, "85C82", "85C82"},
       {40, 101, 128, "X24C01", "X24C01"},
+      // Leaves sharing a Tag: the caption picks the maker's part.
+      {9, 105, 0x20000, "AT29C010      (128)", "AT29C010A"},
+      {9, 105, 0x20000, "ASD  AE29F1008  (128)", "AE29F1008"},
+      {22, 202, 0x20000, "W29EE011/C010   (128)", "W29EE011"},
+      {22, 202, 0x20000, "W29EE012            (128)", "W29EE012"},
+      {22, 202, 0x20000, "SST PH29EE010   (128)", "SST29EE010"},
+      {43, 201, 0x80000, "EN29F040", "EN29F040"},
       {24, 101, 0x8000, "W27C256", nullptr},  // electrically erasable EPROM: not built yet
       {99, 1, 16, "none", nullptr},
   };

@@ -16,7 +16,6 @@ void BuildJedecGroups(FamilyGroupHost& host) {
     host.Render();
   });
   g49->layout()->addWidget(protect);
-  host.AddGroup("pMXICF29040", U(T(" MXIC-29Fxxx Blokada sektorów  ")));
 
   // The command-address and fast-mode options sit beside the groups: several
   // flash families show them.

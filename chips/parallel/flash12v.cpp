@@ -14,8 +14,6 @@ using namespace parallel;
 
 namespace {
 
-void BusMode(Session& s) { Ctl(s, kC1, true); }
-void SerialMode(Session& s) { Ctl(s, kC1, false); }
 void Strobe(Session& s, bool on) { Ctl(s, kC3, on); }
 // Control bit 0 cleared switches 12 V onto Vpp.
 void Vpp(Session& s, bool on) { Ctl(s, kC0, !on); }
@@ -55,7 +53,7 @@ bool VerifyPass(Session& s) {
       s.OperationFailed = 1;
       return false;
     }
-    if (AfterIndex(s, i)) return false;
+    if (CancelledAt(s, i)) return false;
   }
   return true;
 }

@@ -13,8 +13,6 @@ using namespace parallel;
 
 namespace {
 
-void BusMode(Session& s) { Ctl(s, kC1, true); }
-void SerialMode(Session& s) { Ctl(s, kC1, false); }
 void Vpp(Session& s, bool on) { Ctl(s, kC0, !on); }
 
 // The data sheets' worst cases are well below these: a byte program within a
@@ -240,7 +238,7 @@ void IntelProgram(Session& s) {
         Wait(s, 2);
       }
     }
-    if (!stop && AfterIndex(s, i)) stop = true;
+    if (!stop && CancelledAt(s, i)) stop = true;
   }
   Vpp(s, false);
   Wait(s, 1000);

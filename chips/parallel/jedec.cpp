@@ -6,6 +6,7 @@
 #include "chips/ident/show_id.h"
 #include "chips/parallel/generic.h"
 #include "chips/parallel/parallel_common.h"
+#include "chips/parallel/sector_protect.h"
 #include "core/run_range.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
@@ -15,7 +16,6 @@ namespace tilvar {
 
 namespace {
 
-using parallel::AfterIndex;
 using parallel::kNoLimit;
 using parallel::OpenProgramRun;
 using parallel::ProgramLoop;
@@ -40,8 +40,9 @@ constexpr const char* kCancelled = TN("Anulowano wykonanie ");
 
 using parallel::PutData;
 using parallel::Wait;
-void BusMode(Session& s) { hw::SetControl(s.hw, kC1, true); }
-void SerialMode(Session& s) { hw::SetControl(s.hw, kC1, false); }
+using parallel::BusMode;
+using parallel::SerialMode;
+using parallel::StatusByte;
 void Strobe(Session& s, bool on) { hw::SetControl(s.hw, kC3, on); }
 // Control bit 0 cleared puts 12 V on RESET/Vpp.
 void ResetLine(Session& s, bool at12V) { hw::SetControl(s.hw, kC0, !at12V); }
@@ -254,6 +255,7 @@ void M29F_Click(Session& s, const MenuItem& item) {
       p.WriteCycleTicks = 30;
       s.controls.cb5555_visible = true;  // SequMode stays as the box: unchecked
       s.controls.sgMXICF29SecVfyF29_rows = s.mxic.MxicSectorCount + 1;
+      ResetSectorGrid(s);
     }
     p.Epr64Mode = true;
     return dip;
@@ -413,11 +415,7 @@ void JedecChipErase(Session& s) {
       break;
     }
     Wait(s, 10000);
-    SerialMode(s);
-    Wait(s, 10);
-    const uint8_t b = hw::ReadDataByte(s.hw);
-    BusMode(s);
-    if (b & 0x80) {
+    if (StatusByte(s) & 0x80) {
       ended = true;
       if (k == 0) {
         // No chip erase ends within the first poll (8 ms): DQ7 high this

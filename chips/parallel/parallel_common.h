@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "chips/parallel/generic.h"
 #include "core/report.h"
 #include "core/run_range.h"
 #include "core/selection.h"
@@ -22,6 +23,20 @@ inline void Ctl(Session& s, uint8_t bit, bool on) { hw::SetControl(s.hw, bit, on
 inline void Wait(Session& s, int32_t ticks) { hw::DelayTicks(s.hw, ticks); }
 // A byte straight onto the data register (the shadow keeps its serial levels).
 inline void PutData(Session& s, uint8_t value) { s.hw.port.PortWrite(s.hw.port.DataPort, value); }
+// Bus mode: the data register drives the chip's data pins (C1 set); serial
+// mode: the chip's outputs reach the read-back register.
+inline void BusMode(Session& s) { Ctl(s, kC1, true); }
+inline void SerialMode(Session& s) { Ctl(s, kC1, false); }
+// The byte the chip drives at the shifted address (its status bits during an
+// embedded erase), read between bus-mode phases: outputs on, a settling wait,
+// the read, the bus driven again.
+inline uint8_t StatusByte(Session& s) {
+  SerialMode(s);
+  Wait(s, 10);
+  const uint8_t b = hw::ReadDataByte(s.hw);
+  BusMode(s);
+  return b;
+}
 
 // A chip address as the adapter wants it: remapped when AddressSwap is set,
 // then ORed with AddressPattern.
@@ -119,26 +134,12 @@ void CheckBytes(Session& s, uint64_t last, Want want, Read read, Report report) 
 // ---------------------------------------------------------------------------
 // Program runs
 
-// Offset question, gauge. False when the offset was refused or there is
-// nothing to program (nothing changed then); saved gets the DataLength to
-// restore.
+// The program run's opening (the offset question, the gauge); false when
+// there is nothing to program (nothing changed then). saved gets the
+// DataLength to restore.
 inline bool OpenProgramRun(Session& s, uint32_t& saved) {
-  ChipBuffer& b = s.buf;
-  saved = b.DataLength;
-  if (b.DeviceSize == 0) return false;
-  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
-  if (RunCount(b) == 0) return false;
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(RunCount(b)) - 1, GaugeColour::Red);
-  return true;
-}
-
-// After each index: gauge, pump, cancel. True when the run must stop.
-inline bool AfterIndex(Session& s, uint32_t i) {
-  SetGauge(s, static_cast<int>(i));
-  if (!Pump(s)) return false;
-  Message(s, T("Anulowano wykonanie "), kError);
-  s.OperationFailed = 1;
-  return true;
+  saved = s.buf.DataLength;
+  return tilvar::OpenProgramRun(s) != 0;
 }
 
 enum class RunEnd { Done, Mismatch, Cancelled };
@@ -181,7 +182,7 @@ RunEnd ProgramIndexes(Session& s, uint32_t count, uint32_t base, bool skipFF, bo
         w = std::min(w + retry.waitStep, retry.waitLimit);
       }
     }
-    if ((progressOnSkip || !skipped) && AfterIndex(s, i)) return RunEnd::Cancelled;
+    if ((progressOnSkip || !skipped) && CancelledAt(s, i)) return RunEnd::Cancelled;
   }
   return RunEnd::Done;
 }

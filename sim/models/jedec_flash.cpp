@@ -129,11 +129,24 @@ void JedecFlashModel::Lines(const BoardLines& l, int64_t now) {
   lastControl_ = l.control;
   Settle(now);
   const bool aux = l.aux() && l.supply();
-  if (aux && !auxSeen_ && !config_.hasResetPin) Violation("12 V on a chip without a RESET/Vpp pin");
+  // The ST / EON protection wires take the Vpp line to A9 and /OE: the only
+  // way the high voltage reaches these chips.
+  hvWired_ = powered_ && aux && config_.hvProtect && wiresFitted_;
+  if (aux && !auxSeen_ && !config_.hasResetPin && !hvWired_) Violation("12 V on a chip without a RESET/Vpp pin");
   auxSeen_ = aux;
   vhv_ = powered_ && aux && config_.hasResetPin;
 
   const bool we = l.strobe();
+  if (hvWired_) {
+    if (!we_ && we) {
+      weFall_ = now;
+      weAddress_ = Address(l);
+    } else if (we_ && !we) {
+      HighVoltagePulse(weAddress_, now - weFall_);
+    }
+    we_ = we;
+    return;
+  }
   if (!we_ && we) {
     if (weRise_ >= 0 && powered_) CheckTime(t.tWPH, now - weRise_, "/WE high between write cycles");
     weFall_ = now;
@@ -211,9 +224,9 @@ void JedecFlashModel::WriteCycle(uint32_t a, uint8_t d, int64_t now, int64_t wid
       const TimingLimit& need = unprotect ? config_.timing.tWPP2 : config_.timing.tWPP1;
       if (!CheckTime(need, width, unprotect ? "chip unprotect pulse" : "sector protect pulse")) return;
       if (unprotect) {
-        ProtectAll(false);
+        UnprotectChip();
       } else {
-        protected_[static_cast<size_t>(SectorForAddress(a))] = true;
+        Protect(a);
       }
       return;
     }
@@ -224,6 +237,38 @@ void JedecFlashModel::WriteCycle(uint32_t a, uint8_t d, int64_t now, int64_t wid
       if (d == 0x00) mode_ = Mode::Read;
       return;
   }
+}
+
+void JedecFlashModel::Protect(uint32_t a) {
+  const int s = SectorForAddress(a);
+  if (s == cannotProtect_) return;
+  protected_[static_cast<size_t>(s)] = true;
+}
+
+// The chip unprotect algorithm of the data sheets protects every sector
+// first; a chip unprotect with any sector unprotected does nothing.
+void JedecFlashModel::UnprotectChip() {
+  if (std::find(protected_.begin(), protected_.end(), false) != protected_.end()) {
+    Note("chip unprotect refused: not every sector is protected");
+    return;
+  }
+  ++chipUnprotects_;
+  ProtectAll(false);
+}
+
+void JedecFlashModel::HighVoltagePulse(uint32_t a, int64_t width) {
+  // A pulse shorter than the sheet's tPLPH leaves the protection cells as
+  // they were.
+  const uint32_t u = config_.unprotectAddress;
+  if (u != 0 && (a & u) == u) {
+    if (CheckTime(config_.timing.tPLPHu, width, "chip unprotect pulse")) UnprotectChip();
+    return;
+  }
+  if ((a & 0x43) == 0x02) {
+    if (CheckTime(config_.timing.tPLPH, width, "sector protect pulse")) Protect(a);
+    return;
+  }
+  Note("high-voltage pulse at an address that neither protects nor unprotects");
 }
 
 void JedecFlashModel::Program(uint32_t a, uint8_t d, int64_t now, int64_t width, bool bypass) {
@@ -368,6 +413,22 @@ JedecFlashModel::Config JedecPartConfig(int32_t type, int32_t tag, uint32_t size
       }
       break;
     }
+    case 42:
+    case 43: {
+      // The ST and EON parts of the sector-protection panel.
+      c.hvProtect = true;
+      c.unprotectAddress = type == 42 ? 0x9040 : 0x42;
+      const std::vector<uint32_t> bottom = {0x00000, 0x04000, 0x06000, 0x08000, 0x10000, 0x20000, 0x30000};
+      const std::vector<uint32_t> top = {0x00000, 0x10000, 0x20000, 0x30000, 0x38000, 0x3A000, 0x3C000};
+      c.sectors = Uniform(c.size, c.size / 8);
+      if (tag == 102) codes(0x20, 0x20, "M29F010");
+      else if (tag == 103) codes(0x20, 0xD3, "M29F020");
+      else if (tag == 104) codes(0x20, 0xE2, "M29F040");
+      else if (tag == 201) codes(0x1C, 0x04, "EN29F040");
+      else if (tag == 202) codes(0x1C, 0x97, "EN29F002B"), c.sectors = bottom;
+      else if (tag == 203) codes(0x1C, 0x92, "EN29F002T"), c.sectors = top;
+      break;
+    }
     case 23:
       c.hasResetPin = true;
       if (tag >= 101 && tag <= 104) {
@@ -410,7 +471,7 @@ JedecFlashModel::Config JedecPartConfig(int32_t type, int32_t tag, uint32_t size
 
 std::unique_ptr<ChipModel> MakeJedecFlashChip(const ChipRequest& r) {
   switch (r.deviceType) {
-    case 4: case 12: case 23: case 27: break;
+    case 4: case 12: case 23: case 27: case 42: case 43: break;
     default: return nullptr;
   }
   auto config = JedecPartConfig(r.deviceType, r.deviceVariant, r.deviceSize);

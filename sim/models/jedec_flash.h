@@ -30,6 +30,10 @@ struct JedecTiming {
   // MXIC sector protection: the protect and unprotect write pulses.
   TimingLimit tWPP1{"tWPP1", 10};
   TimingLimit tWPP2{"tWPP2", 12000};
+  // ST / EON protection at VID on A9 and /OE: the /WE pulse that protects a
+  // sector, and the longer one that unprotects the chip.
+  TimingLimit tPLPH{"tPLPH", 100};
+  TimingLimit tPLPHu{"tPLPH (unprotect)", 10000};
 };
 
 class JedecFlashModel : public ChipModel {
@@ -45,6 +49,14 @@ class JedecFlashModel : public ChipModel {
     bool cfi = false;
     bool unlockBypass = false;
     bool mxicProtect = false;        // AA 55 80 AA 55 20 then a write pulse: protect (A6 = 0) / unprotect all (A6 = 1)
+    // ST / EON 29F0x0: sectors protected and unprotected only with the high
+    // voltage that jumper wires bring from the board's Vpp line (control bit
+    // 0 cleared) to A9 and /OE (and /CE): a /WE pulse of at least tPLPH at
+    // A6 = 0, A1 = 1, A0 = 0 protects the addressed sector; one of at least
+    // tPLPH of the unprotect with the address bits unprotectAddress set
+    // unprotects the chip, once every sector is protected.
+    bool hvProtect = false;
+    uint32_t unprotectAddress = 0;   // A6/A12/A15 (ST) or A6/A1 (EON)
     JedecTiming timing;
     std::string name = "29F040";
   };
@@ -77,6 +89,13 @@ class JedecFlashModel : public ChipModel {
   // A weak cell that takes `commands` program commands before it holds.
   void SetWeakCell(uint32_t address, int commands) { weakAddress_ = address, weakLeft_ = commands; }
   void ProtectSector(int index, bool on) { protected_.at(static_cast<size_t>(index)) = on; }
+  // A sector whose protection never takes.
+  void SetCannotProtect(int index) { cannotProtect_ = index; }
+  // The jumper wires of the ST / EON protection: fitted as the boxes ask
+  // (/OE and A9, and /CE too for the chip unprotect of the ST parts), or not.
+  void SetProtectWires(bool fitted) { wiresFitted_ = fitted; }
+  int ChipUnprotects() const { return chipUnprotects_; }
+  size_t SectorCount() const { return protected_.size(); }
   void ProtectAll(bool on) { std::fill(protected_.begin(), protected_.end(), on); }
   bool SectorProtected(int index) const { return protected_.at(static_cast<size_t>(index)); }
   // The boot block's programming lockout, as the lockout command leaves it
@@ -108,6 +127,9 @@ class JedecFlashModel : public ChipModel {
   void Settle(int64_t now);
   uint8_t ArrayRead(uint32_t a) const;
   void BuildCfi();
+  void Protect(uint32_t a);
+  void UnprotectChip();
+  void HighVoltagePulse(uint32_t a, int64_t width);
 
   Config config_;
   AddressWiring wiring_;
@@ -145,6 +167,11 @@ class JedecFlashModel : public ChipModel {
   bool neverFinishes_ = false;
   uint32_t weakAddress_ = 0;
   int weakLeft_ = 0;
+
+  int cannotProtect_ = -1;
+  bool wiresFitted_ = true;
+  bool hvWired_ = false;   // the wires carry the high voltage now
+  int chipUnprotects_ = 0;
 
   std::vector<ProgramOp> programs_;
   int chipErases_ = 0;

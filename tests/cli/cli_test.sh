@@ -46,6 +46,31 @@ case_tools() {
   run 2 --port sim blank 27C256 extra.bin
 }
 
+# Sector-write flash: the interference warning is a note, never a question;
+# the AT29C256's jumper box stays one. The hidden 29F0x0 group's leaves are
+# listed with --all and run by their menu path.
+case_sector_flash() {
+  head -c 1000 /dev/urandom >data.bin
+  run 0 --port sim --sim-image at29.img program "AT29C010      (128)" data.bin
+  contains err.txt "note: "
+  run 0 --port sim --sim-image at29.img verify "AT29C010      (128)" data.bin
+  run 0 --port sim --sim-image at29.img id "AT29C010      (128)"
+  contains out.txt "AT29C010A"
+  run 2 --port sim program "AT29C256      (64)" data.bin
+  contains err.txt "Pin3 <-> Pin31"
+  run 2 devices EN29F040
+  run 0 devices --all EN29F040
+  contains out.txt "hidden in the window"
+  run 2 tools EN29F002T
+  contains err.txt "Bez zabezpieczenia 29F0x0/EON/EN29F002T"
+  run 0 tools "Bez zabezpieczenia 29F0x0/EON/EN29F002T"
+  contains out.txt "unprotect-all"
+  run 0 --yes --port sim tool "Bez zabezpieczenia 29F0x0/EON/EN29F002T" protect-all
+  contains err.txt "OE#,A9"
+  run 0 --port sim tool MX29F040 sector-read
+  run 1 --port sim tool MX29F040 sector-protect
+}
+
 # The microcontrollers' tool buttons by name on the virtual board.
 case_mcu_tools() {
   run 0 tools "AT90S8515   DIP40"

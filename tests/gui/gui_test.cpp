@@ -33,6 +33,8 @@
 #include "app/dialogs.h"
 #include "app/frm_eprom.h"
 #include "app/gauge.h"
+#include <QTableWidget>
+
 #include "app/grid_models.h"
 #include "app/test_page.h"
 #include "chips/ident/cfi_decode.h"
@@ -45,6 +47,7 @@
 #include "core/selection.h"
 #include "hw/port.h"
 #include "sim/board.h"
+#include "sim/models/jedec_flash.h"
 #include "sim/models/mcs51.h"
 #include "tests/gui/scripted_dialogs.h"
 
@@ -139,6 +142,8 @@ class GuiTest : public QObject {
   void choosingA27C256ShowsItsSwitchPattern();
   void readOnTheVirtualBoardFillsTheGrid();
   void flashAndI2cShowTheirOptions();
+  void mxicSectorGridAndTools();
+  void sectorWriteGroupShowsTheSectorSize();
   void eepromPageSizeGroupAndUnprotectButton();
   void leafOfAFamilyNotBuiltSaysSoInTheStatusLine();
   void loadAHexFileShowsChecksumAndGrid();
@@ -355,6 +360,64 @@ void GuiTest::flashAndI2cShowTheirOptions() {
   QCOMPARE(win.cell(0, 1), QString("ff"));
   QCOMPARE(win.cell(15, 16), QString("00"));
   QVERIFY(win.w->VirtualBoard()->PoweredDown());
+}
+
+void GuiTest::mxicSectorGridAndTools() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"Flash 29/39/49Fxxx", "MXIC 29Fxxx", "MX29F001 - T"});
+  QVERIFY(win.find<QGroupBox>("pMXICF29040")->isVisible());
+  auto* grid = win.find<QTableWidget>("sgMXICF29SecVfyF29");
+  QCOMPARE(grid->rowCount(), 8);
+  QCOMPARE(grid->item(0, 0)->text(), QString("Sektor     Adres          Stan"));
+  QVERIFY(grid->item(7, 0)->text().isEmpty());
+  auto* lock = win.find<QPushButton>("btMxicProtect");
+  QVERIFY(!lock->isEnabled());
+  QVERIFY(!win.find<QPushButton>("btMxicUnprotect")->isEnabled());
+  QVERIFY(!win.find<QGroupBox>("gbUnprotect")->isVisible());
+  auto* chip = win.w->VirtualBoard()->ChipAs<sim::JedecFlashModel>();
+  QVERIFY(chip);
+  chip->ProtectSector(2, true);
+
+  QTest::mouseClick(win.find<QPushButton>("btMxicRead"), Qt::LeftButton);
+  QCOMPARE(grid->item(3, 0)->text(), QString("S2     18000   19fff    1"));
+  QCOMPARE(grid->item(7, 0)->text(), QString("S6     1e000   1ffff    0"));
+  QVERIFY(lock->isEnabled());
+
+  // No row selected: told so, and the chip is left alone.
+  grid->clearSelection();
+  QTest::mouseClick(lock, Qt::LeftButton);
+  QCOMPARE(win.status(), QString::fromUtf8("Zaznacz w tabeli sektor do zablokowania  "));
+  QCOMPARE(win.statusKind(), 1);
+  QVERIFY(!chip->SectorProtected(3));
+  grid->selectRow(4);
+  QTest::mouseClick(lock, Qt::LeftButton);
+  QCOMPARE(win.status(), QString::fromUtf8("Sektor zablokowany          "));
+  QVERIFY(chip->SectorProtected(3));
+  QCOMPARE(grid->item(4, 0)->text(), QString("S3     1a000   1bfff    1"));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  QVERIFY(win.w->VirtualBoard()->Violations().empty());
+}
+
+// The AT29C group: the warning box on selection, the box shows the chip's
+// sector size, and a size chosen there is the one the program run writes.
+void GuiTest::sectorWriteGroupShowsTheSectorSize() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  Session& s = win.w->session();
+  win.choose({"Flash  AT29C/29EExxx", "AT29C040A    (256)"});
+  QVERIFY(win.find<QGroupBox>("p29CxxxSetting")->isVisible());
+  QVERIFY(!win.find<QGroupBox>("pMXICF29040")->isVisible());
+  QVERIFY(!win.find<QLineEdit>("edOffset")->isEnabled());
+  QVERIFY(!win.dialogs.boxes.empty());
+  QVERIFY(win.dialogs.boxes.back().text.startsWith(QString::fromUtf8("Wyłącz programy")));
+  auto* size = win.find<QComboBox>("cbSsize");
+  QCOMPARE(size->currentText(), QString(" 256"));
+  size->setCurrentIndex(3);
+  QCOMPARE(s.profile.SectorSize, 512);
+  win.choose({"Flash  AT29C/29EExxx", "W29EE011/C010   (128)"});
+  QCOMPARE(size->currentText(), QString(" 128"));
+  QCOMPARE(s.profile.SectorSize, 128);
 }
 
 void GuiTest::loadAHexFileShowsChecksumAndGrid() {

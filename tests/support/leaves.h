@@ -1,7 +1,11 @@
 // Device-menu leaves the tests look for.
 #pragma once
+#include <memory>
+
 #include "core/catalogue.h"
 #include "core/handlers.h"
+#include "core/session.h"
+#include "sim/factory.h"
 
 namespace tilvar::test {
 
@@ -14,6 +18,13 @@ inline int FirstUnbuiltLeaf() {
       return static_cast<int>(i);
   }
   return -1;
+}
+
+// The virtual chip the window fits for the session's selection: its family,
+// Tag, size, caption and menu path.
+inline std::unique_ptr<sim::ChipModel> SelectedVirtualChip(const Session& s) {
+  return sim::MakeVirtualChip(
+      {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
 }
 
 }  // namespace tilvar::test
