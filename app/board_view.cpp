@@ -1,7 +1,9 @@
 #include "app/board_view.h"
 #include "i18n/tr.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -20,15 +22,47 @@ void DipSwitchView::SetPicture(const SwitchPicture& p) {
   update();
 }
 
+namespace {
+// The switch bank's drawing, in the unscaled picture's pixels.
+constexpr int kBankX = 6, kBankY = 16, kSlotW = 14, kSlotH = 34;
+
+// Scale of a picture drawn for hint pixels in a widget of size: the larger
+// window shows it larger (readable numbers), never smaller than drawn.
+qreal FitScale(QSize widget, QSize hint) {
+  const qreal fit = std::min(qreal(widget.width()) / hint.width(), qreal(widget.height()) / hint.height());
+  return std::clamp<qreal>(fit, 1.0, 2.5);
+}
+}  // namespace
+
+qreal DipSwitchView::Scale() const { return FitScale(size(), sizeHint()); }
+
+QString DipSwitchView::HintAt(QPoint p) const {
+  const qreal k = Scale();
+  const int bankRight = kBankX + 12 * kSlotW + 4 + 22;  // the bank, its numbers and "ON"
+  if (p.x() / k < bankRight)
+    return QString::fromUtf8(pic_.trk9 ? T("Numeracja przełącznika (TRK9)") : T("Numeracja  przełącznika (Tilvar)"));
+  return toolTip();
+}
+
+bool DipSwitchView::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    QToolTip::showText(help->globalPos(), HintAt(help->pos()), this);
+    return true;
+  }
+  return QWidget::event(e);
+}
+
 void DipSwitchView::paintEvent(QPaintEvent*) {
   QPainter g(this);
   g.setRenderHint(QPainter::Antialiasing);
+  g.scale(Scale(), Scale());
   QFont small = font();
   small.setPointSize(7);
   g.setFont(small);
 
   // The switch bank: a red body with twelve slots.
-  const int x0 = 8, y0 = 16, slotW = 16, slotH = 34;
+  const int x0 = kBankX, y0 = kBankY, slotW = kSlotW, slotH = kSlotH;
   const QRect body(x0 - 4, y0 - 4, 12 * slotW + 8, slotH + 8);
   g.setPen(QColor(90, 0, 0));
   g.setBrush(QColor(200, 30, 30));
@@ -36,7 +70,7 @@ void DipSwitchView::paintEvent(QPaintEvent*) {
   // "ON" on the side where a switch in the ON state has its lever.
   g.setPen(Qt::black);
   const bool onTop = pic_.trk9;
-  g.drawText(QRect(body.right() + 4, onTop ? body.top() : body.bottom() - 14, 24, 14), Qt::AlignLeft | Qt::AlignVCenter,
+  g.drawText(QRect(body.right() + 3, onTop ? body.top() : body.bottom() - 14, 20, 14), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("ON"));
   for (int slot = 1; slot <= 12; ++slot) {
     const QRect r(x0 + (slot - 1) * slotW + 2, y0, slotW - 4, slotH);
@@ -58,11 +92,11 @@ void DipSwitchView::paintEvent(QPaintEvent*) {
              pic_.trk9 ? QString::fromUtf8(T("Przełącznik (TRK9)")) : QString::fromUtf8(T("Przełącznik (Tilvar)")));
 
   // The Vpp jumper: three positions, the cap on the one chosen.
-  const int jx = body.right() + 34, jy = y0;
-  g.drawText(QRect(jx - 4, 0, 70, 14), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(T("Zwora Vpp")));
+  const int jx = body.right() + 30, jy = y0;
+  g.drawText(QRect(jx - 6, 0, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(T("Zwora Vpp")));
   const int pos = pic_.jumper;
   for (int i = 0; i < 3; ++i) {
-    const int px = jx + i * 18;
+    const int px = jx + i * 15;
     g.setPen(Qt::black);
     g.setBrush(QColor(230, 200, 60));
     g.drawEllipse(QPoint(px + 4, jy + 6), 3, 3);
@@ -134,6 +168,7 @@ void SocketView::SetPlacement(const SocketPlacement& p) {
 void SocketView::paintEvent(QPaintEvent*) {
   QPainter g(this);
   g.setRenderHint(QPainter::Antialiasing);
+  g.scale(FitScale(size(), sizeHint()), FitScale(size(), sizeHint()));
   QFont small = font();
   small.setPointSize(7);
   g.setFont(small);

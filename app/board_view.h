@@ -29,12 +29,19 @@ class DipSwitchView : public QWidget {
   explicit DipSwitchView(QWidget* parent = nullptr);
   void SetPicture(const SwitchPicture& p);
   const SwitchPicture& Picture() const { return pic_; }
-  QSize sizeHint() const override { return {300, 80}; }
+  QSize sizeHint() const override { return {256, 80}; }
+  // The hint at a point: the board's switch numbering over the switches,
+  // the widget's own tool tip (the jumper's) elsewhere.
+  QString HintAt(QPoint p) const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  bool event(QEvent* e) override;
 
  private:
+  // The drawing is made for sizeHint() and scaled to the widget, so the
+  // numbers grow with a larger window.
+  qreal Scale() const;
   SwitchPicture pic_;
 };
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,6 +94,8 @@ FileChoice MessageBoxDialogs::SaveFile(QWidget* parent, const QStringList& filte
   QFileDialog d(parent, QString(), folder);
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setFileMode(QFileDialog::AnyFile);
+  // The save itself asks about the name it really writes (extension added).
+  d.setOption(QFileDialog::DontConfirmOverwrite, true);
   SetUpFileDialog(d, filters, initialFilter);
   if (!fileName.isEmpty()) d.selectFile(fileName);
   return RunFileDialog(d, filters);
@@ -101,6 +104,26 @@ FileChoice MessageBoxDialogs::SaveFile(QWidget* parent, const QStringList& filte
 void MessageBoxDialogs::About(QWidget* parent) {
   TMenuAbout box(parent);
   box.exec();
+}
+
+void MessageBoxDialogs::AskLater(QWidget* parent, const QString& text, std::function<void(bool yes)> answered) {
+  auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Tilvar Eprom "), text,
+                              QMessageBox::Yes | QMessageBox::No, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setDefaultButton(QMessageBox::No);
+  // Not exec(): the box must not hold a routine that pumps events below it.
+  QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)](int) {
+    answered(box->clickedButton() == box->button(QMessageBox::Yes));
+  });
+  box->setWindowModality(Qt::WindowModal);
+  box->show();
+}
+
+bool MessageBoxDialogs::AskText(QWidget* parent, const QString& title, const QString& label, QString& text) {
+  bool ok = false;
+  const QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+  if (ok) text = answer;
+  return ok;
 }
 
 }  // namespace tilvar::gui

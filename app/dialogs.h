@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -28,6 +29,11 @@ class DialogService {
   virtual FileChoice SaveFile(QWidget* parent, const QStringList& filters, int initialFilter,
                               const QString& folder, const QString& fileName) = 0;
   virtual void About(QWidget* parent) = 0;
+  // A Yes/No question that does not hold the caller: answered is called
+  // later from the event loop (a running routine goes on meanwhile).
+  virtual void AskLater(QWidget* parent, const QString& text, std::function<void(bool yes)> answered) = 0;
+  // One line of text; false when the user cancelled.
+  virtual bool AskText(QWidget* parent, const QString& title, const QString& label, QString& text) = 0;
 };
 
 // The real boxes and file dialogs.
@@ -42,6 +48,8 @@ class MessageBoxDialogs final : public DialogService {
   FileChoice SaveFile(QWidget* parent, const QStringList& filters, int initialFilter, const QString& folder,
                       const QString& fileName) override;
   void About(QWidget* parent) override;
+  void AskLater(QWidget* parent, const QString& text, std::function<void(bool yes)> answered) override;
+  bool AskText(QWidget* parent, const QString& title, const QString& label, QString& text) override;
 };
 
 // A file-dialog filter "Label|*.A;*.B" as Qt writes it, matching upper- and

@@ -6,12 +6,19 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRegularExpression>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QDragEnterEvent>
+#include <QValidator>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include "app/board_view.h"
+#include "app/buffer_map.h"
 #include "app/dialogs.h"
 #include "app/gauge.h"
 #include "app/groups/pic_group.h"
@@ -55,6 +63,33 @@
 namespace tilvar::gui {
 
 namespace {
+// The offset box takes only what the chip can take: a key that would make
+// the text something else is refused, and the window says why.
+class OffsetValidator final : public QValidator {
+ public:
+  OffsetValidator(std::function<uint32_t()> limit, QObject* parent) : QValidator(parent), limit_(std::move(limit)) {}
+  State validate(QString& input, int&) const override {
+    refused_.reset();
+    const QString t = input.trimmed();
+    if (t.isEmpty() || t.compare(QStringLiteral("0x"), Qt::CaseInsensitive) == 0) return Intermediate;
+    static const QRegularExpression form(QStringLiteral("^\\s*(0[xX])?[0-9A-Fa-f]+$"));
+    if (!form.match(input).hasMatch()) return Invalid;
+    const std::optional<uint32_t> v = ParseHexField(input.toStdString());
+    const uint32_t limit = limit_();
+    if (!v || *v >= limit) {
+      refused_ = v ? *v : UINT32_MAX;
+      return Invalid;
+    }
+    return Acceptable;
+  }
+  // The value of the last text refused for its size, if it was that.
+  std::optional<uint32_t> Refused() const { return refused_; }
+
+ private:
+  std::function<uint32_t()> limit_;
+  mutable std::optional<uint32_t> refused_;
+};
+
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name, const QString& text = {}) {
   auto* e = new QLineEdit(text, parent);
   e->setObjectName(name);
@@ -142,6 +177,10 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   StatusBar->setFrameShape(QFrame::Panel);
   StatusBar->setFrameShadow(QFrame::Sunken);
   StatusBar->setMinimumHeight(22);
+  // The whole message, on a second line when it must: a long one neither
+  // loses its end nor widens the window.
+  StatusBar->setWordWrap(true);
+  StatusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   QFont bold = StatusBar->font();
   bold.setBold(true);
   StatusBar->setFont(bold);
@@ -149,6 +188,8 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
 
   BuildMenus();
   AddLanguageMenu(*this);
+  MarkAccelerators(menuBar());
+  setAcceptDrops(true);
   BuildFloatingPanels(central);
   resize(590, 480);
   setMinimumSize(590, 480);
@@ -217,10 +258,19 @@ void TfrmEprom::BuildToolBar(QWidget* bar) {
 void TfrmEprom::BuildMenus() {
   mnuFile = menuBar()->addMenu(QString::fromUtf8(T("Plik")));
   mnuFile->setObjectName("mnuFile");
-  mnuFile->addAction(QString::fromUtf8(T("Otwórz plik")), this, [this] { LoadCommand(); })->setObjectName("mnuOpen");
-  mnuFile->addAction(QString::fromUtf8(T("Zapisz jako...")), this, [this] { SaveCommand(); })->setObjectName("mnuSave");
+  QAction* open = mnuFile->addAction(QString::fromUtf8(T("Otwórz plik")), this, [this] { LoadCommand(); });
+  open->setObjectName("mnuOpen");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  QAction* save = mnuFile->addAction(QString::fromUtf8(T("Zapisz jako...")), this, [this] { SaveCommand(); });
+  save->setObjectName("mnuSave");
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuRecent = mnuFile->addMenu(QString::fromUtf8(T("Ostatnie pliki")));
+  mnuRecent->setObjectName("mnuRecent");
+  RenderRecentFiles();
   mnuFile->addSeparator();
   mnuFile->addAction(QString::fromUtf8(T("Zamknij")), this, [this] { close(); })->setObjectName("mnuExit");
+
+  BuildEditMenu();
 
   Device1 = menuBar()->addAction(QString::fromUtf8(T("Układ")));
   Device1->setObjectName("Device1");
@@ -230,17 +280,25 @@ void TfrmEprom::BuildMenus() {
 
   mnuExecute = menuBar()->addMenu(QString::fromUtf8(T("Wykonaj")));
   mnuExecute->setObjectName("mnuExecute");
-  auto cmd = [&](const char* name, const QString& text, Command c) {
+  auto cmd = [&](const char* name, const QString& text, Command c, QKeyCombination keys) {
     QAction* a = mnuExecute->addAction(text, this, [this, c] { RunCommand(c); });
     a->setObjectName(name);
+    a->setShortcut(QKeySequence(keys));
     return a;
   };
-  mnuRead = cmd("mnuRead", QString::fromUtf8(T("Odczyt układu")), Command::Read);
-  mnuProgram = cmd("mnuProgram", QString::fromUtf8(T("Programowanie / Test RAM")), Command::Program);
-  mnuVerify = cmd("mnuVerify", QString::fromUtf8(T("Weryfikacja / Porównanie")), Command::Verify);
-  mnuBlank = cmd("mnuBlank", QString::fromUtf8(T("Test czystości układu")), Command::Blank);
-  mnuErase = cmd("mnuErase", QString::fromUtf8(T("Kasowanie 28/29/49/89/90/PIC")), Command::Erase);
-  mnuGetID = cmd("mnuGetID", QString::fromUtf8(T("Odczytaj ID 28/29/49/89/90")), Command::GetId);
+  // Letters of the Polish names where they are free: Odczyt is taken by Open.
+  mnuRead = cmd("mnuRead", QString::fromUtf8(T("Odczyt układu")), Command::Read, Qt::CTRL | Qt::Key_R);
+  mnuProgram = cmd("mnuProgram", QString::fromUtf8(T("Programowanie / Test RAM")), Command::Program, Qt::CTRL | Qt::Key_P);
+  mnuVerify = cmd("mnuVerify", QString::fromUtf8(T("Weryfikacja / Porównanie")), Command::Verify, Qt::CTRL | Qt::Key_W);
+  mnuBlank = cmd("mnuBlank", QString::fromUtf8(T("Test czystości układu")), Command::Blank, Qt::CTRL | Qt::Key_B);
+  mnuErase = cmd("mnuErase", QString::fromUtf8(T("Kasowanie 28/29/49/89/90/PIC")), Command::Erase, Qt::CTRL | Qt::Key_K);
+  mnuGetID = cmd("mnuGetID", QString::fromUtf8(T("Odczytaj ID 28/29/49/89/90")), Command::GetId, Qt::CTRL | Qt::Key_I);
+  // The tool buttons name the keys of their commands.
+  for (auto [button, action] : {std::pair{sbRead, mnuRead}, std::pair{sbProg, mnuProgram}, std::pair{sbVerify, mnuVerify},
+                                std::pair{sbBlank, mnuBlank}, std::pair{sbErase, mnuErase}, std::pair{sbGetID, mnuGetID},
+                                std::pair{findChild<QToolButton*>("sbOpen"), open},
+                                std::pair{findChild<QToolButton*>("sbSave"), save}})
+    ShowShortcutInHint(button, action->shortcut());
   mnuExecute->addSeparator();
   QMenu* fill = mnuExecute->addMenu(QString::fromUtf8(T("Wstaw do bufora")));
   fill->setObjectName("mnuFill");
@@ -261,11 +319,34 @@ void TfrmEprom::BuildMenus() {
     if (Busy()) return;
     CheckProgrammer(*session_);
   })->setObjectName("mnuTest");
-  mnuHelp->addAction(QString::fromUtf8(T("Informacje...")), this, [this] { dialogs_->About(this); })->setObjectName("About1");
+  mnuHelp->addAction(QString::fromUtf8(T("Informacje...")), this, [this] {
+    if (!Busy()) dialogs_->About(this);
+  })->setObjectName("About1");
 
   mnuDevice = new QMenu(this);
   mnuDevice->setObjectName("mnuDevice");
   BuildDeviceMenu();
+}
+
+void TfrmEprom::BuildEditMenu() {
+  mnuEdit = menuBar()->addMenu(QString::fromUtf8(T("Edycja")));
+  mnuEdit->setObjectName("mnuEdit");
+  auto add = [&](const char* name, const QString& text, const QKeySequence& keys, auto slot) {
+    QAction* a = mnuEdit->addAction(text, this, slot);
+    a->setObjectName(name);
+    a->setShortcut(keys);
+    return a;
+  };
+  mnuUndo = add("mnuUndo", QString::fromUtf8(T("Cofnij")), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoEdit(); });
+  mnuRedo = add("mnuRedo", QString::fromUtf8(T("Ponów")), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { RedoEdit(); });
+  mnuUndo->setEnabled(false);
+  mnuRedo->setEnabled(false);
+  mnuEdit->addSeparator();
+  add("mnuGoto", QString::fromUtf8(T("Idź do adresu...")), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { GoToAddress(); });
+  add("mnuFind", QString::fromUtf8(T("Znajdź...")), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FindInBuffer(false); });
+  add("mnuFindNext", QString::fromUtf8(T("Znajdź następny")), QKeySequence(Qt::Key_F3), [this] { FindInBuffer(true); });
+  add("mnuFillRange", QString::fromUtf8(T("Wypełnij zakres...")), QKeySequence(Qt::CTRL | Qt::Key_L),
+      [this] { FillRangeCommand(); });
 }
 
 void TfrmEprom::BuildSettingsPage(QWidget* page) {
@@ -298,7 +379,7 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   dipView = new DipSwitchView(page);
   dipView->setObjectName("JP_A18Vpp");
   dipView->setToolTip(QString::fromUtf8(T("Ustawienie zwory Vpp (12,5...25V)")));
-  left->addWidget(dipView);
+  left->addWidget(dipView, 1);
   auto* pics = new QHBoxLayout;
   socketView = new SocketView(page);
   socketView->setObjectName("imgTilvar");
@@ -316,11 +397,17 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   addrBox->addLayout(addr);
   addrBox->addStretch();
   pics->addLayout(addrBox, 1);
-  left->addLayout(pics, 1);
+  pics->setStretch(0, 1);
+  left->addLayout(pics, 3);
   grid->addLayout(left, 0, 0);
 
   // Right: checksum, offset, options, timings, the family group.
-  auto* right = new QVBoxLayout;
+  // Right: one width whatever the chip (set with the window's), the family
+  // group scrolled when it needs more room than that.
+  rightColumn_ = new QWidget(page);
+  rightColumn_->setObjectName("pRight");
+  auto* right = new QVBoxLayout(rightColumn_);
+  right->setContentsMargins(0, 0, 0, 0);
   auto* sum = new QGroupBox(QString::fromUtf8(T("Rozmiar / Suma kontrolna")), page);
   auto* sumL = new QGridLayout(sum);
   edBuffer = ReadOnlyEdit(sum, "edBuffer");
@@ -345,9 +432,22 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   edOffset = new QLineEdit(QStringLiteral("0000"), page);
   edOffset->setObjectName("edOffset");
   edOffset->setMaxLength(8);
+  auto offsetLimit = [this] {
+    // As the core checks it: the chip's end, or the buffer's.
+    const uint32_t chip = session_->buf.FullDeviceSize;
+    return chip != 0 ? std::min(chip, ChipBuffer::kSize) : ChipBuffer::kSize;
+  };
+  auto* offsetCheck = new OffsetValidator(offsetLimit, edOffset);
+  edOffset->setValidator(offsetCheck);
+  connect(edOffset, &QLineEdit::inputRejected, this, [this, offsetCheck, offsetLimit] {
+    if (const auto v = offsetCheck->Refused())
+      Message(OffsetRefusedText(*v, offsetLimit()), kError);
+    else
+      Message(T("Ofset: tylko cyfry szesnastkowe (0-9, A-F)  "), kError);
+  });
   opts->addWidget(lbOffset, 0, 0);
   opts->addWidget(edOffset, 0, 1);
-  cbSkip_0xFF = new QCheckBox(QString::fromUtf8(T("Nie zapisuj FF ")), page);
+  cbSkip_0xFF = new QCheckBox(QString::fromUtf8(T("Nie zapisuj 0xFF")), page);
   cbSkip_0xFF->setObjectName("cbSkip_0xFF");
   connect(cbSkip_0xFF, &QCheckBox::clicked, this, [this](bool on) { Skip0xFFClick(*session_, on); });
   cbFastPro = new QCheckBox(QString::fromUtf8(T("Szybkie programowanie")), page);
@@ -407,12 +507,18 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   BuildFamilyGroups(*this);
   // The lock button lives in the MCS-51 group; winstat enables it.
   sbLockBit = familyArea->findChild<QToolButton*>("sbLockBit");
-  for (QWidget* w : looseWidgets_) familyLayout_->addWidget(w);
+  // Loose options keep their own width: a click beside the caption is no click on them.
+  for (QWidget* w : looseWidgets_) familyLayout_->addWidget(w, 0, Qt::AlignLeft);
   familyLayout_->addStretch();
-  right->addWidget(familyArea, 1);
-  grid->addLayout(right, 0, 1);
-  grid->setColumnStretch(0, 3);
-  grid->setColumnStretch(1, 2);
+  auto* familyScroll = new QScrollArea(page);
+  familyScroll->setObjectName("pFamilyScroll");
+  familyScroll->setFrameShape(QFrame::NoFrame);
+  familyScroll->setWidgetResizable(true);
+  familyScroll->setWidget(familyArea);
+  right->addWidget(familyScroll, 1);
+  grid->addWidget(rightColumn_, 0, 1);
+  grid->setColumnStretch(0, 1);
+  FitRightColumn();
 
   connect(edOffset, &QLineEdit::textEdited, this, [this](const QString& t) {
     OffsetChanged(*session_, t.toStdString());
@@ -463,9 +569,31 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
   ProgGrid = make("ProgGrid", progModel, progWidths);
   ProgGrid->setFixedHeight(241);
   HexGrid = make("HexGrid", hexModel, hexWidths);
-  v->addWidget(ProgGrid);
-  v->addWidget(HexGrid, 1);
+  HexGrid->setProperty("caret", 0);
+  // The grids on the left, the map of the whole chip beside them.
+  auto* row = new QHBoxLayout;
+  row->setSpacing(2);
+  auto* grids = new QVBoxLayout;
+  grids->setSpacing(2);
+  grids->addWidget(ProgGrid);
+  grids->addWidget(HexGrid, 1);
+  row->addLayout(grids, 1);
+  bufferMap = new BufferMapView(session_->buf, page);
+  bufferMap->setToolTip(QString::fromUtf8(T("Mapa bufora: jasne bloki puste (0xFF), ciemne z danymi")));
+  bufferMap->OnPick([this](uint32_t address) {
+    const EditView view = CurrentEditView();
+    ShowCell(view, std::min(address / view.unit, view.count ? view.count - 1 : 0));
+  });
+  row->addWidget(bufferMap);
+  row->addStretch(0);
+  v->addLayout(row, 1);
   ProgGrid->setVisible(false);
+  // Typed bytes and characters; a click sets the caret in the character column.
+  for (QTableView* t : {HexGrid, ProgGrid}) {
+    t->installEventFilter(this);
+    t->viewport()->installEventFilter(this);
+    connect(t->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { nibble_ = 0; });
+  }
 }
 
 void TfrmEprom::BuildConfigPage(QWidget* page) {
@@ -679,10 +807,16 @@ void TfrmEprom::StartUp() {
     QSettingsStore store;
     LoadSettings(s, store);
   }
+  // Nothing selected (a first start, or a stored chip no longer known): the
+  // option keeps its design-time caption until a chip names its own.
+  if (s.buf.FullDeviceSize == 0) s.controls.cbSkip_0xFF_caption = T("Nie zapisuj 0xFF");
   resize(std::max(590, s.controls.frmEprom_width), std::max(480, s.controls.frmEprom_height));
   // The stored port is opened once the settings have named it (no probing of
   // LPT1 on the way to the virtual board).
   ChangePort(s.controls.cbPort);
+  // The board starts in its idle state; a later change of port writes
+  // nothing until the next operation (a printer may sit on that port).
+  hw::PowerDown(s.hw);
   if (!s.hw.port.ActiveHW()) {
     // Shown once: the program still runs, and the virtual board needs no port.
     dialogs_->Error(this, QString::fromStdString(Format(T("Nie mogę otworzyć portu %s.\n\n%s\n\n"
@@ -708,14 +842,83 @@ void TfrmEprom::ShutDown() {
 
 void TfrmEprom::closeEvent(QCloseEvent* event) {
   if (Busy()) {
-    // The routine is still on the stack: ask it to stop, close once it has returned.
-    session_->CancelRequested = 1;
-    closePending_ = true;
+    // The routine is still on the stack: it goes on while the user answers;
+    // on Yes it is asked to stop and the window closes once it has returned.
     event->ignore();
+    if (closeAsked_ || closePending_) return;
+    closeAsked_ = true;
+    dialogs_->AskLater(this, QString::fromUtf8(T("Przerwać operację i zamknąć?")), [this](bool yes) {
+      closeAsked_ = false;
+      if (!yes) return;
+      if (!Busy()) {
+        close();
+        return;
+      }
+      session_->CancelRequested = 1;
+      closePending_ = true;
+    });
     return;
   }
   ShutDown();
   event->accept();
+}
+
+namespace {
+// The one local file of a drag, empty when it carries anything else.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().first();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+constexpr int kRecentFiles = 8;
+constexpr const char* kRecentSetting = "RecentFiles";
+}  // namespace
+
+void TfrmEprom::dragEnterEvent(QDragEnterEvent* event) {
+  if (!Busy() && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TfrmEprom::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty() || Busy()) return;
+  event->acceptProposedAction();
+  LoadPath(path);
+}
+
+QStringList TfrmEprom::RecentFiles() const {
+  QSettingsStore store;
+  if (!store.Open()) return {};
+  const auto v = store.ReadString(kRecentSetting);
+  store.Close();
+  return v ? QString::fromStdString(*v).split('\n', Qt::SkipEmptyParts) : QStringList();
+}
+
+void TfrmEprom::AddRecentFile(const QString& path) {
+  QStringList files = RecentFiles();
+  const QString full = QFileInfo(path).absoluteFilePath();
+  files.removeAll(full);
+  files.prepend(full);
+  while (files.size() > kRecentFiles) files.removeLast();
+  QSettingsStore store;
+  if (store.Open()) {
+    store.WriteString(kRecentSetting, files.join('\n').toStdString());
+    store.Close();
+  }
+  RenderRecentFiles();
+}
+
+void TfrmEprom::RenderRecentFiles() {
+  mnuRecent->clear();
+  const QStringList files = RecentFiles();
+  int n = 0;
+  for (const QString& f : files) {
+    ++n;
+    QAction* a = mnuRecent->addAction(QStringLiteral("&%1 %2").arg(n).arg(QString(f).replace('&', "&&")));
+    a->setData(f);
+    connect(a, &QAction::triggered, this, [this, f] { LoadPath(f); });
+  }
+  mnuRecent->setEnabled(!files.isEmpty());
 }
 
 bool TfrmEprom::eventFilter(QObject* watched, QEvent* event) {
@@ -724,6 +927,13 @@ bool TfrmEprom::eventFilter(QObject* watched, QEvent* event) {
       session_->CancelRequested = 1;
       return true;
     }
+  }
+  for (QTableView* grid : {HexGrid, ProgGrid}) {
+    if (!grid) continue;
+    if (watched == grid && event->type() == QEvent::KeyPress && GridKey(grid, static_cast<QKeyEvent*>(event)))
+      return true;
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress)
+      GridPressed(grid, static_cast<QMouseEvent*>(event));
   }
   if (watched == edDevice && event->type() == QEvent::MouseButtonPress) {
     auto* press = static_cast<QMouseEvent*>(event);

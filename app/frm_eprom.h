@@ -4,6 +4,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QElapsedTimer>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "core/handlers.h"
 #include "core/session.h"
 #include "core/ui.h"
+#include "app/buffer_editor.h"
 #include "app/family_group.h"
 #include "hw/port.h"
 
@@ -20,6 +22,11 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
+class QResizeEvent;
+class QMouseEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -39,6 +46,7 @@ class Board;
 namespace tilvar::gui {
 
 class DialogService;
+class BufferMapView;
 class DipSwitchView;
 class Gauge;
 class HexGridModel;
@@ -70,6 +78,8 @@ struct WindowOptions {
 
 // The application's names (settings folder, dialogs) before the window exists.
 void NameApplication();
+// The status line's answer to an edit of the buffer during a run.
+std::string EditRefusedText();
 
 class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   Q_OBJECT
@@ -110,10 +120,18 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   void SwapCommand();
   void MoveCommand();
   void LoadCommand();
+  // Loads a file as "Wczytaj" does once the dialog has named it.
+  void LoadPath(const QString& path);
   void SaveCommand();
   void RomIdentCommand();
   void ToggleBoard();
   void PopupDeviceMenu(QPoint globalPos);
+  // Hand edits of the buffer ("Edycja"); refused while a run is active.
+  void UndoEdit();
+  void RedoEdit();
+  void GoToAddress();
+  void FindInBuffer(bool again);
+  void FillRangeCommand();
   void RenderPanel();
   // "CFI Query": the captured CFI answer decoded into pCFI.
   void ShowCfiPanel();
@@ -130,6 +148,10 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // A file dropped on the window loads as "Wczytaj" does.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -148,9 +170,36 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   void FitVirtualChip();
   void LayoutGrids();
   void UpdateTimingReadouts();
+  void ShowRunLabels();
+  // The progress panel where it covers neither the tWP/tWC track bars
+  // (they act during a run) nor the Cancel button's neighbours.
+  void PlaceProcessPanel();
+  // The grids' font and columns follow the window's width.
+  void ScaleGrids();
+  void FitRightColumn();
   void RerangeTracks();
   void RenderDump();
   QString ImagePath() const;
+  void BuildEditMenu();
+  // The recent-files list ("Ostatnie pliki"), newest first, kept with the settings.
+  QStringList RecentFiles() const;
+  void AddRecentFile(const QString& path);
+  void RenderRecentFiles();
+  // The grid the edit commands work in: bytes (first, stride) or words.
+  struct EditView {
+    QTableView* grid = nullptr;
+    uint32_t first = 0, stride = 1, count = 0;
+    uint32_t unit = 1;  // buffer bytes per address: 2 in the word grid
+  };
+  EditView CurrentEditView() const;
+  QModelIndex CellOf(const EditView& v, uint32_t address) const;
+  void ShowCell(const EditView& v, uint32_t address);
+  bool EditBuffer(uint32_t index, const std::vector<uint8_t>& bytes, bool merge);
+  void AfterEdit();
+  // The buffer changed some other way: the edit history no longer applies.
+  void BufferReplaced();
+  bool GridKey(QTableView* grid, QKeyEvent* key);
+  void GridPressed(QTableView* grid, QMouseEvent* press);
 
   WindowOptions options_;
   std::unique_ptr<DialogService> ownDialogs_;
@@ -162,6 +211,8 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   std::string boardDevice_;       // which chip the virtual socket holds
   QElapsedTimer pumpTimer_;
   bool closePending_ = false;
+  bool closeAsked_ = false;       // the close question is open
+  double gridScale_ = 0;          // the grids' size factor, 0 before the first layout
   bool shutDown_ = false;
   bool uiBusy_ = false;           // a command is on the stack
   bool guard_ = false;            // the code itself is moving controls
@@ -227,17 +278,30 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QLineEdit* edShiftAdr = nullptr;
   QLineEdit* edPatternAdr = nullptr;
   QWidget* familyArea = nullptr;
+  QWidget* rightColumn_ = nullptr;
   std::vector<QGroupBox*> familyGroups;
   QVBoxLayout* familyLayout_ = nullptr;
   std::vector<QWidget*> looseWidgets_;
   std::vector<std::function<void(const Session&)>> groupRenders_;
   QTableView* HexGrid = nullptr;
   QTableView* ProgGrid = nullptr;
+  BufferMapView* bufferMap = nullptr;
   HexGridModel* hexModel = nullptr;
   ProgGridModel* progModel = nullptr;
   QWidget* configDump = nullptr;
   TestPageWidget* testPage = nullptr;
   QWidget* settingsPage = nullptr;
+
+  EditHistory history_;
+  int nibble_ = 0;                   // digits of the cell being typed already in
+  QPersistentModelIndex nibbleCell_;
+  int asciiPos_ = 0;                 // the caret in the character column
+  QString lastSearch_;
+  std::string shownLoopLabel_;       // what lbLoopPeak shows
+  QMenu* mnuEdit = nullptr;
+  QMenu* mnuRecent = nullptr;
+  QAction* mnuUndo = nullptr;
+  QAction* mnuRedo = nullptr;
 
   QString openFolder_, saveFolder_, saveName_;
   QString lastPortReason_;

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QResizeEvent>
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "app/board_view.h"
+#include "app/buffer_map.h"
 #include "app/dialogs.h"
 #include "app/frm_eprom.h"
 #include "app/gauge.h"
@@ -81,12 +87,71 @@ void TfrmEprom::Message(const std::string& text, int kind) {
   StatusBar->setPalette(pal);
   StatusBar->setProperty("kind", kind == kError || kind == kSuccess ? kind : kPlain);
   StatusBar->setText(Q(text));
+  StatusBar->setToolTip(QString());  // a detail belongs to the message it explains
   // The caller may not return to the event loop for a while.
   StatusBar->repaint();
 }
 
+void TfrmEprom::PlaceProcessPanel() {
+  QWidget* central = centralWidget();
+  const QSize want(440, std::max(150, pProcess->sizeHint().height()));
+  QRect r(QPoint(70, 240), want);
+  // On the settings page the panel takes the left column's lower part: the
+  // timing bars stay free to be moved while the run goes on.
+  QWidget* timing = tbTWP->parentWidget();
+  if (PageControl1->currentWidget() == settingsPage && timing->isVisible()) {
+    const QRect bars(timing->mapTo(central, QPoint(0, 0)), timing->size());
+    const QRect page(PageControl1->mapTo(central, QPoint(0, 0)), PageControl1->size());
+    const int width = std::min(want.width(), bars.left() - page.left() - 8);
+    r = QRect(page.left() + 4, page.bottom() - want.height() - 30, std::max(width, 200), want.height());
+    if (r.intersects(bars)) r.moveTop(std::max(page.top(), bars.bottom() + 4));
+  } else {
+    r.moveCenter(central->rect().center());
+  }
+  pProcess->setGeometry(r);
+}
+
+void TfrmEprom::FitRightColumn() {
+  // 305 pixels at the narrowest window (the widest option caption fits),
+  // then a share of the growth.
+  rightColumn_->setFixedWidth(std::clamp(305 + (width() - 590) * 2 / 5, 305, 560));
+}
+
+void TfrmEprom::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FitRightColumn();
+  ScaleGrids();
+  if (pProcess->isVisible()) PlaceProcessPanel();
+}
+
+void TfrmEprom::ScaleGrids() {
+  // The spec's sizes up to about 800 pixels; beyond, in step with the width.
+  const double scale = std::clamp(width() / 760.0, 1.0, 1.8);
+  if (std::abs(scale - gridScale_) < 0.05) return;
+  gridScale_ = scale;
+  auto px = [&](int n) { return static_cast<int>(std::lround(n * scale)); };
+  for (QTableView* t : {HexGrid, ProgGrid}) {
+    QFont f = t->font();
+    // The text a little behind the cells: two digits keep a gap between them.
+    f.setPixelSize(static_cast<int>(std::lround(12 * (1 + (scale - 1) * 0.85))));
+    t->setFont(f);
+    t->horizontalHeader()->setFont(f);
+    t->verticalHeader()->setMinimumSectionSize(px(16));
+    t->verticalHeader()->setDefaultSectionSize(px(16));
+  }
+  for (int c = 0; c < 18; ++c) HexGrid->setColumnWidth(c, px(c == 0 ? 69 : c == 17 ? 140 : 16));
+  for (int c = 0; c < 10; ++c) ProgGrid->setColumnWidth(c, px(c == 0 ? 69 : c == 9 ? 140 : 33));
+  // As wide as their columns: the map stands right beside them.
+  for (QTableView* t : {HexGrid, ProgGrid}) {
+    int w = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < t->model()->columnCount(); ++c) w += t->columnWidth(c);
+    t->setMaximumWidth(w);
+  }
+}
+
 void TfrmEprom::ShowProcess(const std::string& caption, int maximum, GaugeColour colour) {
   pIDcode->setVisible(false);
+  PlaceProcessPanel();
   pProcess->setVisible(true);
   pProcess->raise();
   pProcessCap->setText(Q(caption));
@@ -104,17 +169,31 @@ void TfrmEprom::ShowProcess(const std::string& caption, int maximum, GaugeColour
   pumpTimer_.invalidate();  // the next pump handles events at once
 }
 
-void TfrmEprom::SetGaugeProgress(int position) { gProcess->SetProgress(position); }
+void TfrmEprom::SetGaugeProgress(int position) {
+  gProcess->SetProgress(position);
+  ShowRunLabels();
+}
 
 void TfrmEprom::HideProcess() { pProcess->setVisible(false); }
 
 void TfrmEprom::SetPeakText(Peak which, const std::string& text) {
   QLabel* l = which == Peak::Loop ? pLoopp : which == Peak::Twp ? pTwpp : pTwcp;
   l->setText(Q(text));
+  ShowRunLabels();
+}
+
+void TfrmEprom::ShowRunLabels() {
+  // Labels a routine sets in the session during its run (the erase's
+  // "Czas"): nothing else redraws the panel until the run ends.
+  const std::string& loop = session_->controls.lbLoopPeak;
+  if (loop == shownLoopLabel_) return;
+  shownLoopLabel_ = loop;
+  lbLoopPeak->setText(Q(loop));
 }
 
 void TfrmEprom::ProcessMessages() {
   if (pumpTimer_.isValid() && pumpTimer_.elapsed() < kPumpIntervalMs) return;
+  ShowRunLabels();
   if (pProcess->isVisible()) gProcess->update();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   pumpTimer_.start();
@@ -185,7 +264,10 @@ void TfrmEprom::SetBusy(bool busy) {
   // Whatever could start another operation, change the selection, the port
   // or the buffer waits; Cancel and the timing track bars stay live.
   pICON->setEnabled(!busy);
-  mnuFile->menuAction()->setEnabled(!busy);
+  // "Zamknij" stays: closing asks first and the run goes on meanwhile.
+  for (QAction* a : mnuFile->actions())
+    if (a->objectName() != "mnuExit") a->setEnabled(!busy);
+  if (!busy) mnuRecent->setEnabled(!mnuRecent->isEmpty());
   mnuExecute->menuAction()->setEnabled(!busy);
   Device1->setEnabled(!busy);
   if (busy) mnuDevice->hide();
@@ -197,13 +279,24 @@ void TfrmEprom::SetBusy(bool busy) {
   cbFastPro->setEnabled(!busy && s.panel.cbFastPro_enabled);
   testPage->setEnabled(!busy);
   pMoveAB->setEnabled(!busy);
-  for (QAction* a : mnuHelp->actions())
-    if (a->objectName() == "mnuTest") a->setEnabled(!busy);
+  // A box opened now would hold the routine below it (a chip left powered
+  // mid-operation): nothing that opens one is offered until the run ends.
+  mnuHelp->menuAction()->setEnabled(!busy);
+  for (QAction* a : mnuHelp->actions()) a->setEnabled(!busy);
+  if (auto* language = findChild<QMenu*>("mnuLanguage")) language->menuAction()->setEnabled(!busy);
+  // The actions themselves too: their shortcuts work without the menu.
+  mnuEdit->menuAction()->setEnabled(!busy);
+  for (QAction* a : mnuEdit->actions()) a->setEnabled(!busy);
+  if (!busy) {
+    mnuUndo->setEnabled(history_.CanUndo());
+    mnuRedo->setEnabled(history_.CanRedo());
+  }
 }
 
 void TfrmEprom::RunOperation(const std::function<void()>& run) {
   if (Busy()) return;
   SetBusy(true);
+  BufferReplaced();  // a read fills the buffer behind the edit history
   run();
   // The virtual chip keeps what the run did even if the program is killed.
   if (board_ && !board_->SaveImage()) Message(board_->ImageError(), kError);
@@ -292,7 +385,6 @@ void TfrmEprom::ChangePort(int index) {
   }
   s.controls.cbPort = index;
   if (cbPort->currentIndex() != index) cbPort->setCurrentIndex(index);
-  hw::PowerDown(s.hw);
   if (!s.hw.port.ActiveHW() && !shutDown_ && isVisible())
     Message(Format(T("Brak dostępu do portu: %s"), lastPortReason_.toStdString().c_str()), kError);
 }
@@ -301,19 +393,25 @@ void TfrmEprom::ChangePort(int index) {
 
 void TfrmEprom::FillCommand(int pattern) {
   if (Busy()) return;
+  BufferReplaced();
   FillBufferClick(*session_, pattern);
 }
 
 void TfrmEprom::InvertCommand() {
-  if (!Busy()) InvertBuffer(*session_);
+  if (Busy()) return;
+  BufferReplaced();
+  InvertBuffer(*session_);
 }
 
 void TfrmEprom::SwapCommand() {
-  if (!Busy()) SwapBufferBytes(*session_);
+  if (Busy()) return;
+  BufferReplaced();
+  SwapBufferBytes(*session_);
 }
 
 void TfrmEprom::MoveCommand() {
   if (Busy()) return;
+  BufferReplaced();
   Session& s = *session_;
   // The fields as typed count even when the user did not leave the last one.
   MoveFieldChanged(s, 1, edAdrs_A->text().toStdString());
@@ -336,7 +434,17 @@ void TfrmEprom::LoadCommand() {
   const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(kOpenDialogTitle), FilterList(kOpenFilters),
                                           kOpenFilterInitial, Q(s.controls.files));
   if (c.path.isEmpty()) return;
-  const bool ok = LoadFile(s, c.path.toStdString()).ok;
+  LoadPath(c.path);
+}
+
+void TfrmEprom::LoadPath(const QString& path) {
+  if (Busy()) return;
+  Session& s = *session_;
+  const bool ok = LoadFile(s, path.toStdString()).ok;
+  if (ok) {
+    BufferReplaced();
+    AddRecentFile(path);
+  }
   // The status line keeps the short message; where and why go beside it.
   StatusBar->setToolTip(ok ? QString() : Q(s.LastLoadDetail));
 }
@@ -347,7 +455,8 @@ void TfrmEprom::SaveCommand() {
   const FileChoice c = dialogs_->SaveFile(this, FilterList(kSaveFilters), SaveFilterPreset(s), Q(s.controls.files),
                                           Q(s.SaveDialogFileName));
   if (c.path.isEmpty()) return;
-  tilvar::SaveCommand(s, c.path.toStdString(), c.filter);
+  const FileResult r = tilvar::SaveCommand(s, c.path.toStdString(), c.filter);
+  if (r.ok) AddRecentFile(Q(r.path));
 }
 
 void TfrmEprom::RomIdentCommand() {
@@ -409,6 +518,8 @@ void TfrmEprom::LayoutGrids() {
     progModel->SetArea(words);
     ProgGrid->clearSelection();
   }
+  // The map: the program words of PIC and AVR parts, else the chip's bytes.
+  bufferMap->SetArea(pic || avr ? 2 * b.DeviceSize : b.DeviceSize, pic || avr ? 0 : b.BufferOffset);
   HexGrid->setMaximumHeight(showProg ? 112 : QWIDGETSIZE_MAX);
   ProgGrid->setVisible(showProg);
   HexGrid->setVisible(showHex);
@@ -480,6 +591,7 @@ void TfrmEprom::RenderPanel() {
   sw.jumper = p.JP_A18Vpp;
   sw.trk9 = p.pTRK9Visible;
   dipView->SetPicture(sw);
+  testPage->ShowBoard(sw.trk9);
   std::vector<ShownPicture> pictures;
   for (const PanelPicture& pic : p.pictures) pictures.push_back({pic.name, pic.moved, pic.top});
   socketView->SetPlacement(PlacementFromPictures(pictures, p.pAdapterVisible, Q(s.controls.lbAdapter)));
@@ -508,7 +620,12 @@ void TfrmEprom::RenderPanel() {
   lbOffset->setVisible(p.offsetVisible);
   edOffset->setVisible(p.offsetVisible);
   lbLoopPeak->setText(Q(s.controls.lbLoopPeak));
+  shownLoopLabel_ = s.controls.lbLoopPeak;
   guard_ = false;
+  // The group just shown laid out now: a click may come before the event loop.
+  familyLayout_->activate();
+  if (auto* scroll = qobject_cast<QScrollArea*>(familyArea->parentWidget()->parentWidget()))
+    familyArea->resize(scroll->viewport()->width(), std::max(scroll->viewport()->height(), familyArea->minimumSizeHint().height()));
 
   pMoveAB->setVisible(s.controls.pMoveAB_visible);
   if (s.controls.pMoveAB_visible) pMoveAB->raise();

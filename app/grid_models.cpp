@@ -7,7 +7,8 @@ namespace tilvar::gui {
 namespace {
 constexpr char kHex[] = "0123456789abcdef";
 
-inline QChar Shown(uint8_t b) { return (b >= 0x21 && b <= 0x7F) ? QChar(b) : QChar('.'); }
+// Blank, control and DEL (which fonts draw as a box) and the upper half: ".".
+inline QChar Shown(uint8_t b) { return (b >= 0x21 && b <= 0x7E) ? QChar(b) : QChar('.'); }
 
 // "$%6.6x"
 QString AddressText(uint32_t a) {
@@ -138,6 +139,14 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   if (text.isEmpty()) return;
   // One pixel right of and below the cell's corner, on the font's baseline.
   painter->drawText(QPoint(r.left() + 1, r.top() + 1 + option.fontMetrics.ascent()), text);
+  // The typing caret of the character column: a box round its character.
+  if (option.widget && index.column() == 17 && (option.state & QStyle::State_HasFocus)) {
+    const QVariant caret = option.widget->property("caret");
+    if (caret.isValid()) {
+      const int w = option.fontMetrics.horizontalAdvance(QLatin1Char('0'));
+      painter->drawRect(QRect(r.left() + 1 + caret.toInt() * w, r.top() + 1, w, r.height() - 3));
+    }
+  }
 }
 
 }  // namespace tilvar::gui

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+#include <QKeySequence>
 #include <QTabWidget>
 #include <QTranslator>
 
@@ -28,14 +30,55 @@ QTranslator& QtTranslator() {
   return *t;
 }
 
-// The text in the current language when a catalogue knows it as shown.
-bool Retranslated(const QString& shown, QString& out) {
-  if (shown.isEmpty()) return false;
+bool RetranslatedExactly(const QString& shown, QString& out) {
   const QByteArray utf8 = shown.toUtf8();
   const char* t = Retranslate(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
   if (!t) return false;
   out = QString::fromUtf8(t);
   return true;
+}
+
+// The text in the current language when a catalogue knows it as shown, or
+// without the accelerator mark the window added (MarkAccelerators marks the
+// new text again).
+bool Retranslated(const QString& shown, QString& out) {
+  if (shown.isEmpty()) return false;
+  if (RetranslatedExactly(shown, out)) return true;
+  const qsizetype amp = shown.indexOf('&');
+  if (amp < 0 || shown.mid(amp, 2) == QStringLiteral("&&")) return false;
+  return RetranslatedExactly(QString(shown).remove(amp, 1), out);
+}
+
+QString HintKeys(const QWidget* w) {
+  const QString keys = w->property("hintKeys").toString();
+  return keys.isEmpty() ? QString() : " (" + keys + ")";
+}
+
+// Marks the first free letter of each caption; "&&" stays a plain "&".
+void MarkCaptions(const QList<QAction*>& actions) {
+  QSet<QChar> taken;
+  for (QAction* a : actions) {
+    const QString text = a->text();
+    const qsizetype amp = text.indexOf('&');
+    if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != '&') taken.insert(text[amp + 1].toLower());
+  }
+  for (QAction* a : actions) {
+    if (a->isSeparator()) continue;
+    QString text = a->text();
+    const qsizetype amp = text.indexOf('&');
+    if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != '&') continue;  // marked already
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] == '&') {
+        ++i;  // "&&"
+        continue;
+      }
+      if (!text[i].isLetterOrNumber() || taken.contains(text[i].toLower())) continue;
+      taken.insert(text[i].toLower());
+      text.insert(i, '&');
+      a->setText(text);
+      break;
+    }
+  }
 }
 
 template <class Get, class Set>
@@ -120,6 +163,7 @@ void SwitchLanguage(TfrmEprom& window, Language language) {
   InstallQtTranslations(language);
   RetranslateSession(window.session());
   RetranslateWidgets(window);
+  MarkAccelerators(window.menuBar());
   window.RenderPanel();
 }
 
@@ -127,7 +171,14 @@ void RetranslateWidgets(QMainWindow& window) {
   QList<QWidget*> widgets = window.findChildren<QWidget*>();
   widgets.prepend(&window);
   for (QWidget* w : widgets) {
-    Apply([&] { return w->toolTip(); }, [&](const QString& t) { w->setToolTip(t); });
+    {
+      // A tool tip naming keys: the hint is translated, the keys stay.
+      const QString keys = HintKeys(w);
+      QString hint = w->toolTip();
+      if (!keys.isEmpty() && hint.endsWith(keys)) hint.chop(keys.size());
+      QString t;
+      if (Retranslated(hint, t)) w->setToolTip(t + keys);
+    }
     if (w->isWindow()) Apply([&] { return w->windowTitle(); }, [&](const QString& t) { w->setWindowTitle(t); });
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       Apply([&] { return b->text(); }, [&](const QString& t) { b->setText(t); });
@@ -155,6 +206,29 @@ void RetranslateWidgets(QMainWindow& window) {
     if (Retranslated(a->toolTip(), t) && a->toolTip() != QString(text).remove('&')) a->setToolTip(t);
     if (Retranslated(text, t)) a->setText(t);
   }
+}
+
+}  // namespace tilvar::gui
+
+namespace tilvar::gui {
+
+void ShowShortcutInHint(QWidget* widget, const QKeySequence& keys) {
+  if (!widget || keys.isEmpty()) return;
+  QString hint = widget->toolTip();
+  const QString old = HintKeys(widget);
+  if (!old.isEmpty() && hint.endsWith(old)) hint.chop(old.size());
+  widget->setProperty("hintKeys", keys.toString(QKeySequence::NativeText));
+  widget->setToolTip(hint + HintKeys(widget));
+}
+
+void MarkAccelerators(QMenuBar* bar) {
+  MarkCaptions(bar->actions());
+  for (QAction* top : bar->actions())
+    if (QMenu* m = top->menu()) {
+      MarkCaptions(m->actions());
+      for (QAction* a : m->actions())
+        if (a->menu() && a->menu()->objectName() != "mnuRecent") MarkCaptions(a->menu()->actions());
+    }
 }
 
 }  // namespace tilvar::gui

@@ -3,8 +3,11 @@
 #pragma once
 #include "i18n/tr.h"
 
+class QKeySequence;
 class QMainWindow;
 class QMenu;
+class QMenuBar;
+class QWidget;
 
 namespace tilvar::gui {
 
@@ -25,5 +28,12 @@ void SwitchLanguage(TfrmEprom& window, Language language);
 // Every caption, title and tool tip under the window that a catalogue
 // knows, put into the current language.
 void RetranslateWidgets(QMainWindow& window);
+// A tool tip that ends with its command's keys, " (Ctrl+R)": kept across a
+// change of language.
+void ShowShortcutInHint(QWidget* widget, const QKeySequence& keys);
+// Alt+letter for the menu bar's entries and the items of its menus: the
+// first letter of each caption not yet taken in its menu. Run again after
+// the captions change.
+void MarkAccelerators(QMenuBar* bar);
 
 }  // namespace tilvar::gui

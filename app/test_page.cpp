@@ -1,5 +1,8 @@
 #include "app/test_page.h"
 
+#include "app/board_view.h"
+#include "core/panel.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,7 +49,6 @@ TestPageWidget::TestPageWidget(hw::Programmer& hw, QWidget* parent) : QWidget(pa
 
   // The socket: pins 1..16 down the left, 32..17 down the right.
   auto* socket = new QGroupBox(QStringLiteral(" ZIF 32 "), this);
-  socket->setToolTip(QString::fromUtf8(T("Ustawienia dla testów programatora")));
   auto* grid = new QGridLayout(socket);
   grid->setVerticalSpacing(1);
   for (int pin = 1; pin <= 32; ++pin) {
@@ -71,6 +73,17 @@ TestPageWidget::TestPageWidget(hw::Programmer& hw, QWidget* parent) : QWidget(pa
   top->addWidget(socket);
 
   auto* right = new QVBoxLayout;
+  // How the switches must stand for the test, drawn as on the settings page.
+  auto* setting = new QGroupBox(QString::fromUtf8(T("Ustawienia dla testów programatora")), this);
+  setting->setObjectName("gbTestSwitches");
+  auto* settingLayout = new QVBoxLayout(setting);
+  settingLayout->setContentsMargins(4, 2, 4, 2);
+  switches_ = new DipSwitchView(setting);
+  switches_->setObjectName("dipTest");
+  switches_->setToolTip(QString::fromUtf8(T("Ustawienia dla testów programatora")));
+  settingLayout->addWidget(switches_);
+  right->addWidget(setting, 1);  // the picture grows with the window
+  ShowBoard(false);
   auto* outs = new QGroupBox(this);
   auto* form = new QGridLayout(outs);
   edAdresOut_ = new QLineEdit(outs);
@@ -117,6 +130,15 @@ TestPageWidget::TestPageWidget(hw::Programmer& hw, QWidget* parent) : QWidget(pa
   right->addLayout(raw);
   right->addStretch();
   top->addLayout(right);
+}
+
+void TestPageWidget::ShowBoard(bool trk9) {
+  const DipImages images = DipImagesFor(TestDipText(), trk9);
+  SwitchPicture p;
+  p.levers = images.dip;
+  p.jumper = images.jumper;
+  p.trk9 = trk9;
+  switches_->SetPicture(p);
 }
 
 void TestPageWidget::Apply() {

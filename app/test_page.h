@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace tilvar::gui {
 
+class DipSwitchView;
+
 class TestPageWidget : public QWidget {
   Q_OBJECT
  public:
@@ -25,6 +27,9 @@ class TestPageWidget : public QWidget {
   void SerialOutClick();
   void Button16();
   void Button17();
+
+  // The switch setting for the test, in the numbering of this board.
+  void ShowBoard(bool trk9);
 
   QCheckBox* AddressBox(int bit) const { return address_[bit]; }
   QCheckBox* DataBox(int bit) const { return data_[bit]; }
@@ -43,6 +48,7 @@ class TestPageWidget : public QWidget {
   QLineEdit* edDataOut_ = nullptr;
   QLineEdit* edSerialin_ = nullptr;
   QLabel* lbData_ = nullptr;
+  DipSwitchView* switches_ = nullptr;
   bool applying_ = false;  // boxes set by a button apply once, at the end
 };
 

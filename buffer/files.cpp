@@ -288,6 +288,8 @@ SaveResult WriteBufferFile(const ChipBuffer& b, const SaveLayout& layout, const 
   const char* extension = "";
   r.status = FormatBufferFile(b, layout, format, opt, bytes, extension);
   r.path = opt.exactName ? path : ForceExtension(path, extension);
+  if (r.status == WriteStatus::Ok && opt.replace && ::access(r.path.c_str(), F_OK) == 0 && !opt.replace(r.path))
+    r.status = WriteStatus::Declined;
   if (r.status == WriteStatus::Ok) r.status = WriteFileAtomically(r.path, bytes);
   return r;
 }

@@ -6,6 +6,7 @@
 // business.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -97,10 +98,19 @@ struct SaveLayout {
   PicLayout pic;
 };
 
-enum class WriteStatus { Ok, OpenFailed, WriteFailed, TooWide /* S-records of a width too small for the data */ };
+enum class WriteStatus {
+  Ok,
+  OpenFailed,
+  WriteFailed,
+  TooWide,   // S-records of a width too small for the data
+  Declined,  // the file exists and replace said no
+};
 struct WriteOptions {
   bool exactName = false;  // write the path as given; otherwise the format's extension is forced
   int addressBytes = 0;    // S-records: 2 (S1), 3 (S2), 4 (S3); 0 the smallest that fits
+  // Asked with the name really written (its extension forced) when that file
+  // exists; false leaves it alone. Empty: replaced without asking.
+  std::function<bool(const std::string& path)> replace;
 };
 
 struct SaveResult {

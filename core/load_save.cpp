@@ -181,6 +181,8 @@ FileResult Save(Session& s, const std::string& path, SaveFormat format, uint32_t
     case WriteStatus::WriteFailed:
       AbortWithMessage(s, T("Błąd zapisu...  "));
       return {false, r.path};
+    case WriteStatus::Declined:
+      return {false, r.path};
   }
   if (format != SaveFormat::Eep) SetFileTitle(s, FileNameOf(r.path));
   return {true, r.path};
@@ -231,13 +233,20 @@ int SaveFilterPreset(const Session& s) { return s.profile.PicMode ? 2 : 1; }
 
 FileResult SaveCommand(Session& s, const std::string& path, int filter) {
   FileResult r{false, path};
+  // The dialog checked the name as typed; the writer may add an extension,
+  // so the file really written is the one asked about.
+  WriteOptions options;
+  options.replace = [&s](const std::string& file) {
+    return s.ui.YesNoBox(Format(T("Plik %s już istnieje.\nZastąpić go?"), FileNameOf(file).c_str()));
+  };
+  auto save = [&](SaveFormat format) { return Save(s, path, format, s.buf.DeviceSize, options); };
   switch (filter) {
-    case 1: r = SaveAs(s, path, SaveFormat::Bin); break;
-    case 2: r = SaveAs(s, path, SaveFormat::Hex); break;
+    case 1: r = save(SaveFormat::Bin); break;
+    case 2: r = save(SaveFormat::Hex); break;
     case 3:
-    case 6: r = SaveAs(s, path, SaveFormat::SRecord); break;
-    case 4: r = SaveAs(s, path, SaveFormat::Rom); break;
-    case 5: r = SaveAs(s, path, SaveFormat::Eep); break;
+    case 6: r = save(SaveFormat::SRecord); break;
+    case 4: r = save(SaveFormat::Rom); break;
+    case 5: r = save(SaveFormat::Eep); break;
     default: break;  // the dialog was cancelled
   }
   if (filter >= 1 && filter <= 6) s.SaveDialogFileName = r.path;
@@ -255,7 +264,10 @@ FileResult SaveFile(Session& s, const std::string& path, uint32_t size) {
 }
 
 FileResult SaveFileAsNamed(Session& s, const std::string& path, uint32_t size) {
-  return Save(s, path, SaveFormatFor(path), size, WriteOptions{true, SRecordWidthFor(path)});
+  WriteOptions options;
+  options.exactName = true;
+  options.addressBytes = SRecordWidthFor(path);
+  return Save(s, path, SaveFormatFor(path), size, options);
 }
 
 }  // namespace tilvar

@@ -202,6 +202,19 @@ int DipPatternEntry(int pattern) {
   return pattern >= 0 && pattern < 40 ? kEntry[pattern] : -1;
 }
 
+DipImages DipImagesFor(const std::string& dipText, bool trk9) {
+  DipImages out;
+  auto at = [&](size_t i) { return i < dipText.size() ? dipText[i] : ' '; };
+  for (int k = 1; k <= 12; ++k) {
+    const int control = trk9 ? k : 13 - k;
+    out.dip[static_cast<size_t>(control - 1)] = DipImageFor(at(static_cast<size_t>(k)), trk9);
+  }
+  out.jumper = DipImageFor(at(0), trk9);
+  return out;
+}
+
+std::string TestDipText() { return DipPatternTable()[static_cast<size_t>(DipPatternEntry(10))]; }
+
 void ApplyDipPattern(Session& s, int pattern) {
   const int entry = DipPatternEntry(pattern);
   if (entry >= 0) s.panel.dipText = DipPatternTable()[static_cast<size_t>(entry)];
@@ -261,11 +274,9 @@ void ComputePanel(Session& s) {
   p.pTRK9Visible = trk9;
   p.pTilvarVisible = !trk9;
   p.lbONTop = trk9 ? 150 : 175;
-  for (int k = 1; k <= 12; ++k) {
-    const int control = trk9 ? k : 13 - k;
-    p.dip[static_cast<size_t>(control - 1)] = DipImageFor(p.dipText[static_cast<size_t>(k)], trk9);
-  }
-  p.JP_A18Vpp = DipImageFor(p.dipText[0], trk9);
+  const DipImages images = DipImagesFor(p.dipText, trk9);
+  p.dip = images.dip;
+  p.JP_A18Vpp = images.jumper;
 
   // 5.
   p.edChecksum = ChecksumText(s.buf, s.profile.PicMode, s.controls.cbCheckType);

@@ -80,6 +80,17 @@ struct PanelState {
 const std::array<const char*, 27>& DipPatternTable();
 int DipPatternEntry(int pattern);
 
+// The pictures of a switch text (jumper then switches 1 to 12) on one board:
+// dip[k] for control dip(k+1), the board's numbering and on/off images.
+struct DipImages {
+  std::array<int, 12> dip{};
+  int jumper = 0;
+};
+DipImages DipImagesFor(const std::string& dipText, bool trk9);
+// The switch text of the programmer test: the 32-pin EPROM setting
+// (27C040), which routes A0..A18, Vpp, CE, OE and Vcc to their ZIF pins.
+std::string TestDipText();
+
 // The thirteen steps of winstat into s.panel (the caller refreshes the Ui).
 void ComputePanel(Session& s);
 // The selection dump alone (the option check boxes refresh only this).

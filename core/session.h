@@ -79,7 +79,8 @@ struct Snapshot {
 // window renders them.
 struct Controls {
   std::string edDevice;                       // the device field
-  std::string cbSkip_0xFF_caption = T("Nie zapisuj FF ");
+  // The design-time caption; every chip selection sets its own.
+  std::string cbSkip_0xFF_caption = T("Nie zapisuj 0xFF");
   bool cb5555_visible = false;
   std::string cb5555_caption = "( 5555,2AAA,5555,.. )";
   bool cbFujitsu_fastmode_visible = false;

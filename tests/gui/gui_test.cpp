@@ -18,6 +18,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QUrl>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -25,6 +28,8 @@
 
 #include "app/about.h"
 #include "app/board_view.h"
+#include "app/buffer_map.h"
+#include "core/panel.h"
 #include "app/dialogs.h"
 #include "app/frm_eprom.h"
 #include "app/gauge.h"
@@ -50,6 +55,10 @@
 using namespace tilvar;
 using namespace tilvar::gui;
 
+// A check in a table loop: a failing row is reported with its name and the
+// other rows still run.
+#define EXPECT_ROW(cond, row) QTest::qVerify(static_cast<bool>(cond), #cond, qPrintable(row), __FILE__, __LINE__)
+
 namespace {
 
 hw::OpenResult NoPort(int index) {
@@ -59,16 +68,32 @@ hw::OpenResult NoPort(int index) {
   return r;
 }
 
+// A port that keeps what was written to it.
+class RecordingPort final : public hw::PortBackend {
+ public:
+  explicit RecordingPort(std::vector<int>* writes) : writes_(writes) {}
+  void Write(hw::Reg reg, uint8_t value) override { writes_->push_back(int(reg) << 8 | value); }
+  uint8_t Read(hw::Reg) override { return 0; }
+  bool ActiveHW() const override { return true; }
+  std::string Describe() const override { return "recording"; }
+
+ private:
+  std::vector<int>* writes_;
+};
+
 struct Window {
   test::ScriptedDialogs dialogs;
   std::unique_ptr<TfrmEprom> w;
-  explicit Window(const QString& dataFolder) {
+  explicit Window(const QString& dataFolder, std::function<hw::OpenResult(int)> openLpt = NoPort) {
     WindowOptions o;
     o.dialogs = &dialogs;
-    o.openLpt = NoPort;
+    o.openLpt = std::move(openLpt);
     o.dataFolder = dataFolder;
     w = std::make_unique<TfrmEprom>(o);
     w->show();
+    // Active, as the user's window is: its keys reach the shortcuts.
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get())) qWarning("the window did not become active");
   }
   template <class T>
   T* find(const char* name) const {
@@ -146,6 +171,19 @@ class GuiTest : public QObject {
   void socketPlacesPinOne();
   void aboutBoxShowsTheVersion();
   void fileFiltersMatchBothCases();
+  void nothingThatOpensABoxStaysOfferedDuringARun();
+  void closingDuringARunAsksFirst();
+  void saveAsksAboutTheFileItReallyWrites();
+  void typedEditsUndoAndRedo();
+  void gotoFindAndFill();
+  void editsAreRefusedDuringARun();
+  void keysDropAndRecentFiles();
+  void offsetBoxRefusesWhatItCannotTake();
+  void labelsSetDuringARunShowDuringIt();
+  void smallGapsOfThePanel();
+  void layoutKeepsItsPlaceAtBothSizes();
+  void testPageShowsTheTestSwitchSetting();
+  void bufferMapShowsBlocksAndJumps();
 };
 
 void GuiTest::startWithoutPortShowsTheReasonThenAWorkingWindow() {
@@ -595,7 +633,7 @@ namespace {
 // Presses a control once the running operation's gauge has passed a share
 // of its maximum, from inside the operation's event pump.
 void WhenGaugePasses(Gauge* gauge, double share, std::function<void()> act) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(gauge);  // gone with the window if the test stops early
   timer->setInterval(0);
   QObject::connect(timer, &QTimer::timeout, [=] {
     if (gauge->isVisible() && gauge->Maximum() > 0 && gauge->Progress() > gauge->Maximum() * share) {
@@ -622,7 +660,7 @@ void GuiTest::cancelInTheMiddleOfARead() {
     busyDisabled = !win.find<QWidget>("pICON")->isEnabled() && !win.find<QLineEdit>("edDevice")->isEnabled() &&
                    !win.find<QComboBox>("cbPort")->isEnabled() &&
                    !win.find<QMenu>("mnuExecute")->menuAction()->isEnabled() &&
-                   !win.find<QMenu>("mnuFile")->menuAction()->isEnabled() &&
+                   !win.w->findChild<QAction*>("mnuOpen")->isEnabled() && !win.w->findChild<QAction*>("mnuSave")->isEnabled() &&
                    !win.find<QWidget>("pTest")->isEnabled() && win.find<QPushButton>("btnCancel")->isEnabled();
     QTest::mouseClick(win.find<QPushButton>("btnCancel"), Qt::LeftButton);
   });
@@ -1056,6 +1094,610 @@ void GuiTest::fileFiltersMatchBothCases() {
   QCOMPARE(ChosenFilter(d, entries), 1);
   types->setCurrentIndex(9);
   QCOMPARE(ChosenFilter(d, entries), 10);
+}
+
+namespace {
+// Every action the menu bar offers now: enabled, under enabled menus.
+void Offered(QMenu* menu, QList<QAction*>& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || !a->isEnabled() || !a->isVisible()) continue;
+    if (a->menu()) {
+      if (a->menu()->isEnabled()) Offered(a->menu(), out);
+    } else {
+      out << a;
+    }
+  }
+}
+QList<QAction*> OfferedActions(QMainWindow* w) {
+  QList<QAction*> out;
+  for (QAction* top : w->menuBar()->actions()) {
+    if (!top->isEnabled() || !top->isVisible()) continue;
+    if (top->menu()) Offered(top->menu(), out);
+    else out << top;
+  }
+  return out;
+}
+}  // namespace
+
+void GuiTest::nothingThatOpensABoxStaysOfferedDuringARun() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C512"});
+  auto* gauge = win.find<Gauge>("gProcess");
+  // Offered before the run: the About box and the file dialogs.
+  QStringList before;
+  for (QAction* a : OfferedActions(win.w.get())) before << a->objectName();
+  QVERIFY(before.contains("About1") && before.contains("mnuOpen") && before.contains("mnuGoto"));
+  win.dialogs.answers.push_back(false);  // "Zamknij" during the run: No
+  QStringList triggered;
+  int progressBefore = -1;
+  size_t boxesBefore = 0;
+  std::vector<test::ScriptedDialogs::Box> opened;
+  bool movedOn = false;
+  WhenGaugePasses(gauge, 0.2, [&] {
+    progressBefore = gauge->Progress();
+    boxesBefore = win.dialogs.boxes.size();
+    for (QAction* a : OfferedActions(win.w.get())) {
+      triggered << a->objectName();
+      a->trigger();
+    }
+    // The keys of every action, offered or not.
+    for (QAction* a : win.w->findChildren<QAction*>())
+      if (!a->shortcut().isEmpty() && a->objectName() != "mnuExit") QTest::keySequence(win.w.get(), a->shortcut());
+    opened.assign(win.dialogs.boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), win.dialogs.boxes.end());
+    WhenGaugePasses(gauge, 0.6, [&] { movedOn = true; });
+  });
+  win.w->RunCommand(Command::Read);
+  // The close question was the only box, and it held nothing: the run went
+  // on to its end.
+  QVERIFY(triggered.contains("mnuExit"));
+  QVERIFY2(!triggered.contains("About1") && !triggered.contains("mnuOpen") && !triggered.contains("mnuTest"),
+           qPrintable(triggered.join(' ')));
+  QCOMPARE(opened.size(), size_t(1));
+  QCOMPARE(opened[0].kind, QString("later"));
+  QCOMPARE(win.dialogs.abouts, 0);
+  QVERIFY(progressBefore > 0);
+  QVERIFY(movedOn);
+  QCOMPARE(win.status(), QString("Odczytano OK"));
+  QVERIFY(win.w->isVisible());
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  // Offered again afterwards.
+  QStringList after;
+  for (QAction* a : OfferedActions(win.w.get())) after << a->objectName();
+  QVERIFY(after.contains("About1") && after.contains("mnuOpen") && after.contains("mnuTest"));
+}
+
+void GuiTest::closingDuringARunAsksFirst() {
+  struct Case {
+    bool yes;
+    const char* status;
+  } cases[] = {{true, "Anulowano odczyt!"}, {false, "Odczytano OK"}};
+  for (const Case& c : cases) {
+    const QString row = c.yes ? "Yes" : "No";
+    Window win(data_.path());
+    win.w->ChangePort(TfrmEprom::kSimulatorPort);
+    win.choose({"EPROM", "27Cxxx", "27C512"});
+    win.dialogs.answers.push_back(c.yes);
+    bool openWhileAsked = false;
+    WhenGaugePasses(win.find<Gauge>("gProcess"), 0.1, [&] {
+      win.w->close();
+      openWhileAsked = win.w->isVisible();
+    });
+    win.w->RunCommand(Command::Read);
+    EXPECT_ROW(openWhileAsked, row);
+    EXPECT_ROW(!win.dialogs.boxes.empty() && win.dialogs.boxes.back().kind == "later", row);
+    EXPECT_ROW(!win.dialogs.boxes.empty() &&
+                   win.dialogs.boxes.back().text == QString::fromUtf8("Przerwać operację i zamknąć?"),
+               row);
+    EXPECT_ROW(win.status() == c.status, row + ": " + win.status());
+    EXPECT_ROW(win.w->isVisible() == !c.yes, row);
+    EXPECT_ROW(win.w->VirtualBoard()->PoweredDown(), row);
+  }
+  // Idle, the window closes without a question.
+  Window idle(data_.path());
+  idle.w->close();
+  QVERIFY(!idle.w->isVisible());
+  for (const auto& box : idle.dialogs.boxes) QVERIFY(box.kind != "later");
+}
+
+void GuiTest::saveAsksAboutTheFileItReallyWrites() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C64"});
+  QTemporaryDir files;
+  const QString typed = files.filePath("saved_hex");
+  const QString written = typed + ".HEX";  // the Intel HEX filter adds its extension
+  auto existing = [&] {
+    QFile f(written);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write");
+    f.write("old");
+  };
+  auto content = [&] {
+    QFile f(written);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  struct Case {
+    bool exists, answer;
+    bool asked, replaced;
+  } cases[] = {{true, false, true, false}, {true, true, true, true}, {false, true, false, true}};
+  for (const Case& c : cases) {
+    const QString row = QString("exists %1, answer %2").arg(c.exists).arg(c.answer);
+    QFile::remove(written);
+    if (c.exists) existing();
+    const size_t boxes = win.dialogs.boxes.size();
+    win.dialogs.answers.clear();
+    win.dialogs.answers.push_back(c.answer);
+    win.dialogs.files.push_back({typed, 2});
+    win.w->findChild<QAction*>("mnuSave")->trigger();
+    bool asked = false;
+    for (size_t i = boxes; i < win.dialogs.boxes.size(); ++i)
+      if (win.dialogs.boxes[i].kind == "yesno") {
+        asked = true;
+        EXPECT_ROW(win.dialogs.boxes[i].text.contains("saved_hex.HEX"), row);
+      }
+    EXPECT_ROW(asked == c.asked, row);
+    EXPECT_ROW(content().startsWith(":") == c.replaced, row);
+    EXPECT_ROW((content() == "old") == !c.replaced, row);
+  }
+  QVERIFY(!QFile::exists(typed));
+}
+namespace {
+// The byte grid on its tab, with the keyboard on the cell of this index.
+QTableView* GridAt(Window& win, int row, int column) {
+  win.find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+  auto* grid = win.find<QTableView>("HexGrid");
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(row, column));
+  return grid;
+}
+// A click on character k of the character column of a row.
+void ClickCharacter(QTableView* grid, int row, int k) {
+  const QRect cell = grid->visualRect(grid->model()->index(row, 17));
+  const int w = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 1 + k * w + w / 2, cell.center().y()));
+}
+}  // namespace
+
+void GuiTest::typedEditsUndoAndRedo() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C64"});
+  Session& s = win.w->session();
+  QCOMPARE(s.buf.DataLength, 0u);
+  const QString emptySum = win.find<QLineEdit>("edChecksum")->text();
+  QTableView* grid = GridAt(win, 1, 3);  // byte 0x12
+  QTest::keyClicks(grid, "5");
+  QCOMPARE(s.buf[0x12], uint8_t(0x5F));  // the first digit is the high one
+  QTest::keyClicks(grid, "a");
+  QCOMPARE(s.buf[0x12], uint8_t(0x5A));
+  QCOMPARE(grid->currentIndex(), grid->model()->index(1, 4));  // on to the next byte
+  QCOMPARE(s.buf.DataLength, 0x13u);                          // it landed past the data
+  QCOMPARE(win.cell(1, 3), QString("5a"));
+  QVERIFY(win.find<QLineEdit>("edChecksum")->text() != emptySum);
+  QTest::keyClicks(grid, "g");  // no hex digit: nothing
+  QCOMPARE(s.buf[0x13], uint8_t(0xFF));
+  // The last byte of a row goes on to the next row.
+  grid->setCurrentIndex(grid->model()->index(1, 16));
+  QTest::keyClicks(grid, "00");
+  QCOMPARE(s.buf[0x1F], uint8_t(0x00));
+  QCOMPARE(grid->currentIndex(), grid->model()->index(2, 1));
+  // Characters where the click put the caret.
+  ClickCharacter(grid, 2, 3);
+  QTest::keyClicks(grid, "Hi");
+  QCOMPARE(s.buf[0x23], uint8_t('H'));
+  QCOMPARE(s.buf[0x24], uint8_t('i'));
+  QCOMPARE(win.cell(2, 17), QString("...Hi..........."));
+  QCOMPARE(s.buf.DataLength, 0x25u);
+  // DEL and the upper half show as dots.
+  s.buf.Set(0x30, 0x7F);
+  s.buf.Set(0x31, 0x7E);
+  s.buf.Set(0x32, 0xA0);
+  QCOMPARE(win.cell(3, 17).left(3), QString(".~."));
+
+  // Undo goes back one byte at a time, DataLength and checksum with it.
+  auto keys = [&](QKeySequence k) { QTest::keySequence(win.w.get(), k); };
+  keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QCOMPARE(s.buf[0x24], uint8_t(0xFF));
+  QCOMPARE(s.buf.DataLength, 0x24u);
+  for (int i = 0; i < 3; ++i) keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QCOMPARE(s.buf[0x12], uint8_t(0xFF));
+  QCOMPARE(s.buf.DataLength, 0u);
+  s.buf.Set(0x30, 0xFF);
+  s.buf.Set(0x31, 0xFF);
+  s.buf.Set(0x32, 0xFF);
+  winstat(s);
+  QCOMPARE(win.find<QLineEdit>("edChecksum")->text(), emptySum);
+  QVERIFY(!win.w->findChild<QAction*>("mnuUndo")->isEnabled());
+  keys(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  QCOMPARE(s.buf[0x12], uint8_t(0x5A));
+  QCOMPARE(s.buf.DataLength, 0x13u);
+  // A fill of the whole buffer leaves nothing to undo.
+  win.find<QMenu>("mnuFill")->actions()[1]->trigger();
+  QVERIFY(!win.w->findChild<QAction*>("mnuUndo")->isEnabled());
+  QVERIFY(!win.w->findChild<QAction*>("mnuRedo")->isEnabled());
+
+  // The word grid takes four digits per word, undone as one.
+  win.choose({"AVR", "AT90S4433   DIP28"});
+  auto* words = win.find<QTableView>("ProgGrid");
+  words->setFocus();
+  words->setCurrentIndex(words->model()->index(0, 2));
+  const uint16_t was = s.buf.Word(1);
+  QTest::keyClicks(words, "12aB");
+  QCOMPARE(s.buf.Word(1), uint16_t(0x12AB));
+  QCOMPARE(words->currentIndex(), words->model()->index(0, 3));
+  keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QCOMPARE(s.buf.Word(1), was);
+}
+
+void GuiTest::gotoFindAndFill() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C64"});
+  Session& s = win.w->session();
+  const uint8_t dead[] = {0xDE, 0xAD, 0xBE, 0xEF};
+  for (int i = 0; i < 4; ++i) s.buf.Set(0x1234 + i, dead[i]);
+  for (int i = 0; i < 6; ++i) s.buf.Set(0x1800 + i, static_cast<uint8_t>("Tilvar"[i]));
+  winstat(s);
+  auto* grid = win.find<QTableView>("HexGrid");
+  auto* tabs = win.find<QTabWidget>("PageControl1");
+  auto at = [&](uint32_t a) { return grid->model()->index(int(a / 16), int(a % 16) + 1); };
+  auto keys = [&](QKeySequence k) { QTest::keySequence(win.w.get(), k); };
+
+  struct Go {
+    const char* typed;
+    int kind;           // the status line's kind after it, -1: no message
+    uint32_t address;   // where the cursor is after it
+  } goes[] = {{"1234", -1, 0x1234}, {"0x1FFF", -1, 0x1FFF}, {"2000", kError, 0x1FFF}, {"zz", kError, 0x1FFF}};
+  tabs->setCurrentIndex(0);
+  for (const Go& g : goes) {
+    win.w->Message("", kPlain);
+    win.dialogs.texts.push_back(g.typed);
+    keys(QKeySequence(Qt::CTRL | Qt::Key_G));
+    EXPECT_ROW(grid->currentIndex() == at(g.address), QString(g.typed));
+    EXPECT_ROW(tabs->currentIndex() == 1, QString(g.typed));
+    EXPECT_ROW(g.kind < 0 ? win.status().isEmpty() : win.statusKind() == g.kind, QString(g.typed) + ": " + win.status());
+  }
+
+  struct Find {
+    const char* typed;  // nullptr: F3, the same again
+    bool found;
+    uint32_t address;
+  } finds[] = {{"de ad be ef", true, 0x1234}, {"\"Tilvar\"", true, 0x1800}, {"var", true, 0x1803},
+               {"0xBEEF", true, 0x1236},      {nullptr, true, 0x1236},          {"CAFE", false, 0x1236}};
+  grid->setCurrentIndex(at(0));
+  for (const Find& f : finds) {
+    const QString row = f.typed ? f.typed : "F3";
+    if (f.typed) {
+      win.dialogs.texts.push_back(f.typed);
+      keys(QKeySequence(Qt::CTRL | Qt::Key_F));
+    } else {
+      keys(QKeySequence(Qt::Key_F3));
+    }
+    EXPECT_ROW(grid->currentIndex() == at(f.address), row);
+    EXPECT_ROW((win.statusKind() != kError) == f.found, row + ": " + win.status());
+  }
+
+  // Fill: the range and value typed; a bad one changes nothing.
+  const uint32_t length = s.buf.DataLength;
+  struct Fill {
+    const char* typed;
+    bool done;
+  } fills[] = {{"10 5 00", false}, {"0 2000 00", false}, {"0 10 100", false}, {"10 1f 00", true}};
+  for (const Fill& f : fills) {
+    win.w->Message("", kPlain);
+    win.dialogs.texts.push_back(f.typed);
+    win.w->findChild<QAction*>("mnuFillRange")->trigger();
+    EXPECT_ROW((s.buf[0x10] == 0) == f.done, QString(f.typed));
+    EXPECT_ROW((win.statusKind() == kError) == !f.done, QString(f.typed));
+  }
+  QCOMPARE(s.buf[0x1F], uint8_t(0));
+  QCOMPARE(s.buf[0x20], uint8_t(0xFF));
+  QCOMPARE(s.buf[0x0F], uint8_t(0xFF));
+  QCOMPARE(s.buf.DataLength, std::max(length, 0x20u));
+  QCOMPARE(grid->currentIndex(), at(0x10));
+  // The selection proposes its range.
+  grid->selectionModel()->select(QItemSelection(at(0x40), at(0x43)), QItemSelectionModel::ClearAndSelect);
+  win.w->findChild<QAction*>("mnuFillRange")->trigger();  // no answer: cancelled
+  QVERIFY(win.dialogs.boxes.back().text.endsWith("|40 43 ff"));
+  keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QCOMPARE(s.buf[0x10], uint8_t(0xFF));
+  QCOMPARE(s.buf[0x1F], uint8_t(0xFF));
+  QCOMPARE(s.buf.DataLength, length);
+}
+
+void GuiTest::editsAreRefusedDuringARun() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C512"});
+  Session& s = win.w->session();
+  QTableView* grid = GridAt(win, 0, 1);
+  QString statusAfterKey;
+  size_t boxes = win.dialogs.boxes.size();
+  size_t boxesDuring = 0;
+  uint8_t before = 0, after = 0;
+  WhenGaugePasses(win.find<Gauge>("gProcess"), 0.2, [&] {
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    before = s.buf[0];
+    QTest::keyClicks(grid, "1");
+    after = s.buf[0];
+    statusAfterKey = win.status();
+    win.w->UndoEdit();
+    win.w->GoToAddress();
+    win.w->FindInBuffer(false);
+    win.w->FillRangeCommand();
+    boxesDuring = win.dialogs.boxes.size() - boxes;
+  });
+  win.w->RunCommand(Command::Read);
+  QCOMPARE(statusAfterKey, QString::fromStdString(EditRefusedText()));
+  QCOMPARE(after, before);
+  QCOMPARE(boxesDuring, size_t(0));
+  QVERIFY(!win.w->findChild<QAction*>("mnuUndo")->isEnabled());
+  QCOMPARE(win.status(), QString("Odczytano OK"));
+  // Afterwards the same key edits.
+  QTest::keyClicks(grid, "1");
+  QCOMPARE(s.buf[0] >> 4, 1);
+}
+
+void GuiTest::keysDropAndRecentFiles() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C64"});
+  // Keys in the menus and in the tool tips.
+  struct Key {
+    const char* action;
+    const char* button;
+    QKeySequence keys;
+  } table[] = {{"mnuRead", "sbRead", QKeySequence(Qt::CTRL | Qt::Key_R)},
+               {"mnuProgram", "sbProg", QKeySequence(Qt::CTRL | Qt::Key_P)},
+               {"mnuVerify", "sbVerify", QKeySequence(Qt::CTRL | Qt::Key_W)},
+               {"mnuBlank", "sbBlank", QKeySequence(Qt::CTRL | Qt::Key_B)},
+               {"mnuErase", "sbErase", QKeySequence(Qt::CTRL | Qt::Key_K)},
+               {"mnuGetID", "sbGetID", QKeySequence(Qt::CTRL | Qt::Key_I)},
+               {"mnuOpen", "sbOpen", QKeySequence(Qt::CTRL | Qt::Key_O)},
+               {"mnuSave", "sbSave", QKeySequence(Qt::CTRL | Qt::Key_S)}};
+  for (const Key& k : table) {
+    auto* a = win.w->findChild<QAction*>(k.action);
+    EXPECT_ROW(a && a->shortcut() == k.keys, QString(k.action));
+    EXPECT_ROW(win.find<QToolButton>(k.button)->toolTip().endsWith(" (" + k.keys.toString(QKeySequence::NativeText) + ")"),
+               QString(k.button));
+  }
+  // Each menu of the bar, and each entry of them, has its own Alt letter.
+  auto marks = [](const QList<QAction*>& actions) {
+    QStringList out;
+    for (QAction* a : actions) {
+      if (a->isSeparator()) continue;
+      const QString t = a->text();
+      const qsizetype amp = t.indexOf('&');
+      out << (amp >= 0 && amp + 1 < t.size() ? t.mid(amp + 1, 1).toLower() : QString());
+    }
+    return out;
+  };
+  QList<QList<QAction*>> menus{win.w->menuBar()->actions()};
+  for (QAction* top : win.w->menuBar()->actions())
+    if (top->menu() && top->menu()->objectName() != "mnuLanguage") menus << top->menu()->actions();
+  for (const auto& actions : menus) {
+    const QStringList m = marks(actions);
+    EXPECT_ROW(!m.contains(QString()), m.join(','));
+    EXPECT_ROW(QSet<QString>(m.begin(), m.end()).size() == m.size(), m.join(','));
+  }
+  // Ctrl+O runs the open dialog.
+  const size_t boxes = win.dialogs.boxes.size();
+  QTest::keySequence(win.w.get(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  QCOMPARE(win.dialogs.boxes.size(), boxes + 1);
+  QCOMPARE(win.dialogs.boxes.back().kind, QString("open"));
+
+  // A dropped file loads as "Wczytaj" does and joins the recent files.
+  QTemporaryDir files;
+  const QString bin = files.filePath("dropped.bin");
+  {
+    QFile f(bin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\x11\x22\x33");
+  }
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(bin)});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(win.w.get(), &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(win.w.get(), &drop);
+  QVERIFY(win.status().startsWith(QString::fromUtf8("Bufor załadowano")));
+  QCOMPARE(win.cell(0, 1), QString("11"));
+  QCOMPARE(win.w->session().buf.DataLength, 3u);
+  // Two things at once are no file to load.
+  QMimeData two;
+  two.setUrls({QUrl::fromLocalFile(bin), QUrl::fromLocalFile(bin)});
+  QDragEnterEvent enterTwo(QPoint(10, 10), Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
+  enterTwo.ignore();
+  QApplication::sendEvent(win.w.get(), &enterTwo);
+  QVERIFY(!enterTwo.isAccepted());
+
+  auto* recent = win.find<QMenu>("mnuRecent");
+  QVERIFY(recent->isEnabled());
+  QCOMPARE(recent->actions().size(), 1);
+  QCOMPARE(recent->actions()[0]->data().toString(), QFileInfo(bin).absoluteFilePath());
+  win.find<QMenu>("mnuFill")->actions()[1]->trigger();
+  QCOMPARE(win.cell(0, 1), QString("00"));
+  recent->actions()[0]->trigger();
+  QCOMPARE(win.cell(0, 1), QString("11"));
+  // Kept for the next start, newest first.
+  const QString hex = files.filePath("saved.hex");
+  win.dialogs.files.push_back({hex, 2});
+  win.w->SaveCommand();
+  Window next(data_.path());
+  auto* kept = next.find<QMenu>("mnuRecent");
+  QCOMPARE(kept->actions().size(), 2);
+  QCOMPARE(kept->actions()[0]->data().toString(), QFileInfo(hex).absoluteFilePath());
+  QCOMPARE(kept->actions()[1]->data().toString(), QFileInfo(bin).absoluteFilePath());
+}
+
+void GuiTest::offsetBoxRefusesWhatItCannotTake() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  Session& s = win.w->session();
+  auto* offset = win.find<QLineEdit>("edOffset");
+  offset->setFocus();
+  offset->selectAll();
+  QTest::keyClicks(offset, "FFFFFFFF");
+  // "FFFF" is past the 0x8000 bytes: the key is refused, and the window says so.
+  QCOMPARE(offset->text(), QString("FFF"));
+  QCOMPARE(s.buf.BufferOffset, 0xFFFu);
+  QCOMPARE(win.statusKind(), int(kError));
+  QCOMPARE(win.status(), QString::fromStdString(OffsetRefusedText(0xFFFF, 0x8000)));
+  QTest::keyClick(offset, Qt::Key_Tab);
+  QCOMPARE(win.status(), QString::fromStdString(OffsetRefusedText(0xFFFF, 0x8000)));  // not overwritten
+  QCOMPARE(offset->text(), QString("0fff"));
+  offset->setFocus();
+  offset->selectAll();
+  QTest::keyClicks(offset, "7g");
+  QCOMPARE(offset->text(), QString("7"));
+  QCOMPARE(win.statusKind(), int(kError));
+  QVERIFY(win.status().contains("0-9"));
+}
+
+void GuiTest::labelsSetDuringARunShowDuringIt() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"Flash 29/39/49Fxxx", "29Fxxx", "29F040"});
+  Session& s = win.w->session();
+  auto* label = win.find<QLabel>("lbLoopPeak");
+  // As the chip erase does it: the panel opened, then its label renamed and
+  // the gauge moved, with no refresh of the window in between.
+  SetProcessGauge(s, "Czas kasowania 40 sek         ", 4000, GaugeColour::Red);
+  s.controls.lbLoopPeak = "   Czas ";
+  SetGauge(s, 1);
+  QCOMPARE(label->text(), QString("   Czas "));
+  win.w->HideProcess();
+  // The erase itself on the virtual chip.
+  QTest::mouseClick(win.find<QToolButton>("sbErase"), Qt::LeftButton);
+  QCOMPARE(win.status(), QString::fromUtf8("Skasowano układ-kontrola DQ7"));
+  QCOMPARE(label->text(), QString("   Czas "));
+}
+
+void GuiTest::smallGapsOfThePanel() {
+  std::vector<int> writes;
+  Window win(data_.path(), [&](int) {
+    hw::OpenResult r;
+    r.backend = std::make_unique<RecordingPort>(&writes);
+    return r;
+  });
+  // Start: the board powered down on the stored port; the caption as designed.
+  QVERIFY(!writes.empty());
+  QCOMPARE(win.find<QCheckBox>("cbSkip_0xFF")->text(), QString("Nie zapisuj 0xFF"));
+  // Another port: nothing written until the next operation.
+  writes.clear();
+  win.find<QComboBox>("cbPort")->setCurrentIndex(1);
+  win.w->ChangePort(1);
+  QCOMPARE(win.w->session().hw.port.DataPort, 0x278u);
+  QVERIFY(writes.empty());
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  QCOMPARE(win.find<QCheckBox>("cbSkip_0xFF")->text(), QString("Nie zapisuj FF "));
+  // The switch bank names its numbering; the jumper keeps its own hint.
+  auto* dip = win.find<DipSwitchView>("JP_A18Vpp");
+  QCOMPARE(dip->HintAt(QPoint(40, 30)), QString::fromUtf8("Numeracja  przełącznika (Tilvar)"));
+  QCOMPARE(dip->HintAt(QPoint(dip->width() - 5, 30)), QString::fromUtf8("Ustawienie zwory Vpp (12,5...25V)"));
+  QTest::mouseClick(win.find<QToolButton>("sbTilvar"), Qt::LeftButton);
+  QCOMPARE(dip->HintAt(QPoint(40, 30)), QString::fromUtf8("Numeracja przełącznika (TRK9)"));
+}
+
+void GuiTest::layoutKeepsItsPlaceAtBothSizes() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  const QList<QStringList> chips{{"EPROM", "27Cxxx", "27C256"},
+                                 {"I2C", "24Cxxx", "24C02"},
+                                 {"Flash 29/39/49Fxxx", "29Fxxx", "29F040"},
+                                 {"AVR", "AT90S4433   DIP28"},
+                                 {"MCS-51", "AT89C5x", "AT89S53       (12KB)"}};
+  for (QSize size : {QSize(590, 480), QSize(1280, 1024)}) {
+    win.w->resize(size);
+    QApplication::processEvents();
+    const QString at = QString("%1x%2").arg(size.width()).arg(size.height());
+    QList<int> rightWidths;
+    for (const QStringList& chip : chips) {
+      win.choose(chip);
+      QApplication::processEvents();
+      rightWidths << win.find<QWidget>("pRight")->width();
+      // The progress panel leaves the timing bars free.
+      SetProcessGauge(win.w->session(), "Programowanie...", 100, GaugeColour::Red);
+      QWidget* central = win.w->centralWidget();
+      auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(central, QPoint(0, 0)), w->size()); };
+      const QRect panel = rectIn(win.find<QWidget>("pProcess"));
+      for (const char* bar : {"tbTWP", "tbTWC"})
+        EXPECT_ROW(!panel.intersects(rectIn(win.find<QWidget>(bar))), at + " " + chip.last() + " " + bar);
+      win.w->HideProcess();
+    }
+    // One width whatever the chip.
+    EXPECT_ROW(rightWidths.count(rightWidths.first()) == rightWidths.size(), at);
+    // The option captions whole.
+    win.choose(chips[1]);
+    QApplication::processEvents();
+    for (const char* option : {"rbPin7L", "rbPin7H"}) {
+      auto* r = win.find<QRadioButton>(option);
+      EXPECT_ROW(r->width() >= r->sizeHint().width(), at + " " + option);
+    }
+    // A long message is shown whole without widening the window.
+    win.w->Message(std::string(12, ' ') + std::string(T("Bufor nie może być zmieniany w czasie operacji  ")) +
+                       T("Bufor nie może być zmieniany w czasie operacji  "),
+                   kError);
+    QApplication::processEvents();
+    auto* status = win.find<QLabel>("StatusBar");
+    EXPECT_ROW(win.w->width() == size.width(), at);
+    EXPECT_ROW(status->height() >= status->heightForWidth(status->width()), at);
+  }
+  // Larger window, larger pictures and grids.
+  auto* dip = win.find<DipSwitchView>("JP_A18Vpp");
+  QVERIFY(dip->height() >= 2 * dip->sizeHint().height() && dip->width() >= 2 * dip->sizeHint().width());
+  QVERIFY(win.find<QTableView>("HexGrid")->columnWidth(1) > 16);
+  win.w->resize(590, 480);
+  QApplication::processEvents();
+  QCOMPARE(win.find<QTableView>("HexGrid")->columnWidth(1), 16);
+}
+
+void GuiTest::testPageShowsTheTestSwitchSetting() {
+  Window win(data_.path());
+  auto* dip = win.find<DipSwitchView>("dipTest");
+  for (bool trk9 : {false, true}) {
+    const DipImages want = DipImagesFor(TestDipText(), trk9);
+    EXPECT_ROW(dip->Picture().levers == want.dip && dip->Picture().jumper == want.jumper && dip->Picture().trk9 == trk9,
+               QString(trk9 ? "TRK9" : "Tilvar"));
+    EXPECT_ROW(std::count(want.dip.begin(), want.dip.end(), 0) == 0, "every switch drawn");
+    if (!trk9) QTest::mouseClick(win.find<QToolButton>("sbTilvar"), Qt::LeftButton);
+  }
+  // The 32-pin EPROM setting that routes every test line: jumper 4, 0 0 1 0 1 1 0 1 0 1 0 1.
+  QCOMPARE(QString::fromStdString(TestDipText()), QString("4001011010101"));
+}
+
+void GuiTest::bufferMapShowsBlocksAndJumps() {
+  Window win(data_.path());
+  win.choose({"EPROM", "27Cxxx", "27C64"});
+  Session& s = win.w->session();
+  for (uint32_t i = 0; i < 0x100; ++i) s.buf.Set(i, static_cast<uint8_t>(i));
+  s.buf.Set(0x1FFF, 0x00);
+  winstat(s);
+  win.find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+  QApplication::processEvents();
+  auto* map = win.find<BufferMapView>("BufferMap");
+  const int rows = map->Rows();
+  const uint32_t block = map->BlockSize();
+  QVERIFY(rows > 10);
+  QCOMPARE(block % 16, 0u);
+  QVERIFY(uint64_t(rows) * block >= 0x2000);
+  for (int r = 0; r < rows; ++r) {
+    const uint64_t from = uint64_t(r) * block;
+    const bool data = from < 0x100 || (0x1FFF >= from && 0x1FFF < from + block);
+    EXPECT_ROW(map->RowHasData(r) == data, QString("row %1").arg(r));
+  }
+  // Dark where the data is, light where it is blank.
+  const QImage shot = map->grab().toImage();
+  const int x = shot.width() - 4;
+  QVERIFY(qGray(shot.pixel(x, 0)) < 100);
+  QVERIFY(qGray(shot.pixel(x, rows / 2)) > 200);
+  // A click on a row shows its block in the grid.
+  QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(x, rows - 1));
+  auto* grid = win.find<QTableView>("HexGrid");
+  QCOMPARE(uint32_t(grid->currentIndex().row()) * 16, uint32_t(rows - 1) * block);
+  // The offset window is marked beside the blocks.
+  s.buf.BufferOffset = 0x1000;
+  win.w->RenderPanel();
+  const QImage marked = map->grab().toImage();
+  QVERIFY(qBlue(marked.pixel(1, rows - 2)) > 150 && qRed(marked.pixel(1, rows - 2)) < 100);
+  QVERIFY(qBlue(marked.pixel(1, 1)) < 150 || qRed(marked.pixel(1, 1)) > 100);
 }
 
 QTEST_MAIN(GuiTest)

@@ -41,9 +41,10 @@ QString YesButtonText() {
   return box.button(QMessageBox::Yes)->text();
 }
 
+// The captions without their Alt-letter marks.
 QStringList MenuTitles(QMainWindow& w) {
   QStringList out;
-  for (QAction* a : w.menuBar()->actions()) out << a->text();
+  for (QAction* a : w.menuBar()->actions()) out << QString(a->text()).remove('&');
   return out;
 }
 
@@ -85,7 +86,7 @@ class LanguageTest : public QObject {
     auto w = Open();
     auto* menu = w->findChild<QMenu*>("mnuLanguage");
     QVERIFY(menu);
-    QCOMPARE(menu->title(), QString::fromUtf8("Język / Language"));
+    QCOMPARE(QString(menu->title()).remove('&'), QString::fromUtf8("Język / Language"));
     // Before Help, after the program's own menus.
     const QStringList polish = MenuTitles(*w);
     QCOMPARE(polish.indexOf(QString::fromUtf8("Język / Language")) + 1, polish.indexOf("Pomoc"));
@@ -99,7 +100,7 @@ class LanguageTest : public QObject {
     QCOMPARE(CurrentLanguage(), Language::English);
     // Captions already on screen follow, and new messages come in English.
     QCOMPARE(w->findChild<QTabWidget*>("PageControl1")->tabText(1), "Buffer");
-    QCOMPARE(w->findChild<QCheckBox*>("cbSkip_0xFF")->text(), "Skip FF ");
+    QCOMPARE(w->findChild<QCheckBox*>("cbSkip_0xFF")->text(), "Skip 0xFF");
     w->findChild<QAction*>("mnuTest")->trigger();
     QCOMPARE(w->findChild<QLabel*>("StatusBar")->text(), "Programmer error: check the cable and the power supply");
     QVERIFY(en->isChecked() && !pl->isChecked());
@@ -110,7 +111,7 @@ class LanguageTest : public QObject {
     pl->trigger();
     QCOMPARE(CurrentLanguage(), Language::Polish);
     QCOMPARE(MenuTitles(*w), polish);
-    QCOMPARE(w->findChild<QCheckBox*>("cbSkip_0xFF")->text(), "Nie zapisuj FF ");
+    QCOMPARE(w->findChild<QCheckBox*>("cbSkip_0xFF")->text(), "Nie zapisuj 0xFF");
     w->findChild<QAction*>("mnuTest")->trigger();
     QCOMPARE(w->findChild<QLabel*>("StatusBar")->text(), QString::fromUtf8("Błąd programatora: Sprawdź kabel-zasilanie"));
     QCOMPARE(QSettings("Tilvar", "Eprom").value("Language").toString(), "pl");
@@ -128,7 +129,7 @@ class LanguageTest : public QObject {
     QCOMPARE(MenuTitles(*w).first(), "File");
     auto* tabs = w->findChild<QTabWidget*>("PageControl1");
     QCOMPARE(tabs->tabText(0), "Settings");
-    QCOMPARE(w->findChild<QToolButton*>("sbRead")->toolTip(), "Read the chip's contents");
+    QCOMPARE(w->findChild<QToolButton*>("sbRead")->toolTip(), "Read the chip's contents (Ctrl+R)");
     w->findChild<QAction*>("mnuTest")->trigger();
     QCOMPARE(w->findChild<QLabel*>("StatusBar")->text(), "Programmer error: check the cable and the power supply");
 

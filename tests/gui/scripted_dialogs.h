@@ -35,6 +35,17 @@ class ScriptedDialogs : public gui::DialogService {
     return Next();
   }
   void About(QWidget*) override { ++abouts; }
+  // Answered at once, as the user would from the event loop.
+  void AskLater(QWidget*, const QString& t, std::function<void(bool)> answered) override { answered(Answer("later", t)); }
+  // The next scripted text; none left: cancelled.
+  std::deque<QString> texts;
+  bool AskText(QWidget*, const QString& title, const QString& label, QString& text) override {
+    boxes.push_back({"text", title + "|" + label + "|" + text});
+    if (texts.empty()) return false;
+    text = texts.front();
+    texts.pop_front();
+    return true;
+  }
 
  private:
   bool Answer(const QString& kind, const QString& t) {
