@@ -159,7 +159,9 @@ TEST(EepromRoundTrip, ProgramThenReadBack) {
     uint32_t wrong = 0;
     for (uint32_t i = first; i < c.length; ++i) wrong += contents[i] != f.s.buf.Get(i);
     EXPECT_EQ(wrong, 0u);
-    if (c.length < contents.size()) EXPECT_EQ(contents[c.length], before) << "the byte after the file";
+    if (c.length < contents.size()) {
+      EXPECT_EQ(contents[c.length], before) << "the byte after the file";
+    }
     f.ExpectClean();
 
     const std::vector<uint8_t> image(f.s.buf.data(), f.s.buf.data() + c.length);
@@ -335,7 +337,9 @@ TEST(EepromByteWrite, FaultsEndInAReport) {
     EXPECT_EQ(g.s.OperationFailed, 1);
     EXPECT_TRUE(g.board->PoweredDown());
     // The retries of a chip stuck in its write cycle are writes it ignores.
-    if (!socketEmpty) EXPECT_TRUE(test::BoardFixture::Mentions(g.TakeViolations(), "during the write cycle"));
+    if (!socketEmpty) {
+      EXPECT_TRUE(test::BoardFixture::Mentions(g.TakeViolations(), "during the write cycle"));
+    }
   }
 }
 

@@ -4,7 +4,7 @@
 
 namespace tilvar::sim {
 
-SramModel::SramModel(uint32_t size, AddressWiring wiring) : SramModel(SramPart{"SRAM", size, wiring}) {}
+SramModel::SramModel(uint32_t size, AddressWiring wiring) : SramModel(SramPart{"SRAM", size, wiring, -1, false, {}}) {}
 
 SramModel::SramModel(SramPart part) : part_(std::move(part)), mem_(part_.size, 0x00) {}
 
