@@ -59,6 +59,20 @@ bool BufferMapView::RowHasData(int r) const {
   return HasData(buf_.data() + from, static_cast<size_t>(n));
 }
 
+void BufferMapView::SetDifferences(std::vector<uint32_t> addresses) {
+  std::sort(addresses.begin(), addresses.end());
+  differ_ = std::move(addresses);
+  update();
+}
+
+bool BufferMapView::RowDiffers(int r) const {
+  const uint32_t block = BlockSize();
+  const uint64_t from = uint64_t(r) * block;
+  if (r < 0 || from >= size_) return false;
+  const auto it = std::lower_bound(differ_.begin(), differ_.end(), from);
+  return it != differ_.end() && *it < from + block;
+}
+
 void BufferMapView::paintEvent(QPaintEvent*) {
   QPainter g(this);
   g.fillRect(rect(), palette().window());
@@ -78,6 +92,11 @@ void BufferMapView::paintEvent(QPaintEvent*) {
       run = has;
     }
   }
+  // The rows holding a difference over them.
+  const QColor red(220, 30, 30);
+  if (!differ_.empty())
+    for (int r = 0; r < rows; ++r)
+      if (RowDiffers(r)) g.fillRect(x, r, w, 1, red);
   // The offset window: from the offset to the chip's end.
   if (offset_ > 0 && offset_ < size_) {
     const int top = static_cast<int>(offset_ / block);

@@ -1,6 +1,7 @@
 // The chip at a glance: the buffer of the selected chip's size as a column
 // of pixel rows, one row per block, blank (all 0xFF) blocks light and blocks
-// with data dark, the offset window marked beside them.
+// with data dark, blocks that differ from the chip red, the offset window
+// marked beside them.
 #pragma once
 #include <QWidget>
 #include <cstdint>
@@ -25,6 +26,9 @@ class BufferMapView : public QWidget {
   uint32_t BlockSize() const;
   // Whether row r holds anything but 0xFF.
   bool RowHasData(int r) const;
+  // Buffer addresses found different on the chip: their rows are drawn red.
+  void SetDifferences(std::vector<uint32_t> addresses);
+  bool RowDiffers(int r) const;
   QSize sizeHint() const override { return {28, 200}; }
   QSize minimumSizeHint() const override { return {20, 40}; }
 
@@ -36,6 +40,7 @@ class BufferMapView : public QWidget {
   const ChipBuffer& buf_;
   uint32_t size_ = 0, offset_ = 0;
   std::function<void(uint32_t)> pick_;
+  std::vector<uint32_t> differ_;  // sorted
 };
 
 }  // namespace tilvar::gui

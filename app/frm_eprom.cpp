@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -587,6 +588,31 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
   row->addWidget(bufferMap);
   row->addStretch(0);
   v->addLayout(row, 1);
+  // After a failed verify: every byte that differs, a click shows it in the grid.
+  dkDifferences = new QDockWidget(QString::fromUtf8(T("Różnice")), this);
+  dkDifferences->setObjectName("dkDifferences");
+  auto* list = new QWidget(dkDifferences);
+  auto* lv = new QVBoxLayout(list);
+  lbDifferences = new QLabel(list);
+  lbDifferences->setObjectName("lbDifferences");
+  twDifferences = new QTableView(list);
+  twDifferences->setObjectName("twDifferences");
+  diffModel_ = new DifferencesModel(twDifferences);
+  twDifferences->setModel(diffModel_);
+  twDifferences->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  twDifferences->setSelectionBehavior(QAbstractItemView::SelectRows);
+  twDifferences->verticalHeader()->setVisible(false);
+  connect(twDifferences, &QTableView::clicked, this, [this](const QModelIndex& cell) {
+    const uint32_t address = diffModel_->Address(cell.row());
+    const EditView view = CurrentEditView();
+    const uint32_t index = address - diffOffset_;
+    ShowCell(view, std::min(index / view.unit, view.count ? view.count - 1 : 0));
+  });
+  lv->addWidget(lbDifferences);
+  lv->addWidget(twDifferences, 1);
+  dkDifferences->setWidget(list);
+  addDockWidget(Qt::RightDockWidgetArea, dkDifferences);
+  dkDifferences->hide();
   ProgGrid->setVisible(false);
   // Typed bytes and characters; a click sets the caret in the character column.
   for (QTableView* t : {HexGrid, ProgGrid}) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/differences.h"
 #include "core/dispatch.h"
 #include "core/handlers.h"
 #include "core/session.h"
@@ -22,6 +23,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
@@ -50,6 +52,7 @@ class BufferMapView;
 class DipSwitchView;
 class Gauge;
 class HexGridModel;
+class DifferencesModel;
 class ProgGridModel;
 class SocketView;
 class TestPageWidget;
@@ -198,6 +201,10 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   void AfterEdit();
   // The buffer changed some other way: the edit history no longer applies.
   void BufferReplaced();
+  // A failed verify's bytes in the dock and red on the map; any change of
+  // the buffer takes them away.
+  void ShowDifferences(const Differences& d);
+  void ClearDifferences();
   bool GridKey(QTableView* grid, QKeyEvent* key);
   void GridPressed(QTableView* grid, QMouseEvent* press);
 
@@ -286,6 +293,11 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QTableView* HexGrid = nullptr;
   QTableView* ProgGrid = nullptr;
   BufferMapView* bufferMap = nullptr;
+  QDockWidget* dkDifferences = nullptr;
+  QLabel* lbDifferences = nullptr;
+  QTableView* twDifferences = nullptr;
+  DifferencesModel* diffModel_ = nullptr;
+  uint32_t diffOffset_ = 0;  // the buffer offset the shown differences were found at
   HexGridModel* hexModel = nullptr;
   ProgGridModel* progModel = nullptr;
   QWidget* configDump = nullptr;

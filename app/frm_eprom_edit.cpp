@@ -71,6 +71,7 @@ bool TfrmEprom::EditBuffer(uint32_t index, const std::vector<uint8_t>& bytes, bo
 }
 
 void TfrmEprom::AfterEdit() {
+  ClearDifferences();
   // The checksum and the grids, as every other edit of the buffer refreshes them.
   winstat(*session_);
   mnuUndo->setEnabled(history_.CanUndo());
@@ -78,6 +79,7 @@ void TfrmEprom::AfterEdit() {
 }
 
 void TfrmEprom::BufferReplaced() {
+  ClearDifferences();
   history_.Clear();
   nibble_ = 0;
   if (mnuUndo) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDir>
 #include <QFormLayout>
 #include <QFileInfo>
@@ -306,7 +307,40 @@ void TfrmEprom::RunOperation(const std::function<void()>& run) {
 }
 
 void TfrmEprom::RunCommand(Command c) {
-  RunOperation([this, c] { tilvar::RunCommand(*session_, c); });
+  Differences found;
+  RunOperation([this, c, &found] {
+    Session& s = *session_;
+    const CommandResult result = tilvar::RunCommand(s, c);
+    if (c != Command::Verify || result != CommandResult::Dispatched || s.OperationFailed == 0) return;
+    // Which bytes: the chip read once more, the verify's message kept.
+    const QString text = StatusBar->text();
+    const QPalette palette = StatusBar->palette();
+    const QVariant kind = StatusBar->property("kind");
+    found = ReadAndCompare(s);
+    StatusBar->setText(text);
+    StatusBar->setPalette(palette);
+    StatusBar->setProperty("kind", kind);
+  });
+  if (!found.bytes.empty()) ShowDifferences(found);
+}
+
+void TfrmEprom::ShowDifferences(const Differences& d) {
+  diffOffset_ = session_->buf.BufferOffset;
+  lbDifferences->setText(Q(Format(T("%u bajtów różni się w %u zakresach"), static_cast<unsigned>(d.bytes.size()), d.ranges)));
+  std::vector<uint32_t> marks;
+  marks.reserve(d.bytes.size());
+  for (const ByteDifference& b : d.bytes) marks.push_back(b.address - diffOffset_);
+  diffModel_->Set(d.bytes);
+  bufferMap->SetDifferences(std::move(marks));
+  dkDifferences->show();
+}
+
+void TfrmEprom::ClearDifferences() {
+  if (!dkDifferences) return;
+  diffModel_->Set({});
+  lbDifferences->clear();
+  bufferMap->SetDifferences({});
+  dkDifferences->hide();
 }
 
 void TfrmEprom::RunTool(const Tool& tool) {

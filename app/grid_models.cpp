@@ -149,4 +149,37 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   }
 }
 
+void DifferencesModel::Set(std::vector<ByteDifference> bytes) {
+  beginResetModel();
+  bytes_ = std::move(bytes);
+  endResetModel();
+}
+
+uint32_t DifferencesModel::Address(int row) const {
+  return row >= 0 && size_t(row) < bytes_.size() ? bytes_[size_t(row)].address : 0;
+}
+
+int DifferencesModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(bytes_.size());
+}
+
+int DifferencesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+
+QVariant DifferencesModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= bytes_.size()) return {};
+  const ByteDifference& b = bytes_[size_t(index.row())];
+  switch (index.column()) {
+    case 0: return QString::asprintf("0x%06X", b.address);
+    case 1: return QString::asprintf("0x%02X", b.chip);
+    case 2: return QString::asprintf("0x%02X", b.buffer);
+    default: return {};
+  }
+}
+
+QVariant DifferencesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+  static const char* const kHeads[] = {TN("Adres układu"), TN("Bajt układu"), TN("Bajt bufora")};
+  return section >= 0 && section < 3 ? QString::fromUtf8(T(kHeads[section])) : QVariant();
+}
+
 }  // namespace tilvar::gui

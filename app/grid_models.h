@@ -8,6 +8,7 @@
 #include <array>
 
 #include "buffer/chip_buffer.h"
+#include "core/differences.h"
 #include "i18n/tr.h"
 
 namespace tilvar::gui {
@@ -99,6 +100,22 @@ class GridDelegate : public QStyledItemDelegate {
  private:
   // The 256 two-digit texts, laid out once: most cells are one of them.
   std::array<QStaticText, 256> bytes_;
+};
+
+// A failed verify's bytes: chip address, chip byte, buffer byte. A model,
+// not items, since a wrong chip can differ in every byte.
+class DifferencesModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+  void Set(std::vector<ByteDifference> bytes);
+  uint32_t Address(int row) const;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  std::vector<ByteDifference> bytes_;
 };
 
 }  // namespace tilvar::gui

@@ -21,6 +21,7 @@
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
+#include "core/differences.h"
 #include "core/family.h"
 #include "core/marking.h"
 #include "core/pic_words.h"
@@ -640,25 +641,15 @@ std::string DurationText(double seconds) {
 // differences, how many in how many ranges, the whole list with --diff.
 int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file, uint32_t offset, uint32_t count,
                       TerminalUi& ui) {
+  const Differences d = CompareWithChip(s.buf, file, offset, count);
+  const uint32_t differ = static_cast<uint32_t>(d.bytes.size()), ranges = d.ranges;
   std::string list;
-  uint32_t differ = 0, ranges = 0;
-  bool inRange = false;
   std::vector<std::string> shown;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t address = offset + i;
-    const uint8_t chip = s.buf[address], want = file[i];
-    if (chip == want) {
-      inRange = false;
-      continue;
-    }
-    ++differ;
-    if (!inRange) ++ranges;
-    inRange = true;
-    if (shown.size() < 16 || !inv.diff.empty()) {
-      std::string line = Format("0x%06X  chip 0x%02X  file 0x%02X", address, chip, want);
-      if (shown.size() < 16) shown.push_back(line);
-      if (!inv.diff.empty()) list += line + "\n";
-    }
+  for (const ByteDifference& b : d.bytes) {
+    if (shown.size() >= 16 && inv.diff.empty()) break;
+    std::string line = Format("0x%06X  chip 0x%02X  file 0x%02X", b.address, b.chip, b.buffer);
+    if (shown.size() < 16) shown.push_back(line);
+    if (!inv.diff.empty()) list += line + "\n";
   }
   if (!inv.diff.empty()) {
     std::FILE* f = std::fopen(inv.diff.c_str(), "w");
@@ -791,7 +782,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (compare || partialRead) {
     if (compare) {
       file = std::make_unique<ChipBuffer>(s.buf);
-      count = std::min<uint32_t>(s.buf.DataLength, s.buf.FullDeviceSize - std::min(offset, s.buf.FullDeviceSize));
+      count = VerifiedLength(s.buf);
     } else {
       count = s.buf.FullDeviceSize - std::min(offset, s.buf.FullDeviceSize);
     }

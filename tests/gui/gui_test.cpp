@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QToolButton>
 #include <QtTest>
+#include <QDockWidget>
 #include <functional>
 #include <memory>
 
@@ -184,6 +185,7 @@ class GuiTest : public QObject {
   void layoutKeepsItsPlaceAtBothSizes();
   void testPageShowsTheTestSwitchSetting();
   void bufferMapShowsBlocksAndJumps();
+  void failedVerifyListsTheDifferences();
 };
 
 void GuiTest::startWithoutPortShowsTheReasonThenAWorkingWindow() {
@@ -1698,6 +1700,71 @@ void GuiTest::bufferMapShowsBlocksAndJumps() {
   const QImage marked = map->grab().toImage();
   QVERIFY(qBlue(marked.pixel(1, rows - 2)) > 150 && qRed(marked.pixel(1, rows - 2)) < 100);
   QVERIFY(qBlue(marked.pixel(1, 1)) < 150 || qRed(marked.pixel(1, 1)) > 100);
+}
+
+void GuiTest::failedVerifyListsTheDifferences() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  sim::Board* board = win.w->VirtualBoard();
+  auto chip = board->Chip()->Contents();
+  for (size_t i = 0; i < chip.size(); ++i) chip[i] = static_cast<uint8_t>(i * 7 + 3);
+  QTest::mouseClick(win.find<QToolButton>("sbRead"), Qt::LeftButton);
+  Session& s = win.w->session();
+  QCOMPARE(s.buf.DataLength, 0x8000u);
+  auto* dock = win.find<QDockWidget>("dkDifferences");
+  auto* list = win.find<QTableView>("twDifferences");
+  QVERIFY(!dock->isVisible());
+  // Three bytes of the chip go bad, far enough apart to fall in three blocks.
+  const uint32_t bad[] = {0x0012, 0x4000, 0x7FF7};
+  for (uint32_t a : bad) chip[a] = static_cast<uint8_t>(~chip[a]);
+  QTest::mouseClick(win.find<QToolButton>("sbVerify"), Qt::LeftButton);
+  QCOMPARE(win.statusKind(), int(kError));
+  // The verify's own message stays, not the second read's.
+  QVERIFY2(win.status().trimmed().startsWith(QString::fromUtf8("Błąd w 0x000012")), qPrintable(win.status()));
+  QVERIFY(board->PoweredDown());
+  QVERIFY(board->Violations().empty());
+  // The buffer keeps its own bytes, not the chip's.
+  for (uint32_t a : bad) QCOMPARE(s.buf[a], static_cast<uint8_t>(a * 7 + 3));
+  QVERIFY(dock->isVisible());
+  QCOMPARE(win.find<QLabel>("lbDifferences")->text(), QString::fromUtf8("3 bajtów różni się w 3 zakresach"));
+  QCOMPARE(list->model()->rowCount(), 3);
+  for (int r = 0; r < 3; ++r) {
+    const uint32_t a = bad[r];
+    const uint8_t want = static_cast<uint8_t>(a * 7 + 3);
+    EXPECT_ROW(list->model()->index(r, 0).data().toString() == QString::asprintf("0x%06X", a), QString("row %1").arg(r));
+    EXPECT_ROW(list->model()->index(r, 1).data().toString() == QString::asprintf("0x%02X", uint8_t(~want)), QString("row %1").arg(r));
+    EXPECT_ROW(list->model()->index(r, 2).data().toString() == QString::asprintf("0x%02X", want), QString("row %1").arg(r));
+  }
+  // Red exactly where the bad bytes are.
+  win.find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+  QApplication::processEvents();
+  auto* map = win.find<BufferMapView>("BufferMap");
+  const uint32_t block = map->BlockSize();
+  int red = 0;
+  for (int r = 0; r < map->Rows(); ++r) {
+    const bool expected = std::any_of(std::begin(bad), std::end(bad), [&](uint32_t a) { return a / block == uint32_t(r); });
+    EXPECT_ROW(map->RowDiffers(r) == expected, QString("map row %1").arg(r));
+    red += map->RowDiffers(r);
+  }
+  QCOMPARE(red, 3);
+  const QImage shot = map->grab().toImage();
+  const QRgb hit = shot.pixel(shot.width() - 4, int(bad[1] / block));
+  QVERIFY(qRed(hit) > 180 && qGreen(hit) < 80);
+  // A row of the list shows its byte in the grid.
+  auto* grid = win.find<QTableView>("HexGrid");
+  for (int r : {1, 2, 0}) {
+    const QModelIndex row = list->model()->index(r, 0);
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    EXPECT_ROW(grid->currentIndex().row() == int(bad[r] / 16) && grid->currentIndex().column() == int(bad[r] % 16) + 1,
+               QString("jump %1").arg(r));
+  }
+  // A new read takes them away.
+  QTest::mouseClick(win.find<QToolButton>("sbRead"), Qt::LeftButton);
+  QVERIFY(!dock->isVisible());
+  QCOMPARE(list->model()->rowCount(), 0);
+  for (int r = 0; r < map->Rows(); ++r) EXPECT_ROW(!map->RowDiffers(r), QString("cleared row %1").arg(r));
 }
 
 QTEST_MAIN(GuiTest)
