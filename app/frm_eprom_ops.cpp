@@ -126,7 +126,7 @@ void TfrmEprom::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmEprom::ScaleGrids() {
-  // The spec's sizes up to about 800 pixels; beyond, in step with the width.
+  // The classic sizes up to about 800 pixels; beyond, in step with the width.
   const double scale = std::clamp(width() / 760.0, 1.0, 1.8);
   if (std::abs(scale - gridScale_) < 0.05) return;
   gridScale_ = scale;

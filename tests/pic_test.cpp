@@ -1,5 +1,5 @@
 // PIC microcontrollers (DeviceType 16, 17, 18) on the virtual board against
-// programming-specification models: round trips per algorithm, blank sums,
+// models built from the parts' programming data sheets: round trips per algorithm, blank sums,
 // device IDs, the configuration editor, the calibration of the 12F6xx, OTP
 // pulse counts, faults and Cancel.
 #include <gtest/gtest.h>

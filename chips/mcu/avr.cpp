@@ -239,12 +239,7 @@ void AvrReadChip(Session& s) {
       if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
     }
   }
-  hw::PowerDown(s.hw);
-  if (!s.OperationFailed) {
-    Message(s, T("Odczytano OK  "), kSuccess);
-    // Only a complete read fills the buffer.
-    b.DataLength = b.DeviceSize;
-  }
+  mcu::FinishRead(s, T("Odczytano OK  "));
 }
 
 void AvrVerify(Session& s) {

@@ -339,12 +339,7 @@ void Mcs51Read(Session& s) {
     b.Set(a, Mcs51ReadByte(s, a));
     if (AfterByte(s, a, T("Anulowano wykonanie "))) break;
   }
-  hw::PowerDown(s.hw);
-  if (!s.OperationFailed) {
-    Message(s, T("Odczyt OK     "), kSuccess);
-    // Only a complete read fills the buffer.
-    b.DataLength = b.DeviceSize;
-  }
+  mcu::FinishRead(s, T("Odczyt OK     "));
 }
 
 void Mcs51Verify(Session& s) {

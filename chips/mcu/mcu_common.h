@@ -1,6 +1,7 @@
 // What the microcontroller runs share.
 #pragma once
 #include "core/report.h"
+#include "hw/bus.h"
 
 namespace tilvar::mcu {
 
@@ -12,6 +13,15 @@ inline bool Cancelled(Session& s, int position, const char* text) {
   Message(s, text, kError);
   s.OperationFailed = 1;
   return true;
+}
+
+// The end of a read run: the board powered down, then, when the read was not
+// cut short, its message; only a complete read fills the buffer.
+inline void FinishRead(Session& s, const char* text) {
+  hw::PowerDown(s.hw);
+  if (s.OperationFailed) return;
+  Message(s, text, kSuccess);
+  s.buf.DataLength = s.buf.DeviceSize;
 }
 
 }  // namespace tilvar::mcu

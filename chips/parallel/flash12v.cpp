@@ -275,7 +275,7 @@ constexpr M28fItem kM28fItems[] = {
     {123, 0x20000, 32, 7, true},
 };
 
-// What every handler of this Part sets after the Tag switch.
+// What every handler of this family sets after the Tag switch.
 void Common(Session& s, int32_t type, int32_t twp, int32_t twc) {
   DeviceProfile& p = s.profile;
   p.DeviceType = type;

@@ -20,7 +20,7 @@
 
 namespace tilvar::sim {
 
-// The part's programming-specification times, in virtual ticks (0.8381 us).
+// The times of the part's programming data sheet, in virtual ticks (0.8381 us).
 struct PicTiming {
   int64_t tHLD0;    // Vpp rise to the first clock
   int64_t tDLY1;    // end of a command to the first clock of its data
