@@ -47,7 +47,7 @@
 #include "app/qsettings_store.h"
 #include "app/test_page.h"
 #include "chips/families.h"
-#include "chips/ident/cfi_decode.h"
+#include "chips/common/cfi_decode.h"
 #include "core/buffer_edits.h"
 #include "core/family.h"
 #include "core/catalogue.h"

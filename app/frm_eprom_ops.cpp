@@ -34,7 +34,7 @@
 #include "app/grid_models.h"
 #include "app/test_page.h"
 #include "buffer/checksum.h"
-#include "chips/ident/cfi_decode.h"
+#include "chips/common/cfi_decode.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/commands.h"

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "program_verify.h"
-#include "chips/parallel/boot16.h"
+#include "chips/boot16/boot16.h"
 #include "sim/models/intel16.h"
 
 namespace {

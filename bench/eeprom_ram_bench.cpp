@@ -6,8 +6,8 @@
 
 #include "program_verify.h"
 
-#include "chips/parallel/eeprom.h"
-#include "chips/parallel/ram.h"
+#include "chips/eeprom/eeprom.h"
+#include "chips/eeprom/ram.h"
 #include "sim/factory.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "chips/parallel/eprom.h"
+#include "chips/eprom/eprom.h"
 #include "sim/models/uv_eprom.h"
 #include "support/fixture.h"
 

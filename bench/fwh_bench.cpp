@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "program_verify.h"
-#include "chips/parallel/fwh.h"
+#include "chips/fwh/fwh.h"
 #include "sim/factory.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "program_verify.h"
-#include "chips/parallel/intel_flash.h"
+#include "chips/flash28/intel_flash.h"
 #include "sim/models/intel_wsm.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 
 
-#include "chips/parallel/jedec.h"
-#include "chips/serial/i2c.h"
+#include "chips/jedec/jedec.h"
+#include "chips/i2c/i2c.h"
 #include "core/commands.h"
 #include "sim/models/i2c_eeprom.h"
 #include "sim/models/jedec_flash.h"

@@ -1,7 +1,7 @@
 // Program and verify a full AT89C51RC (32 KiB) and an AT90S8515 (8 KiB of
 // flash and 512 bytes of EEPROM) on the virtual board.
-#include "chips/mcu/avr.h"
-#include "chips/mcu/mcs51.h"
+#include "chips/avr/avr.h"
+#include "chips/mcs51/mcs51.h"
 #include "program_verify.h"
 #include "sim/factory.h"
 

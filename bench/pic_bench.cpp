@@ -7,7 +7,7 @@
 
 #include "program_verify.h"
 
-#include "chips/mcu/pic.h"
+#include "chips/pic/pic.h"
 #include "sim/models/pic.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "chips/parallel/sector_write.h"
+#include "chips/sector_write/sector_write.h"
 #include "program_verify.h"
 #include "sim/models/sector_flash.h"
 

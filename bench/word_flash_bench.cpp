@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "program_verify.h"
-#include "chips/parallel/word_flash.h"
+#include "chips/jedec/word_flash.h"
 #include "sim/factory.h"
 
 namespace {

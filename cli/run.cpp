@@ -16,7 +16,7 @@
 #include "buffer/checksum.h"
 #include "cli/port_select.h"
 #include "chips/families.h"
-#include "chips/ident/cfi_decode.h"
+#include "chips/common/cfi_decode.h"
 #include "cli/terminal_ui.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "chips/parallel/block_map.h"
+#include "chips/common/block_map.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/report.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "chips/ident/cfi_decode.h"
+#include "chips/common/cfi_decode.h"
 
 namespace tilvar {
 namespace {

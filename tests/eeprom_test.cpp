@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chips/parallel/eeprom.h"
+#include "chips/eeprom/eeprom.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/dispatch.h"

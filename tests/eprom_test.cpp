@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chips/parallel/eprom.h"
-#include "chips/parallel/generic.h"
+#include "chips/eprom/eprom.h"
+#include "chips/common/generic.h"
 #include "core/catalogue.h"
 #include "core/dispatch.h"
 #include "core/handlers.h"

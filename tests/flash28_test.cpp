@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "chips/parallel/flash12v.h"
-#include "chips/parallel/intel_flash.h"
+#include "chips/flash28/flash12v.h"
+#include "chips/flash28/intel_flash.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/report.h"

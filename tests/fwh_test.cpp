@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "chips/parallel/block_map.h"
-#include "chips/parallel/fwh.h"
+#include "chips/common/block_map.h"
+#include "chips/fwh/fwh.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/family.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "chips/serial/i2c.h"
+#include "chips/i2c/i2c.h"
 #include "core/commands.h"
 #include "core/report.h"
 #include "hw/bus.h"

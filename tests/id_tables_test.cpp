@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "chips/ident/id_tables.h"
-#include "chips/ident/show_id.h"
+#include "chips/common/id_tables.h"
+#include "chips/common/show_id.h"
 #include "support/fixture.h"
 
 namespace tilvar {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chips/parallel/jedec.h"
+#include "chips/jedec/jedec.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/report.h"

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "chips/mcu/avr.h"
-#include "chips/mcu/mcs48.h"
-#include "chips/mcu/mcs51.h"
+#include "chips/avr/avr.h"
+#include "chips/mcs48/mcs48.h"
+#include "chips/common/mcu_common.h"
+#include "chips/mcs51/mcs51.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/family.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "chips/mcu/pic.h"
+#include "chips/pic/pic.h"
 #include "core/commands.h"
 #include "core/panel_hooks.h"
 #include "core/pic_words.h"

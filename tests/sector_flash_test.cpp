@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "chips/parallel/eeprom.h"
-#include "chips/parallel/jedec.h"
-#include "chips/parallel/sector_protect.h"
-#include "chips/parallel/sector_write.h"
+#include "chips/eeprom/eeprom.h"
+#include "chips/jedec/jedec.h"
+#include "chips/jedec/sector_protect.h"
+#include "chips/sector_write/sector_write.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/family.h"

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "chips/serial/serial_eeprom.h"
+#include "chips/cat64lc/cat64lc.h"
+#include "chips/microwire/microwire.h"
+#include "chips/spi/spi.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/report.h"

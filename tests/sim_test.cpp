@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "chips/parallel/eprom.h"
-#include "chips/parallel/jedec.h"
-#include "chips/serial/i2c.h"
+#include "chips/eprom/eprom.h"
+#include "chips/jedec/jedec.h"
+#include "chips/i2c/i2c.h"
 #include "core/commands.h"
 #include "core/report.h"
 #include "hw/bus.h"

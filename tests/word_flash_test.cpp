@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "chips/parallel/jedec.h"
-#include "chips/parallel/word_flash.h"
+#include "chips/jedec/jedec.h"
+#include "chips/jedec/word_flash.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/report.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "app/family_group.h"
-#include "chips/parallel/eeprom.h"
+#include "chips/eeprom/eeprom.h"
 #include "i18n/tr.h"
 
 namespace tilvar::gui {

@@ -2,8 +2,8 @@
 #include <QLayout>
 
 #include "app/family_group.h"
-#include "chips/parallel/flash12v.h"
-#include "chips/parallel/intel_flash.h"
+#include "chips/flash28/flash12v.h"
+#include "chips/flash28/intel_flash.h"
 #include "core/panel_hooks.h"
 #include "i18n/tr.h"
 

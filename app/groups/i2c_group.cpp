@@ -2,7 +2,7 @@
 #include <QRadioButton>
 
 #include "app/family_group.h"
-#include "chips/serial/i2c.h"
+#include "chips/i2c/i2c.h"
 #include "i18n/tr.h"
 
 namespace tilvar::gui {

@@ -2,7 +2,7 @@
 #include <QLayout>
 
 #include "app/family_group.h"
-#include "chips/parallel/jedec.h"
+#include "chips/jedec/jedec.h"
 #include "i18n/tr.h"
 
 namespace tilvar::gui {

@@ -11,8 +11,8 @@
 #include <array>
 
 #include "app/family_group.h"
-#include "chips/mcu/avr.h"
-#include "chips/mcu/mcs51.h"
+#include "chips/avr/avr.h"
+#include "chips/mcs51/mcs51.h"
 #include "i18n/tr.h"
 
 namespace tilvar::gui {

@@ -13,7 +13,7 @@
 
 #include "app/family_group.h"
 #include "app/groups/pic_group.h"
-#include "chips/mcu/pic.h"
+#include "chips/pic/pic.h"
 #include "core/panel_hooks.h"
 #include "i18n/tr.h"
 

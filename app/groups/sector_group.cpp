@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "app/family_group.h"
-#include "chips/parallel/sector_protect.h"
+#include "chips/jedec/sector_protect.h"
 #include "core/family.h"
 #include "i18n/tr.h"
 

@@ -5,7 +5,9 @@
 #include <QLayout>
 
 #include "app/family_group.h"
-#include "chips/serial/serial_eeprom.h"
+#include "chips/cat64lc/cat64lc.h"
+#include "chips/microwire/microwire.h"
+#include "chips/spi/spi.h"
 #include "i18n/tr.h"
 
 namespace tilvar::gui {

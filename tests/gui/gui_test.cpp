@@ -38,8 +38,8 @@
 
 #include "app/grid_models.h"
 #include "app/test_page.h"
-#include "chips/ident/cfi_decode.h"
-#include "chips/ident/show_id.h"
+#include "chips/common/cfi_decode.h"
+#include "chips/common/show_id.h"
 #include "core/catalogue.h"
 #include "support/leaves.h"
 #include "core/load_save.h"

@@ -1,0 +1,364 @@
+#include "chips/boot16/boot16.h"
+
+#include "chips/common/show_id.h"
+#include "chips/common/block_map.h"
+#include "chips/common/intel_status.h"
+#include "chips/common/parallel_common.h"
+#include "chips/common/word_bus.h"
+#include "core/report.h"
+#include "core/run_range.h"
+#include "i18n/tr.h"
+
+namespace tilvar {
+
+using namespace parallel;
+
+namespace {
+
+// The data sheets' worst case is 5 s for a main block; the bound only
+// catches a chip that never finishes.
+constexpr double kEraseLimitSeconds = 30.0;
+constexpr int kWordAttempts = 4;
+constexpr int kPairAttempts = 5;
+
+// Each item gets its own chip's size and layout: a B3 part is laid out like
+// the C3 part of its size and boot end, without the locking.
+struct Boot16Item {
+  int32_t tag;
+  uint32_t size;  // bytes
+  int geometry;
+  bool c3;
+};
+constexpr Boot16Item kItems[] = {
+    {101, 0x80000, 7, false},   // 28F400 B3T
+    {102, 0x80000, 8, false},   // 28F400 B3B
+    {103, 0x100000, 0, false},  // no menu item carries 103 or 108
+    {104, 0x100000, 0, false},  // 28F800 B3T
+    {105, 0x100000, 1, false},  // 28F800 B3B
+    {106, 0x200000, 2, false},  // 28F160 B3T
+    {107, 0x200000, 3, false},  // 28F160 B3B
+    {108, 0x400000, 10, false},
+    {201, 0x100000, 0, true},   // 28F800 C3T
+    {202, 0x100000, 1, true},   // 28F800 C3B
+    {203, 0x200000, 2, true},   // 28F160 C3T
+    {204, 0x200000, 3, true},   // 28F160 C3B
+    {205, 0x400000, 9, true},   // 28F320 C3T
+    {206, 0x400000, 10, true},  // 28F320 C3B
+};
+
+// What both handlers set; false for a Tag the table does not know.
+bool SelectBoot16(Session& s, int32_t tag, int32_t deviceType, const char* adapter) {
+  const Boot16Item* item = nullptr;
+  for (const Boot16Item& it : kItems)
+    if (it.tag == tag) item = &it;
+  if (!item) return false;
+  SetBufferSize(s, item->size);
+  s.boot.Geometry = item->geometry;
+  s.boot.C3BlockLock = item->c3;
+  s.boot.BlockMap = BuildBlockMap(item->geometry);
+  DeviceProfile& p = s.profile;
+  p.ChipPackage = 8749;
+  s.controls.lbAdapter = adapter;
+  p.Skip0xFF = true;
+  p.DeviceType = deviceType;
+  p.ProgramPulseTicks = 3;
+  p.WriteCycleTicks = 20;
+  p.Epr64Mode = true;
+  s.controls.edOffset_enabled = false;
+  return true;
+}
+
+// One write cycle: /WE low for `high` ticks, then `after` ticks.
+void WeCycle(Session& s, int32_t high, int32_t after) {
+  Ctl(s, kC3, true);
+  Wait(s, high);
+  Ctl(s, kC3, false);
+  Wait(s, after);
+}
+
+// A command word (high byte 0) at the shifted address.
+void WordCommand(Session& s, uint8_t command, int32_t settle, int32_t high, int32_t after) {
+  hw::PutDataWord(s.hw, 0, command, settle);
+  WeCycle(s, high, after);
+}
+
+// Unlock of the block at word address `word`, in word mode (TSOP48 adapter).
+void UnlockWordBlock(Session& s, uint32_t word) {
+  hw::ShiftAddress(s.hw, word);
+  WordCommand(s, 0x60, 30, 5, 100);
+  PutData(s, 0xD0);
+  WeCycle(s, 5, 500);
+  PutData(s, 0xFF);
+  WeCycle(s, 5, 100);
+}
+
+// The chip's byte address of a block on the EPROM adapter, lane select
+// cleared: commands reach DQ0-DQ7.
+uint32_t PairCommandAddress(uint32_t byteAddress) { return byteAddress & (kBoot16LaneSelect - 1); }
+
+// Unlock of the block at word address `word` on the EPROM adapter, which
+// counts bytes: the block's word address doubled.
+void UnlockPairBlock(Session& s, uint32_t word) {
+  hw::ShiftAddress(s.hw, PairCommandAddress(word * 2));
+  BusMode(s);
+  Wait(s, 5);
+  PutData(s, 0x60);
+  WeCycle(s, 5, 100);
+  PutData(s, 0xD0);
+  WeCycle(s, 5, 500);
+  PutData(s, 0xFF);
+  WeCycle(s, 5, 100);
+}
+
+// Every block of the map, from the first: erase (after an unlock when the
+// part locks its blocks), the status judged, " k do n" shown.
+void EraseBlocks(Session& s, const char* caption, bool pairs) {
+  const std::vector<uint32_t>& map = s.boot.BlockMap;
+  const int count = static_cast<int>(map.size());
+  SetProcessGauge(s, caption, count, GaugeColour::White);
+  hw::PowerUp(s.hw);
+  s.OperationFailed = 0;
+  if (!pairs) s.controls.lbLoopPeak = T(" Sektor ");
+  for (int k = 0; k < count; ++k) {
+    const uint32_t word = map[static_cast<size_t>(k)];
+    if (pairs) {
+      UnlockPairBlock(s, word);
+      hw::ShiftAddress(s.hw, PairCommandAddress(word * 2));
+      BusMode(s);
+      Wait(s, 1);
+      PutData(s, 0x20);
+      WeCycle(s, 5, 3);
+    } else {
+      if (s.boot.C3BlockLock) UnlockWordBlock(s, word);
+      hw::ShiftAddress(s.hw, word);
+      WordCommand(s, 0x20, 30, 5, 3);
+    }
+    PutData(s, 0xD0);
+    WeCycle(s, 5, 500);
+    uint8_t status = 0;
+    if (intel::StatusPoll(s, 4, kEraseLimitSeconds, status) != intel::Poll::Ready ||
+        intel::StatusError(s, status, T("   Błąd Vpp       "))) {
+      break;
+    }
+    s.ui.SetPeakText(Peak::Loop, Format(T(" %d do %d"), k + 1, count));
+    SetGauge(s, k);
+    if (Pump(s)) {
+      Message(s, T("Anulowano wykonanie "), kError);
+      s.OperationFailed = 1;
+      break;
+    }
+  }
+  hw::PowerDown(s.hw);
+}
+
+// The word at chip address `address` (bus-mode blip, read both lanes).
+uint16_t WordAt(Session& s, uint32_t address, int32_t settle) { return ReadTableWord(s, address, 10, 1, settle); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Selection
+
+void N28F4001Click(Session& s, const MenuItem& item) {
+  SelectionFrame(s, item, [&item](Session& s) {
+    if (SelectBoot16(s, item.tag, 46, T("TSOP48 16bit Tryb "))) {
+      // The chip counts words: one address bit fewer than its bytes need.
+      hw::UpdateAddressBits(s.hw, s.buf.DeviceSize);
+      s.hw.AddressBits -= 1;
+      s.hw.AddressBitsFixed = true;
+    }
+    return 14;
+  });
+}
+
+void i28F800C3B1Click(Session& s, const MenuItem& item) {
+  SelectionFrame(s, item, [&item](Session& s) {
+    if (SelectBoot16(s, item.tag, 47, T("AD16bit modify for Flash"))) {
+      if (item.tag == 201 || item.tag == 202) {
+        // Bit 20, the lane select, is shifted with the address.
+        s.hw.AddressBits = 20;
+        s.hw.AddressBitsFixed = true;
+      }
+      s.hw.AddressPattern = kBoot16LaneSelect;
+    }
+    return 14;
+  });
+}
+
+// ---------------------------------------------------------------------------
+// DeviceType 46: word mode
+
+void Boot16Program(Session& s) {
+  uint32_t saved = 0;
+  if (!OpenProgramRun(s, saved)) return;
+  ChipBuffer& b = s.buf;
+  hw::PowerUp(s.hw);
+  if (s.boot.C3BlockLock)
+    for (uint32_t word : s.boot.BlockMap) UnlockWordBlock(s, word);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  WordReset(s);
+  s.OperationFailed = 0;
+  const uint32_t count = RunCount(b);
+  bool stop = false;
+  // Words at byte indexes 0, 2, 4 ...: an odd last byte brings its pair.
+  for (uint32_t i = 0; i < count && !stop; i += 2) {
+    const uint32_t word = i / 2;
+    const uint16_t data = BufferWord(b, word);
+    if (!(data == 0xFFFF && s.profile.Skip0xFF)) {
+      for (int n = 1;; ++n) {
+        hw::ShiftAddress(s.hw, word + b.BufferOffset);
+        WordCommand(s, 0x40, 8, 4, 5);
+        hw::PutDataWord(s.hw, static_cast<uint8_t>(data >> 8), static_cast<uint8_t>(data), 8);
+        WeCycle(s, s.profile.ProgramPulseTicks, s.profile.WriteCycleTicks);
+        PutData(s, 0);
+        const intel::Programmed r = intel::ProgramStatus(s, n, kWordAttempts);
+        if (r == intel::Programmed::Stop) stop = true;
+        if (r != intel::Programmed::Retry) break;
+        // The error bit stays until cleared: without 0x50 every retry would
+        // read the first attempt's failure again.
+        WordCommand(s, 0x50, 8, 4, 5);
+      }
+    }
+    if (!stop && CancelledAt(s, i)) stop = true;
+  }
+  const bool done = !stop && !s.OperationFailed;
+  if (done) {
+    s.VerifyAfterProgram = true;
+    WordVerify(s);
+  }
+  b.DataLength = saved;
+  hw::PowerDown(s.hw);
+  if (done && !s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+}
+
+void Boot16Erase(Session& s) {
+  EraseBlocks(s, T("Kasowanie wszystkich sektorów "), false);
+  if (!s.OperationFailed) Message(s, T("Kasowanie OK   "), kSuccess);
+}
+
+void Boot16Id(Session& s) {
+  BeginIdRun(s);
+  hw::PowerUp(s.hw);
+  hw::ShiftOut(s.hw, 0xFFFFFF, 0);
+  hw::PutDataWord(s.hw, 0, 0xFF, 50);
+  hw::StrobePulse(s.hw, 10);
+  Wait(s, 200);
+  hw::ShiftAddress(s.hw, 0);
+  Wait(s, 5);
+  hw::PutDataWord(s.hw, 0, 0x90, 100);
+  Wait(s, 3);
+  hw::StrobePulse(s.hw, 5);
+  Wait(s, 5);
+  PutData(s, 0);
+  const uint16_t maker = WordAt(s, 0, 80);
+  Wait(s, 300);
+  const uint16_t device = WordAt(s, 1, 80);
+  Wait(s, 300);
+  for (uint32_t e = 0x10; e <= 0x7F; ++e) {
+    s.cfi.CfiData[e] = static_cast<uint8_t>(WordAt(s, e, 30));
+    Wait(s, 200);
+  }
+  s.cfi.CfiValid = s.cfi.CfiData[0x10] == 'Q' && s.cfi.CfiData[0x11] == 'R' && s.cfi.CfiData[0x12] == 'Y';
+  hw::PowerDown(s.hw);
+  ShowChipId16(s, maker, device);
+}
+
+// ---------------------------------------------------------------------------
+// DeviceType 47: bytes on the modified 16-bit EPROM adapter
+
+namespace {
+
+// One byte into its own lane of its word: the program command on DQ0-DQ7,
+// then the byte with the lane select set.
+void PairWrite(Session& s, uint32_t address, uint8_t value) {
+  hw::ShiftAddress(s.hw, PairCommandAddress(address));
+  BusMode(s);
+  Wait(s, 2);
+  PutData(s, 0x40);
+  WeCycle(s, 3, 5);
+  hw::ShiftAddress(s.hw, address | kBoot16LaneSelect);
+  BusMode(s);
+  Wait(s, 2);
+  PutData(s, value);
+  WeCycle(s, s.profile.ProgramPulseTicks, s.profile.WriteCycleTicks + 80);
+}
+
+uint8_t PairRead(Session& s, uint32_t address) {
+  hw::ShiftAddress(s.hw, address | kBoot16LaneSelect);
+  Wait(s, 2);
+  return hw::ReadDataByte(s.hw);
+}
+
+}  // namespace
+
+void Boot16PairProgram(Session& s) {
+  uint32_t saved = 0;
+  if (!OpenProgramRun(s, saved)) return;
+  ChipBuffer& b = s.buf;
+  hw::PowerUp(s.hw);
+  // Every block, whatever the item says: the adapter serves C3 parts only.
+  for (uint32_t word : s.boot.BlockMap) UnlockPairBlock(s, word);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  s.OperationFailed = 0;
+  const uint32_t count = RunCount(b);
+  RunEnd end = RunEnd::Done;
+  for (uint32_t i = 0; i < count && end == RunEnd::Done; i += 2) {
+    const uint8_t low = b[i], high = b.Get(uint64_t{i} + 1);
+    const uint32_t at = b.BufferOffset + i;
+    if (!(low == 0xFF && high == 0xFF && s.profile.Skip0xFF)) {
+      for (int n = 1;; ++n) {
+        PairWrite(s, at, low);
+        PairWrite(s, at + 1, high);
+        BusMode(s);
+        Wait(s, 2);
+        PutData(s, 0xFF);
+        WeCycle(s, s.profile.ProgramPulseTicks, s.profile.WriteCycleTicks);
+        const uint8_t gotHigh = PairRead(s, at + 1);
+        const uint8_t gotLow = PairRead(s, at);
+        if (gotHigh == high && gotLow == low) break;
+        if (n == kPairAttempts) {
+          s.OperationFailed = 1;
+          ReportMismatchWord(s, at / 2, static_cast<uint16_t>(gotLow | gotHigh << 8),
+                             static_cast<uint16_t>(low | high << 8));
+          end = RunEnd::Mismatch;
+          break;
+        }
+      }
+    }
+    if (end == RunEnd::Done && CancelledAt(s, i)) end = RunEnd::Cancelled;
+  }
+  FinishProgram(s, end, saved);
+}
+
+void Boot16PairErase(Session& s) { EraseBlocks(s, T("Kasowanie 28Fx00    "), true); }
+
+void Boot16PairId(Session& s) {
+  BeginIdRun(s);
+  hw::PowerUp(s.hw);
+  hw::ShiftOut(s.hw, 0xFFFFFF, 0);
+  hw::ShiftAddress(s.hw, 0);
+  Wait(s, 5);
+  BusMode(s);
+  PutData(s, 0x90);
+  Wait(s, 3);
+  WeCycle(s, 5, 100);
+  PutData(s, 0);
+  SerialMode(s);
+  Wait(s, 1);
+  // The identifier words' bytes in their own lanes, as the reads see them.
+  uint8_t id[4];
+  for (uint32_t a = 0; a < 4; ++a) {
+    hw::ShiftAddress(s.hw, AdapterAddress(s, a));
+    Wait(s, 5);
+    SerialMode(s);
+    Wait(s, 1);
+    id[a] = hw::ReadDataByte(s.hw);
+    if (a == 0) Wait(s, 100);
+  }
+  // The low lanes of words 0x10 on.
+  CaptureCfi(s, AdapterAddress(s, 0x20), 2);
+  hw::PowerDown(s.hw);
+  ShowChipId16(s, static_cast<uint16_t>(id[0] | id[1] << 8), static_cast<uint16_t>(id[2] | id[3] << 8));
+}
+
+}  // namespace tilvar

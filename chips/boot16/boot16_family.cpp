@@ -1,0 +1,26 @@
+// The Intel 16-bit boot-block flashes: word mode on the TSOP48 adapter (46)
+// and the 28F800C3 on the modified 16-bit EPROM adapter (47).
+#include "chips/boot16/boot16.h"
+#include "chips/common/generic.h"
+#include "chips/common/word_bus.h"
+#include "core/family.h"
+
+namespace tilvar {
+
+Family Boot16Family() {
+  Family f;
+  f.name = "Intel 16-bit boot-block flash";
+  f.handlers = {{Handler::N28F4001, &N28F4001Click}, {Handler::i28F800C3B, &i28F800C3B1Click}};
+  f.rows = {
+      {{46},
+       {Run(WordRead), Run(Boot16Program), Run(WordVerify), Run(WordBlankCheck), Run(Boot16Erase), Run(Boot16Id)}},
+      // The blank check reads both lanes as the read does: an M1 here would
+      // leave the user no way to check the chip on this adapter.
+      {{47},
+       {Run(GenericRead), Run(Boot16PairProgram), Run(GenericVerify), Run(GenericBlankCheck), Run(Boot16PairErase),
+        Run(Boot16PairId)}},
+  };
+  return f;
+}
+
+}  // namespace tilvar

@@ -1,0 +1,17 @@
+// The CAT64LC serial EEPROMs (DeviceType 32).
+#include "chips/cat64lc/cat64lc.h"
+#include "core/family.h"
+
+namespace tilvar {
+
+Family Cat64lcFamily() {
+  Family f;
+  f.name = "CAT64LC EEPROM";
+  f.handlers = {{Handler::CAT64LC10, &CAT64LC10_Click}};
+  f.rows = {
+      {{32}, {Run(Cat64lcRead), Run(Cat64lcProgram), Run(Cat64lcVerify), kM1, kM2, kNothing}},
+  };
+  return f;
+}
+
+}  // namespace tilvar

@@ -1,0 +1,591 @@
+#include "chips/common/id_tables.h"
+
+#include <iterator>
+
+namespace tilvar {
+
+namespace {
+
+struct Maker {
+  uint8_t code;
+  const char* name;
+};
+
+const Maker kMakers[] = {
+    {0x01, " AMD"},      {0x04, " Fujitsu"},          {0x1C, " EON"},      {0x1F, " ATMEL"},
+    {0x20, " ST Micro"}, {0x31, " CATALYST"},         {0x37, " AMIC"},     {0x40, " SyncMOS"},
+    {0x42, " SyncMOS"},  {0x52, " ALLIANCE"},         {0x89, " Intel"},    {0x98, " TOSHIBA"},
+    {0x9D, " PMC"},      {0xAD, " Hynix(Hyundai)"},   {0xB0, " SHARP"},    {0xBF, " SST/Sanyo"},
+    {0xC2, " MXIC (MACRONIX)"}, {0xDA, " Winbond / ASD"},
+};
+
+const Maker kMcs51Makers[] = {
+    {0x15, " PHILIPS"}, {0x1E, " ATMEL"}, {0x58, " Atmel Wireless"}, {0x89, " intel"},
+    {0xBF, " SST"},     {0xD5, " ISSI"},  {0xDA, " DALLAS"},
+};
+
+constexpr const char* kUnknownMaker = " [----]";
+
+// SyncMOS answers with 0x40 or 0x42; its rows are stored once under 0x40.
+const IdRow<uint8_t> kByteRows[] = {
+    {0x01, 0x20, "Am29F010"},
+    {0x01, 0x23, "Am29F400T"},
+    {0x01, 0x25, "Am28F512"},
+    {0x01, 0x29, "Am28F020A"},
+    {0x01, 0x2A, "Am28F020"},
+    {0x01, 0x2F, "Am28F256A"},
+    {0x01, 0x34, "Am29F002B"},
+    {0x01, 0x37, "Am29LV008B"},
+    {0x01, 0x38, "Am29LV081"},
+    {0x01, 0x3D, "Am29F017"},
+    {0x01, 0x3E, "Am29LV008T"},
+    {0x01, 0x40, "Am29LV002T"},
+    {0x01, 0x41, "Am29F032"},
+    {0x01, 0x45, "Am29PL160"},
+    {0x01, 0x49, "Am29LV160B"},
+    {0x01, 0x4F, "Am29LV040"},
+    {0x01, 0x50, "Am29DL323DT"},
+    {0x01, 0x51, "Am29F200T"},
+    {0x01, 0x53, "Am29DL323DB"},
+    {0x01, 0x55, "Am29DL322DT"},
+    {0x01, 0x56, "Am29DL322DB"},
+    {0x01, 0x57, "Am29F200B"},
+    {0x01, 0x58, "Am29F800B"},
+    {0x01, 0x5B, "Am29LV800B"},
+    {0x01, 0x5C, "Am29DL324DT"},
+    {0x01, 0x5F, "Am29DL324DB"},
+    {0x01, 0x6D, "Am29LV001B"},
+    {0x01, 0x6E, "Am29LV010"},
+    {0x01, 0x77, "Am29F004T"},
+    {0x01, 0x7B, "Am29F004B"},
+    {0x01, 0xA1, "Am28F256"},
+    {0x01, 0xA2, "Am28F010A"},
+    {0x01, 0xA4, "Am29F040"},
+    {0x01, 0xA7, "Am28F010"},
+    {0x01, 0xAB, "Am29F400B"},
+    {0x01, 0xAD, "Am29F016"},
+    {0x01, 0xAE, "Am28F512A"},
+    {0x01, 0xB0, "Am29F002T"},
+    {0x01, 0xB5, "Am29LV004T"},
+    {0x01, 0xB6, "Am29LV004B"},
+    {0x01, 0xC2, "Am29LV002B"},
+    {0x01, 0xC4, "Am29LV160T"},
+    {0x01, 0xD5, "Am29F080"},
+    {0x01, 0xD6, "Am29F800T"},
+    {0x01, 0xD9, "Am29F100T"},
+    {0x01, 0xDA, "Am29LV800T"},
+    {0x01, 0xDF, "Am29F100B"},
+    {0x01, 0xED, "Am29LV001T"},
+    {0x01, 0xF6, "Am29LV320T"},
+    {0x01, 0xF9, "Am29LV320T"},
+    {0x04, 0x23, "MBM29F400T"},
+    {0x04, 0x34, "MBM29F002B"},
+    {0x04, 0x37, "MBM29LV008B"},
+    {0x04, 0x38, "MBM29LV080"},
+    {0x04, 0x3B, "MBM29LV200T"},
+    {0x04, 0x3D, "MBM29F017"},
+    {0x04, 0x3E, "MBM29LV008T"},
+    {0x04, 0x40, "MBM29LV002T"},
+    {0x04, 0x49, "MBM29LV160B"},
+    {0x04, 0x4C, "MBM29LV016B"},
+    {0x04, 0x51, "MBM29F200T"},
+    {0x04, 0x57, "MBM29F200B"},
+    {0x04, 0x58, "MBM29F800B"},
+    {0x04, 0x5B, "MBM29LV800B"},
+    {0x04, 0x77, "MBM29F004T"},
+    {0x04, 0x7B, "MBM29F004B"},
+    {0x04, 0xA4, "MBM29F040"},
+    {0x04, 0xAB, "MBM29F400B"},
+    {0x04, 0xAD, "MBM29F016"},
+    {0x04, 0xB0, "MBM29F002T"},
+    {0x04, 0xB5, "MBM29LV004T"},
+    {0x04, 0xB6, "MBM29LV004B"},
+    {0x04, 0xBF, "MBM29LV200B"},
+    {0x04, 0xC2, "MBM29LV002B"},
+    {0x04, 0xC4, "MBM29LV160T"},
+    {0x04, 0xC7, "MBM29LV016T"},
+    {0x04, 0xC8, "MBM29LV017"},
+    {0x04, 0xD2, "MBM29F160T"},
+    {0x04, 0xD4, "MBM29F033"},
+    {0x04, 0xD5, "MBM29F080"},
+    {0x04, 0xD6, "MBM29F800T"},
+    {0x04, 0xD8, "MBM29F160B"},
+    {0x04, 0xDA, "MBM29LV800T"},
+    {0x04, 0xF6, "MBM29LV320T"},
+    {0x04, 0xF9, "MBM29LV320B"},
+    {0x1C, 0x04, "EN29F040"},
+    {0x1C, 0x08, "EN29F080"},
+    {0x1C, 0x5B, "EN29LV800B"},
+    {0x1C, 0x89, "EN29F800T"},
+    {0x1C, 0x8A, "EN29F800B"},
+    {0x1C, 0x92, "EN29F002T"},
+    {0x1C, 0x97, "EN29F002B"},
+    {0x1C, 0xDA, "EN29LV800T"},
+    {0x1F, 0x03, "AT49F512"},
+    {0x1F, 0x04, "AT49F001(N)T"},
+    {0x1F, 0x05, "AT49F001(N)"},
+    {0x1F, 0x07, "AT49F002(N)"},
+    {0x1F, 0x08, "AT49F002(N)T"},
+    {0x1F, 0x12, "AT49F040T"},
+    {0x1F, 0x13, "AT49F040"},
+    {0x1F, 0x17, "AT49F010"},
+    {0x1F, 0x21, "AT49F008AT"},
+    {0x1F, 0x22, "AT49F008A"},
+    {0x1F, 0x23, "AT49F080"},
+    {0x1F, 0x27, "AT49F080T"},
+    {0x1F, 0x35, "AT29LV010A"},
+    {0x1F, 0x3B, "AT29LV040"},
+    {0x1F, 0x3D, "AT29LV512"},
+    {0x1F, 0x4A, "AT49BV/LV8011T"},
+    {0x1F, 0x5B, "AT29C040"},
+    {0x1F, 0x5D, "AT29C512"},
+    {0x1F, 0x82, "AT49F2048A"},
+    {0x1F, 0x92, "AT49F4096A"},
+    {0x1F, 0xA0, "AT49F8192A"},
+    {0x1F, 0xA3, "AT49F8192AT"},
+    {0x1F, 0xA4, "AT29C040A"},
+    {0x1F, 0xBA, "AT29LV020"},
+    {0x1F, 0xBC, "AT29LV256"},
+    {0x1F, 0xC0, "AT49BV/LV16x4A"},
+    {0x1F, 0xC2, "AT49BV/LV16x4AT"},
+    {0x1F, 0xC4, "AT29LV040A"},
+    {0x1F, 0xC8, "AT49BV/LV32x"},
+    {0x1F, 0xC9, "AT49BV/LV32xT"},
+    {0x1F, 0xCB, "AT49BV/LV8011"},
+    {0x1F, 0xD5, "AT29C010A"},
+    {0x1F, 0xD8, "AT49BV3218"},
+    {0x1F, 0xD9, "AT49BV3218T"},
+    {0x1F, 0xDA, "AT29C020"},
+    {0x1F, 0xDC, "AT29C256/257"},
+    {0x1F, 0xE0, "AT49LW040"},
+    {0x1F, 0xE1, "AT49LW080"},
+    {0x1F, 0xE8, "AT49BV3214T"},
+    {0x20, 0x20, "M29F010B"},
+    {0x20, 0x23, "M29W010"},
+    {0x20, 0x24, "M29F512"},
+    {0x20, 0x27, "M29W512B"},
+    {0x20, 0x34, "M29F002B"},
+    {0x20, 0x49, "M29W160B"},
+    {0x20, 0x4B, "M29F160B"},
+    {0x20, 0x51, "M29W200T"},
+    {0x20, 0x57, "M29W200B"},
+    {0x20, 0x58, "M29F800B"},
+    {0x20, 0x5B, "M29W800B"},
+    {0x20, 0xAC, "M29F032"},
+    {0x20, 0xAD, "M29F016"},
+    {0x20, 0xB0, "M29F002T"},
+    {0x20, 0xC4, "M29W160T"},
+    {0x20, 0xC8, "M29W017"},
+    {0x20, 0xCA, "M29W320T"},
+    {0x20, 0xCB, "M29W320B"},
+    {0x20, 0xCC, "M29F160T"},
+    {0x20, 0xD2, "M29W008T"},
+    {0x20, 0xD3, "M29F200T"},
+    {0x20, 0xD4, "M29F200B"},
+    {0x20, 0xD5, "M29F400T"},
+    {0x20, 0xD6, "M29F400B"},
+    {0x20, 0xD7, "M29W800T"},
+    {0x20, 0xDC, "M29W008B"},
+    {0x20, 0xE2, "M29F040B"},
+    {0x20, 0xE3, "M29W040"},
+    {0x20, 0xEA, "M29W004T"},
+    {0x20, 0xEB, "M29W004B"},
+    {0x20, 0xEC, "M29F800T"},
+    {0x20, 0xEE, "M29W400T"},
+    {0x20, 0xEF, "M29W400B"},
+    {0x20, 0xF1, "M29F080"},
+    {0x31, 0x94, "CAT28F001T"},
+    {0x31, 0x95, "CAT28F001B"},
+    {0x31, 0xB4, "CAT28F010"},
+    {0x31, 0xB8, "CAT28F512"},
+    {0x37, 0x0D, "A29002B"},
+    {0x37, 0x0E, "A29800T"},
+    {0x37, 0x31, "A29400U"},
+    {0x37, 0x4C, "A29001B"},
+    {0x37, 0x86, "A29040A"},
+    {0x37, 0x8C, "A29002T"},
+    {0x37, 0x8F, "A29800B"},
+    {0x37, 0xA1, "A29001T"},
+    {0x37, 0xA4, "A29010"},
+    {0x37, 0xB0, "A29400T"},
+    {0x40, 0x01, "F29C51001T"},
+    {0x40, 0x02, "F29C51002T"},
+    {0x40, 0x03, "F29C51004T"},
+    {0x40, 0x63, "F29C31004T"},
+    {0x40, 0xA1, "F29C51001B"},
+    {0x40, 0xA2, "F29C51002B"},
+    {0x40, 0xA3, "F29C31004B"},
+    {0x52, 0xA4, "AS29F040"},
+    {0x89, 0x70, "28F400T"},
+    {0x89, 0x71, "28F400B"},
+    {0x89, 0x74, "28F200T"},
+    {0x89, 0x75, "28F200B"},
+    {0x89, 0x78, "28F004T"},
+    {0x89, 0x79, "28F004B"},
+    {0x89, 0x94, "28F001BX-T"},
+    {0x89, 0x95, "28F001BX-B"},
+    {0x89, 0x9C, "28F800T"},
+    {0x89, 0x9D, "28F800B"},
+    {0x89, 0xA0, "28F016 AS"},
+    {0x89, 0xA6, "28F008 S5"},
+    {0x89, 0xA7, "28F004 S5"},
+    {0x89, 0xAA, "28F016 S5"},
+    {0x89, 0xAC, "82802AC"},
+    {0x89, 0xAD, "82802AB"},
+    {0x89, 0xB4, "28F010"},
+    {0x89, 0xBD, "28F020"},
+    {0x89, 0xD0, "28F016B3 -B"},
+    {0x89, 0xD1, "28F016B3 -T"},
+    {0x89, 0xD2, "28F008B3 -B"},
+    {0x89, 0xD3, "28F008B3 -T"},
+    {0x89, 0xD4, "28F004B3 -T"},
+    {0x89, 0xD5, "28F004B3 -B"},
+    {0x98, 0x43, "TC58FVB160"},
+    {0x98, 0xC2, "TC58FVT160"},
+    {0x9D, 0x1B, "Pm39LV512B"},
+    {0x9D, 0x1C, "Pm39LV010"},
+    {0x9D, 0x1D, "Pm29F002T"},
+    {0x9D, 0x1E, "Pm29F004T"},
+    {0x9D, 0x2D, "Pm29F002B"},
+    {0x9D, 0x2E, "Pm29F004B"},
+    {0xAD, 0x23, "HY29F400T"},
+    {0xAD, 0x51, "HY29F200T"},
+    {0xAD, 0x57, "HY29F200B"},
+    {0xAD, 0x58, "HY29F800B"},
+    {0xAD, 0xA4, "HY29F040A"},
+    {0xAD, 0xAB, "HY29F400B"},
+    {0xAD, 0xD5, "HY29F080"},
+    {0xAD, 0xD6, "HY29F800T"},
+    {0xB0, 0x4A, "LH28F008/800BVx-TL"},
+    {0xB0, 0x4B, "LH28F008/800BVx-BL"},
+    {0xB0, 0x4C, "LH28F008/800BVx-TV"},
+    {0xB0, 0x58, "LH28F004/400BVx-TL"},
+    {0xB0, 0x5A, "LH28F004/400BVx-BL"},
+    {0xB0, 0xE8, "LH28F160BJx-TL"},
+    {0xB0, 0xE9, "LH28F160BJx-BL"},
+    {0xB0, 0xEC, "LH28F008/800BJx-PTTL"},
+    {0xB0, 0xED, "LH28F008/800BJx-PBTL"},
+    {0xBF, 0x04, "SST28SF/VF040A"},
+    {0xBF, 0x07, "SST29EE010"},
+    {0xBF, 0x10, "SST29EE020"},
+    {0xBF, 0x13, "SST29SF040"},
+    {0xBF, 0x14, "SST29VF040"},
+    {0xBF, 0x1B, "SST49LF003A"},
+    {0xBF, 0x20, "SST29SF512"},
+    {0xBF, 0x21, "SST29VF512"},
+    {0xBF, 0x22, "SST29SF010"},
+    {0xBF, 0x23, "SST29VF010"},
+    {0xBF, 0x24, "SST29SF020"},
+    {0xBF, 0x25, "SST29VF020"},
+    {0xBF, 0x3D, "SST29LE/VE512"},
+    {0xBF, 0x51, "SST49LF040"},
+    {0xBF, 0x57, "SST49LF002A"},
+    {0xBF, 0x5A, "SST49LF008A"},
+    {0xBF, 0x5D, "SST29EE512"},
+    {0xBF, 0x60, "SST49LF004A"},
+    {0xBF, 0x61, "SST49LF020"},
+    {0xBF, 0x80, "SST39LF/VF400A"},
+    {0xBF, 0x81, "SST39LF/VF800A"},
+    {0xBF, 0x89, "SST39LF/VF200A"},
+    {0xBF, 0xB5, "SST39SF010A"},
+    {0xBF, 0xB6, "SST39SF020A"},
+    {0xBF, 0xB7, "SST39SF040A"},
+    {0xBF, 0xC2, "SST37VF040"},
+    {0xBF, 0xC4, "SST37VF512"},
+    {0xBF, 0xC5, "SST37VF010"},
+    {0xBF, 0xC6, "SST37VF020"},
+    {0xBF, 0xD4, "SST39LF/VF512"},
+    {0xBF, 0xD5, "SST39LF/VF010"},
+    {0xBF, 0xD6, "SST39LF/VF020"},
+    {0xBF, 0xD7, "SST39LF/VF040"},
+    {0xC2, 0x18, "MX29F001T"},
+    {0xC2, 0x19, "MX29F001B"},
+    {0xC2, 0x1A, "MX28F1000P"},
+    {0xC2, 0x23, "MX29F400T"},
+    {0xC2, 0x2A, "MX28F2000"},
+    {0xC2, 0x34, "MX29F002B"},
+    {0xC2, 0x37, "MX29LV008B"},
+    {0xC2, 0x3E, "MX29LV008T"},
+    {0xC2, 0x45, "MX29F004T"},
+    {0xC2, 0x46, "MX29F004B"},
+    {0xC2, 0x51, "MX29F200T"},
+    {0xC2, 0x57, "MX29F200B"},
+    {0xC2, 0x58, "MX29F800B"},
+    {0xC2, 0x5B, "MX29LV800B"},
+    {0xC2, 0xA4, "MX29F040"},
+    {0xC2, 0xAB, "MX29F400B"},
+    {0xC2, 0xB0, "MX29F002T"},
+    {0xC2, 0xB5, "MX29LV004T"},
+    {0xC2, 0xB6, "MX29LV004B"},
+    {0xC2, 0xB9, "MX29LV400T"},
+    {0xC2, 0xBA, "MX29LV400B"},
+    {0xC2, 0xC3, "MX26C2000B"},
+    {0xC2, 0xCF, "MX26C1000B"},
+    {0xC2, 0xD5, "MX29F080"},
+    {0xC2, 0xD6, "MX29F800T"},
+    {0xC2, 0xD9, "MX29F100T"},
+    {0xC2, 0xDA, "MX29LV800T"},
+    {0xC2, 0xDF, "MX29F100B"},
+    {0xDA, 0x0B, "W49F002"},
+    {0xDA, 0x31, "W39L010"},
+    {0xDA, 0x32, "W49V002FA FWH"},
+    {0xDA, 0x34, "W39V040FA FWH"},
+    {0xDA, 0x38, "W29L512"},
+    {0xDA, 0x45, "W29C020/022"},
+    {0xDA, 0x46, "W29C040"},
+    {0xDA, 0x4F, "W29C101"},
+    {0xDA, 0x8C, "W49F020"},
+    {0xDA, 0xA1, "W39F010"},
+    {0xDA, 0xB0, "W49V002A  LPC"},
+    {0xDA, 0xB5, "W39L020"},
+    {0xDA, 0xB6, "W39L040"},
+    {0xDA, 0xC1, "W29x011"},
+    {0xDA, 0xC2, "W29EE010"},
+    {0xDA, 0xC8, "W29EE512"},
+};
+
+const IdRow<uint16_t> kWordRows[] = {
+    {0x01, 0x2223, "Am29F400T"},
+    {0x01, 0x2245, "Am29PL160"},
+    {0x01, 0x2249, "Am29LV160B"},
+    {0x01, 0x2250, "Am29DL323DT"},
+    {0x01, 0x2251, "Am29F200T"},
+    {0x01, 0x2253, "Am29DL323DB"},
+    {0x01, 0x2255, "Am29DL322DT"},
+    {0x01, 0x2256, "Am29DL322DB"},
+    {0x01, 0x2257, "Am29F200B"},
+    {0x01, 0x2258, "Am29F800B"},
+    {0x01, 0x225B, "Am29LV800B"},
+    {0x01, 0x225C, "Am29DL324DT"},
+    {0x01, 0x225F, "Am29DL324DB"},
+    {0x01, 0x22AB, "Am29F400B"},
+    {0x01, 0x22C4, "Am29LV160T"},
+    {0x01, 0x22D6, "Am29F800T"},
+    {0x01, 0x22D9, "Am29F100T"},
+    {0x01, 0x22DA, "Am29LV800T"},
+    {0x01, 0x22DF, "Am29F100B"},
+    {0x01, 0x22F6, "Am29LV320T"},
+    {0x01, 0x22F9, "Am29LV320T"},
+    {0x04, 0x2223, "MBM29F400T"},
+    {0x04, 0x223B, "MBM29LV200T"},
+    {0x04, 0x2249, "MBM29LV160B"},
+    {0x04, 0x2251, "MBM29F200T"},
+    {0x04, 0x2257, "MBM29F200B"},
+    {0x04, 0x2258, "MBM29F800B"},
+    {0x04, 0x225B, "MBM29LV800B"},
+    {0x04, 0x22AB, "MBM29F400B"},
+    {0x04, 0x22BF, "MBM29LV200B"},
+    {0x04, 0x22C4, "MBM29LV160T"},
+    {0x04, 0x22D2, "MBM29F160T"},
+    {0x04, 0x22D6, "MBM29F800T"},
+    {0x04, 0x22D8, "MBM29F160B"},
+    {0x04, 0x22DA, "MBM29LV800T"},
+    {0x04, 0x22F6, "MBM29LV320T"},
+    {0x04, 0x22F9, "MBM29LV320B"},
+    {0x20, 0x2249, "M29W160B"},
+    {0x20, 0x224B, "M29F160B"},
+    {0x20, 0x2251, "M29W200T"},
+    {0x20, 0x2257, "M29W200B"},
+    {0x20, 0x2258, "M29F800B"},
+    {0x20, 0x225B, "M29W800B"},
+    {0x20, 0x22C4, "M29W160T"},
+    {0x20, 0x22CA, "M29W320T"},
+    {0x20, 0x22CB, "M29W320B"},
+    {0x20, 0x22CC, "M29F160T"},
+    {0x20, 0x22D3, "M29F200T"},
+    {0x20, 0x22D4, "M29F200B"},
+    {0x20, 0x22D5, "M29F400T"},
+    {0x20, 0x22D6, "M29F400B"},
+    {0x20, 0x22D7, "M29W800T"},
+    {0x20, 0x22EC, "M29F800T"},
+    {0x20, 0x22EE, "M29W400T"},
+    {0x20, 0x22EF, "M29W400B"},
+    {0x89, 0x8890, "28F160 B3T"},
+    {0x89, 0x8891, "28F160 B3B"},
+    {0x89, 0x8892, "28F800 B3T"},
+    {0x89, 0x8893, "28F800 B3B"},
+    {0x89, 0x8894, "28F400 B3T"},
+    {0x89, 0x8895, "28F400 B3B"},
+    {0x89, 0x8896, "28F320 B3T"},
+    {0x89, 0x8897, "28F320 B3B"},
+    {0x89, 0x8898, "28F640 B3T"},
+    {0x89, 0x8899, "28F640 B3B"},
+    {0x89, 0x88C0, "28F800 C3T"},
+    {0x89, 0x88C1, "28F800 C3B"},
+    {0x89, 0x88C2, "28F160 C3T"},
+    {0x89, 0x88C3, "28F160 C3B"},
+    {0x89, 0x88C4, "28F320 C3T"},
+    {0x89, 0x88C5, "28F320 C3B"},
+    {0x89, 0x88CC, "28F640 C3T"},
+    {0x89, 0x88CD, "28F640 C3B"},
+    {0xB0, 0x004A, "LH28F800BVx-TL"},
+    {0xB0, 0x004B, "LH28F800BVx-BL"},
+    {0xB0, 0x004C, "LH28F800BVx-TV"},
+    {0xB0, 0x0058, "LH28F400BVx-TL"},
+    {0xB0, 0x005A, "LH28F400BVx-BL"},
+    {0xB0, 0x00B0, "LH28F640BFx-TL"},
+    {0xB0, 0x00B1, "LH28F640BFx-BL"},
+    {0xB0, 0x00B4, "LH28F320BFx-TL"},
+    {0xB0, 0x00B5, "LH28F320BFx-BL"},
+    {0xB0, 0x00E2, "LH28F320BJx-TL"},
+    {0xB0, 0x00E3, "LH28F320BJx-BL"},
+    {0xB0, 0x00E8, "LH28F160BJx-TL"},
+    {0xB0, 0x00E9, "LH28F160BJx-BL"},
+    {0xB0, 0x00EC, "LH28F800BJx-TTL"},
+    {0xB0, 0x00ED, "LH28F800BJx-BTL"},
+    {0xBF, 0x2780, "SST39LF/VF400A"},
+    {0xBF, 0x2781, "SST39LF/VF800A"},
+    {0xBF, 0x2782, "SST39LF/VF160A"},
+    {0xBF, 0x2788, "SST39LF/VF100A"},
+    {0xBF, 0x2789, "SST39LF/VF200A"},
+};
+
+const IdRow<uint8_t> kMcs51Rows[] = {
+    {0x15, 0x92, "P87C51"},
+    {0x15, 0x97, "P87C52"},
+    {0x15, 0x9D, "P87C524"},
+    {0x15, 0xB1, "P87C51FA"},
+    {0x15, 0xB2, "P87C51FB"},
+    {0x15, 0xB3, "P87C51FC"},
+    {0x15, 0xBB, "P87C53"},
+    {0x15, 0xBD, "P87C54"},
+    {0x15, 0xCA, "P87C51RA+"},
+    {0x15, 0xCB, "P87C51RB+"},
+    {0x15, 0xCC, "P87C51RC+"},
+    {0x15, 0xCD, "P87C51RD+"},
+    {0x1E, 0x11, "AT89C1051"},
+    {0x1E, 0x12, "AT89C1051 U"},
+    {0x1E, 0x21, "AT89C2051"},
+    {0x1E, 0x41, "AT89C4051"},
+    {0x1E, 0x51, "AT89C51"},
+    {0x1E, 0x52, "AT89C52"},
+    {0x1E, 0x53, "AT89S53"},
+    {0x1E, 0x55, "AT89C55WD"},
+    {0x1E, 0x61, "AT89LV51"},
+    {0x1E, 0x62, "AT89LV52"},
+    {0x1E, 0x63, "AT89LS53"},
+    {0x1E, 0x65, "AT89LV55"},
+    {0x1E, 0x72, "AT89S8252"},
+    {0x1E, 0x82, "AT89LS8252"},
+    {0x89, 0x50, "i87C51FA"},
+    {0x89, 0x57, "i87C51"},
+    {0x89, 0x58, "i87C54"},
+    {0x89, 0x5F, "i87C51FB"},
+    {0xBF, 0x90, "SST89V564RD"},
+    {0xBF, 0x91, "SST89E564RD"},
+    {0xBF, 0x98, "SST89V55ERC"},
+    {0xBF, 0x99, "SST89E554RC"},
+    {0xBF, 0xE2, "SST89C58"},
+    {0xBF, 0xE4, "SST89C54"},
+    {0xD5, 0x51, "IS89C52"},
+    {0xDA, 0x31, "DS87C530"},
+    {0xDA, 0x42, "DS89C420"},
+    {0xDA, 0x55, "DS87C550"},
+};
+
+const Maker* FindMaker(const Maker* begin, const Maker* end, uint32_t code) {
+  for (const Maker* m = begin; m != end; ++m)
+    if (m->code == code) return m;
+  return nullptr;
+}
+
+template <typename Code>
+const char* FindRow(std::span<const IdRow<Code>> rows, uint32_t maker, uint32_t device) {
+  for (const auto& r : rows)
+    if (r.maker == maker && r.device == device) return r.name;
+  return nullptr;
+}
+
+std::string Shown(const char* name) { return name ? std::string(" ") + name : std::string(); }
+
+}  // namespace
+
+std::span<const IdRow<uint8_t>> ByteWideRows() { return kByteRows; }
+std::span<const IdRow<uint16_t>> WordWideRows() { return kWordRows; }
+std::span<const IdRow<uint8_t>> Mcs51Rows() { return kMcs51Rows; }
+
+bool KnownMaker(uint32_t maker) { return FindMaker(std::begin(kMakers), std::end(kMakers), maker) != nullptr; }
+
+std::string MakerName(uint32_t maker) {
+  const Maker* m = FindMaker(std::begin(kMakers), std::end(kMakers), maker);
+  return m ? m->name : kUnknownMaker;
+}
+
+std::string ByteWideName(uint8_t maker, uint8_t device) {
+  if (!KnownMaker(maker)) return " ";
+  const char* name = FindRow<uint8_t>(kByteRows, maker == 0x42 ? 0x40 : maker, device);
+  return name ? Shown(name) : " ";
+}
+
+bool KnownWordMaker(uint32_t maker) {
+  switch (maker) {
+    case 0x01: case 0x04: case 0x20: case 0x89: case 0xB0: case 0xBF: return true;
+    default: return false;
+  }
+}
+
+std::string WordWideName(uint32_t maker, uint16_t device) {
+  if (!KnownWordMaker(maker)) return " ";
+  const char* name = FindRow<uint16_t>(kWordRows, maker, device);
+  return name ? Shown(name) : " ";
+}
+
+std::string Mcs51MakerName(uint8_t maker) {
+  const Maker* m = FindMaker(std::begin(kMcs51Makers), std::end(kMcs51Makers), maker);
+  return m ? m->name : kUnknownMaker;
+}
+
+std::string Mcs51ChipName(uint8_t maker, uint8_t device, uint8_t signature3) {
+  if (maker == 0x1E && device == 0x87) {
+    static const char* const kAt87[] = {"AT87F51", "AT87F52", "AT87LV51", "AT87LV52", "AT87F55WD", "AT87LV55", "AT87F51RC"};
+    return signature3 >= 1 && signature3 <= 7 ? Shown(kAt87[signature3 - 1]) : std::string();
+  }
+  return Shown(FindRow<uint8_t>(kMcs51Rows, maker, device));
+}
+
+std::string AvrChipName(uint8_t device, uint8_t signature3) {
+  switch (device) {
+    case 0x90: return " AT90S1200";
+    case 0x91:
+      switch (signature3) {
+        case 1: return " AT90S2313";
+        case 2: return " AT90S2323";
+        case 3: return " AT90S2343";
+        case 5: return " AT90S2333";
+        default: return {};
+      }
+    case 0x92:
+      switch (signature3) {
+        case 1: return " AT90S/LS4414";
+        case 2: return " AT90S/LS4434";
+        case 3: return " AT90S/LS4433";
+        default: return {};
+      }
+    case 0x93:
+      switch (signature3) {
+        case 1: return " AT90S/LS8515";
+        case 3: return " AT90S/LS8535";
+        default: return {};
+      }
+    default: return {};
+  }
+}
+
+int BootBlockKind(uint8_t maker, uint8_t device) {
+  if (maker == 0x1C) {
+    switch (device) {
+      case 0x5B: case 0x8A: case 0x97: return 1;
+      case 0x89: case 0x92: case 0xDA: return 2;
+      default: return 0;
+    }
+  }
+  if (maker == 0x1F) {
+    switch (device) {
+      case 0x17: case 0x35: case 0x3B: case 0x5B: case 0xA4: case 0xBA: case 0xC4: case 0xD5: case 0xDA: return 3;
+      default: return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace tilvar

@@ -1,0 +1,15 @@
+#include "chips/common/shutdown.h"
+
+namespace tilvar {
+
+void SerialShutdown(hw::Programmer& p) {
+  hw::Port& port = p.port;
+  port.ControlShadow |= hw::kC0;
+  port.DataShadow &= static_cast<uint8_t>(~(hw::kD0 | hw::kD1));
+  port.WriteControl();
+  port.WriteData();
+  hw::DelayTicks(p, 11932);
+  hw::SetControl(p, hw::kC2, false);
+}
+
+}  // namespace tilvar

@@ -1,0 +1,330 @@
+#include "chips/eprom/ee_eprom.h"
+
+#include "chips/common/generic.h"
+#include "chips/common/parallel_common.h"
+#include "core/run_range.h"
+#include "i18n/tr.h"
+
+namespace tilvar {
+
+using namespace parallel;
+
+// ---------------------------------------------------------------- selection
+
+namespace {
+
+struct Item {
+  int32_t tag;
+  uint32_t size;
+  int32_t package;
+  int dipPattern;
+  bool epr64;
+};
+
+constexpr Item kM27E[] = {
+    {1, 0x8000, 28, 3, false}, {2, 0x10000, 28, 4, false}, {3, 0x20000, 32, 7, true},
+    {4, 0x40000, 32, 7, true}, {5, 0x80000, 32, 10, false},
+};
+// Tag 103 (4 Mbit) is sized although no menu item carries it.
+constexpr Item kMX26C[] = {{101, 0x20000, 32, 7, true}, {102, 0x40000, 32, 7, true}, {103, 0x80000, 32, 10, true}};
+constexpr Item kSST37VF[] = {
+    {101, 0x10000, 32, 37, true}, {102, 0x20000, 32, 37, true}, {103, 0x40000, 32, 37, true}, {104, 0x80000, 32, 38, true},
+};
+
+// The frame, the family's timings and the item's size, package and pins.
+template <size_t N>
+void Select(Session& s, const MenuItem& item, int32_t type, int32_t twp, int32_t twc, const Item (&items)[N]) {
+  SelectionFrame(s, item, [&](Session& s) {
+    DeviceProfile& p = s.profile;
+    p.DeviceType = type;
+    p.ProgramPulseTicks = twp;
+    p.WriteCycleTicks = twc;
+    p.AddStep = 0;
+    for (const Item& e : items) {
+      if (e.tag != p.DeviceVariant) continue;
+      SetBufferSize(s, e.size);
+      p.ChipPackage = e.package;
+      p.Epr64Mode = e.epr64;
+      return e.dipPattern;
+    }
+    return p.DipPattern;
+  });
+}
+
+}  // namespace
+
+// The W27E and MX26C4000 sheets allow a program pulse of 95-105 us and give
+// every further pulse the same width (the SST27SF takes 20 us and more): 119
+// ticks, no growth.
+void M27E_Click(Session& s, const MenuItem& item) { Select(s, item, 24, 119, 15, kM27E); }
+void MX26C10001Click(Session& s, const MenuItem& item) { Select(s, item, 30, 5, 25, kMX26C); }
+void SST37VF_Click(Session& s, const MenuItem& item) { Select(s, item, 37, 30, 20, kSST37VF); }
+
+// ------------------------------------------------------------ jumper erase
+
+const char* JumperEraseBox(int32_t deviceType) {
+  return deviceType == 37 ? T(" 1. Ustaw zworę dla kasowania W27Exxx\n 2. Ustaw Vpe (Vpp)  \n     12.75V dla SST37VFxxx\n")
+                          : T(" 1. Ustaw zworę dla kasowania W27Exxx\n 2. Ustaw Vpe (Vpp)  \n     15V dla Winbond\n"
+                              "     12.75V dla SST,MXIC26C4000\n");
+}
+
+const char* JumperEraseEndBox() { return T(" Ustaw zworę dla kasowania W27Exxx\n Ustaw Vpp 12,75V    "); }
+
+void JumperErase(Session& s) {
+  ChipBuffer& b = s.buf;
+  const uint32_t size = b.FullDeviceSize;
+  if (size == 0) return;
+  const bool sst37 = s.profile.DeviceType == 37;
+  const bool epr64 = s.profile.Epr64Mode;
+  s.ui.InfoBox(JumperEraseBox(s.profile.DeviceType));
+  SetProcessGauge(s, T("Kasowanie/Kontrola, układ pusty"), static_cast<int>(size - 1), GaugeColour::White);
+  bool erased = false;
+  bool cancelled = false;
+  for (int cycle = 0; cycle < 20 && !erased && !cancelled; ++cycle) {
+    hw::PowerUp(s.hw);
+    Ctl(s, kC1, false);
+    // The strobe stays released until Vpe, address 0 and 0xFF on the bus are
+    // all in place: asserted earlier, the bus switching over would give a
+    // program pulse of whatever the data lines held.
+    Ctl(s, kC3, false);
+    Wait(s, 100);
+    Ctl(s, kC0, false);
+    Wait(s, sst37 ? 2000 : 1000);
+    hw::ShiftOut(s.hw, 0, 0);
+    hw::WriteDataByte(s.hw, 0xFF, 0);
+    Wait(s, 20);
+    // The erase pulse: about 251 ms.
+    Ctl(s, kC3, true);
+    for (int n = 0; n < 15; ++n) Wait(s, 20000);
+    Ctl(s, kC3, false);
+    Wait(s, 100);
+    Ctl(s, kC0, true);
+    Wait(s, 1000);
+    // 0xFF on the data lines would clock the address register on the way
+    // to serial mode.
+    PutData(s, 0);
+    Ctl(s, kC1, false);
+    // Read condition: /PGM high on the parts with a separate program pin,
+    // /CE low on the others (also the SST37VF, which reads with /PGM high).
+    Ctl(s, kC3, !epr64);
+    Wait(s, 200);
+    bool blank = true;
+    for (uint32_t j = 0; j < size; ++j) {
+      hw::ShiftAddress(s.hw, AdapterAddress(s, j));
+      if (hw::ReadDataByte(s.hw) != 0xFF) {
+        blank = false;
+        break;
+      }
+      SetGauge(s, static_cast<int>(j));
+      if (Pump(s)) {
+        cancelled = true;
+        break;
+      }
+    }
+    erased = blank && !cancelled;
+  }
+  hw::PowerDown(s.hw);
+  // A chip still programmed, or an erase cut short, is a failure.
+  if (erased) {
+    Message(s, T("Kasowanie OK   "), kSuccess);
+  } else {
+    Message(s, T("Błąd kasowania    "), kError);
+    s.OperationFailed = 1;
+  }
+  s.ui.InfoBox(JumperEraseEndBox());
+}
+
+// ---------------------------------------------------------------- SST37VF
+
+void Sst37Program(Session& s) {
+  ChipBuffer& b = s.buf;
+  const uint32_t count = OpenProgramRun(s);
+  if (count == 0) return;
+  hw::PowerUp(s.hw);
+  Ctl(s, kC3, !s.profile.Epr64Mode);
+  s.OperationFailed = 0;
+  Ctl(s, kC0, false);
+  Wait(s, 1000);
+  const uint32_t offset = b.BufferOffset;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t d = b.Get(i);
+    if (!(d == 0xFF && s.profile.Skip0xFF)) {
+      hw::ShiftAddress(s.hw, AdapterAddress(s, offset + i));
+      hw::WriteDataByte(s.hw, d, 10);
+      Wait(s, 10);
+      hw::StrobePulse(s.hw, s.profile.ProgramPulseTicks);
+      Wait(s, s.profile.WriteCycleTicks);
+    }
+    SetGauge(s, static_cast<int>(i));
+    if (Pump(s)) {
+      Message(s, T("Anulowano...        "), kError);
+      s.OperationFailed = 1;
+      break;
+    }
+  }
+  PutData(s, 0);
+  Ctl(s, kC0, true);
+  Wait(s, 1000);
+  GenericVerifyAfterProgram(s);
+  b.DeviceSize = b.FullDeviceSize;
+}
+
+// ------------------------------------------------------------------ MX26C
+
+namespace {
+
+// A command: the byte on the bus and a short strobe.
+void CommandCycle(Session& s, uint8_t command, int32_t before, int32_t width) {
+  PutData(s, command);
+  Wait(s, before);
+  hw::StrobePulse(s.hw, width);
+}
+
+// Back to read mode, then Vpp off.
+void Mx26cReadMode(Session& s, int32_t settle) {
+  Ctl(s, kC1, true);
+  CommandCycle(s, 0x00, 10, 10);
+  Wait(s, 20);
+  Ctl(s, kC0, true);
+  Wait(s, settle);
+}
+
+}  // namespace
+
+void Mx26cProgram(Session& s) {
+  ChipBuffer& b = s.buf;
+  const uint32_t count = OpenProgramRun(s);
+  if (count == 0) return;
+  hw::PowerUp(s.hw);
+  Ctl(s, kC3, false);
+  hw::ShiftAddress(s.hw, 0);
+  Ctl(s, kC0, false);
+  Wait(s, 1000);
+  s.OperationFailed = 0;
+  const uint32_t offset = b.BufferOffset;
+  bool cancelled = false;
+  for (uint32_t i = 0; i < count && !cancelled; ++i) {
+    const uint8_t d = b.Get(i);
+    if (d == 0xFF && s.profile.Skip0xFF) continue;
+    const uint32_t address = AdapterAddress(s, offset + i);
+    for (int attempt = 1;; ++attempt) {
+      hw::ShiftAddress(s.hw, address);
+      Ctl(s, kC1, true);
+      Wait(s, 8);
+      CommandCycle(s, 0x40, 8, 8);
+      Wait(s, 10);
+      CommandCycle(s, d, 0, 8);
+      Wait(s, 30);
+      CommandCycle(s, 0xC0, 8, 8);
+      Wait(s, 20);
+      PutData(s, 0);
+      Ctl(s, kC1, false);
+      Wait(s, 5);
+      if (hw::ReadDataByte(s.hw) == d) {
+        NotePeak(s, Peak::Loop, attempt);
+        break;
+      }
+      if (attempt == 26) {
+        const uint8_t got = hw::ReadDataByte(s.hw);
+        Mx26cReadMode(s, 500);
+        ReportMismatch(s, i, offset, got);
+        s.OperationFailed = 1;
+        hw::PowerDown(s.hw);
+        b.DeviceSize = b.FullDeviceSize;
+        return;
+      }
+    }
+    if (CancelledAt(s, i)) cancelled = true;
+  }
+  Mx26cReadMode(s, 500);
+  if (!cancelled) {
+    SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(count - 1), GaugeColour::Green);
+    bool same = true;
+    for (uint32_t i = 0; i < count && same; ++i) {
+      hw::ShiftAddress(s.hw, AdapterAddress(s, offset + i));
+      if (hw::ReadDataByte(s.hw) != b.Get(i)) {
+        Message(s, Format(T("Błąd w $%6x  "), offset + i), kError);
+        s.OperationFailed = 1;
+        same = false;
+        break;
+      }
+      if (CancelledAt(s, i)) same = false;
+    }
+  }
+  hw::PowerDown(s.hw);
+  b.DeviceSize = b.FullDeviceSize;
+  // Shown once the board is off: the user may take the chip out.
+  if (!cancelled && !s.OperationFailed) Message(s, T("Weryfikacja OK    "), kSuccess);
+}
+
+void Mx26cErase(Session& s) {
+  ChipBuffer& b = s.buf;
+  if (b.FullDeviceSize == 0) return;
+  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return;
+  const uint32_t size = b.FullDeviceSize;
+  SetProcessGauge(s, T("Kasowanie - Weryfikacja   "), static_cast<int>(size), GaugeColour::White);
+  s.ui.ProcessMessages();
+  hw::PowerUp(s.hw);
+  Ctl(s, kC3, false);
+  hw::ShiftAddress(s.hw, 0);
+  Ctl(s, kC0, false);
+  Wait(s, 1000);
+  s.OperationFailed = 0;
+  enum class End { Erased, Failed, Cancelled } end = End::Failed;
+  uint32_t a = 0;
+  int pulses = 0;   // extra pulses: kept while the address advances
+  for (bool pulse = true; pulse;) {
+    Ctl(s, kC1, true);
+    Wait(s, 15);
+    CommandCycle(s, 0x20, 30, 15);
+    Wait(s, 30);
+    CommandCycle(s, 0x20, 30, 15);
+    for (int n = 0; n < 15; ++n) Wait(s, 10000);
+    pulse = false;
+    // Erase verify from the failing address on; the last address is the
+    // chip's last byte.
+    while (a < size) {
+      CommandCycle(s, 0xA0, 8, 8);
+      Wait(s, 20);
+      PutData(s, 0);
+      Ctl(s, kC1, false);
+      Wait(s, 8);
+      if (hw::ReadDataByte(s.hw) != 0xFF) {
+        if (pulses > 30) {
+          end = End::Failed;
+          break;
+        }
+        ++pulses;
+        pulse = true;
+        break;
+      }
+      ++a;
+      hw::ShiftAddress(s.hw, a);
+      Ctl(s, kC1, true);
+      SetGauge(s, static_cast<int>(a));
+      if (Pump(s)) {
+        end = End::Cancelled;
+        a = size + 1;
+        break;
+      }
+    }
+    if (a == size) end = End::Erased;
+  }
+  Mx26cReadMode(s, 1000);
+  NotePeak(s, Peak::Loop, pulses + 1);
+  hw::PowerDown(s.hw);
+  switch (end) {
+    case End::Erased: Message(s, T("Kasowanie OK   "), kSuccess); break;
+    case End::Cancelled:
+      Message(s, T("Anulowano !!!     "), kError);
+      s.OperationFailed = 1;
+      break;
+    case End::Failed:
+      AbortWithMessage(s, T("Błąd kasowania    "));
+      s.OperationFailed = 1;
+      break;
+  }
+  b.DeviceSize = b.FullDeviceSize;
+}
+
+}  // namespace tilvar

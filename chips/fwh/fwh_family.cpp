@@ -1,0 +1,23 @@
+// The Firmware Hub and LPC flash family: the Intel command-set parts (34) and
+// the JEDEC command-set parts (35).
+#include "chips/fwh/fwh.h"
+#include "core/family.h"
+
+namespace tilvar {
+
+Family FwhFamily() {
+  Family f;
+  f.name = "Firmware hub / LPC flash";
+  f.handlers = {{Handler::N82802AB, &N82802AB_Click}, {Handler::SST49LF002, &SST49LF002_Click}};
+  f.rows = {
+      {{34},
+       {Run(FwhRead), Run(FwhIntelProgram), Run(FwhVerify), Run(FwhBlankCheck), Run(FwhBlockErase),
+        Run(FwhIntelId)}},
+      {{35},
+       {Run(FwhRead), Run(FwhJedecProgram), Run(FwhVerify), Run(FwhBlankCheck), Run(FwhChipErase),
+        Run(FwhJedecId)}},
+  };
+  return f;
+}
+
+}  // namespace tilvar

@@ -1,0 +1,291 @@
+#include "chips/jedec/sector_protect.h"
+
+#include "chips/jedec/jedec.h"
+#include "chips/common/parallel_common.h"
+#include "core/report.h"
+#include "i18n/tr.h"
+
+namespace tilvar {
+
+using namespace parallel;
+
+namespace {
+
+std::vector<uint32_t> Every(uint32_t size, uint32_t step) {
+  std::vector<uint32_t> v;
+  for (uint32_t a = 0; a < size; a += step) v.push_back(a);
+  return v;
+}
+
+const std::vector<SectorMap>& MxicMaps() {
+  static const std::vector<SectorMap> maps = {
+      {0x20000, {0x00000, 0x02000, 0x03000, 0x04000, 0x06000, 0x08000, 0x10000}},  // MX29F001 - B
+      {0x20000, {0x00000, 0x10000, 0x18000, 0x1A000, 0x1C000, 0x1D000, 0x1E000}},  // MX29F001 - T
+      {0x40000, {0x00000, 0x04000, 0x06000, 0x08000, 0x10000, 0x20000, 0x30000}},  // MX29F002 - B
+      {0x40000, {0x00000, 0x10000, 0x20000, 0x30000, 0x38000, 0x3A000, 0x3C000}},  // MX29F002 - T
+      {0x80000,
+       {0x00000, 0x04000, 0x06000, 0x08000, 0x10000, 0x20000, 0x30000, 0x40000, 0x50000, 0x60000, 0x70000}},
+      {0x80000,
+       {0x00000, 0x10000, 0x20000, 0x30000, 0x40000, 0x50000, 0x60000, 0x70000, 0x78000, 0x7A000, 0x7C000}},
+      {0x80000, Every(0x80000, 0x10000)},  // MX29F040
+  };
+  return maps;
+}
+
+struct StItem {
+  int32_t tag;
+  SectorMap map;
+};
+const std::vector<StItem>& StItems() {
+  static const std::vector<StItem> items = {
+      {102, {0x20000, Every(0x20000, 0x4000)}},   // M29F010
+      {103, {0x40000, Every(0x40000, 0x8000)}},   // M29F020
+      {104, {0x80000, Every(0x80000, 0x10000)}},  // M29F040
+      {201, {0x80000, Every(0x80000, 0x10000)}},  // EN29F040
+      {202, {0x40000, {0x00000, 0x04000, 0x06000, 0x08000, 0x10000, 0x20000, 0x30000}}},  // EN29F002B
+      {203, {0x40000, {0x00000, 0x10000, 0x20000, 0x30000, 0x38000, 0x3A000, 0x3C000}}},  // EN29F002T
+  };
+  return items;
+}
+
+// The state byte the autoselect read gives at sector start + 2: 1 protected,
+// 0 not, anything else an error.
+std::vector<int> ReadStates(Session& s, const SectorMap& map) {
+  std::vector<int> states;
+  for (uint32_t start : map.starts) states.push_back(MxicAutoselectRead(s, start + 2));
+  return states;
+}
+
+void WriteRows(Session& s, const SectorMap& map, const std::vector<int>& states) {
+  s.mxic.rows.assign(map.starts.size(), std::string());
+  for (size_t k = 0; k < map.starts.size() && k < states.size(); ++k)
+    s.mxic.rows[k] = SectorRowText(k, map.starts[k], map.End(k), states[k]);
+  s.ui.Refresh();
+}
+
+int Sum(const std::vector<int>& v) {
+  int n = 0;
+  for (int x : v) n += x;
+  return n;
+}
+
+}  // namespace
+
+const SectorMap* SelectedSectorMap(const Session& s) {
+  const int32_t type = s.profile.DeviceType;
+  if (type == 27) {
+    const auto& maps = MxicMaps();
+    const int v = s.mxic.MxicVariant;
+    return v >= 0 && v < static_cast<int>(maps.size()) ? &maps[static_cast<size_t>(v)] : nullptr;
+  }
+  if (type == 42 || type == 43) {
+    for (const StItem& it : StItems())
+      if (it.tag == s.profile.DeviceVariant) return &it.map;
+  }
+  return nullptr;
+}
+
+std::string SectorRowText(size_t sector, uint32_t start, uint32_t end, int state) {
+  return Format("S%1.1d     %5.5x   %5.5x    %d", static_cast<int>(sector), start, end, state);
+}
+
+void ResetSectorGrid(Session& s) {
+  const SectorMap* map = SelectedSectorMap(s);
+  s.mxic.rows.assign(map ? map->starts.size() : 0, std::string());
+  s.mxic.selectedRow = -1;
+  s.mxic.lockButtonsEnabled = false;
+}
+
+// ------------------------------------------------------------------ MXIC
+
+void MxicReadTool(Session& s) {
+  const SectorMap* map = SelectedSectorMap(s);
+  if (!map) return;
+  if (s.profile.DeviceType == 27) s.mxic.lockButtonsEnabled = true;
+  WriteRows(s, *map, ReadStates(s, *map));
+}
+
+void MxicProtectTool(Session& s) {
+  const SectorMap* map = SelectedSectorMap(s);
+  const int row = s.mxic.selectedRow;
+  // Row r shows sector r - 1; the header (row 0) and no selection name none.
+  if (!map || row < 1 || row > static_cast<int>(map->starts.size())) {
+    Message(s, T("Zaznacz w tabeli sektor do zablokowania  "), kError);
+    s.OperationFailed = 1;
+    return;
+  }
+  const uint32_t a = map->starts[static_cast<size_t>(row - 1)];
+  switch (MxicAutoselectRead(s, a + 2)) {
+    case 1:
+      Message(s, T("Sektor jest zablokowany ! "), kError);
+      return;
+    case 0:
+      MxicSectorProtectWrite(s, a + 0x200);
+      if (MxicAutoselectRead(s, a + 2) == 1) {
+        WriteRows(s, *map, ReadStates(s, *map));
+        Message(s, T("Sektor zablokowany          "), kSuccess);
+      } else {
+        Message(s, T("Sektor bez blokady !  "), kError);
+        s.OperationFailed = 1;
+      }
+      return;
+    default:
+      Message(s, T("Błąd stanu Blokada/Bez blokady !"), kError);
+      s.OperationFailed = 1;
+      return;
+  }
+}
+
+void MxicUnprotectTool(Session& s) {
+  const SectorMap* map = SelectedSectorMap(s);
+  if (!map) return;
+  std::vector<int> states = ReadStates(s, *map);
+  if (Sum(states) == 0) {
+    Message(s, T("Wszystkie sektory bez blokady"), kError);
+    return;
+  }
+  // The chip unprotect wants every sector protected first.
+  for (size_t k = 0; k < states.size(); ++k) {
+    if (states[k] == 1) continue;
+    const uint32_t a = map->starts[k];
+    MxicSectorProtectWrite(s, a + 0x200);
+    if (MxicAutoselectRead(s, a + 2) != 1) {
+      Message(s, T("  Odblokowanie sektora ") + std::to_string(k) + T(" jest niemożliwe!    "), kError);
+      s.OperationFailed = 1;
+      return;
+    }
+  }
+  MxicChipUnprotectWrite(s);
+  states = ReadStates(s, *map);
+  WriteRows(s, *map, states);
+  if (Sum(states) == 0) {
+    Message(s, T("Sektory odblokowane            "), kSuccess);
+  } else {
+    Message(s, T("Sektory zablokowane      "), kError);
+    s.OperationFailed = 1;
+  }
+}
+
+// ------------------------------------------------------------ ST / EON
+
+void EN29F002T_Click(Session& s, const MenuItem& item) {
+  SelectionFrame(s, item, [](Session& s) {
+    DeviceProfile& p = s.profile;
+    const int32_t tag = p.DeviceVariant;
+    for (const StItem& it : StItems()) {
+      if (it.tag != tag) continue;
+      SetBufferSize(s, it.map.size);
+      s.mxic.MxicSectorCount = static_cast<int>(it.map.starts.size());
+    }
+    if (tag == 0) return 39;
+    p.ChipPackage = 32;
+    p.DeviceType = tag < 200 ? 42 : 43;
+    s.controls.gbUnprotect_visible = true;
+    s.mxic.stepEnabled = {true, false, false, false};
+    p.Epr64Mode = true;
+    return 39;
+  });
+}
+
+void ProtectAll(Session& s) {
+  const SectorMap* map = SelectedSectorMap(s);
+  if (!map) return;
+  s.ui.InfoBox(T("Setting DIP switch for sector protect ALL"));
+  s.ui.InfoBox(T("Short(jumper wire) \n OE#,A9 "));
+  hw::PowerUp(s.hw);
+  for (uint32_t start : map->starts) {
+    Ctl(s, kC3, false);
+    hw::ShiftAddress(s.hw, start + 2);
+    Ctl(s, kC0, false);
+    Wait(s, 1000);
+    for (int i = 0; i < 3; ++i) {
+      Ctl(s, kC3, true);
+      Wait(s, 200);
+      Ctl(s, kC3, false);
+      Wait(s, 100);
+    }
+    Ctl(s, kC0, true);
+    Wait(s, 1000);
+  }
+  s.ui.InfoBox(T("Move jumper wire OE#,A9 "));
+  hw::PowerDown(s.hw);
+}
+
+void UnprotectAll(Session& s, int pulses) {
+  const bool st = s.profile.DeviceType == 42;
+  s.ui.InfoBox(T("Setting DIP switch for sector Unprotect all"));
+  s.ui.InfoBox(st ? T("Short(jumper wire) \n OE#,CE#,A9 ") : T("Short(jumper wire) \n OE#,A9 "));
+  SetProcessGauge(s, T("Sector Unprotect All"), pulses - 1, GaugeColour::Red);
+  hw::PowerUp(s.hw);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  Ctl(s, kC3, false);
+  Wait(s, 200);
+  hw::ShiftAddress(s.hw, st ? 0x9040 : 0x42);
+  Ctl(s, kC0, false);
+  Wait(s, 1000);
+  for (int k = 0; k < pulses; ++k) {
+    Ctl(s, kC3, true);
+    Wait(s, 15000);
+    Ctl(s, kC3, false);
+    Wait(s, 1000);
+    SetGauge(s, k);
+    s.ui.ProcessMessages();
+  }
+  Ctl(s, kC0, true);
+  Wait(s, 1000);
+  s.ui.InfoBox(st ? T("Move jumper wire \n OE#,CE#,A9 ") : T("Move jumper wire \n OE#,A9 "));
+  hw::PowerDown(s.hw);
+}
+
+namespace {
+
+// The verify steps read every sector's state and name the first one that is
+// not as the step before left it; want is 1 (protected) or 0.
+void VerifyStates(Session& s, int want) {
+  const SectorMap* map = SelectedSectorMap(s);
+  if (!map) return;
+  const std::vector<int> states = ReadStates(s, *map);
+  for (size_t k = 0; k < states.size(); ++k) {
+    if (states[k] == want) continue;
+    s.OperationFailed = 1;
+    Message(s,
+            Format(want == 1 ? T("Sektor %d nie jest zabezpieczony (stan %d)  ")
+                             : T("Sektor %d jest nadal zabezpieczony (stan %d)  "),
+                   static_cast<int>(k), states[k]),
+            kError);
+    return;
+  }
+  Message(s, want == 1 ? T("Wszystkie sektory zabezpieczone  ") : T("Wszystkie sektory bez zabezpieczenia  "),
+          kSuccess);
+}
+
+}  // namespace
+
+// The buttons enable one another in a fixed cycle: 1, 2, 3, 4, and Reset
+// back to 1.
+void ProtectAllStep(Session& s) {
+  if (s.profile.DeviceType == 42 || s.profile.DeviceType == 43) ProtectAll(s);
+  s.mxic.stepEnabled[1] = true;
+}
+
+void VerifyProtectedStep(Session& s) {
+  s.mxic.stepEnabled[0] = false;
+  s.mxic.stepEnabled[2] = true;
+  VerifyStates(s, 1);
+}
+
+void UnprotectAllStep(Session& s) {
+  s.mxic.stepEnabled[1] = false;
+  UnprotectAll(s, 10);
+  s.ui.HideProcess();
+  s.mxic.stepEnabled[3] = true;
+}
+
+void VerifyUnprotectedStep(Session& s) {
+  s.mxic.stepEnabled[2] = false;
+  VerifyStates(s, 0);
+}
+
+void btResetStepClick(Session& s) { s.mxic.stepEnabled = {true, false, false, false}; }
+
+}  // namespace tilvar

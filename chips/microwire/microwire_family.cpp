@@ -1,0 +1,17 @@
+// The Microwire serial EEPROMs (DeviceType 8).
+#include "chips/microwire/microwire.h"
+#include "core/family.h"
+
+namespace tilvar {
+
+Family MicrowireFamily() {
+  Family f;
+  f.name = "Microwire EEPROM";
+  f.handlers = {{Handler::M93C, &M93C_Click}};
+  f.rows = {
+      {{8}, {Run(MwRead), Run(MwProgram), Run(MwVerify), kM1, Run(MwErase), kNothing}},
+  };
+  return f;
+}
+
+}  // namespace tilvar

@@ -1,0 +1,968 @@
+// PIC runs over ICSP: read, verify, erase, program, blank check and ID of the
+// 14-bit flash parts, the pulse programming of the OTP parts.
+#include "chips/pic/pic.h"
+
+#include <algorithm>
+
+#include "chips/common/shutdown.h"
+#include "core/panel_hooks.h"
+#include "core/pic_words.h"
+#include "core/report.h"
+#include "i18n/tr.h"
+
+namespace tilvar {
+
+namespace {
+
+using hw::kC0;
+using hw::kC1;
+using hw::kC2;
+using hw::kD0;
+using hw::kD1;
+
+enum : int {
+  kLoadConfig = 0, kCpErase1 = 1, kLoadData = 2, kLoadDataDm = 3, kRead = 4, kReadDm = 5, kIncrement = 6,
+  kCpErase7 = 7, kBeginProgramming = 8, kBulkErase = 9, kBulkEraseDm = 11, kEndOtp = 14,
+  kEndProgramming = 23, kBeginProgrammingOnly = 24, kChipErase = 31,
+};
+
+void Wait(Session& s, int32_t n) { hw::DelayTicks(s.hw, n); }
+void Ctl(Session& s, uint8_t bit, bool on) { hw::SetControl(s.hw, bit, on); }
+// WriteCycleTicks is a time in microseconds for these parts.
+int32_t MicrosToTicks(int32_t us) { return static_cast<int32_t>(us * 1.193182 + 1); }
+void WaitMicros(Session& s, int32_t us) { Wait(s, MicrosToTicks(us)); }
+
+void Command(Session& s, int c, int32_t after = 0) {
+  IcspCommand(s, c);
+  if (after) Wait(s, after);
+}
+void CommandWord(Session& s, int c, uint16_t w) {
+  IcspCommand(s, c);
+  IcspSendWord(s, w);
+}
+uint16_t ReadAt(Session& s, int c = kRead) {
+  IcspCommand(s, c);
+  return IcspReadWord(s);
+}
+
+// After a unit of work: gauge, pump; true when the user cancelled.
+bool Cancelled(Session& s, int position) {
+  SetGauge(s, position);
+  return Pump(s);
+}
+
+// The end of a run with "MCLRE +5V" checked: the supply comes back and stays.
+void McLre5VEnding(Session& s) {
+  if (!s.profile.PicMclre5Flag) return;
+  Wait(s, 20000);
+  Ctl(s, kC2, true);
+}
+
+void EndSerial(Session& s) {
+  SerialShutdown(s.hw);
+  Ctl(s, kC1, false);
+}
+
+uint16_t Word(const Session& s, uint32_t w) { return s.buf.Word(w); }
+
+// The 12F6xx parts keep their factory calibration in the last program word:
+// program and verify runs leave it to the erase's save and restore.
+bool HasOsccal14(const Session& s) { return s.profile.DeviceType == 17 && s.pic.PicTypeIndex == 14; }
+
+uint32_t RunWords(Session& s) {
+  s.pic.PicUsedWords = CountPicUsedWords(s);
+  uint32_t n = s.pic.PicUsedWords;
+  if (HasOsccal14(s)) n = std::min(n, s.buf.PicProgramSize - 1);
+  return n;
+}
+
+const char* kCancelText = "Anulowano wykonanie ";
+
+// Configuration word with the saved bandgap bits of a 12F6xx merged in.
+struct Calibration {
+  bool saved = false;
+  uint16_t osccal = 0x3FFF;
+  uint16_t bandgap = 0x3000;
+};
+
+uint16_t ConfigToWrite(const Session& s, const Calibration& cal) {
+  uint16_t c = static_cast<uint16_t>(Word(s, 0x2007) & s.pic.PicConfigMask);
+  if (cal.saved) c = static_cast<uint16_t>((c & 0x0FFF) | (cal.bandgap & 0x3000));
+  return c;
+}
+
+// "Error blowing fuses" unless the configuration reads back as written.
+bool ConfigMatches(Session& s, uint16_t c) {
+  const uint16_t v = ReadAt(s);
+  return (v & s.pic.PicConfigMask) == (c & s.pic.PicConfigMask);
+}
+
+// The first ID/configuration variant (single-word parts).
+bool IdConfigSingle(Session& s, const Calibration& cal) {
+  const uint16_t c = ConfigToWrite(s, cal);
+  IcspPowerUp(s);
+  CommandWord(s, kLoadConfig, c);
+  for (uint32_t k = 0; k < 4; ++k) {
+    const uint16_t id = static_cast<uint16_t>(Word(s, 0x2000 + k) & 0x3FFF);
+    bool ok = false;
+    for (int attempt = 0; attempt < 9 && !ok; ++attempt) {
+      CommandWord(s, kLoadData, id);
+      Command(s, kBeginProgramming, 14319);
+      ok = (ReadAt(s) & 0x3FFF) == id;
+    }
+    if (!ok) {
+      AbortWithMessage(s, T("Błąd zapisu pola ID      "));
+      SerialShutdown(s.hw);
+      return false;
+    }
+    Command(s, kIncrement);
+  }
+  for (int k = 0; k < 3; ++k) Command(s, kIncrement);
+  CommandWord(s, kLoadData, c);
+  Command(s, kBeginProgramming, 23864);
+  if (!ConfigMatches(s, c)) {
+    AbortWithMessage(s, T("Error blowing fuses"));
+    SerialShutdown(s.hw);
+    return false;
+  }
+  return true;
+}
+
+// IDs loaded into the row latches from 0x2000: ID 0, then increment and load.
+void LoadIds(Session& s) {
+  CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, 0x2000) & 0x3FFF));
+  for (uint32_t k = 1; k < 4; ++k) {
+    Command(s, kIncrement);
+    CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, 0x2000 + k) & 0x3FFF));
+  }
+}
+
+bool IdsReadBack(Session& s) {
+  for (uint32_t k = 0; k < 4; ++k) {
+    if ((ReadAt(s) & 0xF) != (Word(s, 0x2000 + k) & 0xF)) {
+      AbortWithMessage(s, T("Błąd weryfikacji pola ID   "));
+      SerialShutdown(s.hw);
+      return false;
+    }
+    Command(s, kIncrement);
+  }
+  return true;
+}
+
+// The second (16F818/819) and third (16F87xA) variants: IDs as one row.
+bool IdConfigRows(Session& s, bool externallyTimed) {
+  const uint16_t c = ConfigToWrite(s, {});
+  IcspPowerUp(s);
+  // The load only moves to 0x2000: programming the latch it fills would put
+  // the configuration into ID 0, which the ID row then can only clear further.
+  CommandWord(s, kLoadConfig, c);
+  LoadIds(s);
+  if (externallyTimed) {
+    Command(s, kBeginProgrammingOnly, 14319);
+    Command(s, kEndProgramming);
+  } else {
+    Command(s, kBeginProgramming, 5966);
+  }
+  CommandWord(s, kLoadConfig, c);
+  if (!IdsReadBack(s)) return false;
+  for (int k = 0; k < 3; ++k) Command(s, kIncrement);
+  CommandWord(s, kLoadData, c);
+  if (externallyTimed) {
+    Command(s, kBeginProgrammingOnly, 23864);
+    Command(s, kEndProgramming);
+  } else {
+    Command(s, kBeginProgramming, 11932);
+  }
+  if (!ConfigMatches(s, c)) {
+    AbortWithMessage(s, T("Error blowing fuses"));
+    SerialShutdown(s.hw);
+    return false;
+  }
+  return true;
+}
+
+// The 12F6xx calibration save: false when cancelled or refused.
+bool SaveCalibration(Session& s, Calibration& cal) {
+  const uint32_t words = s.buf.PicProgramSize;
+  SetProcessGauge(s, T("Odczyt OSCCAL i BandGap    "), static_cast<int>(words), GaugeColour::Black);
+  IcspPowerUp(s);
+  // The calibration is the last program word (0x3FF on these parts).
+  for (uint32_t w = 0; w + 1 < words; ++w) {
+    Command(s, kIncrement);
+    if (Cancelled(s, static_cast<int>(w))) {
+      EndSerial(s);
+      Message(s, T(kCancelText), kError);
+      return false;
+    }
+  }
+  cal.osccal = static_cast<uint16_t>(ReadAt(s) & 0x3FFF);
+  CommandWord(s, kLoadConfig, s.pic.PicConfigWord);
+  for (int k = 0; k < 7; ++k) Command(s, kIncrement);
+  cal.bandgap = static_cast<uint16_t>(ReadAt(s) | 0x0FFF);
+  EndSerial(s);
+  Message(s, T("Odczyt OSCCAL i BandGap OK    "), kPlain);
+  if ((cal.osccal & 0x3F00) != 0x3400 &&
+      !s.ui.OkCancelBox(Format(T("Słowo kalibracji OSCCAL 0x%04X nie jest instrukcją RETLW. Skasować układ mimo to? "),
+                               cal.osccal))) {
+    Message(s, T(kCancelText), kError);
+    return false;
+  }
+  cal.saved = true;
+  return true;
+}
+
+bool RestoreCalibration(Session& s, const Calibration& cal) {
+  const uint32_t words = s.buf.PicProgramSize;
+  SetProcessGauge(s, T("Programowanie pola OSCCAL i BandGap"), static_cast<int>(words), GaugeColour::Red);
+  IcspPowerUp(s);
+  for (uint32_t w = 0; w + 1 < words; ++w) Command(s, kIncrement);
+  int32_t t = s.profile.WriteCycleTicks;
+  bool ok = false;
+  for (int attempt = 0; attempt < 9 && !ok; ++attempt, t += 500) {
+    CommandWord(s, kLoadData, cal.osccal);
+    IcspCommand(s, kBeginProgramming);
+    WaitMicros(s, t);
+    ok = (ReadAt(s) & 0x3FFF) == cal.osccal;
+  }
+  if (!ok) {
+    AbortWithMessage(s, T("Błąd zapisu pola OSCCAL  "));
+    SerialShutdown(s.hw);
+    return false;
+  }
+  if (!IdConfigSingle(s, cal)) return false;
+  Wait(s, 30000);
+  hw::PowerDown(s.hw);
+  return true;
+}
+
+// The code-protect erase pair around a begin-programming command.
+void CpErase(Session& s) {
+  Command(s, kCpErase1);
+  Command(s, kCpErase7);
+  Command(s, kBeginProgramming, 14319);
+  Command(s, kCpErase1);
+  Command(s, kCpErase7);
+}
+
+void DefaultErase(Session& s) {
+  Ctl(s, kC1, true);
+  IcspPowerUp(s);
+  CommandWord(s, kLoadConfig, 0x3FFF);
+  for (int k = 0; k < 7; ++k) Command(s, kIncrement);
+  CpErase(s);
+  EndSerial(s);
+  IcspPowerUp(s);
+  CommandWord(s, kLoadDataDm, 0x3FFF);
+  CpErase(s);
+}
+
+// The bulk erases with the PC in configuration memory, so the IDs and the
+// configuration go too.
+void BulkErase(Session& s) {
+  Ctl(s, kC1, true);
+  IcspPowerUp(s);
+  CommandWord(s, kLoadConfig, 0x3FFF);
+  Command(s, kBulkErase, 14319);
+  EndSerial(s);
+  IcspPowerUp(s);
+  Command(s, kBulkEraseDm, 14319);
+}
+
+// The erase by PicTypeIndex; leaves the supply on for 10 and 15. False when
+// the run must stop.
+bool EraseRun(Session& s, Calibration& cal) {
+  const int type = s.pic.PicTypeIndex;
+  if (type == 10 || type == 15) {
+    IcspPowerUp(s);
+    CommandWord(s, kLoadConfig, 0x3FFF);
+    Wait(s, 10);
+    Command(s, kChipErase, 14319);
+    Command(s, kBeginProgramming, 14319);
+    Command(s, kEndProgramming);
+    return true;
+  }
+  if (type == 14) {
+    if (!SaveCalibration(s, cal)) return false;
+    // These parts know no code-protect erase pair: their bulk erase takes
+    // program memory, and with the PC at 0x2000 the IDs and configuration.
+    BulkErase(s);
+    EndSerial(s);
+    return RestoreCalibration(s, cal);
+  }
+  if (type == 13) {
+    BulkErase(s);
+  } else {
+    DefaultErase(s);
+    if (type == 5) {
+      EndSerial(s);
+      Ctl(s, kC1, true);
+      IcspPowerUp(s);
+      CommandWord(s, kLoadData, 0x3FFF);
+      Command(s, kBulkErase);
+      Command(s, kBeginProgramming, 14319);
+      EndSerial(s);
+      IcspPowerUp(s);
+      CommandWord(s, kLoadDataDm, 0x3FFF);
+      Command(s, kBulkEraseDm);
+      Command(s, kBeginProgramming, 14319);
+    }
+  }
+  EndSerial(s);
+  return true;
+}
+
+// Verify of program memory and data EEPROM; false after a difference.
+bool VerifyRun(Session& s) {
+  const uint32_t words = RunWords(s);
+  SetProcessGauge(s, T("Weryfikacja pola programu "), static_cast<int>(words) - 1, GaugeColour::Green);
+  Ctl(s, kC1, true);
+  IcspPowerUp(s);
+  for (uint32_t w = 0; w < words; ++w) {
+    IcspCommand(s, kRead);
+    Wait(s, 2);
+    const uint16_t v = static_cast<uint16_t>(IcspReadWord(s) & 0x3FFF);
+    if (v != (Word(s, w) & 0x3FFF)) {
+      AbortWithMessage(s, T("Błąd weryfikacji   "));
+      SerialShutdown(s.hw);
+      s.OperationFailed = 1;
+      return false;
+    }
+    Command(s, kIncrement, 2);
+    if (Cancelled(s, static_cast<int>(w))) {
+      EndSerial(s);
+      Message(s, T(kCancelText), kError);
+      s.OperationFailed = 1;
+      return false;
+    }
+  }
+  if (s.pic.PicDataEepromSize != 0) {
+    SetProcessGauge(s, T("Weryfikacja pola danych"), static_cast<int>(s.pic.PicDataEepromSize), GaugeColour::Green);
+    IcspPowerUp(s);
+    for (uint32_t j = 0; j < s.pic.PicDataEepromSize; ++j) {
+      const uint8_t v = static_cast<uint8_t>(ReadAt(s, kReadDm));
+      if (v != static_cast<uint8_t>(Word(s, 0x2100 + j))) {
+        AbortWithMessage(s, T("Błąd weryfikacji pola danych "));
+        SerialShutdown(s.hw);
+        s.OperationFailed = 1;
+        return false;
+      }
+      Command(s, kIncrement);
+    }
+  }
+  EndSerial(s);
+  Message(s, T("Weryfikacja OK    "), kSuccess);
+  return true;
+}
+
+// Program memory one word at a time, read back after each. 0 done, 1 failed, 2 cancelled.
+int ProgramSingle(Session& s, uint32_t words) {
+  IcspPowerUp(s);
+  for (uint32_t w = 0; w < words; ++w) {
+    const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x3FFF);
+    int32_t t = s.profile.WriteCycleTicks;
+    bool ok = false;
+    for (int attempt = 0; attempt < 9 && !ok; ++attempt, t += 500) {
+      IcspCommand(s, kLoadData);
+      Wait(s, 25);
+      IcspSendWord(s, want);
+      Wait(s, 25);
+      IcspCommand(s, kBeginProgramming);
+      WaitMicros(s, t);
+      IcspCommand(s, kRead);
+      Wait(s, 25);
+      ok = (IcspReadWord(s) & 0x3FFF) == want;
+    }
+    if (!ok) {
+      AbortWithMessage(s, T("Błąd zapisu pola programu "));
+      SerialShutdown(s.hw);
+      return 1;
+    }
+    Wait(s, 25);
+    Command(s, kIncrement, 25);
+    if (Cancelled(s, static_cast<int>(w))) return 2;
+  }
+  if (s.pic.PicDataEepromSize != 0) {
+    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(s.pic.PicDataEepromSize), GaugeColour::Red);
+    IcspPowerUp(s);
+    for (uint32_t j = 0; j < s.pic.PicDataEepromSize; ++j) {
+      const uint8_t want = static_cast<uint8_t>(Word(s, 0x2100 + j));
+      int32_t t = s.profile.WriteCycleTicks;
+      uint8_t v = 0;
+      bool ok = false;
+      for (int attempt = 0; attempt < 5 && !ok; ++attempt, t += 500) {
+        CommandWord(s, kLoadDataDm, want);
+        IcspCommand(s, kBeginProgramming);
+        WaitMicros(s, t);
+        v = static_cast<uint8_t>(ReadAt(s, kReadDm));
+        ok = v == want;
+      }
+      if (!ok) {
+        ReportMismatch(s, 0x4200 + 2 * j, 0, v);
+        SerialShutdown(s.hw);
+        return 1;
+      }
+      Command(s, kIncrement);
+      if (Cancelled(s, static_cast<int>(j))) return 2;
+    }
+  }
+  return 0;
+}
+
+// Program memory in rows of 4 or 8 latches, no read-back (the verify follows).
+int ProgramRows(Session& s, uint32_t words, uint32_t row) {
+  const int32_t t = s.profile.WriteCycleTicks;
+  IcspPowerUp(s);
+  for (uint32_t w = 0; w < words; w += row) {
+    const uint32_t n = std::min(row, words - w);
+    CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, w) & 0x3FFF));
+    for (uint32_t k = 1; k < n; ++k) {
+      Command(s, kIncrement);
+      CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, w + k) & 0x3FFF));
+    }
+    IcspCommand(s, kBeginProgrammingOnly);
+    WaitMicros(s, t);
+    Command(s, kEndProgramming, 25);
+    Command(s, kIncrement, 25);
+    if (Cancelled(s, static_cast<int>(w + n))) return 2;
+  }
+  if (s.pic.PicDataEepromSize != 0) {
+    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(s.pic.PicDataEepromSize), GaugeColour::Red);
+    IcspPowerUp(s);
+    for (uint32_t j = 0; j < s.pic.PicDataEepromSize; ++j) {
+      CommandWord(s, kLoadDataDm, static_cast<uint8_t>(Word(s, 0x2100 + j)));
+      IcspCommand(s, kBeginProgrammingOnly);
+      WaitMicros(s, t);
+      Command(s, kEndProgramming);
+      Command(s, kIncrement);
+      if (Cancelled(s, static_cast<int>(j))) return 2;
+    }
+  }
+  return 0;
+}
+
+// One OTP programming pulse (both cores).
+void OtpPulse(Session& s, uint16_t word, int32_t width) {
+  IcspCommand(s, kLoadData);
+  Wait(s, 1200);
+  IcspSendWord(s, word);
+  Wait(s, 20);
+  IcspCommand(s, kBeginProgramming);
+  Wait(s, width);
+  IcspCommand(s, kEndOtp);
+}
+
+// Pulses until the word reads back (on mask), at most limit; the count, or 0.
+// settle: the wait on both sides of the read command.
+int PulsesUntil(Session& s, uint16_t want, uint16_t mask, int limit, int32_t width, int32_t settle) {
+  for (int n = 1; n <= limit; ++n) {
+    OtpPulse(s, want, width);
+    Wait(s, settle);
+    IcspCommand(s, kRead);
+    Wait(s, settle);
+    if ((IcspReadWord(s) & mask) == (want & mask)) return n;
+  }
+  return 0;
+}
+
+bool AskProgram(Session& s) { return s.ui.OkCancelBox(T(kPicProgramQuestion)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// ICSP primitives
+
+void IcspPowerUp(Session& s) {
+  Ctl(s, kC1, true);
+  Ctl(s, kC0, true);
+  Ctl(s, kC2, true);
+  hw::SetData(s.hw, kD0, false);
+  hw::SetData(s.hw, kD1, false);
+  Wait(s, 3580);
+  Ctl(s, kC0, false);
+  Wait(s, 12000);
+}
+
+namespace {
+void SendBit(Session& s, bool v) {
+  hw::Port& port = s.hw.port;
+  Wait(s, 1);
+  port.DataShadow = static_cast<uint8_t>((port.DataShadow & ~kD0) | (v ? kD0 : 0) | kD1);
+  port.WriteData();
+  Wait(s, 2);
+  hw::SetData(s.hw, kD1, false);
+  Wait(s, 2);
+  hw::SetData(s.hw, kD0, false);
+  Wait(s, 1);
+}
+
+bool ReadBit(Session& s) {
+  hw::Port& port = s.hw.port;
+  port.DataShadow |= kD0 | kD1;
+  port.WriteData();
+  Wait(s, 2);
+  hw::SetData(s.hw, kD1, false);
+  Wait(s, 1);
+  const bool low = hw::StatusBit7(s.hw);
+  Wait(s, 2);
+  return !low;
+}
+}  // namespace
+
+void IcspSendWord(Session& s, uint16_t w) {
+  SendBit(s, false);
+  for (int i = 0; i < 14; ++i) SendBit(s, (w >> i) & 1);
+  SendBit(s, false);
+}
+
+uint16_t IcspReadWord(Session& s) {
+  (void)ReadBit(s);
+  uint16_t v = 0;
+  for (int i = 0; i < 14; ++i)
+    if (ReadBit(s)) v = static_cast<uint16_t>(v | (1u << i));
+  (void)ReadBit(s);
+  return v;
+}
+
+void IcspCommand(Session& s, int c) {
+  hw::SetData(s.hw, kD0, false);
+  Wait(s, 5);
+  for (int i = 0; i < 6; ++i) SendBit(s, (c >> i) & 1);
+  hw::SetData(s.hw, kD0, true);
+  Wait(s, 5);
+}
+
+// ---------------------------------------------------------------------------
+// DeviceType 17 (and 16: read, verify)
+
+void PicRead(Session& s) {
+  ChipBuffer& b = s.buf;
+  PicState& p = s.pic;
+  ClearBuf(s, 1);
+  const uint32_t words = b.PicProgramSize;
+  SetProcessGauge(s, T("Odczyt pola programu    "), static_cast<int>(words), GaugeColour::Black);
+  IcspPowerUp(s);
+  bool cancelled = false;
+  for (uint32_t w = 0; w < words && !cancelled; ++w) {
+    IcspCommand(s, kRead);
+    Wait(s, 1);
+    b.SetWord(w, static_cast<uint16_t>(IcspReadWord(s) & 0x3FFF));
+    Command(s, kIncrement, 1);
+    cancelled = Cancelled(s, static_cast<int>(w));
+  }
+  if (!cancelled && p.PicDataEepromSize != 0) {
+    SetProcessGauge(s, T("Odczyt danych programu   "), static_cast<int>(p.PicDataEepromSize), GaugeColour::Black);
+    IcspPowerUp(s);
+    for (uint32_t j = 0; j < p.PicDataEepromSize && !cancelled; ++j) {
+      b.SetWord(0x2100 + j, static_cast<uint16_t>(ReadAt(s, kReadDm) & 0xFF));
+      Command(s, kIncrement);
+      cancelled = Cancelled(s, static_cast<int>(j));
+    }
+  }
+  if (!cancelled) {
+    CommandWord(s, kLoadConfig, p.PicConfigWord);
+    for (uint32_t k = 0; k < 7; ++k) {
+      b.SetWord(0x2000 + k, static_cast<uint16_t>(ReadAt(s) & 0x3FFF));
+      Command(s, kIncrement);
+    }
+    b.SetWord(0x2007, static_cast<uint16_t>(ReadAt(s) & p.PicConfigMask));
+    p.PicConfigWord = b.Word(0x2007);
+    p.PicIdValue = PicIdFromWords(s);
+    b.DataLength = b.DeviceSize = words;
+  }
+  EndSerial(s);
+  McLre5VEnding(s);
+  if (cancelled) {
+    Message(s, T("Anulowano odczyt "), kError);
+    return;
+  }
+  Message(s, T("Odczytano OK "), kSuccess);
+  p.PicUsedWords = CountPicUsedWords(s);
+}
+
+void PicVerify(Session& s) {
+  VerifyRun(s);
+  McLre5VEnding(s);
+}
+
+void PicErase(Session& s) {
+  Calibration cal;
+  s.OperationFailed = 0;
+  if (!EraseRun(s, cal)) {
+    s.OperationFailed = 1;
+    hw::PowerDown(s.hw);
+    return;
+  }
+  // A stand-alone erase leaves the chip unpowered like every other run.
+  SerialShutdown(s.hw);
+  Ctl(s, kC1, false);
+  McLre5VEnding(s);
+}
+
+void PicProgram(Session& s) {
+  PicState& p = s.pic;
+  s.OperationFailed = 1;
+  Calibration cal;
+  const uint32_t words = RunWords(s);
+  if (!EraseRun(s, cal)) {
+    hw::PowerDown(s.hw);
+    return;
+  }
+  SetProcessGauge(s, T("Programowanie pola programu "), static_cast<int>(words), GaugeColour::Red);
+  const int type = p.PicTypeIndex;
+  const int r = type == 10 ? ProgramRows(s, words, 8) : type == 15 ? ProgramRows(s, words, 4) : ProgramSingle(s, words);
+  if (r == 1) return;
+  if (r == 2) {
+    Message(s, T(kCancelText), kError);
+  } else if (VerifyRun(s)) {
+    SetProcessGauge(s, T("Programowanie konfiguracji "), 1, GaugeColour::Red);
+    const bool ok = type == 15 ? IdConfigRows(s, true) : type == 10 ? IdConfigRows(s, false) : IdConfigSingle(s, cal);
+    if (!ok) return;
+    s.OperationFailed = 0;
+  } else {
+    return;
+  }
+  Wait(s, 30000);
+  hw::PowerDown(s.hw);
+  McLre5VEnding(s);
+  if (s.OperationFailed == 0) Message(s, T("Zaprogramowano OK  "), kSuccess);
+}
+
+void PicBlank(Session& s) {
+  PicState& p = s.pic;
+  const uint32_t words = s.buf.PicProgramSize;
+  SetProcessGauge(s, T("Test pola programu          "), static_cast<int>(words), GaugeColour::Black);
+  IcspPowerUp(s);
+  uint32_t sum = 0;
+  bool cancelled = false;
+  for (uint32_t w = 0; w < words; ++w) {
+    sum += ReadAt(s) & 0x3FFF;
+    Command(s, kIncrement);
+    if (Cancelled(s, static_cast<int>(w))) {
+      cancelled = true;
+      sum = 0;
+      break;
+    }
+  }
+  uint16_t config = 0;
+  if (!cancelled) {
+    CommandWord(s, kLoadConfig, p.PicConfigWord);
+    for (int k = 0; k < 7; ++k) Command(s, kIncrement);
+    config = ReadAt(s);
+  }
+  SerialShutdown(s.hw);
+  Ctl(s, kC1, false);
+  McLre5VEnding(s);
+  if (cancelled) {
+    Message(s, T(kCancelText), kError);
+    return;
+  }
+  const uint16_t total = static_cast<uint16_t>((config & p.PicConfigMask) + sum + p.PicSumAddend);
+  p.edPICbk = Format(" 0x%.4X", total);
+  if (total == p.PicBlankSum) {
+    Message(s, T("Układ czysty"), kSuccess);
+  } else {
+    Message(s, T("Układ zapisany   "), kError);
+  }
+}
+
+std::string PicDeviceName(uint16_t id) {
+  struct Name {
+    uint16_t id;
+    const char* name;
+  };
+  static constexpr Name kNames[] = {
+      {0x04C0, " PIC 16F818"},  {0x04E0, " PIC 16F819"},  {0x0540, " PIC 16F84A"},  {0x0560, " PIC 16F84A"},
+      {0x0600, " PIC 16F73"},   {0x0620, " PIC 16F74"},   {0x0640, " PIC 16F76"},   {0x0660, " PIC 16F77"},
+      {0x0720, " PIC 16F628"},  {0x07C0, " PIC 16F628"},  {0x07A0, " PIC 16F627"},  {0x07E0, " PIC 16F627"},
+      {0x08E0, " PIC 16F872"},  {0x0920, " PIC 16F874"},  {0x0960, " PIC 16F873"},  {0x09A0, " PIC 16F877"},
+      {0x09E0, " PIC 16F876"},  {0x0D00, " PIC 16F870"},  {0x0D20, " PIC 16F871"},  {0x0E00, " PIC 16F876A"},
+      {0x0E20, " PIC 16F877A"}, {0x0E40, " PIC 16F873A"}, {0x0E60, " PIC 16F874A"}, {0x0F80, " PIC 12F629"},
+      {0x0FC0, " PIC 12F675"},  {0x1040, " PIC 16F627A"}, {0x1060, " PIC 16F628A"}, {0x10C0, " PIC 16F630"},
+      {0x10E0, " PIC 16F676"},
+  };
+  for (const Name& n : kNames)
+    if (n.id == (id & 0x3FE0)) return n.name;
+  return " [ ???? ]";
+}
+
+void PicGetId(Session& s) {
+  IcspPowerUp(s);
+  CommandWord(s, kLoadConfig, s.pic.PicConfigWord);
+  uint16_t id = 0;
+  for (int k = 0; k < 7; ++k) {
+    id = static_cast<uint16_t>(ReadAt(s) & 0x3FFF);
+    Command(s, kIncrement);
+  }
+  SerialShutdown(s.hw);
+  Ctl(s, kC1, false);
+  McLre5VEnding(s);
+  const auto bits = [id](int hi, int lo) {
+    std::string t;
+    for (int b = hi; b >= lo; --b) t += ((id >> b) & 1) ? '1' : '0';
+    return t;
+  };
+  PicIdPanel panel;
+  panel.visible = true;
+  panel.edPICdeviceID = " " + bits(13, 12) + " " + bits(11, 8) + " " + bits(7, 5);
+  panel.edPICdeviceRev = " " + bits(4, 4) + " " + bits(3, 0);
+  panel.edPICdeviceIDhex = Format(" 0x%.4X", id);
+  panel.edPICname = PicDeviceName(id);
+  s.ui.ShowPicIdPanel(panel);
+}
+
+// ---------------------------------------------------------------------------
+// DeviceType 16: 14-bit OTP program
+
+void Otp14Program(Session& s) {
+  PicState& p = s.pic;
+  s.OperationFailed = 1;
+  if (!AskProgram(s)) return;
+  const uint32_t words = RunWords(s);
+  const int32_t width = s.profile.WriteCycleTicks;
+  SetProcessGauge(s, T("Programowanie pola programu "), static_cast<int>(words), GaugeColour::Red);
+  IcspPowerUp(s);
+  // Pulses until the word reads back, at most `limit`; the count, or 0.
+  const auto pulsesUntil = [&s, width](uint16_t want, uint16_t mask, int limit) {
+    return PulsesUntil(s, want, mask, limit, width, 25);
+  };
+  for (uint32_t w = 0; w < words; ++w) {
+    const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x3FFF);
+    const int n = pulsesUntil(want, 0x3FFF, 25);
+    if (n == 0) {
+      AbortWithMessage(s, T("Błąd zapisu pola programu "));
+      SerialShutdown(s.hw);
+      return;
+    }
+    for (int k = 0; k < 3 * n; ++k) {
+      OtpPulse(s, want, width);
+      Wait(s, 20);
+    }
+    Command(s, kIncrement);
+    if (Cancelled(s, static_cast<int>(w))) {
+      Message(s, T(kCancelText), kError);
+      Wait(s, 10000);
+      hw::PowerDown(s.hw);
+      return;
+    }
+  }
+  if (!VerifyRun(s)) return;
+  SetProcessGauge(s, T("Programowanie konfiguracji "), 1, GaugeColour::Red);
+  const uint16_t c = static_cast<uint16_t>(Word(s, 0x2007) & p.PicConfigMask);
+  IcspPowerUp(s);
+  CommandWord(s, kLoadConfig, c);
+  for (uint32_t k = 0; k < 4; ++k) {
+    const uint16_t id = static_cast<uint16_t>(Word(s, 0x2000 + k) & 0x3FFF);
+    const int n = pulsesUntil(id, 0x3FFF, 9);
+    if (n == 0) {
+      AbortWithMessage(s, T("Błąd zapisu pola ID  "));
+      SerialShutdown(s.hw);
+      return;
+    }
+    for (int j = 0; j < 11 * (n - 1); ++j) OtpPulse(s, id, width);
+    Command(s, kIncrement);
+  }
+  for (int k = 0; k < 3; ++k) Command(s, kIncrement);
+  const uint16_t cfg = static_cast<uint16_t>(Word(s, 0x2007) & 0x3FFF);
+  for (int k = 0; k < 100; ++k) OtpPulse(s, cfg, width);
+  if ((ReadAt(s) & p.PicConfigMask) != c) {
+    AbortWithMessage(s, T("Error blowing fuses"));
+    SerialShutdown(s.hw);
+    return;
+  }
+  Wait(s, 10000);
+  hw::PowerDown(s.hw);
+  s.OperationFailed = 0;
+  Message(s, T("Zaprogramowano OK  "), kSuccess);
+}
+
+// ---------------------------------------------------------------------------
+// DeviceType 18: 12-bit OTP
+
+void Otp12Read(Session& s) {
+  ChipBuffer& b = s.buf;
+  PicState& p = s.pic;
+  const uint32_t words = b.PicProgramSize;
+  SetProcessGauge(s, T("Odczyt pola programu    "), static_cast<int>(b.DeviceSize / 2), GaugeColour::Black);
+  IcspPowerUp(s);
+  Command(s, kIncrement);  // from the configuration word to 0
+  for (uint32_t w = 0; w < words + 4; ++w) {
+    b.SetWord(w, static_cast<uint16_t>(ReadAt(s) & 0x0FFF));
+    Command(s, kIncrement);
+    if (Cancelled(s, static_cast<int>(w))) {
+      EndSerial(s);
+      Message(s, T(kCancelText), kError);
+      return;
+    }
+  }
+  SerialShutdown(s.hw);
+  IcspPowerUp(s);
+  b.SetWord(0xFFF, static_cast<uint16_t>(ReadAt(s) & p.PicConfigMask));
+  p.PicConfigWord = b.Word(0xFFF);
+  p.PicIdValue = PicIdFromWords(s);
+  b.DataLength = b.DeviceSize = words;
+  SerialShutdown(s.hw);
+  Ctl(s, kC1, false);
+  Message(s, T("Odczytano OK "), kSuccess);
+  p.PicUsedWords = CountPicUsedWords(s);
+}
+
+namespace {
+
+// The words program and verify cover: all but the kept calibration word.
+uint32_t Otp12Words(const Session& s) { return s.buf.PicProgramSize - (s.pic.PicOsccalKept ? 1 : 0); }
+
+bool Otp12VerifyRun(Session& s) {
+  const uint32_t words = Otp12Words(s);
+  SetProcessGauge(s, T("Weryfikacja pola programu "), static_cast<int>(s.buf.PicProgramSize) - 1, GaugeColour::Green);
+  Ctl(s, kC1, true);
+  IcspPowerUp(s);
+  Command(s, kIncrement);
+  for (uint32_t w = 0; w < words; ++w) {
+    IcspCommand(s, kRead);
+    Wait(s, 1200);
+    if ((IcspReadWord(s) & 0x0FFF) != (Word(s, w) & 0x0FFF)) {
+      AbortWithMessage(s, Format(T("Błąd w $%6x  "), w));
+      SerialShutdown(s.hw);
+      s.OperationFailed = 1;
+      return false;
+    }
+    // The next word: without the increment every compare reads word 0.
+    Command(s, kIncrement);
+    if (Cancelled(s, static_cast<int>(w))) {
+      EndSerial(s);
+      Message(s, T(kCancelText), kError);
+      s.OperationFailed = 1;
+      return false;
+    }
+  }
+  EndSerial(s);
+  return true;
+}
+
+void Otp12PowerCycle(Session& s) {
+  Ctl(s, kC0, true);
+  hw::SetData(s.hw, kD0, false);
+  Wait(s, 3000);
+  hw::PowerDown(s.hw);
+  IcspPowerUp(s);
+}
+
+}  // namespace
+
+void Otp12Verify(Session& s) {
+  s.OperationFailed = 0;
+  if (Otp12VerifyRun(s)) Message(s, T("Weryfikacja OK    "), kSuccess);
+}
+
+void Otp12Program(Session& s) {
+  PicState& p = s.pic;
+  s.OperationFailed = 1;
+  if (!AskProgram(s)) return;
+  const uint32_t words = Otp12Words(s);
+  const int32_t width = s.profile.WriteCycleTicks;
+  SetProcessGauge(s, T("Programowanie pola programu + ID"), static_cast<int>(s.buf.PicProgramSize) + 4,
+                  GaugeColour::Red);
+  IcspPowerUp(s);
+  Command(s, kIncrement);
+  const auto pulsesUntil = [&s, width](uint16_t want, uint16_t mask, int limit) {
+    return PulsesUntil(s, want, mask, limit, width, 0);
+  };
+  // One rule for every word: at most 8 pulses, then 11 times as many.
+  for (uint32_t w = 0; w < words; ++w) {
+    const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x0FFF);
+    const int n = pulsesUntil(want, 0x0FFF, 8);
+    if (n == 0) {
+      AbortWithMessage(s, T("Błąd zapisu pola programu "));
+      SerialShutdown(s.hw);
+      return;
+    }
+    for (int k = 0; k < 11 * n; ++k) OtpPulse(s, want, width);
+    Command(s, kIncrement);
+    if (Cancelled(s, static_cast<int>(w))) {
+      Message(s, T(kCancelText), kError);
+      EndSerial(s);
+      return;
+    }
+  }
+  if (p.PicOsccalKept) {
+    Wait(s, 100);
+    Command(s, kIncrement, 100);
+  }
+  for (uint32_t k = 0; k < 4; ++k) {
+    const uint32_t a = p.PicIdAddress + k;
+    const uint16_t id = static_cast<uint16_t>(Word(s, a) & 0x0FFF);
+    const int n = pulsesUntil(id, 0x000F, 9);
+    if (n == 0) {
+      ReportMismatch(s, 2 * a, 0, static_cast<uint8_t>(ReadAt(s)));
+      SerialShutdown(s.hw);
+      return;
+    }
+    for (int j = 0; j < 11 * (n - 1); ++j) OtpPulse(s, id, width);
+    Command(s, kIncrement);
+  }
+  if (!Otp12VerifyRun(s)) return;
+  SetProcessGauge(s, T("Programowanie konfiguracji "), 1, GaugeColour::Red);
+  p.PicConfigWord = static_cast<uint16_t>(Word(s, 0xFFF) & 0x0FFF);
+  Otp12PowerCycle(s);
+  Wait(s, 4000);
+  for (int k = 0; k < 100; ++k) {
+    IcspCommand(s, kLoadData);
+    Wait(s, 1200);
+    IcspSendWord(s, p.PicConfigWord);
+    Wait(s, 20);
+    IcspCommand(s, kBeginProgramming);
+    Wait(s, 150);
+    IcspCommand(s, kEndOtp);
+    Wait(s, 20);
+  }
+  Otp12PowerCycle(s);
+  const uint16_t v = ReadAt(s);
+  if ((v & 0x1F) != (p.PicConfigWord & 0x1F)) {
+    hw::PowerDown(s.hw);
+    ReportMismatch(s, 2 * 0xFFF, 0, static_cast<uint8_t>(v));
+    return;
+  }
+  Wait(s, 20000);
+  EndSerial(s);
+  s.OperationFailed = 0;
+  Message(s, T("Zaprogramowano OK  "), kSuccess);
+}
+
+void Otp12Blank(Session& s) {
+  PicState& p = s.pic;
+  const uint32_t words = s.buf.PicProgramSize;
+  SetProcessGauge(s, T("Test pola programu          "), static_cast<int>(words), GaugeColour::Black);
+  IcspPowerUp(s);
+  Command(s, kIncrement);
+  uint32_t sum = 0;
+  bool cancelled = false;
+  for (uint32_t w = 0; w + 1 < words; ++w) {
+    sum += ReadAt(s) & 0x0FFF;
+    Command(s, kIncrement);
+    if (Cancelled(s, static_cast<int>(w))) {
+      cancelled = true;
+      sum = 0;
+      break;
+    }
+  }
+  SerialShutdown(s.hw);
+  if (!cancelled) {
+    IcspPowerUp(s);
+    sum += ReadAt(s) & 0x1F;
+    SerialShutdown(s.hw);
+  }
+  Ctl(s, kC1, false);
+  if (cancelled) {
+    Message(s, T(kCancelText), kError);
+    return;
+  }
+  const uint16_t total = static_cast<uint16_t>(sum);
+  p.edPICbk = Format(" 0x%.4X", total);
+  if (total == p.PicBlankSum) {
+    Message(s, T("Układ czysty"), kSuccess);
+  } else {
+    Message(s, T("Układ zapisany   "), kError);
+  }
+}
+
+}  // namespace tilvar

@@ -1,0 +1,246 @@
+#include "chips/sector_write/sector_write.h"
+
+#include "chips/common/show_id.h"
+#include "chips/common/page_write.h"
+#include "chips/common/generic.h"
+#include "chips/common/parallel_common.h"
+#include "core/panel_hooks.h"
+#include "core/report.h"
+#include "core/run_range.h"
+#include "hw/clock.h"
+#include "i18n/tr.h"
+
+namespace tilvar {
+
+using namespace parallel;
+
+namespace {
+
+struct SectorItem {
+  int32_t tag;
+  uint32_t size;
+  int32_t sector;
+  int32_t type;
+  int dip;
+};
+constexpr SectorItem kItems[] = {
+    {102, 0x8000, 64, 9, 29},    {103, 0x8000, 64, 9, 7},     {104, 0x10000, 128, 9, 7},
+    {105, 0x20000, 128, 9, 7},   {106, 0x40000, 256, 9, 7},   {107, 0x80000, 256, 9, 19},
+    {108, 0x80000, 512, 9, 19},  {109, 0x40000, 128, 9, 7},   {201, 0x10000, 128, 22, 7},
+    {202, 0x20000, 128, 22, 7},  {203, 0x40000, 128, 22, 7},  {204, 0x80000, 256, 22, 19},
+};
+
+void Strobe(Session& s, bool on) { Ctl(s, kC3, on); }
+
+// The address shifted as ShiftAddress shifts it, leaving data bit 1 as the
+// last bit left it: the next write is the bus-mode byte.
+void ShiftKeepingD1(Session& s, uint32_t address) {
+  hw::Port& port = s.hw.port;
+  SerialMode(s);
+  const int32_t bits = s.hw.AddressBits;
+  uint32_t mask = s.hw.AddressTopBit;
+  for (int32_t n = bits < 0 ? 0 : bits + 1; n > 0 && mask != 0; --n, mask >>= 1) {
+    port.DataShadow = (address & mask) ? (port.DataShadow | hw::kD1) : (port.DataShadow & ~hw::kD1);
+    port.WriteData();
+    port.DataShadow |= hw::kD0;
+    port.WriteData();
+    port.DataShadow &= ~hw::kD0;
+    port.WriteData();
+  }
+}
+
+enum class CycleKind { Sector, Id, IdExit };
+
+// One write cycle: the address shifted in, the byte on the bus, one /WE pulse.
+void WriteCycle(Session& s, uint32_t address, uint8_t data, CycleKind kind) {
+  ShiftKeepingD1(s, address);
+  BusMode(s);
+  PutData(s, data);
+  if (kind == CycleKind::Id) Wait(s, 1);
+  Strobe(s, true);
+  Wait(s, kind == CycleKind::Sector ? 3 : 2);
+  Strobe(s, false);
+}
+
+struct Cmd {
+  uint32_t address;
+  uint8_t data;
+};
+constexpr Cmd kSectorPrefix[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xA0}};
+constexpr Cmd kChipErase[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
+                              {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x10}};
+constexpr Cmd kIdAtmel[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}};
+constexpr Cmd kIdWinbond[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
+                              {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x60}};
+constexpr Cmd kIdExit[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xF0}};
+
+template <size_t N>
+void Send(Session& s, const Cmd (&cmds)[N], CycleKind kind) {
+  for (const Cmd& c : cmds) WriteCycle(s, c.address, c.data, kind);
+}
+
+uint8_t ReadAt(Session& s, uint32_t address) {
+  hw::ShiftAddress(s.hw, address);
+  return hw::ReadDataByte(s.hw);
+}
+
+// The ID exit (AA/55/F0), the chip's recovery, the board off, the codes shown.
+void LeaveIdMode(Session& s, CycleKind kind, uint8_t maker, uint8_t device) {
+  Wait(s, 10);
+  Send(s, kIdExit, kind);
+  Wait(s, 10000);
+  hw::PowerDown(s.hw);
+  ShowChipId8(s, maker, device);
+}
+
+}  // namespace
+
+void AT29C_Click(Session& s, const MenuItem& item) {
+  SelectionFrame(s, item, [](Session& s) {
+    DeviceProfile& p = s.profile;
+    const int32_t tag = p.DeviceVariant;
+    p.DeviceType = 9;
+    p.ProgramPulseTicks = 2;
+    p.WriteCycleTicks = 15000;
+    p.Epr64Mode = true;
+    s.buf.BufferOffset = 0;
+    p.ChipPackage = 32;
+    int dip = 0;  // the AT29LV items (Tags 1 to 8) keep the size they find
+    for (const SectorItem& it : kItems) {
+      if (it.tag != tag) continue;
+      SetBufferSize(s, it.size);
+      p.SectorSize = it.sector;
+      p.DeviceType = it.type;
+      dip = it.dip;
+    }
+    if (tag == 102) {
+      p.ChipPackage = 29256;
+      s.hw.AddressSwap = false;
+      s.ui.InfoBox(T(kAt29c256Jumper));
+    }
+    if (tag != 0) {
+      // The sector runs write buffer index i to chip address i.
+      s.controls.edOffset = "0";
+      s.controls.edOffset_enabled = false;
+      s.ui.NoticeBox(T(kInterferenceWarning));
+    }
+    return dip;
+  });
+}
+
+void SectorProgram(Session& s) {
+  ChipBuffer& b = s.buf;
+  const uint32_t sector = s.profile.SectorSize > 0 ? static_cast<uint32_t>(s.profile.SectorSize) : 0;
+  if (b.DeviceSize == 0 || sector == 0 || sector > sizeof(EepromPage::bytes) || b.DeviceSize % sector != 0) {
+    Message(s, T("Nieznany rozmiar sektora układu - wybierz układ ponownie"), kError);
+    return;
+  }
+  const uint32_t count = RunCount(b);
+  if (count == 0) return;
+  SetProcessGauge(s, T("Programowanie..."), static_cast<int>((count - 1) / sector), GaugeColour::Red);
+  s.controls.lbLoopPeak = T("  Sektor ");
+  hw::PowerUp(s.hw);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  s.OperationFailed = 0;
+  // Whole sectors, past the loaded bytes too: the chip erases every byte of
+  // a sector it writes, so a byte not loaded would become 0xFF.
+  EepromPage page;
+  page.count = sector;
+  int counter = 0;
+  bool failed = false;
+  for (uint32_t start = 0; start < count; start += sector) {
+    page.start = start;
+    for (uint32_t i = 0; i < sector; ++i) page.bytes[i] = b[start + i];
+    bool good = false;
+    for (int attempt = 0; attempt < 20 && !good; ++attempt) {
+      hw::ShiftAddress(s.hw, 0xFFFFFF);
+      Wait(s, 200);
+      hw::ChangePriority(true);
+      At28WritePage(s, page);
+      hw::ChangePriority(false);
+      Wait(s, s.profile.WriteCycleTicks);
+      good = At28CheckPage(s, page);
+    }
+    if (!good) {
+      failed = true;
+      break;
+    }
+    s.ui.SetPeakText(Peak::Loop, Format(" %d ", counter));
+    if (CancelledAt(s, static_cast<uint32_t>(counter))) {
+      failed = true;
+      break;
+    }
+    ++counter;
+  }
+  if (failed) {
+    s.OperationFailed = 1;
+    AbortWithMessage(s, Format(T(" Błąd: Zapisu sektora %d "), counter));
+    return;
+  }
+  GenericVerifyAfterProgram(s);
+}
+
+void SectorChipErase(Session& s) {
+  SetProcessGauge(s, T("Czas kasowania układu 60 sek  "), 3000, GaugeColour::Red);
+  hw::PowerUp(s.hw);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  Wait(s, 200);
+  hw::ChangePriority(true);
+  Send(s, kChipErase, CycleKind::Sector);
+  hw::ChangePriority(false);
+  BusMode(s);
+  s.OperationFailed = 1;
+  bool cancelled = false;
+  for (int k = 0; k < 3000; ++k) {
+    SetGauge(s, k);
+    if (Pump(s)) {
+      cancelled = true;
+      break;
+    }
+    Wait(s, 20000);
+    if (StatusByte(s) & 0x80) {
+      s.OperationFailed = 0;
+      break;
+    }
+    s.ui.SetPeakText(Peak::Loop, Format(T(" %.1f sek"), k * 0.01));
+  }
+  // The verdict once the chip is off the supply; an erase that never ended
+  // is a failure, not a success.
+  hw::PowerDown(s.hw);
+  if (cancelled) {
+    Message(s, T("Anulowano wykonanie "), kError);
+  } else if (s.OperationFailed) {
+    Message(s, T("Błąd (zły czas kasowania) "), kError);
+  } else {
+    Message(s, T("Skasowano układ-kontrola DQ7"), kSuccess);
+  }
+}
+
+void SectorIdAtmel(Session& s) {
+  BeginIdRun(s);
+  hw::PowerUp(s.hw);
+  Strobe(s, false);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  Wait(s, 10000);
+  Send(s, kIdAtmel, CycleKind::Id);
+  Wait(s, 20);
+  const uint8_t m = ReadAt(s, 0);
+  const uint8_t d = ReadAt(s, 1);
+  s.BootLockBottom = ReadAt(s, 2);
+  s.BootLockTop = ReadAt(s, 0xFFFFF2);
+  LeaveIdMode(s, CycleKind::IdExit, m, d);
+}
+
+void SectorIdWinbond(Session& s) {
+  BeginIdRun(s);
+  hw::PowerUp(s.hw);
+  Wait(s, 10000);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  Send(s, kIdWinbond, CycleKind::Id);
+  Wait(s, 10);
+  const uint8_t m = ReadAt(s, 0);
+  const uint8_t d = ReadAt(s, 1);
+  LeaveIdMode(s, CycleKind::Id, m, d);
+}
+
+}  // namespace tilvar

@@ -1,0 +1,249 @@
+// SPI EEPROMs 25xxx, M950xx and AT25HP (DeviceType 6).
+#include <algorithm>
+
+#include "chips/spi/spi.h"
+#include "chips/common/serial_lines.h"
+#include "core/run_range.h"
+
+namespace tilvar {
+
+using namespace serial_lines;
+
+namespace {
+
+struct SpiItem {
+  int32_t tag;
+  uint32_t size;
+  uint32_t page;  // 0: byte writes
+};
+constexpr SpiItem kSpiItems[] = {
+    {101, 128, 0},     {102, 256, 0},     {103, 512, 0},      {201, 1024, 32},   {202, 2048, 32},
+    {203, 4096, 32},   {204, 8192, 32},   {205, 16384, 64},   {206, 32768, 64},  {301, 32768, 128},
+    {302, 65536, 128}, {401, 131072, 128},
+};
+
+// One instruction byte framed by select and deselect, with the waits around it.
+void Instruction(Session& s, uint8_t code, int32_t before, int32_t after) {
+  Cs(s, true);
+  Wait(s, before);
+  SpiSendByte(s, code);
+  Wait(s, after);
+  Cs(s, false);
+}
+
+// WREN, then WRSR with value, then the write cycle.
+void SpiWriteStatus(Session& s, uint8_t value, int32_t lead, int32_t hold) {
+  const SpiInstructionSet& in = s.serial.SpiInstructions;
+  Instruction(s, in.WREN, lead, hold);
+  Wait(s, 80);
+  Cs(s, true);
+  Wait(s, lead);
+  SpiSendByte(s, in.WRSR);
+  SpiSendByte(s, value);
+  Wait(s, 10);
+  Cs(s, false);
+  Wait(s, s.profile.WriteCycleTicks);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Bus primitives
+
+void SpiClockBit(Session& s, int v) {
+  DataIn(s, v);
+  Wait(s, 3);
+  Clock(s, true);
+  Wait(s, 3);
+  Clock(s, false);
+  Wait(s, 2);
+}
+
+void SpiSendByte(Session& s, uint8_t b) {
+  Clock(s, false);
+  for (int bit = 7; bit >= 0; --bit) SpiClockBit(s, (b >> bit) & 1);
+}
+
+int SpiReadBit(Session& s) {
+  Wait(s, 3);
+  Clock(s, true);
+  Wait(s, 3);
+  const int v = DataOut(s);
+  Wait(s, 3);
+  Clock(s, false);
+  return v;
+}
+
+uint8_t SpiReadByte(Session& s) {
+  uint8_t v = 0;
+  for (int i = 0; i < 8; ++i) v = static_cast<uint8_t>(v << 1 | SpiReadBit(s));
+  return v;
+}
+
+uint8_t SpiReadAt(Session& s, uint32_t a) {
+  const uint32_t size = s.buf.DeviceSize;
+  const uint32_t read = s.serial.SpiInstructions.READ;
+  uint32_t word;
+  int bits;
+  if (size <= 512) {
+    // A8 travels in bit 3 of the instruction.
+    word = (((read >> 16) + ((a >> 8) & 1) * 8) << 8) + (a & 0xFF);
+    bits = 16;
+  } else if (size <= 65536) {
+    word = read + a;
+    bits = 24;
+  } else {
+    word = (read << 8) + a;
+    bits = 32;
+  }
+  for (int bit = bits - 1; bit >= 0; --bit) SpiClockBit(s, (word >> bit) & 1);
+  return SpiReadByte(s);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+void M25C_Click(Session& s, const MenuItem& item) {
+  SelectionFrame(s, item, [&item](Session& s) {
+    SerialEepromState& st = s.serial;
+    st.SpiInstructions = {};
+    // BufferOffset is not used by these chips.
+    s.controls.edOffset_enabled = false;
+    for (const SpiItem& it : kSpiItems) {
+      if (it.tag != item.tag) continue;
+      SetBufferSize(s, it.size);
+      if (it.page) st.SpiPageSize = it.page;
+    }
+    Controls& c = s.controls;
+    c.cbWPEN25C_visible = item.tag > 200;
+    c.cbWPEN25C_checked = false;
+    const uint32_t size = s.buf.DeviceSize;
+    const std::string whole = item.tag < 200    ? Format(" 00h - %Xh", size - 1)
+                              : item.tag >= 400 ? Format(" 00000h - %Xh", size - 1)
+                                                : Format(" 0000h - %Xh", size - 1);
+    c.cb25CxxxBP_items = {T(" Brak"), Format(" %Xh - %Xh", size - size / 4, size - 1),
+                          Format(" %Xh - %Xh", size / 2, size - 1), whole};
+    c.cb25CxxxBP_index = 0;
+    st.SpiStatusValue = 0;
+    s.profile.DeviceType = 6;
+    s.profile.ChipPackage = 25;
+    s.profile.ProgramPulseTicks = 5;
+    s.profile.WriteCycleTicks = 6000;
+    s.profile.SerialDevice = true;
+    return 0;
+  });
+}
+
+void cb25CxxxBPChange(Session& s) {
+  const Controls& c = s.controls;
+  s.serial.SpiStatusValue = static_cast<uint32_t>((c.cb25CxxxBP_index << 2) & 0x0C) | (c.cbWPEN25C_checked ? 0x80u : 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Runs
+
+void SpiRead(Session& s) {
+  ChipBuffer& b = s.buf;
+  ClearBuf(s, 1);
+  Wait(s, 100);
+  SetProcessGauge(s, T("Odczyt...   "), static_cast<int>(b.DeviceSize), GaugeColour::Black);
+  // Deselected while the supply comes up: the chip takes no instruction
+  // until /CS has been high after power-up.
+  RunStart(s, false, 10000);
+  bool cancelled = false;
+  for (uint32_t a = 0; a < b.DeviceSize; ++a) {
+    Cs(s, true);
+    Wait(s, 2);
+    b[a] = SpiReadAt(s, a);
+    Wait(s, 2);
+    Cs(s, false);
+    if ((cancelled = Progress(s, a))) break;
+  }
+  // The status register, also after a cancel.
+  Cs(s, true);
+  Wait(s, 10);
+  SpiSendByte(s, s.serial.SpiInstructions.RDSR);
+  s.serial.SpiStatusValue = SpiReadByte(s);
+  Wait(s, 10);
+  Cs(s, false);
+  s.controls.cb25CxxxBP_index = static_cast<int>((s.serial.SpiStatusValue >> 2) & 3);
+  s.controls.cbWPEN25C_checked = (s.serial.SpiStatusValue & 0x80) != 0;
+  hw::PowerDown(s.hw);
+  if (cancelled) {
+    Message(s, T("Anulowano odczyt "), kError);
+  } else {
+    ReadDone(s, T("Odczytano OK"));
+  }
+  b.DeviceSize = b.FullDeviceSize;
+}
+
+void SpiVerify(Session& s) {
+  ChipBuffer& b = s.buf;
+  const uint32_t count = RunCount(b);
+  SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(count) - 1, GaugeColour::Green);
+  s.OperationFailed = 0;
+  RunStart(s, false, 10000);
+  for (uint32_t a = 0; a < count; ++a) {
+    Cs(s, true);
+    Wait(s, 2);
+    const uint8_t v = SpiReadAt(s, a);
+    Wait(s, 2);
+    Cs(s, false);
+    if (v != b[a]) {
+      ReportMismatch(s, a, 0, v);
+      s.OperationFailed = 1;
+      break;
+    }
+    if (CancelledAt(s, a)) break;
+  }
+  VerifyEnd(s);
+}
+
+void SpiProgram(Session& s) {
+  ChipBuffer& b = s.buf;
+  const SpiInstructionSet& in = s.serial.SpiInstructions;
+  const int32_t tag = s.profile.DeviceVariant;
+  const uint32_t count = RunCount(b);
+  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count), GaugeColour::Red);
+  s.OperationFailed = 0;
+  RunStart(s, false, 10000);
+  SpiWriteStatus(s, 0x00, 15, 15);  // protection off
+  const uint32_t page = std::max<uint32_t>(s.serial.SpiPageSize, 1);
+  for (uint32_t i = 0; i < count;) {
+    Instruction(s, in.WREN, 10, 10);
+    Wait(s, 50);
+    if (tag <= 200) {
+      Cs(s, true);
+      Wait(s, 20);
+      const uint32_t frame = (((in.WRITE >> 24) + ((i >> 8) & 1) * 8) << 16) | ((i & 0xFF) << 8) | b[i];
+      for (int bit = 23; bit >= 0; --bit) SpiClockBit(s, (frame >> bit) & 1);
+      ++i;
+      Wait(s, 20);
+    } else {
+      Cs(s, true);
+      Wait(s, 8);
+      SpiSendByte(s, static_cast<uint8_t>(in.WRITE >> 24));
+      if (tag > 400) SpiSendByte(s, static_cast<uint8_t>(i >> 16));
+      SpiSendByte(s, static_cast<uint8_t>(i >> 8));
+      SpiSendByte(s, static_cast<uint8_t>(i));
+      // The loaded bytes only: the rest of the last page keeps the chip's data.
+      const uint32_t n = std::min(page, count - i);
+      for (uint32_t k = 0; k < n; ++k) SpiSendByte(s, b[i + k]);
+      i += n;
+      Wait(s, 8);
+    }
+    Cs(s, false);
+    Wait(s, s.profile.WriteCycleTicks);
+    if (CancelledAt(s, i)) break;
+  }
+  // The protection chosen goes back also after a cancel, and write disable
+  // while the chip still has its supply.
+  Wait(s, 10);
+  SpiWriteStatus(s, static_cast<uint8_t>(s.serial.SpiStatusValue & 0x8C), 10, 20);
+  Instruction(s, in.WRDI, 2, 2);
+  hw::PowerDown(s.hw);
+  if (!s.OperationFailed) ClosingVerify(s, &SpiVerify);
+  hw::SetControl(s.hw, hw::kC1, false);
+}
+
+}  // namespace tilvar
