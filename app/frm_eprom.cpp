@@ -485,15 +485,10 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   tl->addWidget(edTWC, 1, 2);
   auto onTrack = [this](QSlider* t) {
     if (guard_) return;
-    DeviceProfile& p = session_->profile;
     // The panel keeps the bar where the user left it until the next selection.
-    if (t->property("Tag").toInt() == 1) {
-      p.WriteCycleTicks = p.Mcs51Twc = p.AvrTwc = t->value();
-      session_->panel.tbTWC.position = t->value();
-    } else {
-      p.ProgramPulseTicks = p.Mcs51Twp = p.AvrTwp = t->value();
-      session_->panel.tbTWP.position = t->value();
-    }
+    const bool twc = t->property("Tag").toInt() == 1;
+    SetTrackTiming(*session_, !twc, t->value());
+    (twc ? session_->panel.tbTWC : session_->panel.tbTWP).position = t->value();
     UpdateTimingReadouts();
   };
   connect(tbTWP, &QSlider::valueChanged, this, [this, onTrack] { onTrack(tbTWP); });

@@ -110,7 +110,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   bool OkCancelBox(const std::string& text) override;
   void SetTitle(const std::string& title) override;
   void ShowIdPanel(const IdPanel& panel) override;
-  void ShowPicIdPanel(const PicIdPanel& panel) override;
+  void ShowExtraIdPanel(const ExtraIdPanel& panel) override;
   void Refresh() override;
 
   // The user's actions, callable from tests as the controls call them.
@@ -261,7 +261,6 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QPushButton* btnCFI = nullptr;
   QGroupBox* pCFI = nullptr;
   QTableWidget* sgCFI = nullptr;
-  QGroupBox* pPICdeviceID = nullptr;
   QGroupBox* pMoveAB = nullptr;
   QLineEdit* edAdrs_A = nullptr;
   QLineEdit* edAdrs_B = nullptr;

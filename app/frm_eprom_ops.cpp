@@ -26,9 +26,12 @@
 #include <QVBoxLayout>
 
 #include "app/board_view.h"
+#include "chips/common/cfi_state.h"
+#include "chips/pic/pic_state.h"
 #include "app/buffer_map.h"
 #include "app/dialogs.h"
 #include "app/frm_eprom.h"
+#include "app/extra_id_panel.h"
 #include "app/gauge.h"
 #include "app/groups/pic_group.h"
 #include "app/grid_models.h"
@@ -239,7 +242,7 @@ void TfrmEprom::ShowIdPanel(const IdPanel& p) {
 }
 
 void TfrmEprom::ShowCfiPanel() {
-  const CfiGrid grid = DecodeCfi(session_->cfi.CfiData);
+  const CfiGrid grid = DecodeCfi(CfiOf(*session_).CfiData);
   sgCFI->clearContents();
   for (int c = 0; c < kCfiGridColumns; ++c)
     sgCFI->setHorizontalHeaderItem(c, new QTableWidgetItem(Q(grid[0][static_cast<size_t>(c)])));
@@ -250,10 +253,7 @@ void TfrmEprom::ShowCfiPanel() {
   pCFI->raise();
 }
 
-void TfrmEprom::ShowPicIdPanel(const PicIdPanel& p) {
-  if (!pPICdeviceID) pPICdeviceID = BuildPicIdPanel(centralWidget());
-  tilvar::gui::ShowPicIdPanel(pPICdeviceID, p);
-}
+void TfrmEprom::ShowExtraIdPanel(const ExtraIdPanel& p) { tilvar::gui::ShowExtraIdPanel(centralWidget(), p); }
 
 void TfrmEprom::Refresh() { RenderPanel(); }
 
@@ -375,7 +375,7 @@ QString TfrmEprom::ImagePath() const {
   const Session& s = *session_;
   return QDir(options_.dataFolder)
       .filePath(QStringLiteral("chip-%1-%2-%3.bin")
-                    .arg(s.profile.DeviceType)
+                    .arg(Code(s.profile.DeviceType))
                     .arg(s.profile.DeviceVariant)
                     .arg(s.buf.FullDeviceSize));
 }
@@ -384,13 +384,13 @@ void TfrmEprom::FitVirtualChip() {
   if (!board_) return;
   Session& s = *session_;
   // Leaves sharing a Tag are different chips: the menu path tells them apart.
-  const std::string key = Format("%d/%d/%u/", s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize) +
+  const std::string key = Format("%d/%d/%u/", Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize) +
                           s.SelectedPath;
   if (key == boardDevice_ && board_->Chip()) return;
   board_->Remove();  // writes the previous chip's image
   boardDevice_ = key;
   auto chip = sim::MakeVirtualChip(
-      {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
+      {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
   if (!chip) return;
   QDir().mkpath(options_.dataFolder);
   board_->Fit(std::move(chip), ImagePath().toStdString());
@@ -511,7 +511,7 @@ void TfrmEprom::PopupDeviceMenu(QPoint globalPos) {
 void TfrmEprom::LayoutGrids() {
   const Session& s = *session_;
   const ChipBuffer& b = s.buf;
-  const bool avr = s.profile.DeviceType == 14;
+  const bool avr = s.profile.DeviceType == DeviceType::Avr;
   const bool pic = s.profile.PicMode;
   ByteArea area;
   WordArea words;
@@ -519,21 +519,21 @@ void TfrmEprom::LayoutGrids() {
   words.words = b.DeviceSize;
   words.rows = (pic || avr) ? static_cast<int>(b.DeviceSize / 8 + 1) : 2;
   bool showProg = false, showHex = true;
-  if (pic && (s.pic.Pic12BitCore || s.pic.PicDataEepromSize == 0)) {
+  if (pic && (PicOf(s).Pic12BitCore || PicOf(s).PicDataEepromSize == 0)) {
     showProg = true;
     showHex = false;
   } else if (pic) {
     // The data EEPROM, one byte per word in the low byte.
     area.first = 0x4200;
     area.stride = 2;
-    area.limit = s.pic.PicDataEepromSize;
-    area.rows = s.pic.PicDataEepromSize < 80 ? 6 : static_cast<int>(s.pic.PicDataEepromSize / 16 + 1);
+    area.limit = PicOf(s).PicDataEepromSize;
+    area.rows = PicOf(s).PicDataEepromSize < 80 ? 6 : static_cast<int>(PicOf(s).PicDataEepromSize / 16 + 1);
     area.header0 = QString::fromUtf8(T(" Dane"));
     showProg = true;
   } else if (avr) {
     area.first = b.EepromAreaOffset;
-    area.limit = b.AvrEepromSize;
-    area.rows = b.AvrEepromSize < 80 ? 6 : static_cast<int>(b.AvrEepromSize / 16 + 1);
+    area.limit = b.EepromAreaSize;
+    area.rows = b.EepromAreaSize < 80 ? 6 : static_cast<int>(b.EepromAreaSize / 16 + 1);
     area.header0 = QString::fromUtf8(T(" Dane"));
     showProg = true;
   } else {
@@ -566,9 +566,7 @@ void TfrmEprom::LayoutGrids() {
 }
 
 void TfrmEprom::UpdateTimingReadouts() {
-  const DeviceProfile& p = session_->profile;
-  const hw::TimingPair shown = hw::ShownTimingPair(p.DeviceType, {p.ProgramPulseTicks, p.WriteCycleTicks},
-                                                   {p.Mcs51Twp, p.Mcs51Twc}, {p.AvrTwp, p.AvrTwc});
+  const hw::TimingPair shown = ShownTiming(*session_);
   // Into the panel too, so a later redraw without a refresh keeps them.
   PanelState& panel = session_->panel;
   panel.edTWP = hw::TimingText(shown.twp);

@@ -91,9 +91,11 @@ void Apply(Get get, Set set) {
 void RetranslateSession(Session& s) {
   Controls& c = s.controls;
   IdPanel& id = s.idPanel;
-  for (std::string* text : {&c.cbSkip_0xFF_caption, &c.cb5555_caption, &c.lbLoopPeak, &c.lbAdapter,
-                            &c.p49F00xsetting_caption, &c.cbFujitsu_fastmode_caption, &id.lbLockbit,
-                            &id.lbBootBlock2, &id.edLockMode, &id.edManufacName, &id.edDeviceName}) {
+  std::vector<std::string*> texts = {&c.cbSkip_0xFF_caption, &c.cb5555_caption, &c.lbLoopPeak, &c.lbAdapter,
+                                     &id.lbLockbit, &id.lbBootBlock2, &id.edLockMode, &id.edManufacName,
+                                     &id.edDeviceName};
+  for (std::string* text : FamilyCaptions(s)) texts.push_back(text);
+  for (std::string* text : texts) {
     if (const char* t = Retranslate(*text)) *text = t;
   }
 }

@@ -15,7 +15,7 @@ namespace {
 using namespace tilvar;
 
 void Fit(test::BoardSession& f, const char* caption) {
-  f.Fit(sim::MakeVirtualChip({f.s.profile.DeviceType, f.s.profile.DeviceVariant, f.s.buf.FullDeviceSize, caption, ""}));
+  f.Fit(sim::MakeVirtualChip({Code(f.s.profile.DeviceType), f.s.profile.DeviceVariant, f.s.buf.FullDeviceSize, caption, ""}));
 }
 
 void BM_Program_Verify_AT28C040(benchmark::State& state) {

@@ -32,14 +32,14 @@ void RunProgramVerify(benchmark::State& state, void (*click)(Session&, const Men
 
 void BM_Program_Verify_29F040(benchmark::State& state) {
   RunProgramVerify(state, &M29F_Click, 107, "29F040", [](Session& s) {
-    return std::make_unique<sim::JedecFlashModel>(sim::JedecPartConfig(s.profile.DeviceType, 107, s.buf.DeviceSize));
+    return std::make_unique<sim::JedecFlashModel>(sim::JedecPartConfig(Code(s.profile.DeviceType), 107, s.buf.DeviceSize));
   });
 }
 BENCHMARK(BM_Program_Verify_29F040)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Program_Verify_24C512(benchmark::State& state) {
   RunProgramVerify(state, &M24C_Click, 305, "24C512    (64)", [](Session& s) {
-    return std::make_unique<sim::I2cEepromModel>(sim::I2cPartConfig(s.profile.DeviceType, 305, s.buf.DeviceSize));
+    return std::make_unique<sim::I2cEepromModel>(sim::I2cPartConfig(Code(s.profile.DeviceType), 305, s.buf.DeviceSize));
   });
 }
 BENCHMARK(BM_Program_Verify_24C512)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,6 +1,7 @@
 // Program and verify a full AT89C51RC (32 KiB) and an AT90S8515 (8 KiB of
 // flash and 512 bytes of EEPROM) on the virtual board.
 #include "chips/avr/avr.h"
+#include "chips/avr/avr_state.h"
 #include "chips/mcs51/mcs51.h"
 #include "program_verify.h"
 #include "sim/factory.h"
@@ -11,10 +12,10 @@ using namespace tilvar;
 
 void Setup(test::BoardSession& f, void (*click)(Session&, const MenuItem&), int32_t tag, const char* caption) {
   click(f.s, {caption, tag, {}});
-  f.Fit(sim::MakeVirtualChip({f.s.profile.DeviceType, tag, f.s.buf.DeviceSize}));
+  f.Fit(sim::MakeVirtualChip({Code(f.s.profile.DeviceType), tag, f.s.buf.DeviceSize}));
   const uint32_t size = f.s.buf.DeviceSize;
   for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
-  for (uint32_t j = 0; j < f.s.buf.AvrEepromSize; ++j) f.s.buf[f.s.buf.EepromAreaOffset + j] = static_cast<uint8_t>(j * 3);
+  for (uint32_t j = 0; j < AvrOf(f.s).AvrEepromSize; ++j) f.s.buf[f.s.buf.EepromAreaOffset + j] = static_cast<uint8_t>(j * 3);
   f.s.buf.DataLength = size;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "program_verify.h"
+#include "chips/pic/pic_state.h"
 
 #include "chips/pic/pic.h"
 #include "sim/models/pic.h"
@@ -18,11 +19,11 @@ void RunPicProgramVerify(benchmark::State& state, int32_t tag, const char* capti
   bench::MeasureProgramVerify(state, [&](test::BoardSession& f) {
     M12C_Click(f.s, {caption, tag, caption});
     f.Fit(std::make_unique<sim::PicModel>(sim::PicPartConfig(tag, caption)));
-    const uint32_t words = f.s.buf.PicProgramSize;
-    const uint16_t mask = f.s.pic.PicWordMask;
+    const uint32_t words = PicOf(f.s).PicProgramSize;
+    const uint16_t mask = PicOf(f.s).PicWordMask;
     for (uint32_t w = 0; w < words; ++w) f.s.buf.SetWord(w, static_cast<uint16_t>((w * 0x2F5 + 1) & mask));
-    for (uint32_t j = 0; j < f.s.pic.PicDataEepromSize; ++j) f.s.buf.SetWord(0x2100 + j, static_cast<uint16_t>(j ^ 0x5A));
-    f.s.buf.SetWord(f.s.pic.PicConfigAddress, mask);
+    for (uint32_t j = 0; j < PicOf(f.s).PicDataEepromSize; ++j) f.s.buf.SetWord(0x2100 + j, static_cast<uint16_t>(j ^ 0x5A));
+    f.s.buf.SetWord(PicOf(f.s).PicConfigAddress, mask);
     f.s.buf.DataLength = words;
   });
 }

@@ -44,14 +44,13 @@ class ChipBuffer {
   // Working size of the selected chip (bytes; words for PIC parts), 0 = none.
   uint32_t DeviceSize = 0;
   uint32_t FullDeviceSize = 0;
-  uint32_t PicProgramSize = 0;
-  uint32_t AvrFlashSize = 0;
   // Valid bytes loaded or read; 0 = nothing loaded.
   uint32_t DataLength = 0;
   uint32_t BufferOffset = 0;
-  // AVR EEPROM bytes live at this offset once an AVR was selected.
+  // A second memory of the chip (an AVR's EEPROM), kept from this offset on
+  // for this many bytes once such a chip was selected; .eep files hold it.
   uint32_t EepromAreaOffset = 0;
-  uint32_t AvrEepromSize = 0;
+  uint32_t EepromAreaSize = 0;
 
  private:
   std::vector<uint8_t> bytes_;

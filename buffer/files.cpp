@@ -264,7 +264,7 @@ WriteStatus FormatBufferFile(const ChipBuffer& b, const SaveLayout& layout, Save
       break;
     case SaveFormat::Eep:
       extension = ".EEP";
-      bytes = FormatHex(b, {Block{0, b.EepromAreaOffset, b.AvrEepromSize}});
+      bytes = FormatHex(b, {Block{0, b.EepromAreaOffset, b.EepromAreaSize}});
       break;
     case SaveFormat::SRecord: {
       const std::vector<Block> blocks = SaveBlocks(layout, true);

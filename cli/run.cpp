@@ -1,4 +1,5 @@
 #include "cli/run.h"
+#include "chips/common/cfi_state.h"
 
 #include <unistd.h>
 
@@ -24,7 +25,7 @@
 #include "core/differences.h"
 #include "core/family.h"
 #include "core/marking.h"
-#include "core/pic_words.h"
+#include "chips/pic/pic_session_words.h"
 #include "core/load_save.h"
 #include "core/report.h"
 #include "core/romident_command.h"
@@ -101,10 +102,10 @@ class Rig {
     if (!board_) return kExitOk;
     const Session& s = session_;
     auto chip = sim::MakeVirtualChip(
-        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
+        {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
     if (!chip) {
       ui_.PrintError(Format(E("tilvar-cli: the virtual board has no chip model for %s yet (device family %d)"),
-                            s.controls.edDevice.c_str(), s.profile.DeviceType));
+                            s.controls.edDevice.c_str(), Code(s.profile.DeviceType)));
       return kExitUnavailable;
     }
     if (!imagePath.empty()) {
@@ -214,7 +215,7 @@ bool CanCreate(const std::string& path, std::string& why) {
 
 // An .eep file holds an AVR's EEPROM area; for any other chip it would be empty.
 int CheckEepOutput(const Session& s, const std::string& path, TerminalUi& ui) {
-  if (FileExtensionUpper(path) == ".EEP" && s.profile.DeviceType != 14) {
+  if (FileExtensionUpper(path) == ".EEP" && s.profile.DeviceType != DeviceType::Avr) {
     ui.PrintError(Format(E("tilvar-cli: %s: an .eep file holds an AVR's EEPROM area; choose another format"), path.c_str()));
     return kExitUsage;
   }
@@ -519,7 +520,7 @@ std::string PadTo(const std::string& text, size_t width) {
 
 // The CFI answer the ID run captured, as the window's CFI panel shows it.
 void PrintCfi(const Session& s, TerminalUi& ui) {
-  const CfiGrid grid = DecodeCfi(s.cfi.CfiData);
+  const CfiGrid grid = DecodeCfi(CfiOf(s).CfiData);
   const auto line = [&ui](const std::array<std::string, kCfiGridColumns>& row) {
     ui.Print(PadTo(row[0], 62) + PadTo(row[1], 7) + PadTo(row[2], 6) + row[3]);
   };
@@ -541,14 +542,11 @@ void PrintIdPanel(const IdPanel& p, TerminalUi& ui) {
   if (p.edBootBlockIDVisible) line(labels[3], p.edBootBlockID, "");
 }
 
-// The PIC device-ID panel: the value, its name, the ID and revision bits.
-void PrintPicIdPanel(const PicIdPanel& p, TerminalUi& ui) {
-  const char* labels[] = {E("device:"), E("id bits:"), E("revision:")};
+// A family's own ID panel (the PIC device-ID word), line by line.
+void PrintExtraIdPanel(const ExtraIdPanel& p, TerminalUi& ui) {
   size_t width = 0;
-  for (const char* l : labels) width = std::max(width, Columns(l));
-  ui.Print(PadTo(labels[0], width) + p.edPICdeviceIDhex + p.edPICname);
-  ui.Print(PadTo(labels[1], width) + p.edPICdeviceID);
-  ui.Print(PadTo(labels[2], width) + p.edPICdeviceRev);
+  for (const auto& [label, text] : p.lines) width = std::max(width, Columns(label));
+  for (const auto& [label, text] : p.lines) ui.Print(PadTo(label, width) + text);
 }
 
 std::string SizeText(uint32_t size, bool words) {
@@ -835,7 +833,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     PrintIdPanel(ui.LastIdPanel(), ui);
     if (ui.LastIdPanel().btnCFIVisible) PrintCfi(s, ui);
   }
-  if (command == Command::GetId && ui.PicIdShown()) PrintPicIdPanel(ui.LastPicIdPanel(), ui);
+  if (command == Command::GetId && ui.ExtraIdShown()) PrintExtraIdPanel(ui.LastExtraIdPanel(), ui);
   return kExitOk;
 }
 

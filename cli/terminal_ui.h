@@ -41,8 +41,8 @@ class TerminalUi final : public Ui {
   const std::string& RefusedQuestion() const { return refusedQuestion_; }
   bool IdShown() const { return idShown_; }
   const IdPanel& LastIdPanel() const { return idPanel_; }
-  bool PicIdShown() const { return picIdShown_; }
-  const PicIdPanel& LastPicIdPanel() const { return picIdPanel_; }
+  bool ExtraIdShown() const { return extraIdShown_; }
+  const ExtraIdPanel& LastExtraIdPanel() const { return extraIdPanel_; }
   void ResetCounters() { errors_ = 0; }
   // Nothing printed while on (a run the user did not ask to see); returns
   // the previous state.
@@ -74,9 +74,9 @@ class TerminalUi final : public Ui {
   bool OkCancelBox(const std::string& text) override;
   void SetTitle(const std::string&) override {}
   void ShowIdPanel(const IdPanel& panel) override;
-  void ShowPicIdPanel(const PicIdPanel& panel) override {
-    picIdPanel_ = panel;
-    picIdShown_ = true;
+  void ShowExtraIdPanel(const ExtraIdPanel& panel) override {
+    extraIdPanel_ = panel;
+    extraIdShown_ = true;
   }
 
  private:
@@ -100,8 +100,8 @@ class TerminalUi final : public Ui {
   std::map<std::string, bool> answered_;  // AskAhead's answers by question
   bool idShown_ = false;
   IdPanel idPanel_;
-  bool picIdShown_ = false;
-  PicIdPanel picIdPanel_;
+  bool extraIdShown_ = false;
+  ExtraIdPanel extraIdPanel_;
 
   long pumps_ = 0;
   long interruptAtPump_ = -1;

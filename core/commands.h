@@ -35,7 +35,7 @@ CommandResult RunCommand(Session& s, Command c);
 
 // The same with another routine table (tests, and front ends that wrap the
 // routines); lookup gets the DeviceType and the command.
-using DispatchLookup = Entry (*)(int32_t deviceType, Command c);
+using DispatchLookup = Entry (*)(DeviceType deviceType, Command c);
 CommandResult RunCommand(Session& s, Command c, DispatchLookup lookup);
 
 // Runs a family's tool (a button outside the six commands) in the same frame:

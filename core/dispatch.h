@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/device_type.h"
 #include "core/session.h"
 
 namespace tilvar {
@@ -17,7 +18,8 @@ struct Entry {
   RoutineFn fn = nullptr;
 };
 
-// The entry for a DeviceType (0..47; anything else: nothing).
-Entry DispatchEntry(int32_t deviceType, Command c);
+// The entry its family's row gives a DeviceType (a type no family serves:
+// nothing).
+Entry DispatchEntry(DeviceType deviceType, Command c);
 
 }  // namespace tilvar

@@ -18,8 +18,6 @@ std::vector<Family>& Registry() {
 
 void RegisterFamily(Family family) {
   auto& all = Registry();
-  if (family.picReadouts) SetPicReadoutHook(family.picReadouts);
-  if (family.mcs51Readouts) SetMcs51ReadoutHook(family.mcs51Readouts);
   auto same = std::find_if(all.begin(), all.end(), [&](const Family& f) { return f.name == family.name; });
   if (same != all.end()) {
     *same = std::move(family);
@@ -30,17 +28,26 @@ void RegisterFamily(Family family) {
 
 const std::vector<Family>& Families() { return Registry(); }
 
-const Family* FamilyOfType(int32_t deviceType) {
+const Family* FamilyOfType(DeviceType deviceType) {
   for (const Family& f : Registry())
     for (const DispatchRow& r : f.rows)
       if (std::find(r.deviceTypes.begin(), r.deviceTypes.end(), deviceType) != r.deviceTypes.end()) return &f;
   return nullptr;
 }
 
+const DispatchRow* RowOfType(DeviceType deviceType) {
+  for (const Family& f : Registry())
+    for (const DispatchRow& r : f.rows)
+      if (std::find(r.deviceTypes.begin(), r.deviceTypes.end(), deviceType) != r.deviceTypes.end()) return &r;
+  return nullptr;
+}
+
+const Family* SelectedFamily(const Session& s) { return FamilyOfType(s.profile.DeviceType); }
+
 const Family* FamilyOfHandler(Handler h) {
   for (const Family& f : Registry())
-    for (const auto& [handler, fn] : f.handlers)
-      if (handler == h && fn) return &f;
+    for (const HandlerEntry& e : f.handlers)
+      if (e.id == h && e.fn) return &f;
   return nullptr;
 }
 
@@ -73,6 +80,29 @@ const Tool* FindTool(const Session& s, std::string_view name) {
   for (const Tool* t : ToolsFor(s))
     if (t->name == name) return t;
   return nullptr;
+}
+
+hw::TimingPair ShownTiming(const Session& s) {
+  if (const Family* f = SelectedFamily(s); f && f->shownTiming) return f->shownTiming(s);
+  return {s.profile.ProgramPulseTicks, s.profile.WriteCycleTicks};
+}
+
+void SetTrackTiming(Session& s, bool twp, int32_t value) {
+  (twp ? s.profile.ProgramPulseTicks : s.profile.WriteCycleTicks) = value;
+  for (const Family& f : Registry())
+    if (f.trackBar) f.trackBar(s, twp, value);
+}
+
+std::vector<std::string*> FamilyCaptions(Session& s) {
+  std::vector<std::string*> out;
+  for (const Family& f : Registry())
+    if (f.captions) f.captions(s, out);
+  return out;
+}
+
+PicLayout FileLayoutOf(const Session& s) {
+  if (const Family* f = SelectedFamily(s); f && f->fileLayout) return f->fileLayout(s);
+  return {};
 }
 
 }  // namespace tilvar

@@ -1,7 +1,9 @@
 // A chip family as the core sees it: its selection handlers, its dispatch
-// rows, the questions its commands ask, which commands need a data file, its
-// tool runs and its panel read-outs. Families live with their routines and register
-// here at start-up; the core keeps only the lookups.
+// rows with what the panel shows for each DeviceType, the questions its
+// commands ask, which commands need a data file, its tool runs, and the hooks
+// through which it keeps its buffer layout, read-outs and timing pair.
+// Families live with their routines and register here at start-up; the core
+// keeps only the lookups and knows no family by name.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "buffer/files.h"
+#include "core/device_type.h"
 #include "core/dispatch.h"
 #include "core/handlers.h"
 #include "core/panel.h"
@@ -29,21 +33,55 @@ struct Question {
 struct Tool {
   std::string name;                   // the command line's name: "protect-verify"
   std::string caption;                // the button's caption or hint (Polish, through T)
-  std::vector<int32_t> deviceTypes;   // the DeviceTypes it serves
+  std::vector<DeviceType> deviceTypes;  // the DeviceTypes it serves
   RoutineFn fn = nullptr;
   bool programmerCheck = true;        // run the loop-back probe first
   bool needsChip = true;              // refused without a selected chip
 };
 
-// The six entries of one or more DeviceTypes.
+// Commands a DeviceType does not offer, as the panel disables them.
+enum CommandOff : unsigned {
+  kEraseButtonOff = 1u << 0,  // sbErase
+  kEraseMenuOff = 1u << 1,    // mnuErase
+  kIdButtonOff = 1u << 2,     // sbGetID
+  kIdMenuOff = 1u << 3,       // mnuGetID
+  kProgramButtonOff = 1u << 4,  // sbProgram
+  kEraseOff = kEraseButtonOff | kEraseMenuOff,
+  kIdOff = kIdButtonOff | kIdMenuOff,
+};
+
+// What winstat shows for a DeviceType: the family's settings group and its
+// caption, the option boxes it enables, the offset field, the commands it
+// disables, and what follows the selection's state (a caption the selection
+// chose, the page-size box, the lock-mode radio button).
+struct PanelRule {
+  const char* settingsGroup = "";    // the group's object name; "" none
+  const char* settingsCaption = "";  // Polish (through T); "" the group's own
+  bool skipFF = false;               // cbSkip_0xFF enabled
+  bool fastProgram = false;          // cbFastPro enabled
+  bool hideOffset = false;           // lbOffset and edOffset hidden
+  bool lockButtons = false;          // sbLockBit and sbRdLB shown
+  unsigned off = 0;                  // CommandOff bits
+  void (*more)(const Session& s, PanelState& p) = nullptr;
+};
+
+// The six entries of one or more DeviceTypes, and their panel.
 struct DispatchRow {
-  std::vector<int32_t> deviceTypes;
+  std::vector<DeviceType> deviceTypes;
   std::array<Entry, 6> entries{};     // Read, Program, Verify, Blank, Erase, GetId
+  PanelRule panel = {};
+};
+
+// A selection handler, and the stored DeviceTypes it re-selects at start.
+struct HandlerEntry {
+  Handler id = Handler::None;
+  SelectFn fn = nullptr;
+  std::vector<DeviceType> reselects = {};
 };
 
 struct Family {
   std::string name;                                    // "UV EPROM"
-  std::vector<std::pair<Handler, SelectFn>> handlers;
+  std::vector<HandlerEntry> handlers;
   std::vector<DispatchRow> rows;
   // The questions a command will ask for certain besides the offset question
   // every family shares; nullptr: none.
@@ -51,8 +89,30 @@ struct Family {
   // Whether a command needs a data file; nullptr: Program and Verify do.
   bool (*needsFile)(const Session& s, Command c) = nullptr;
   std::vector<Tool> tools;
-  PanelHook picReadouts = nullptr;    // winstat's PIC read-outs
-  PanelHook mcs51Readouts = nullptr;  // winstat's MCS-51 read-outs
+
+  // Hooks of the selected chip's family (nullptr: none).
+  // winstat's read-outs of the family's own controls.
+  void (*readouts)(Session& s) = nullptr;
+  // The tWP/tWC pair the read-outs show, where the family keeps its own.
+  hw::TimingPair (*shownTiming)(const Session& s) = nullptr;
+  // The buffer as a blank chip of the family holds it, whatever the fill
+  // pattern (word layouts); false: the pattern's bytes.
+  bool (*fillBuffer)(const Session& s, ChipBuffer& b) = nullptr;
+  // After a file replaced the buffer (the format it came in).
+  void (*afterLoad)(Session& s, InputFormat format) = nullptr;
+  // The word layout the file writers take (none: plain bytes).
+  PicLayout (*fileLayout)(const Session& s) = nullptr;
+
+  // Hooks every registered family hears, selected or not.
+  // The buffer was filled anew.
+  void (*bufferRefilled)(Session& s) = nullptr;
+  // A tWP (twp true) or tWC track bar moved to value.
+  void (*trackBar)(Session& s, bool twp, int32_t value) = nullptr;
+  // The captions the family keeps for the window, made in the language in
+  // force when they were set (a language switch retranslates them).
+  void (*captions)(Session& s, std::vector<std::string*>& out) = nullptr;
+  // Rows the family adds to the "Konfiguracja" dump.
+  void (*dumpRows)(const Session& s, std::vector<std::pair<std::string, std::string>>& rows) = nullptr;
 };
 
 // Adds a family (a second family with the same name replaces the first).
@@ -60,7 +120,11 @@ void RegisterFamily(Family family);
 // The registered families, in registration order.
 const std::vector<Family>& Families();
 // The family that owns a DeviceType's dispatch row, or nullptr.
-const Family* FamilyOfType(int32_t deviceType);
+const Family* FamilyOfType(DeviceType deviceType);
+// The dispatch row of a DeviceType, or nullptr.
+const DispatchRow* RowOfType(DeviceType deviceType);
+// The family of the selected chip, or nullptr.
+const Family* SelectedFamily(const Session& s);
 // The family that owns a selection handler, or nullptr.
 const Family* FamilyOfHandler(Handler h);
 
@@ -72,6 +136,15 @@ bool CommandNeedsFile(const Session& s, Command c);
 // The tools of the selected chip, and one of them by name (nullptr: none).
 std::vector<const Tool*> ToolsFor(const Session& s);
 const Tool* FindTool(const Session& s, std::string_view name);
+
+// The tWP/tWC pair the read-outs show for the selection.
+hw::TimingPair ShownTiming(const Session& s);
+// A track bar moved: the selection's pair and every family's own.
+void SetTrackTiming(Session& s, bool twp, int32_t value);
+// Every family's kept captions (see Family::captions).
+std::vector<std::string*> FamilyCaptions(Session& s);
+// The word layout of the selection's files (plain bytes without one).
+PicLayout FileLayoutOf(const Session& s);
 
 // Helpers for building rows.
 inline constexpr Entry kNothing{};

@@ -2,6 +2,7 @@
 // puts its handler into the table in handlers.cpp; an id without a function
 // (a family not built yet) selects nothing.
 #pragma once
+#include "core/device_type.h"
 #include "core/selection.h"
 
 namespace tilvar {
@@ -28,7 +29,7 @@ using SelectFn = void (*)(Session&, const MenuItem&);
 SelectFn HandlerFunction(Handler h);
 // The handler that owns a stored DeviceType (for re-selection at start);
 // Handler::None for codes that re-select nothing.
-Handler HandlerForDeviceType(int32_t deviceType);
+Handler HandlerForDeviceType(DeviceType deviceType);
 // Puts fn in place of h's function until restored (fn nullptr: the table's
 // own again); returns the function it replaced. For tests and front ends
 // that stand in for a family not built yet.

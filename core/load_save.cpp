@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/panel_hooks.h"
-#include "core/pic_words.h"
+#include "core/family.h"
 #include "core/report.h"
 #include "core/selection.h"
 #include "i18n/tr.h"
@@ -168,7 +168,7 @@ Loaded LoadBinary(Session& s, const Input& in) {
 FileResult Save(Session& s, const std::string& path, SaveFormat format, uint32_t size, const WriteOptions& options = {}) {
   if ((format == SaveFormat::Bin || format == SaveFormat::Rom) && s.profile.PicMode)
     s.ui.InfoBox(std::string(T("Zły format danych")) + std::string(42, ' '));
-  const SaveResult r = WriteBufferFile(s.buf, SaveLayout{size, s.profile.PicMode, PicLayoutOf(s)}, path, format, options);
+  const SaveResult r = WriteBufferFile(s.buf, SaveLayout{size, s.profile.PicMode, FileLayoutOf(s)}, path, format, options);
   switch (r.status) {
     case WriteStatus::Ok:
       break;
@@ -210,13 +210,7 @@ FileResult LoadData(Session& s, const Input& in, InputFormat format) {
     case InputFormat::Binary: l = LoadBinary(s, in); break;
   }
   if (l.replaced) {
-    if (s.profile.PicMode) AfterPicLoad(s);
-    if (format != InputFormat::Eep && s.profile.DeviceType == 14) {
-      // A flash file leaves the AVR's EEPROM area blank.
-      s.buf.DeviceSize = s.buf.AvrFlashSize;
-      const uint32_t from = s.buf.EepromAreaOffset;
-      if (from < ChipBuffer::kSize) std::memset(s.buf.data() + from, 0xFF, std::min<uint32_t>(0x10000, ChipBuffer::kSize - from));
-    }
+    if (const Family* f = SelectedFamily(s); f && f->afterLoad) f->afterLoad(s, format);
   }
   winstat(s);
   return {l.ok, in.Path()};

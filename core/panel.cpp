@@ -1,6 +1,7 @@
 #include "core/panel.h"
 
 #include "buffer/checksum.h"
+#include "core/family.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/session.h"
@@ -9,9 +10,6 @@
 namespace tilvar {
 
 namespace {
-
-PanelHook g_picReadouts = nullptr;
-PanelHook g_mcs51Readouts = nullptr;
 
 // Switch pictures: the two boards number the bank in opposite directions and
 // show on/off with the two images exchanged.
@@ -26,118 +24,25 @@ int DipImageFor(char c, bool trk9) {
   }
 }
 
-// Step 8: the settings group and the command changes per DeviceType.
+// Step 8: the settings group and the command changes of the selected
+// DeviceType, as its family's row gives them.
 void ApplyFamilySettings(Session& s, PanelState& p) {
+  const DispatchRow* row = RowOfType(s.profile.DeviceType);
+  if (!row) return;
+  const PanelRule& r = row->panel;
+  p.settingsGroup = r.settingsGroup;
+  if (*r.settingsCaption) p.settingsCaption = T(r.settingsCaption);
+  p.cbSkip_0xFF_enabled = r.skipFF;
+  p.cbFastPro_enabled = r.fastProgram;
+  if (r.hideOffset) p.offsetVisible = false;
   CommandState& c = p.commands;
-  auto noEraseNoId = [&] { c.sbErase = c.mnuErase = c.sbGetID = c.mnuGetID = false; };
-  auto noId = [&] { c.sbGetID = c.mnuGetID = false; };
-  auto ssize = [&] {
-    static const int kSizes[] = {64, 128, 256, 512, 1024, 2048};
-    for (int i = 0; i < 6; ++i)
-      if (kSizes[i] == s.profile.SectorSize) p.cbSsizeIndex = i;
-  };
-  switch (s.profile.DeviceType) {
-    case 0: case 13: case 33:
-      p.settingsGroup = "p27CSettings";
-      noEraseNoId();
-      p.cbSkip_0xFF_enabled = true;
-      break;
-    case 1: case 2: case 40:
-      p.settingsGroup = "p24CSettings";
-      noId();
-      break;
-    case 3: case 31:
-      p.settingsGroup = "pF28Settings";
-      p.cbSkip_0xFF_enabled = true;
-      break;
-    case 4: case 12:
-      p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = true;
-      break;
-    case 5:
-      p.settingsGroup = "p27CSettings";
-      noId();
-      p.cbSkip_0xFF_enabled = true;
-      break;
-    case 6:
-      p.settingsGroup = "p25CxxxSetting";
-      c.sbErase = false;
-      noId();
-      break;
-    case 7:
-      p.settingsGroup = "p29CxxxSetting";
-      ssize();
-      noId();
-      break;
-    case 9: case 22:
-      p.settingsGroup = "p29CxxxSetting";
-      ssize();
-      break;
-    case 10: case 11: case 39:
-      p.settingsGroup = "pMCS51Setting";
-      p.offsetVisible = false;
-      c.sbRdLB = c.sbLockBit = true;
-      if (s.controls.mcs51_ModeLock >= 0 && s.controls.mcs51_ModeLock <= 3) p.lockRadio = s.controls.mcs51_ModeLock;
-      break;
-    case 14:
-      p.settingsGroup = "pAVRsetting";
-      p.offsetVisible = false;
-      break;
-    case 15: case 45:
-      p.settingsGroup = "p49F00xsetting";
-      p.settingsCaption = " 29Fx00 [ pin RESET/Vpp (12V) ] ";
-      p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = true;
-      break;
-    case 16:
-      p.settingsGroup = "pPICSettings";
-      c.sbErase = c.sbGetID = false;
-      p.cbSkip_0xFF_enabled = true;
-      break;
-    case 17:
-      p.settingsGroup = "pPICSettings";
-      p.cbSkip_0xFF_enabled = true;
-      break;
-    case 18:
-      p.settingsGroup = "pPICSettings";
-      c.sbErase = c.sbGetID = false;
-      break;
-    case 19: case 25: case 26: case 46: case 47:
-      p.settingsGroup = "p28Fx00setting";
-      p.cbSkip_0xFF_enabled = true;
-      break;
-    case 23:
-      p.settingsGroup = "p49F00xsetting";
-      p.settingsCaption = s.controls.p49F00xsetting_caption;  // set by the selection
-      p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = true;
-      break;
-    case 24: case 30: case 37:
-      p.settingsGroup = "p27CSettings";
-      noId();
-      p.cbSkip_0xFF_enabled = true;
-      break;
-    case 27:
-      p.settingsGroup = "pMXICF29040";
-      p.settingsCaption = T(" MXIC-29Fxxx Blokada sektorów  ");
-      p.cbSkip_0xFF_enabled = p.cbFastPro_enabled = true;
-      break;
-    case 28:
-      noEraseNoId();
-      p.cbSkip_0xFF_enabled = false;
-      break;
-    case 29:
-      c.sbProgram = false;
-      noEraseNoId();
-      break;
-    case 34: case 35:
-      p.settingsGroup = "pFirwareHubSetting";
-      p.cbSkip_0xFF_enabled = true;
-      break;
-    case 42: case 43:
-      p.settingsGroup = "pMXICF29040";
-      p.settingsCaption = T(" 29Fxx Sektory bez blokady");
-      break;
-    default:
-      break;
-  }
+  if (r.lockButtons) c.sbRdLB = c.sbLockBit = true;
+  if (r.off & kEraseButtonOff) c.sbErase = false;
+  if (r.off & kEraseMenuOff) c.mnuErase = false;
+  if (r.off & kIdButtonOff) c.sbGetID = false;
+  if (r.off & kIdMenuOff) c.mnuGetID = false;
+  if (r.off & kProgramButtonOff) c.sbProgram = false;
+  if (r.more) r.more(s, p);
 }
 
 // Step 10: the chip-position pictures by ChipPackage and board.
@@ -235,7 +140,7 @@ void RefreshSelectionDump(Session& s) {
   num("DIP", f.DipPattern);
   num("swap", s.hw.AddressSwap);
   num("addStep", f.AddStep);
-  num("eep", f.DeviceType);
+  num("eep", Code(f.DeviceType));
   num("pin28", f.Pin28Mode);
   num("pin30", f.Pin30Mode);
   num("pin7", f.Pin7Mode);
@@ -246,11 +151,8 @@ void RefreshSelectionDump(Session& s) {
   num("Fast Pro", f.FastProgram);
   num("Sequ", f.SequMode);
   auto hex4 = [&](const char* name, uint32_t v) { d.emplace_back(name, Format(" 0x%.4X", v)); };
-  hex4("PIC size", s.buf.PicProgramSize);
-  hex4("PIC ID", s.pic.PicIdAddress);
-  hex4("PIC config", s.pic.PicConfigAddress);
-  hex4("PIC word", s.pic.PicConfigWord);
-  hex4("PIC EEPROM", s.pic.PicDataEepromSize);
+  for (const Family& family : Families())
+    if (family.dumpRows) family.dumpRows(s, d);
 }
 
 void ComputePanel(Session& s) {
@@ -299,7 +201,7 @@ void ComputePanel(Session& s) {
   ApplyFamilySettings(s, p);
 
   // 9.
-  if (f.PicMode && g_picReadouts) g_picReadouts(s);
+  if (const Family* family = SelectedFamily(s); family && family->readouts) family->readouts(s);
 
   // 10.
   p.pictures.clear();
@@ -319,10 +221,8 @@ void ComputePanel(Session& s) {
   }
 
   // 13.
-  if (g_mcs51Readouts) g_mcs51Readouts(s);
   RefreshSelectionDump(s);
-  const hw::TimingPair shown = hw::ShownTimingPair(f.DeviceType, {f.ProgramPulseTicks, f.WriteCycleTicks},
-                                                   {f.Mcs51Twp, f.Mcs51Twc}, {f.AvrTwp, f.AvrTwc});
+  const hw::TimingPair shown = ShownTiming(s);
   p.edTWP = hw::TimingText(shown.twp);
   p.edTWC = hw::TimingText(shown.twc);
 }
@@ -332,7 +232,5 @@ void ToggleBoard(Session& s) {
   winstat(s);
 }
 
-void SetPicReadoutHook(PanelHook hook) { g_picReadouts = hook; }
-void SetMcs51ReadoutHook(PanelHook hook) { g_mcs51Readouts = hook; }
 
 }  // namespace tilvar

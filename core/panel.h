@@ -101,10 +101,4 @@ void ApplyDipPattern(Session& s, int pattern);
 // sbTilvar click: toggle BoardTRK9 and refresh.
 void ToggleBoard(Session& s);
 
-// Family read-outs refreshed by winstat (steps 9 and 13); the PIC and MCS-51
-// families install theirs.
-using PanelHook = void (*)(Session&);
-void SetPicReadoutHook(PanelHook hook);
-void SetMcs51ReadoutHook(PanelHook hook);
-
 }  // namespace tilvar

@@ -1,5 +1,6 @@
 #include "core/selection.h"
 
+#include "core/family.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "i18n/tr.h"
@@ -51,7 +52,7 @@ void ResetSelection(Session& s) {
     s.ui.InfoBox(T("Ostatnio wybrany był układ 28F001X-x\n\nUsuń założoną zworę (JP1) łączącą DIP1 z 30  "));
     p.JumperReminder = false;
   }
-  p.DeviceType = 0;
+  p.DeviceType = DeviceType::Eprom27C;
 
   s.controls.cbMCLRE = false;
   p.PicMclre5Flag = s.controls.cbMCLRE5;
@@ -115,21 +116,14 @@ void SelectionFrame(Session& s, const MenuItem& item, const std::function<int(Se
 }
 
 void SetBufferSize(Session& s, uint32_t size) {
-  s.buf.DeviceSize = s.buf.FullDeviceSize = s.buf.PicProgramSize = s.buf.AvrFlashSize = size;
+  s.buf.DeviceSize = s.buf.FullDeviceSize = size;
   s.ui.Refresh();
 }
 
 void FillBufferBytes(const Session& s, ChipBuffer& b, int pattern) {
-  const int32_t type = s.profile.DeviceType;
-  if (type == 16 || type == 17) {
-    for (uint32_t w = 0; w < 8200; ++w) b.SetWord(w, 0x3FFF);
-    for (uint32_t w = 8200; w < 16384; ++w) b.SetWord(w, 0);
-  } else if (type == 18) {
-    uint32_t w = 0;
-    for (; w < b.PicProgramSize && w < ChipBuffer::kWords; ++w) b.SetWord(w, 0x0FFF);
-    for (uint32_t i = 0; i < s.pic.PicIdWordCount; ++i) b.SetWord(uint64_t{w} + i, 0);
-    b.SetWord(s.pic.PicConfigAddress, 0x0FFF);
-  } else {
+  // A family with a word layout fills its own blank chip, whatever the pattern.
+  const Family* f = SelectedFamily(s);
+  if (!f || !f->fillBuffer || !f->fillBuffer(s, b)) {
     switch (pattern) {
       case 1: b.Fill(0xFF); break;
       case 2: b.Fill(0x00); break;
@@ -152,7 +146,8 @@ void FillBufferBytes(const Session& s, ChipBuffer& b, int pattern) {
 void BufferRefilled(Session& s) {
   s.controls.title = kTitlePrefix;
   s.ui.SetTitle(s.controls.title);
-  s.pic.PicConfigWord = 0x3FFF;
+  for (const Family& f : Families())
+    if (f.bufferRefilled) f.bufferRefilled(s);
   winstat(s);
 }
 

@@ -9,6 +9,7 @@
 
 #include "buffer/chip_buffer.h"
 #include "buffer/files.h"
+#include "core/device_type.h"
 #include "core/family_state.h"
 #include "core/panel.h"
 #include "core/ui.h"
@@ -23,7 +24,7 @@ inline constexpr const char* kTitlePrefix = "Tilvar 0.97h    PL-0v5    ";
 
 // What a chip menu item establishes.
 struct DeviceProfile {
-  int32_t DeviceType = 0;
+  tilvar::DeviceType DeviceType = tilvar::DeviceType::Eprom27C;
   int32_t DeviceVariant = 0;
   int32_t ProgramPulseTicks = 1;   // tWP
   int32_t WriteCycleTicks = 10;    // tWC
@@ -51,14 +52,11 @@ struct DeviceProfile {
   bool PicConfigFlag2 = false;
   bool PicMclre5Flag = false;
   bool TimingRefresh = true;
-  // tWP/tWC used instead of the pair above by MCS-51 (10, 11) and AVR (14).
-  int32_t Mcs51Twp = 1, Mcs51Twc = 10;
-  int32_t AvrTwp = 1, AvrTwc = 10;
 };
 
 // What ResetSelection saves and RestoreSelection puts back.
 struct Snapshot {
-  int32_t DeviceType = 0;
+  tilvar::DeviceType DeviceType = tilvar::DeviceType::Eprom27C;
   int32_t ProgramPulseTicks = 1;
   int32_t WriteCycleTicks = 10;
   int32_t AddressBits = 12;
@@ -91,10 +89,10 @@ struct Controls {
   std::string lbLoopPeak = "loop peak";
   bool cbMemMap = false;
   bool gbUnprotect_visible = false;
+  bool cbProtect_enabled = true;  // the boot-block protection box
   int cbPort = 0;          // 0..2 LPT1..LPT3, 3 the virtual board
   int cbCheckType = 0;     // 0 16-bit addition, 1 CRC-32
   bool cb28FastErase = false;
-  bool cb28FastErase_enabled = true;  // not for the embedded-erase parts
   bool BoardTRK9 = false;  // switch numbering of the TRK9 board
   int mcs51_ModeLock = 0;  // MCS-51 lock mode 0..3 (rbLock0 .. rbLock123)
   std::string lbAdapter;   // adapter hint shown with the adapter picture
@@ -104,20 +102,6 @@ struct Controls {
   // The block-move panel and its three hex fields (A, B, size).
   bool pMoveAB_visible = false;
   std::string edAdrs_A = "0x0", edAdrs_B = "0x0", edSizeMove = "0x0";
-  // JEDEC flash settings (group p49F00xsetting, the MXIC sector grid).
-  bool cbProtect_enabled = true;
-  std::string p49F00xsetting_caption;
-  std::string cbFujitsu_fastmode_caption;
-  int sgMXICF29SecVfyF29_rows = 1;
-  // I2C group " Ustawienia 24Cxxx ": the pin-7 radio buttons show the level
-  // actually driven, so they start at L with Pin7Mode 0.
-  bool rbPin7High_checked = false;
-  bool rbPin7Low_checked = true;
-  // SPI group " Ustawienia SPI (25Cxxx) ": the block-protect list and WPEN.
-  std::vector<std::string> cb25CxxxBP_items;
-  int cb25CxxxBP_index = 0;
-  bool cbWPEN25C_visible = false;
-  bool cbWPEN25C_checked = false;
 };
 
 struct Session {
@@ -146,15 +130,8 @@ struct Session {
   // Peak read-outs of the current operation.
   int PeakLoop = 0, PeakTwp = 0, PeakTwc = 0;
 
-  // Each family's state, one struct per family (core/family_state.h).
-  PicState pic;
-  Mcs51State mcs51;
-  AvrState avr;
-  SerialEepromState serial;
-  CfiState cfi;
-  MxicState mxic;
-  Flash28State flash28;
-  BootBlockState boot;
+  // Each family's own state, reached only from the family's code.
+  FamilyStates families;
 
   // The last file load as its reader ended it (lowest address, end record,
   // the refused record), and the refusal in words: where and why.
@@ -173,9 +150,7 @@ struct Session {
   bool RomIdentEnabled = true;
   std::shared_ptr<RomIdentDb> romIdent;
 
-  // Values the ID routines leave for the ID panel.
-  int BootLockBottom = 0;
-  int BootLockTop = 0;
+  // The ID panel as the last ID run left it.
   IdPanel idPanel;
 
   // The selected chip's place in the device menu (the virtual board tells

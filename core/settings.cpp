@@ -73,7 +73,7 @@ void LoadSettings(Session& s, SettingsStore& store) {
     if (auto v = store.ReadInt("ERASE")) c.cb28FastErase = p.QuickErase = *v != 0;
     if (auto v = ReadRange(store, "CHECKSUM", 0, 2)) c.cbCheckType = *v;
     if (auto v = store.ReadString("FILES")) c.files = *v;
-    if (auto v = store.ReadInt("Epr_eep")) p.DeviceType = *v;
+    if (auto v = store.ReadInt("Epr_eep")) p.DeviceType = DeviceTypeFromCode(*v);
     if (auto v = store.ReadInt("Epr_DeviceID")) p.DeviceVariant = *v;
     if (auto v = ReadRange(store, "frmEprom_width", 1, INT32_MAX)) c.frmEprom_width = *v;
     if (auto v = ReadRange(store, "frmEprom_height", 1, INT32_MAX)) c.frmEprom_height = *v;
@@ -110,7 +110,7 @@ void SaveSettings(Session& s, SettingsStore& store) {
   store.WriteInt("CHECKSUM", c.cbCheckType);
   store.WriteString("DEVICE", c.edDevice);
   store.WriteString("FILES", c.files);
-  store.WriteInt("Epr_eep", p.DeviceType);
+  store.WriteInt("Epr_eep", Code(p.DeviceType));
   store.WriteInt("Epr_DeviceID", p.DeviceVariant);
   store.WriteInt("Epr_Skip0xFF", p.Skip0xFF ? 1 : 0);
   store.WriteInt("Epr_fastPro", p.FastProgram ? 1 : 0);

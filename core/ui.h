@@ -2,6 +2,7 @@
 // and the tests each implement it.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "i18n/tr.h"
@@ -25,10 +26,26 @@ struct IdPanel {
   bool btnCFIVisible = false;  // the current ID run captured a CFI answer
 };
 
-// The PIC device-ID panel pPICdeviceID ("Mikroprocesor PIC wartość ID (2006h) ").
-struct PicIdPanel {
+// A family's own identification panel beside the common one (the PIC
+// device-ID word): its object name and title, and its fields, two to a row,
+// each with its object name.
+struct ExtraIdPanel {
+  struct Field {
+    std::string objectName;
+    std::string text;
+  };
+  std::string objectName;
+  std::string title;
+  std::vector<Field> fields;
+  // The same read-out as labelled lines, for a front end that prints it.
+  std::vector<std::pair<std::string, std::string>> lines;
   bool visible = false;
-  std::string edPICdeviceID, edPICdeviceRev, edPICdeviceIDhex, edPICname;
+  // The text of a field by object name ("" when absent).
+  std::string Text(const std::string& objectName) const {
+    for (const Field& f : fields)
+      if (f.objectName == objectName) return f.text;
+    return {};
+  }
 };
 
 class Ui {
@@ -57,8 +74,8 @@ class Ui {
   virtual void ShowIdPanel(const IdPanel& panel) = 0;
   // The panel, grids and checksum need redrawing (after winstat).
   virtual void Refresh() {}
-  // The PIC device-ID panel, closed by its "OK" button.
-  virtual void ShowPicIdPanel(const PicIdPanel&) {}
+  // A family's own ID panel, closed by its "OK" button.
+  virtual void ShowExtraIdPanel(const ExtraIdPanel&) {}
 };
 
 // A Ui that shows nothing and answers every question No (for batch use).

@@ -85,10 +85,4 @@ std::string RcTimeText(int32_t position) {
   return text;
 }
 
-TimingPair ShownTimingPair(int32_t deviceType, TimingPair normal, TimingPair mcs51, TimingPair avr) {
-  if (deviceType == 10 || deviceType == 11) return mcs51;
-  if (deviceType == 14) return avr;
-  return normal;
-}
-
 }  // namespace tilvar::hw

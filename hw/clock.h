@@ -72,7 +72,5 @@ struct TimingPair {
   int32_t twp;
   int32_t twc;
 };
-// The pair the read-outs show: MCS-51 for types 10 and 11, AVR for 14.
-TimingPair ShownTimingPair(int32_t deviceType, TimingPair normal, TimingPair mcs51, TimingPair avr);
 
 }  // namespace tilvar::hw

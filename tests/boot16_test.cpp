@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chips/common/block_map.h"
+#include "chips/common/boot_block_state.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/report.h"
@@ -60,7 +61,7 @@ TEST(Boot16, ProgramVerifyReadIdEraseAndBlankPerChip) {
     SCOPED_TRACE(c.caption);
     Boot16Fixture f(c.caption);
     ASSERT_NE(f.chip, nullptr);
-    EXPECT_EQ(f.s.profile.DeviceType, c.type);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
     EXPECT_EQ(f.s.buf.DeviceSize, c.size);
     f.chip->SetEraseMicroseconds(20000);
     f.LoadPattern(0x300);
@@ -153,7 +154,7 @@ TEST(Boot16, EveryItemErasesEveryBlockOfItsOwnLayout) {
       continue;
     }
     EXPECT_EQ(f.s.buf.DeviceSize, f.chip->Part().words * 2) << "the item's size is its chip's";
-    EXPECT_EQ(f.s.boot.BlockMap, f.chip->Blocks()) << "one start address per block";
+    EXPECT_EQ(BootOf(f.s).BlockMap, f.chip->Blocks()) << "one start address per block";
     f.chip->SetEraseMicroseconds(1000);
     auto c = f.chip->Contents();
     std::fill(c.begin(), c.end(), 0x00);
@@ -263,7 +264,7 @@ TEST(Boot16, ChipNeverReadyEndsWithAnError) {
       f.s.buf[0] = 0x00;
       f.s.buf.DataLength = 2;
       RunCommand(f.s, command);
-      if (f.s.profile.DeviceType == 47 && command == Command::Program) {
+      if (f.s.profile.DeviceType == DeviceType::Intel16EpromAdapter && command == Command::Program) {
         // No status poll there: the read-back or the verify finds the word
         // unwritten, and the next writes went into the busy chip.
         EXPECT_EQ(f.ui.Last().kind, kError) << f.ui.Last().text;

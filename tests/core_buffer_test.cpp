@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "buffer/checksum.h"
+#include "chips/pic/pic_state.h"
 #include "core/buffer_edits.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
@@ -46,11 +47,12 @@ TEST(FillBuffer, PatternsAndThePicLayouts) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " pattern " << c.pattern);
     BoardFixture f;
     Number(f.s.buf);
-    f.s.profile.DeviceType = c.type;
+    f.s.profile.DeviceType = DeviceTypeFromCode(c.type);
     SetBufferSize(f.s, 0x200);
-    f.s.pic.PicIdWordCount = 4;
-    f.s.pic.PicConfigAddress = 0xFFF;
-    f.s.pic.PicConfigWord = 0x123;
+    PicOf(f.s).PicProgramSize = 0x200;
+    PicOf(f.s).PicIdWordCount = 4;
+    PicOf(f.s).PicConfigAddress = 0xFFF;
+    PicOf(f.s).PicConfigWord = 0x123;
     f.s.controls.title = "Tilvar 0.97h    PL-0v5    plik.hex";
     f.s.buf.DataLength = 0x77;
     FillBuffer(f.s, c.pattern);
@@ -58,7 +60,7 @@ TEST(FillBuffer, PatternsAndThePicLayouts) {
       const int kept = static_cast<int>((2 * w) % 251 | ((2 * w + 1) % 251) << 8);
       EXPECT_EQ(f.s.buf.Word(w), v == kKept ? kept : v) << "word " << w;
     }
-    EXPECT_EQ(f.s.pic.PicConfigWord, 0x3FFF);
+    EXPECT_EQ(PicOf(f.s).PicConfigWord, 0x3FFF);
     EXPECT_EQ(f.ui.title, "Tilvar 0.97h    PL-0v5    ");
     EXPECT_EQ(f.s.buf.DataLength, 0x77u) << "a fill keeps the data length";
   }

@@ -44,7 +44,7 @@ void ProbeRoutine(Session& s) {
   SetProcessGauge(s, "Odczyt...   ", 10, GaugeColour::Black);
   Message(s, kRoutineText, kPlain);
 }
-Entry ProbeLookup(int32_t, Command) { return {Entry::Routine, &ProbeRoutine}; }
+Entry ProbeLookup(DeviceType, Command) { return {Entry::Routine, &ProbeRoutine}; }
 
 struct CommandFixture : BoardFixture {
   CommandFixture() {
@@ -123,7 +123,7 @@ TEST(Commands, VerifyClearsVerifyAfterProgramOthersLeaveIt) {
 TEST(Commands, SerialChipSkipsTheProgrammerCheck) {
   CommandFixture f;
   f.Chip(256, 0);
-  f.s.profile.DeviceType = 1;  // I2C EEPROM
+  f.s.profile.DeviceType = DeviceType::I2c;  // I2C EEPROM
   f.s.profile.SerialDevice = true;
   f.s.ProgrammerCheckResult = 1;
   EXPECT_EQ(RunCommand(f.s, Command::Erase), CommandResult::Dispatched);
@@ -136,7 +136,7 @@ TEST(Commands, SerialChipSkipsTheProgrammerCheck) {
 TEST(Commands, EraseOfAnEpromSaysItCannotAfterTheCheck) {
   CommandFixture f;
   f.Chip(0x8000, 0);
-  f.s.profile.DeviceType = 0;  // 27C256
+  f.s.profile.DeviceType = DeviceType::Eprom27C;  // 27C256
   EXPECT_EQ(RunCommand(f.s, Command::Erase), CommandResult::Dispatched);
   EXPECT_EQ(MessagesOf(f.ui), (Texts{{kOk, kSuccess}, {kCannotEraseText, kError}}));
   f.ExpectEnded();
@@ -145,7 +145,7 @@ TEST(Commands, EraseOfAnEpromSaysItCannotAfterTheCheck) {
 TEST(Commands, BlankCheckOfAnSramSaysItCannotCheck) {
   CommandFixture f;
   f.Chip(0x8000, 0);
-  f.s.profile.DeviceType = 21;
+  f.s.profile.DeviceType = DeviceType::Sram;
   RunCommand(f.s, Command::Blank);
   EXPECT_EQ(MessagesOf(f.ui), (Texts{{kCannotCheckText, kError}}));
   f.ExpectEnded();
@@ -190,10 +190,10 @@ void IntrudedRoutine(Session& s) {
   g_intruder.messagesBefore = ui.messages.size();
   g_intruder.second = RunCommand(s, Command::Read, &ProbeLookup);
   SelectionFrame(s, {"27C512", 7}, [](Session& x) {
-    x.profile.DeviceType = 13;
+    x.profile.DeviceType = DeviceType::Eprom27;
     return 1;
   });
-  g_intruder.selected = s.profile.DeviceType == 13 || s.controls.edDevice == "27C512";
+  g_intruder.selected = s.profile.DeviceType == DeviceType::Eprom27 || s.controls.edDevice == "27C512";
   s.MoveFrom = 0, s.MoveTo = 1, s.MoveSize = 1;
   g_intruder.edited = InvertBuffer(s) || SwapBufferBytes(s) || MoveAToB(s) || FillBufferClick(s, 2);
   g_intruder.offset = OffsetChanged(s, "10");
@@ -202,7 +202,7 @@ void IntrudedRoutine(Session& s) {
   g_intruder.messagesAfter = ui.messages.size();
   g_intruder.panelStillOpen = ui.processVisible && OperationInProgress(s);
 }
-Entry IntrudedLookup(int32_t, Command) { return {Entry::Routine, &IntrudedRoutine}; }
+Entry IntrudedLookup(DeviceType, Command) { return {Entry::Routine, &IntrudedRoutine}; }
 
 TEST(Commands, NothingElseRunsWhileACommandRuns) {
   CommandFixture f;
@@ -230,7 +230,7 @@ void ThrowingRoutine(Session& s) {
   SetProcessGauge(s, "Odczyt...   ", 10, GaugeColour::Black);
   throw std::runtime_error("out of memory");
 }
-Entry ThrowingLookup(int32_t, Command) { return {Entry::Routine, &ThrowingRoutine}; }
+Entry ThrowingLookup(DeviceType, Command) { return {Entry::Routine, &ThrowingRoutine}; }
 
 TEST(Commands, TheEndingRunsEvenWhenARoutineThrows) {
   CommandFixture f;
@@ -259,7 +259,7 @@ TEST(Dispatch, FixedMessagesAndEmptyCellsOfEveryCode) {
     for (int code : row.codes) {
       if (code >= 0 && code < 48) ++covered;
       for (int c = 0; c < 6; ++c) {
-        const Entry e = DispatchEntry(code, static_cast<Command>(c));
+        const Entry e = DispatchEntry(DeviceTypeFromCode(code), static_cast<Command>(c));
         SCOPED_TRACE(testing::Message() << "code " << code << " command " << c);
         switch (row.cells[c]) {
           case '1': EXPECT_EQ(e.kind, Entry::M1); break;

@@ -13,7 +13,7 @@ using test::BoardFixture;
 // Every field ResetSelection touches, set away from its reset value.
 void Disturb(Session& s) {
   DeviceProfile& p = s.profile;
-  p.DeviceType = 23;
+  p.DeviceType = DeviceType::JedecBootBlock;
   p.ProgramPulseTicks = 77;
   p.WriteCycleTicks = 88;
   s.hw.AddressBits = 17;
@@ -46,7 +46,7 @@ TEST(Selection, ResetClearsTheSelectionAndRestorePutsTheSnapshotBack) {
   ResetSelection(s);
 
   const DeviceProfile& p = s.profile;
-  EXPECT_EQ(p.DeviceType, 0);
+  EXPECT_EQ(Code(p.DeviceType), 0);
   EXPECT_EQ(p.ProgramPulseTicks, 1);
   EXPECT_EQ(p.WriteCycleTicks, 10);
   EXPECT_EQ(s.hw.AddressBits, 12);
@@ -71,7 +71,7 @@ TEST(Selection, ResetClearsTheSelectionAndRestorePutsTheSnapshotBack) {
   EXPECT_TRUE(f.ui.boxes.empty()) << "no reminder without the flag";
 
   RestoreSelection(s);
-  EXPECT_EQ(p.DeviceType, 23);
+  EXPECT_EQ(Code(p.DeviceType), 23);
   EXPECT_EQ(p.ProgramPulseTicks, 77);
   EXPECT_EQ(p.WriteCycleTicks, 88);
   EXPECT_EQ(s.hw.AddressBits, 17);
@@ -99,12 +99,12 @@ int FamilySettings(Session& s) {
   switch (s.profile.DeviceVariant) {
     case 204:
       SetBufferSize(s, 0x8000);
-      s.profile.DeviceType = 0;
+      s.profile.DeviceType = DeviceType::Eprom27C;
       s.profile.Epr64Mode = true;
       return 2;
     case 7:
       SetBufferSize(s, 0x10000);
-      s.profile.DeviceType = 13;
+      s.profile.DeviceType = DeviceType::Eprom27;
       return 3;
     default:
       return 0;  // Tag 0: nothing of its own
@@ -115,7 +115,7 @@ TEST(Selection, FrameSelectsAndTagZeroKeepsThePreviousChipWithItsCaption) {
   BoardFixture f;
   Session& s = f.s;
   SelectionFrame(s, {"27C256", 204}, FamilySettings);
-  EXPECT_EQ(s.profile.DeviceType, 0);
+  EXPECT_EQ(Code(s.profile.DeviceType), 0);
   EXPECT_EQ(s.profile.DeviceVariant, 204);
   EXPECT_EQ(s.controls.edDevice, "27C256");
   EXPECT_EQ(s.buf.DeviceSize, 0x8000u);
@@ -124,7 +124,7 @@ TEST(Selection, FrameSelectsAndTagZeroKeepsThePreviousChipWithItsCaption) {
 
   s.buf.BufferOffset = 0x10;
   SelectionFrame(s, {"PIC18F242", 0}, FamilySettings);
-  EXPECT_EQ(s.profile.DeviceType, 0);
+  EXPECT_EQ(Code(s.profile.DeviceType), 0);
   EXPECT_TRUE(s.profile.Epr64Mode);
   EXPECT_EQ(s.profile.DeviceVariant, 204) << "the settings store the Tag beside the type";
   EXPECT_EQ(s.controls.edDevice, "27C256");
@@ -133,7 +133,7 @@ TEST(Selection, FrameSelectsAndTagZeroKeepsThePreviousChipWithItsCaption) {
   EXPECT_EQ(s.buf.BufferOffset, 0u) << "the reset before the Tag test zeroes it";
 
   SelectionFrame(s, {"27C512", 7}, FamilySettings);
-  EXPECT_EQ(s.profile.DeviceType, 13);
+  EXPECT_EQ(Code(s.profile.DeviceType), 13);
   EXPECT_FALSE(s.profile.Epr64Mode);
   EXPECT_EQ(s.controls.edDevice, "27C512");
   EXPECT_EQ(s.profile.DipPattern, 3);

@@ -35,7 +35,7 @@ struct EeFixture : test::BoardFixture {
     ASSERT_TRUE(ChooseLeaf(s, index)) << caption;
     if (!fit) return;
     auto m = sim::MakeVirtualChip(
-        {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, caption, Catalogue::Get().Path(index)});
+        {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, caption, Catalogue::Get().Path(index)});
     ASSERT_TRUE(m) << caption;
     chip = m.get();
     Fit(std::move(m));
@@ -92,7 +92,7 @@ TEST(EepromSelection, ItemsSetTheirProfiles) {
     EeFixture f;
     f.s.buf.BufferOffset = 0x10;
     f.Choose(c.caption, false);
-    EXPECT_EQ(f.s.profile.DeviceType, c.type);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
     EXPECT_EQ(f.s.buf.DeviceSize, c.size);
     EXPECT_EQ(f.s.profile.ProgramPulseTicks, c.twp);
     EXPECT_EQ(f.s.profile.WriteCycleTicks, c.twc);
@@ -145,7 +145,7 @@ TEST(EepromRoundTrip, ProgramThenReadBack) {
     EeFixture f;
     f.Choose(c.caption);
     auto contents = f.chip->Contents();
-    const bool erasable = f.s.profile.DeviceType == 24 || f.s.profile.DeviceType == 30 || f.s.profile.DeviceType == 37;
+    const bool erasable = f.s.profile.DeviceType == DeviceType::EeEprom || f.s.profile.DeviceType == DeviceType::Mx26C || f.s.profile.DeviceType == DeviceType::Sst37VF;
     // Bytes past the file: an EEPROM or RAM keeps what it holds there.
     const uint8_t before = erasable ? 0xFF : 0x3C;
     std::fill(contents.begin(), contents.end(), before);

@@ -92,7 +92,7 @@ TEST(EpromSelection, EveryItemMatchesItsPartsData) {
       f.s.controls.lbAdapter = "?";
       EXPECT_TRUE(Select(f.s, g.type == 13 ? Handler::M27 : Handler::M27C, MenuItem{e.caption, e.tag}));
       const DeviceProfile& p = f.s.profile;
-      EXPECT_EQ(p.DeviceType, e.tag == 501 ? 33 : g.type);
+      EXPECT_EQ(Code(p.DeviceType), e.tag == 501 ? 33 : g.type);
       EXPECT_EQ(f.s.buf.DeviceSize, e.size);
       EXPECT_EQ(p.ChipPackage, e.package);
       EXPECT_EQ(p.DipPattern, e.dipPattern);
@@ -102,7 +102,7 @@ TEST(EpromSelection, EveryItemMatchesItsPartsData) {
       EXPECT_EQ(f.s.hw.AddressTopBit * 2, e.size) << "every address line shifted";
       EXPECT_EQ(f.s.controls.lbAdapter,
                 e.tag > 400 ? "EPROM 16bit (DIP42)" : e.tag > 300 ? "EPROM 16bit (DIP40)" : "?");
-      auto model = sim::MakeUvEprom(p.DeviceType, p.DeviceVariant);
+      auto model = sim::MakeUvEprom(Code(p.DeviceType), p.DeviceVariant);
       if (!model) {
         ADD_FAILURE() << "no part for the item";
         continue;
@@ -122,7 +122,7 @@ TEST(EpromSelection, EveryItemMatchesItsPartsData) {
       EXPECT_GE(us, part.timing.tPW.minUs);
       EXPECT_LE(us, part.timing.tPW.maxUs);
       // The virtual socket builds the same part for the selection.
-      auto fitted = sim::MakeVirtualChip({p.DeviceType, p.DeviceVariant, e.size, e.caption});
+      auto fitted = sim::MakeVirtualChip({Code(p.DeviceType), p.DeviceVariant, e.size, e.caption});
       EXPECT_TRUE(fitted && fitted->Name() == part.name);
     }
   }
@@ -149,7 +149,7 @@ TEST(EpromSelection, TagZeroKeepsThePreviousChip) {
   EpromFixture f;
   f.Choose(0, 204, false);
   M27_Click(f.s, MenuItem{"-", 0});
-  EXPECT_EQ(f.s.profile.DeviceType, 0);
+  EXPECT_EQ(Code(f.s.profile.DeviceType), 0);
   EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
   EXPECT_EQ(f.s.profile.ProgramPulseTicks, 119);
   EXPECT_EQ(f.s.controls.edDevice, "27C256");

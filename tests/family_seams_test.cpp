@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "chips/pic/pic_state.h"
 #include "core/commands.h"
 #include "core/dispatch.h"
 #include "core/family.h"
@@ -74,10 +75,10 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   for (uint32_t i = 0; i < loaded; ++i) image[i] = static_cast<uint8_t>(random());
   // Word-wide microcontrollers hold only their word's bits (14 or 12).
   if (f.s.profile.PicMode)
-    for (uint32_t i = 1; i < size; i += 2) image[i] &= static_cast<uint8_t>(f.s.pic.PicWordMask >> 8);
+    for (uint32_t i = 1; i < size; i += 2) image[i] &= static_cast<uint8_t>(PicOf(f.s).PicWordMask >> 8);
   for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = image[i];
   // Their configuration word as erased: a protected chip would read back zeros.
-  if (f.s.profile.PicMode) f.s.buf.SetWord(f.s.pic.PicConfigAddress, f.s.pic.PicWordMask);
+  if (f.s.profile.PicMode) f.s.buf.SetWord(PicOf(f.s).PicConfigAddress, PicOf(f.s).PicWordMask);
   f.s.buf.DataLength = loaded;
 
   RunCommand(f.s, Command::Program);
@@ -160,12 +161,12 @@ void CountingTool(Session& s) {
 TEST(FamilySeams, ToolsRunInTheCommandFrame) {
   Family fake;
   fake.name = "frame test";
-  fake.rows = {{{47}, {}}};
-  fake.tools = {{"probe-tool", "Narzędzie", {47}, &CountingTool, true, true}};
+  fake.rows = {{{DeviceType::Intel16EpromAdapter}, {}}};
+  fake.tools = {{"probe-tool", "Narzędzie", {DeviceType::Intel16EpromAdapter}, &CountingTool, true, true}};
   RegisterFamily(fake);
 
   test::BoardFixture f;
-  f.s.profile.DeviceType = 47;
+  f.s.profile.DeviceType = DeviceType::Intel16EpromAdapter;
   ASSERT_EQ(ToolsFor(f.s).size(), 1u);
   const Tool* tool = FindTool(f.s, "probe-tool");
   ASSERT_NE(tool, nullptr);

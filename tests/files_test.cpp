@@ -7,6 +7,8 @@
 #include <csignal>
 
 #include "core/load_save.h"
+#include "chips/pic/pic_state.h"
+#include "chips/avr/avr_state.h"
 #include "core/report.h"
 #include "support/file_fixture.h"
 
@@ -333,7 +335,7 @@ TEST_F(Files, AnUnreadableBinaryLeavesTheBufferAsItWas) {
 }
 
 TEST_F(Files, EepLoadOverlaysTheEepromAreaOnly) {
-  s.profile.DeviceType = 14;
+  s.profile.DeviceType = DeviceType::Avr;
   s.buf.EepromAreaOffset = 0x40000;
   Fill("\x01\x02");
   s.buf.DataLength = 0x777;
@@ -367,7 +369,7 @@ TEST_F(Files, EepLoadOverlaysTheEepromAreaOnly) {
 
 TEST_F(Files, AvrFlashLoadBlanksTheEepromArea) {
   SetBufferSize(s, 0x2000);
-  s.profile.DeviceType = 14;
+  s.profile.DeviceType = DeviceType::Avr;
   s.buf.EepromAreaOffset = 0x40000;
   s.buf.Set(0x40000, 0x12);
   s.buf.Set(0x4FFFF, 0x34);
@@ -522,9 +524,9 @@ TEST_F(Files, RoundTripsKeepEveryByte) {
 
 TEST_F(Files, EepSaveCoversTheEepromAreaFromFileAddressZero) {
   SetBufferSize(s, 0x2000);
-  s.profile.DeviceType = 14;
+  s.profile.DeviceType = DeviceType::Avr;
   s.buf.EepromAreaOffset = 0x40000;
-  s.buf.AvrEepromSize = 0x20;
+  s.buf.EepromAreaSize = 0x20;
   for (int i = 0; i < 0x20; ++i) s.buf.Set(0x40000 + i, static_cast<uint8_t>(0xE0 + i));
   ui.title = "kept";
   FileResult r = SaveCommand(s, Path("e"), 5);
@@ -546,16 +548,17 @@ TEST_F(Files, EepSaveCoversTheEepromAreaFromFileAddressZero) {
 class PicFiles : public FileFixture {
  protected:
   PicFiles() {
-    s.profile.DeviceType = 17;
+    s.profile.DeviceType = DeviceType::PicFlash;
     s.profile.PicMode = true;
     SetBufferSize(s, 1024);
-    s.pic.PicDataEepromSize = 128;
+    PicOf(s).PicProgramSize = 1024;
+    PicOf(s).PicDataEepromSize = 128;
     ClearBuf(s, 1);
     for (uint32_t w = 0; w < 0x100; ++w) s.buf.SetWord(w, static_cast<uint16_t>(w * 7 & 0x3FFF));
     for (uint32_t k = 0; k < 4; ++k) s.buf.SetWord(0x2000 + k, static_cast<uint16_t>(0x3FF0 | (0xA + k)));
     s.buf.SetWord(0x2007, 0x3F31);
     for (uint32_t j = 0; j < 128; ++j) s.buf.SetWord(0x2100 + j, static_cast<uint16_t>(j ^ 0x5A));
-    s.pic.PicUsedWords = 1024;
+    PicOf(s).PicUsedWords = 1024;
   }
   // The words a save must keep: program, IDs, configuration, data EEPROM.
   std::vector<uint16_t> Words() const {
@@ -574,11 +577,11 @@ TEST_F(PicFiles, HexAndSRecordSavesKeepConfigurationAndIds) {
     FileResult r = SaveCommand(s, Path("pic"), filter);
     ASSERT_TRUE(r);
     ClearBuf(s, 1);
-    s.pic.PicConfigWord = 0;
+    PicOf(s).PicConfigWord = 0;
     ASSERT_TRUE(LoadFile(s, r.path));
     EXPECT_EQ(Words(), before);
-    EXPECT_EQ(s.pic.PicConfigWord, 0x3F31);
-    EXPECT_EQ(s.pic.PicIdValue, 0xABCD);
+    EXPECT_EQ(PicOf(s).PicConfigWord, 0x3F31);
+    EXPECT_EQ(PicOf(s).PicIdValue, 0xABCD);
     EXPECT_EQ(s.buf.DeviceSize, 1024u);
   }
   // The HEX file holds exactly the regions of the layout.
@@ -592,6 +595,7 @@ TEST_F(PicFiles, HexAndSRecordSavesKeepConfigurationAndIds) {
 TEST_F(PicFiles, LoadMasksWordsAndCountsUsedWords) {
   s.profile.Skip0xFF = true;
   SetBufferSize(s, 1024);
+  PicOf(s).PicProgramSize = 1024;
   std::string hex = Rec(0, 0, Bytes({0xFF, 0xFF, 0x23, 0x41}));          // 0xFFFF, 0x4123
   hex += Rec(0, 0x246, Bytes({0x45, 0x01}));                              // word 0x123 = 0x0145
   hex += Rec(0, 0x4000, Bytes({0x01, 0, 0x02, 0, 0x03, 0, 0x04, 0}));    // ID 1234
@@ -600,29 +604,29 @@ TEST_F(PicFiles, LoadMasksWordsAndCountsUsedWords) {
   EXPECT_EQ(s.buf.Word(0), 0x3FFF);
   EXPECT_EQ(s.buf.Word(1), 0x0123);
   EXPECT_EQ(s.buf.Word(0x2007), 0x3FF1);
-  EXPECT_EQ(s.pic.PicConfigWord, 0xFFF1);  // taken before the mask, as the word stood in the file
-  EXPECT_EQ(s.pic.PicIdValue, 0x1234);
-  EXPECT_EQ(s.pic.PicUsedWords, 0x124u);
+  EXPECT_EQ(PicOf(s).PicConfigWord, 0xFFF1);  // taken before the mask, as the word stood in the file
+  EXPECT_EQ(PicOf(s).PicIdValue, 0x1234);
+  EXPECT_EQ(PicOf(s).PicUsedWords, 0x124u);
 
   s.profile.Skip0xFF = false;
   ASSERT_TRUE(LoadFile(s, Put("p.hex", hex)));
-  EXPECT_EQ(s.pic.PicUsedWords, 1024u);
+  EXPECT_EQ(PicOf(s).PicUsedWords, 1024u);
 }
 
 TEST_F(PicFiles, AFailedLoadKeepsTheWordsAndPicValues) {
   s.buf.SetWord(0x10, 0xC123);  // bits above 14 that a load's mask would clear
-  s.pic.PicConfigWord = 0x1111;
-  s.pic.PicIdValue = 0x2222;
-  s.pic.PicUsedWords = 0x333;
+  PicOf(s).PicConfigWord = 0x1111;
+  PicOf(s).PicIdValue = 0x2222;
+  PicOf(s).PicUsedWords = 0x333;
   const std::vector<uint16_t> before = Words();
   const std::string hex = Rec(0, 0, Bytes({0x01, 0x00})) + Rec(0, 0x400E, Bytes({0xF1, 0x3F})) + ":01002000AB33\r\n";
   EXPECT_FALSE(LoadFile(s, Put("p.hex", hex)));
   EXPECT_EQ(ui.Last().text, "Błąd odczytu sumy kontrolnej! ");
   EXPECT_EQ(Words(), before);
   EXPECT_EQ(s.buf.Word(0x10), 0xC123);
-  EXPECT_EQ(s.pic.PicConfigWord, 0x1111);
-  EXPECT_EQ(s.pic.PicIdValue, 0x2222);
-  EXPECT_EQ(s.pic.PicUsedWords, 0x333u);
+  EXPECT_EQ(PicOf(s).PicConfigWord, 0x1111);
+  EXPECT_EQ(PicOf(s).PicIdValue, 0x2222);
+  EXPECT_EQ(PicOf(s).PicUsedWords, 0x333u);
 }
 
 TEST_F(PicFiles, BinarySaveWarnsAndWritesTheWords) {
@@ -635,12 +639,13 @@ TEST_F(PicFiles, BinarySaveWarnsAndWritesTheWords) {
 }
 
 TEST_F(FileFixture, TwelveBitPicHexLayout) {
-  s.profile.DeviceType = 18;
+  s.profile.DeviceType = DeviceType::PicOtp12;
   s.profile.PicMode = true;
-  s.pic.Pic12BitCore = true;
+  PicOf(s).Pic12BitCore = true;
   SetBufferSize(s, 512);
-  s.pic.PicIdAddress = 512;
-  s.pic.PicConfigAddress = 0xFFF;
+  PicOf(s).PicProgramSize = 512;
+  PicOf(s).PicIdAddress = 512;
+  PicOf(s).PicConfigAddress = 0xFFF;
   ClearBuf(s, 1);
   s.buf.SetWord(0xFFF, 0x0FEA);
   ASSERT_TRUE(SaveCommand(s, Path("p12"), 2));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chips/flash28/flash12v.h"
+#include "chips/flash28/flash28_state.h"
 #include "chips/flash28/intel_flash.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
@@ -65,7 +66,7 @@ TEST(Flash28, ProgramVerifyReadIdEraseAndBlankPerChip) {
     SCOPED_TRACE(c.caption);
     FlashFixture f(c.caption);
     ASSERT_NE(f.chip, nullptr);
-    EXPECT_EQ(f.s.profile.DeviceType, c.type);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
     if (auto* w = f.As<sim::IntelWsmModel>()) w->SetEraseMicroseconds(20000);
     f.LoadPattern(0x300);
     RunCommand(f.s, Command::Program);
@@ -292,8 +293,8 @@ TEST(Flash28, FastEraseBoxOnlyForTheQuickPulseParts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
     FlashFixture f(c.caption, false);
-    EXPECT_EQ(f.s.controls.cb28FastErase_enabled, c.enabled);
-    EXPECT_EQ(f.s.flash28.EmbeddedMode, !c.enabled);
+    EXPECT_EQ(Flash28Of(f.s).cb28FastErase_enabled, c.enabled);
+    EXPECT_EQ(Flash28Of(f.s).EmbeddedMode, !c.enabled);
   }
 }
 

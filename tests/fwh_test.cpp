@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "chips/common/block_map.h"
+#include "chips/jedec/jedec_state.h"
+#include "chips/common/boot_block_state.h"
 #include "chips/fwh/fwh.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
@@ -46,7 +48,7 @@ TEST(Fwh, ProgramVerifyReadIdEraseAndBlankPerCommandSet) {
     SCOPED_TRACE(c.caption);
     HubFixture f(c.caption);
     ASSERT_NE(f.chip, nullptr);
-    EXPECT_EQ(f.s.profile.DeviceType, c.type);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
     f.chip->SetEraseMicroseconds(20000);
     // Across a 64 KiB block edge, with 0xFF bytes skipped.
     const uint32_t length = 0x10400;
@@ -125,7 +127,7 @@ TEST(Fwh, SelectionSetsSizeTimingDelayAndLayout) {
     SCOPED_TRACE(c.caption);
     HubFixture f(c.caption, false);
     const DeviceProfile& p = f.s.profile;
-    EXPECT_EQ(p.DeviceType, c.type);
+    EXPECT_EQ(Code(p.DeviceType), c.type);
     EXPECT_EQ(f.s.buf.FullDeviceSize, c.size);
     EXPECT_EQ(p.ProgramPulseTicks, c.twp);
     EXPECT_EQ(p.WriteCycleTicks, 40);
@@ -135,9 +137,9 @@ TEST(Fwh, SelectionSetsSizeTimingDelayAndLayout) {
     EXPECT_FALSE(f.s.controls.edOffset_enabled);
     EXPECT_EQ(f.s.controls.lbAdapter, "   Oprog. Hub/LPC ");
     if (c.geometry >= 0) {
-      EXPECT_EQ(f.s.boot.Geometry, c.geometry);
+      EXPECT_EQ(BootOf(f.s).Geometry, c.geometry);
       // The layout covers the whole chip (the 1 MiB parts used to get half of it).
-      EXPECT_EQ(GeometryWords(f.s.boot.Geometry), c.size);
+      EXPECT_EQ(GeometryWords(BootOf(f.s).Geometry), c.size);
     }
   }
 }
@@ -399,7 +401,7 @@ TEST(Fwh, DispatchRowsNameTheFamilysRoutines) {
   for (int t = 0; t < 2; ++t) {
     for (int c = 0; c < 6; ++c) {
       SCOPED_TRACE(34 + t);
-      const Entry e = DispatchEntry(34 + t, static_cast<Command>(c));
+      const Entry e = DispatchEntry(DeviceTypeFromCode(34 + t), static_cast<Command>(c));
       EXPECT_EQ(e.kind, Entry::Routine);
       EXPECT_EQ(e.fn, want[t][c]);
     }

@@ -152,11 +152,6 @@ TEST(Timing, DeadlineAndReadouts) {
   EXPECT_EQ(hw::RerangeTrack(6000).maximum, 50000);
   EXPECT_EQ(hw::RerangeTrack(140).maximum, 1400);
   EXPECT_EQ(hw::RerangeTrack(140).frequency, 70);
-  const hw::TimingPair normal{1, 2}, mcs{3, 4}, avr{5, 6};
-  EXPECT_EQ(hw::ShownTimingPair(10, normal, mcs, avr).twp, 3);
-  EXPECT_EQ(hw::ShownTimingPair(11, normal, mcs, avr).twc, 4);
-  EXPECT_EQ(hw::ShownTimingPair(14, normal, mcs, avr).twp, 5);
-  EXPECT_EQ(hw::ShownTimingPair(0, normal, mcs, avr).twp, 1);
 }
 
 TEST(Timing, ZeroOrNegativeDelayReturnsAtOnce) {

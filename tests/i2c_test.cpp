@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chips/i2c/i2c.h"
+#include "chips/i2c/i2c_state.h"
 #include "core/commands.h"
 #include "core/report.h"
 #include "hw/bus.h"
@@ -25,7 +26,7 @@ struct I2cFixture : test::BoardFixture {
     hw::PowerDown(s.hw);
     M24C_Click(s, {caption, tag});
     if (fitted) {
-      auto m = sim::MakeVirtualChip({s.profile.DeviceType, tag, s.buf.DeviceSize, caption});
+      auto m = sim::MakeVirtualChip({Code(s.profile.DeviceType), tag, s.buf.DeviceSize, caption});
       chip = dynamic_cast<sim::I2cEepromModel*>(m.get());
       Fit(std::move(m));
     }
@@ -61,7 +62,7 @@ TEST(I2c, ProgramVerifyReadRoundTripPerType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     I2cFixture f(c.tag, c.caption);
-    EXPECT_EQ(f.s.profile.DeviceType, c.type);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
     const uint32_t size = f.s.buf.DeviceSize;
     f.LoadPattern(size);  // DataLength == DeviceSize: the whole chip
     RunCommand(f.s, Command::Program);
@@ -179,12 +180,12 @@ TEST(I2c, Pin7ShowsTheDrivenLevelAndHighBlocksWrites) {
   I2cFixture f(202, "24C02");
   // Pin 7 starts low (normal read/write) and the buttons say so.
   EXPECT_FALSE(f.s.profile.Pin7Mode);
-  EXPECT_TRUE(f.s.controls.rbPin7Low_checked);
-  EXPECT_FALSE(f.s.controls.rbPin7High_checked);
+  EXPECT_TRUE(I2cOf(f.s).rbPin7Low_checked);
+  EXPECT_FALSE(I2cOf(f.s).rbPin7High_checked);
 
   rbPin7HighClick(f.s);
-  EXPECT_TRUE(f.s.controls.rbPin7High_checked);
-  EXPECT_FALSE(f.s.controls.rbPin7Low_checked);
+  EXPECT_TRUE(I2cOf(f.s).rbPin7High_checked);
+  EXPECT_FALSE(I2cOf(f.s).rbPin7Low_checked);
   f.s.buf.Fill(0x12);
   f.s.buf.DataLength = 0x100;
   RunCommand(f.s, Command::Program);
@@ -283,7 +284,7 @@ TEST(I2c, MenuItemsSetTypeSizePageAndSlowAck) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Format("Tag %d", c.tag));
     M24C_Click(f.s, {"item", c.tag});
-    EXPECT_EQ(f.s.profile.DeviceType, c.type);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
     EXPECT_EQ(f.s.buf.DeviceSize, c.size);
     EXPECT_EQ(f.s.profile.SectorSize, c.page);
     EXPECT_EQ(f.s.profile.I2cOptionFlag, c.slow);

@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "chips/common/id_tables.h"
+#include "chips/common/id_values.h"
+#include "chips/mcs51/mcs51_state.h"
+#include "chips/common/cfi_state.h"
+#include "chips/avr/avr_state.h"
 #include "chips/common/show_id.h"
 #include "support/fixture.h"
 
@@ -43,13 +47,13 @@ TEST_F(IdFixture, ByteWideNames) {
       {10, 0x01, 0x20, " [----]", " Am29F010"},
   };
   for (const Row& r : rows) {
-    s.profile.DeviceType = r.type;
+    s.profile.DeviceType = DeviceTypeFromCode(r.type);
     ShowChipId8(s, r.maker, r.device);
     EXPECT_TRUE(shown.visible);
     EXPECT_EQ(shown.edManufacName, r.makerName) << std::hex << int(r.maker) << " " << int(r.device);
     EXPECT_EQ(shown.edDeviceName, r.chipName) << std::hex << int(r.maker) << " " << int(r.device);
   }
-  s.profile.DeviceType = 4;
+  s.profile.DeviceType = DeviceType::Jedec29F;
   ShowChipId8(s, 0x1F, 0x07);
   EXPECT_EQ(shown.edManufacID, " 0x1F");
   EXPECT_EQ(shown.edDeviceID, " 0x07");
@@ -57,25 +61,25 @@ TEST_F(IdFixture, ByteWideNames) {
 }
 
 TEST_F(IdFixture, Mcs51ThirdSignatureByte) {
-  s.profile.DeviceType = 10;
-  s.mcs51.Mcs51Signature3 = 3;
+  s.profile.DeviceType = DeviceType::Mcs51;
+  IdValuesOf(s).Mcs51Signature3 = 3;
   ShowChipId8(s, 0x1E, 0x87);
   EXPECT_EQ(shown.edDeviceName, " AT87LV51");
-  s.mcs51.Mcs51Signature3 = 9;  // not listed: the first lookup's name (none) stays
+  IdValuesOf(s).Mcs51Signature3 = 9;  // not listed: the first lookup's name (none) stays
   ShowChipId8(s, 0x1E, 0x87);
   EXPECT_EQ(shown.edDeviceName, " ");
 }
 
 TEST_F(IdFixture, AvrNamesAndLockModes) {
-  s.profile.DeviceType = 14;
-  s.avr.AvrSignature3 = 5;
+  s.profile.DeviceType = DeviceType::Avr;
+  IdValuesOf(s).AvrSignature3 = 5;
   struct Row {
     uint8_t lock;
     const char* mode;
   };
   for (const Row& r : {Row{0xFC, " 1 Tryb blokady"}, Row{0x7F, " 2 Tryb blokady"}, Row{0x3F, " 3 Tryb blokady"},
                        Row{0x80, " ? Tryb blokady"}}) {
-    s.avr.AvrLockByte = r.lock;
+    IdValuesOf(s).AvrLockByte = r.lock;
     ShowChipId8(s, 0x1E, 0x91);
     EXPECT_EQ(shown.edManufacName, " Atmel  ( AVR )");
     EXPECT_EQ(shown.edDeviceName, " AT90S2333");
@@ -89,9 +93,9 @@ TEST_F(IdFixture, AvrNamesAndLockModes) {
 }
 
 TEST_F(IdFixture, BootBlockRows) {
-  s.profile.DeviceType = 4;
-  s.BootLockBottom = 0x01;
-  s.BootLockTop = 0x00;
+  s.profile.DeviceType = DeviceType::Jedec29F;
+  IdValuesOf(s).BootLockBottom = 0x01;
+  IdValuesOf(s).BootLockTop = 0x00;
   ShowChipId8(s, 0x1C, 0x89);  // EON top boot block: the second row only
   EXPECT_FALSE(shown.edLockbitVisible);
   EXPECT_FALSE(shown.edLockModeVisible);
@@ -132,7 +136,7 @@ TEST_F(IdFixture, WordWideNames) {
       {0x001C, 0x225B, " [----]", " "},  // EON is known byte-wide only
       {0x0101, 0x22F6, " [----]", " "},
   };
-  s.BootLockBottom = 0x01;
+  IdValuesOf(s).BootLockBottom = 0x01;
   for (const Row& r : rows) {
     ShowChipId16(s, r.maker, r.device);
     EXPECT_EQ(shown.edManufacName, r.makerName) << std::hex << r.maker << " " << r.device;
@@ -145,20 +149,20 @@ TEST_F(IdFixture, WordWideNames) {
 }
 
 TEST_F(IdFixture, TheCfiButtonReflectsOnlyTheCurrentRun) {
-  s.profile.DeviceType = 4;
+  s.profile.DeviceType = DeviceType::Jedec29F;
   BeginIdRun(s);
-  std::memcpy(s.cfi.CfiData + 0x10, "QRY", 3);
-  s.cfi.CfiValid = true;
+  std::memcpy(CfiOf(s).CfiData + 0x10, "QRY", 3);
+  CfiOf(s).CfiValid = true;
   ShowChipId8(s, 0x01, 0xA4);
   EXPECT_TRUE(shown.btnCFIVisible);
   // The next run reads a chip without CFI.
   BeginIdRun(s);
-  EXPECT_FALSE(s.cfi.CfiValid);
-  EXPECT_EQ(s.cfi.CfiData[0x10], 0);
+  EXPECT_FALSE(CfiOf(s).CfiValid);
+  EXPECT_EQ(CfiOf(s).CfiData[0x10], 0);
   ShowChipId8(s, 0xBF, 0xB7);
   EXPECT_FALSE(shown.btnCFIVisible);
   EXPECT_EQ(shown.edDeviceName, " SST39SF040A");
-  std::memcpy(s.cfi.CfiData + 0x10, "QRY", 3);
+  std::memcpy(CfiOf(s).CfiData + 0x10, "QRY", 3);
   ShowChipId16(s, 0x0001, 0x2258);
   EXPECT_TRUE(shown.btnCFIVisible);
 }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "chips/jedec/jedec.h"
+#include "chips/common/id_values.h"
+#include "chips/jedec/jedec_state.h"
+#include "chips/common/cfi_state.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/report.h"
@@ -31,7 +34,7 @@ struct JedecFixture : test::BoardFixture {
     click(s, {"item", tag});
     if (fitted) {
       // The chip the window would put in the virtual socket for this item.
-      auto m = sim::MakeVirtualChip({s.profile.DeviceType, tag, s.buf.DeviceSize});
+      auto m = sim::MakeVirtualChip({Code(s.profile.DeviceType), tag, s.buf.DeviceSize});
       chip = dynamic_cast<sim::JedecFlashModel*>(m.get());
       Fit(std::move(m));
       board->ClearLogs();
@@ -90,7 +93,7 @@ TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
   for (const Part& p : kParts) {
     SCOPED_TRACE("Tag " + std::to_string(p.tag));
     JedecFixture f(p.click, p.tag);
-    EXPECT_EQ(f.s.profile.DeviceType, p.type);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), p.type);
     f.LoadPattern(0x1000);
     RunCommand(f.s, Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
@@ -122,7 +125,7 @@ TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
     uint32_t cfiDifferences = 0;
     for (uint32_t a = 0x10; a < 0x80; ++a) {
       // A part without CFI ignores the query and shows its array.
-      cfiDifferences += f.s.cfi.CfiData[a] != (cfi ? f.chip->CfiTable()[a] : f.chip->Contents()[a]);
+      cfiDifferences += CfiOf(f.s).CfiData[a] != (cfi ? f.chip->CfiTable()[a] : f.chip->Contents()[a]);
     }
     EXPECT_EQ(cfiDifferences, 0u);
     f.ExpectIdle();
@@ -341,7 +344,7 @@ TEST(Jedec, BootBlockLockoutAndTwelveVoltsOnReset) {
       EXPECT_TRUE(f.chip->BootBlockLocked());
     }
     RunCommand(f.s, Command::GetId);
-    EXPECT_EQ(f.s.BootLockBottom, c.lock == Lock::None ? 0 : 1) << "the lockout detection at address 2";
+    EXPECT_EQ(IdValuesOf(f.s).BootLockBottom, c.lock == Lock::None ? 0 : 1) << "the lockout detection at address 2";
     cbProtectClick(f.s, c.twelveVolts);
     f.s.buf.Fill(0x00);
     f.s.buf.DataLength = 0x0F;
@@ -372,7 +375,7 @@ TEST(Jedec, EveryBootBlockLeafProgramsWithDefaultOptions) {
     test::BoardFixture f;
     hw::PowerDown(f.s.hw);
     EXPECT_TRUE(ChooseLeaf(f.s, i));
-    auto m = sim::MakeVirtualChip({f.s.profile.DeviceType, f.s.profile.DeviceVariant, f.s.buf.DeviceSize,
+    auto m = sim::MakeVirtualChip({Code(f.s.profile.DeviceType), f.s.profile.DeviceVariant, f.s.buf.DeviceSize,
                                    std::string(e.caption), menu.Path(i)});
     auto* chip = dynamic_cast<sim::JedecFlashModel*>(m.get());
     if (!chip) {
@@ -487,7 +490,7 @@ TEST(Jedec, CancelEndsProgramAndEraseWithOnlyTheCancelMessage) {
 TEST(Jedec, IdReadsPastTheContinuationCode) {
   for (Click click : {&M29F_Click, &AT49F00x_Click}) {  // form 1 (type 4) and form 2 (type 23)
     JedecFixture f(click, 104);
-    auto config = sim::JedecPartConfig(f.s.profile.DeviceType, 104, f.s.buf.DeviceSize);
+    auto config = sim::JedecPartConfig(Code(f.s.profile.DeviceType), 104, f.s.buf.DeviceSize);
     config.maker = 0x1C;
     config.device = 0x92;
     config.continuation = true;
@@ -509,8 +512,8 @@ TEST(Jedec, BootLockBytesComeFromTheirOwnBlocks) {
     JedecFixture f(&AT49F00x_Click, c.tag);
     f.chip->SetBootBlockLocked(true);
     RunCommand(f.s, Command::GetId);
-    EXPECT_EQ(f.s.BootLockTop, c.top) << c.tag;
-    EXPECT_EQ(f.s.BootLockBottom, c.bottom) << c.tag;
+    EXPECT_EQ(IdValuesOf(f.s).BootLockTop, c.top) << c.tag;
+    EXPECT_EQ(IdValuesOf(f.s).BootLockBottom, c.bottom) << c.tag;
     f.ExpectIdle();
   }
 }
@@ -600,7 +603,7 @@ TEST(Jedec, MenuItemsSetTheFamilyValuesByTagRange) {
     f.s.profile.At49F00xMode = true;
     c.click(f.s, {"item", c.tag});
     const DeviceProfile& p = f.s.profile;
-    EXPECT_EQ(p.DeviceType, c.type);
+    EXPECT_EQ(Code(p.DeviceType), c.type);
     EXPECT_EQ(p.ProgramPulseTicks, c.twp);
     EXPECT_EQ(p.WriteCycleTicks, c.twc);
     EXPECT_EQ(f.s.buf.DeviceSize, c.size);
@@ -611,11 +614,11 @@ TEST(Jedec, MenuItemsSetTheFamilyValuesByTagRange) {
     EXPECT_TRUE(p.Skip0xFF);
     EXPECT_EQ(p.At49F00xMode, c.type != 23) << "only the boot-block items clear it";
   }
-  EXPECT_EQ(f.s.controls.p49F00xsetting_caption, " 29F0x0   [ pin #RESET/Vpp (12V) ]");
+  EXPECT_EQ(JedecGroupOf(f.s).p49F00xsetting_caption, " 29F0x0   [ pin #RESET/Vpp (12V) ]");
   EXPECT_TRUE(f.s.controls.cbFujitsu_fastmode_visible);
   M29F_Click(f.s, {"MX29F004 - B", 315});
-  EXPECT_EQ(f.s.mxic.MxicVariant, 4);
-  EXPECT_EQ(f.s.controls.sgMXICF29SecVfyF29_rows, 12);
+  EXPECT_EQ(MxicOf(f.s).MxicVariant, 4);
+  EXPECT_EQ(JedecGroupOf(f.s).sgMXICF29SecVfyF29_rows, 12);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "chips/avr/avr.h"
+#include "chips/mcs51/mcs51_state.h"
+#include "chips/avr/avr_state.h"
 #include "chips/mcs48/mcs48.h"
 #include "chips/common/mcu_common.h"
 #include "chips/mcs51/mcs51.h"
@@ -130,7 +132,7 @@ TEST(Mcs51, AByteThatNeedsThreeAttemptsWaitsLongerEachTime) {
   EXPECT_EQ(g2 - g1, 100) << "tWC + 100 on the second retry";
   EXPECT_EQ(g4, g1) << "the next byte starts again at tWC";
   EXPECT_EQ(g5, g2);
-  EXPECT_EQ(f.s.profile.Mcs51Twc, 2400) << "tWC restored";
+  EXPECT_EQ(Mcs51Of(f.s).Mcs51Twc, 2400) << "tWC restored";
   f.ExpectIdle();
 }
 
@@ -143,7 +145,7 @@ TEST(Mcs51, AChipThatNeverTakesTheByteIsReportedAfterElevenAttempts) {
   EXPECT_EQ(f.ui.Last().text, MismatchText(0, 0xFF, 0xFE));
   EXPECT_EQ(f.ui.Last().kind, kError);
   EXPECT_EQ(f.s.OperationFailed, 1);
-  EXPECT_EQ(f.s.profile.Mcs51Twc, 2400);
+  EXPECT_EQ(Mcs51Of(f.s).Mcs51Twc, 2400);
   f.ExpectIdle();
 }
 
@@ -174,11 +176,11 @@ TEST(Mcs51, LockLevelsAndWhatTheLockedChipShows) {
     f.RunToolNamed("lock");
     EXPECT_EQ(f.ui.Last().text, "Bit blokady    ");
     EXPECT_EQ(f.ui.Last().kind, kSuccess);
-    const int bits = f.s.profile.DeviceType == 11 ? dynamic_cast<sim::At89Cx051Model*>(f.chip)->LockBits()
+    const int bits = f.s.profile.DeviceType == DeviceType::Mcs51Pin20 ? dynamic_cast<sim::At89Cx051Model*>(f.chip)->LockBits()
                                                    : f.As<sim::Mcs51Model>()->LockBits();
     EXPECT_EQ(bits, c.bits);
     f.RunToolNamed("read-lock");
-    EXPECT_EQ(f.s.mcs51.edRdLB, c.shown);
+    EXPECT_EQ(Mcs51Of(f.s).edRdLB, c.shown);
     // Programming is refused from level 1 on, reading from level 2 on.
     f.s.buf[0] = 0x00;
     RunCommand(f.s, Command::Program);
@@ -191,7 +193,7 @@ TEST(Mcs51, LockLevelsAndWhatTheLockedChipShows) {
 
 TEST(Mcs51, ATwentyPinLockLevelThreeIsRefused) {
   McuFixture f("AT89C2051");
-  EXPECT_FALSE(f.s.mcs51.rbLock123_enabled);
+  EXPECT_FALSE(Mcs51Of(f.s).rbLock123_enabled);
   f.s.controls.mcs51_ModeLock = 3;
   f.RunToolNamed("lock");
   EXPECT_EQ(f.ui.Last().kind, kError);
@@ -204,7 +206,7 @@ TEST(Mcs51, AutoLockReportsTheLockOnlyWhenOneIsWritten) {
   for (int level : {0, 1}) {
     SCOPED_TRACE(level);
     McuFixture f("AT89C51       (4KB)");
-    f.s.mcs51.cbAutoLockBit = true;
+    Mcs51Of(f.s).cbAutoLockBit = true;
     f.s.controls.mcs51_ModeLock = level;
     f.Pattern(16);
     f.s.buf.DataLength = 16;
@@ -221,7 +223,7 @@ TEST(Mcs51, AutoEraseClearsAProgrammedChipFirst) {
   auto* m = f.As<sim::Mcs51Model>();
   for (uint32_t a = 0; a < 4096; ++a) m->Contents()[a] = 0x00;
   m->SetLockBits(1);
-  f.s.mcs51.cbAutoErase = true;
+  Mcs51Of(f.s).cbAutoErase = true;
   f.Pattern(32);
   f.s.buf.DataLength = 32;
   RunCommand(f.s, Command::Program);
@@ -282,13 +284,13 @@ TEST(Mcs51, BlankCheckFindsTheFirstWrittenByte) {
 
 TEST(Mcs51, EachSpiChoiceWritesItsOwnByte) {
   McuFixture f("AT89S53       (12KB)");
-  EXPECT_TRUE(f.s.mcs51.cbMCS51spi_visible);
+  EXPECT_TRUE(Mcs51Of(f.s).cbMCS51spi_visible);
   auto* m = f.As<sim::Mcs51Model>();
-  f.s.mcs51.rbMCS51SPIoff = true;
+  Mcs51Of(f.s).rbMCS51SPIoff = true;
   f.RunToolNamed("spi");
   EXPECT_EQ(f.ui.Last().text, "Funkcja SPI nieaktywna    ");
   EXPECT_TRUE(m->SpiDisabled());
-  f.s.mcs51.rbMCS51SPIoff = false;
+  Mcs51Of(f.s).rbMCS51SPIoff = false;
   f.RunToolNamed("spi");
   EXPECT_EQ(f.ui.Last().text, "Funkcja SPI aktywna     ");
   EXPECT_FALSE(m->SpiDisabled());
@@ -301,7 +303,7 @@ TEST(Mcs51, StoredCode39ReselectsTheFortyPinPartOfItsTag) {
   st.Put("Epr_eep", 39);
   st.Put("Epr_DeviceID", 2);
   LoadSettings(f.s, st);
-  EXPECT_EQ(f.s.profile.DeviceType, 10);
+  EXPECT_EQ(Code(f.s.profile.DeviceType), 10);
   EXPECT_EQ(f.s.buf.DeviceSize, 4096u);
   EXPECT_EQ(f.s.controls.edDevice, "AT89C51       (4KB)");
 }
@@ -313,7 +315,7 @@ TEST(Avr, FlashAndEepromRoundTrips) {
     SCOPED_TRACE(caption);
     McuFixture f(caption);
     auto* m = f.As<sim::AvrModel>();
-    const uint32_t size = f.s.buf.DeviceSize, ee = f.s.buf.AvrEepromSize;
+    const uint32_t size = f.s.buf.DeviceSize, ee = AvrOf(f.s).AvrEepromSize;
     f.Pattern(size);
     f.Pattern(ee, 0x40000);
     for (uint32_t j = 0; j < ee; ++j) f.s.buf[0x40000 + j] = static_cast<uint8_t>(j * 3 + (j >> 8) * 101);
@@ -361,10 +363,10 @@ TEST(Avr, FlashWord0x123IsLoadedCommandLowHighThenData) {
 TEST(Avr, FuseAndLockRuns) {
   McuFixture f("AT90S4433   DIP28");
   EXPECT_EQ(f.s.controls.lbAdapter, "  AVR DIP28  ");
-  EXPECT_EQ(f.s.avr.cbFbit0_caption, "CKSEL0");
+  EXPECT_EQ(AvrOf(f.s).cbFbit0_caption, "CKSEL0");
   AvrFuseBox(f.s, 5, false);
-  EXPECT_EQ(f.s.avr.FuseValue, 0xDF);
-  EXPECT_EQ(f.s.avr.edEPRFuse, " 0xDF");
+  EXPECT_EQ(AvrOf(f.s).FuseValue, 0xDF);
+  EXPECT_EQ(AvrOf(f.s).edEPRFuse, " 0xDF");
   f.RunToolNamed("avr-fuse");
   EXPECT_EQ(f.ui.Last().text, "Wypalenie bitu       ");
   EXPECT_EQ(f.As<sim::AvrModel>()->Fuses() & 0x3F, 0x1F);
@@ -373,7 +375,7 @@ TEST(Avr, FuseAndLockRuns) {
   f.s.buf.DataLength = 64;
   RunCommand(f.s, Command::Program);
   ASSERT_EQ(f.ui.Last().text, "Weryfikacja OK  ");
-  f.s.avr.LockMode = 3;
+  AvrOf(f.s).LockMode = 3;
   f.RunToolNamed("avr-lock");
   EXPECT_EQ(f.ui.Last().text, "Blokada bitu         ");
   EXPECT_EQ(f.As<sim::AvrModel>()->LockBits(), 0xF9);
@@ -484,9 +486,9 @@ TEST(Mcs48, EveryRunStepsBanksOnceAfterAddress1023AndOnlyOnTwoKilobyteParts) {
 
 TEST(Mcs48, ARomPartIsReadAndVerifiedButNotProgrammed) {
   McuFixture f("P8048AH  Vpp= 15V");
-  EXPECT_EQ(f.s.profile.DeviceType, 29);
-  EXPECT_EQ(DispatchEntry(29, Command::Program).kind, Entry::Nothing);
-  EXPECT_EQ(DispatchEntry(29, Command::Blank).kind, Entry::M1);
+  EXPECT_EQ(Code(f.s.profile.DeviceType), 29);
+  EXPECT_EQ(DispatchEntry(DeviceType::Mcs48Rom, Command::Program).kind, Entry::Nothing);
+  EXPECT_EQ(DispatchEntry(DeviceType::Mcs48Rom, Command::Blank).kind, Entry::M1);
   f.Pattern(1024);
   std::copy(f.s.buf.data(), f.s.buf.data() + 1024, f.chip->Contents().begin());
   f.s.buf.Fill(0x00);
@@ -507,7 +509,7 @@ TEST(Mcs48, SelectingShowsTheVoltageAndInterferenceBoxes) {
   ASSERT_EQ(g.ui.boxes.size(), 2u);
   EXPECT_EQ(g.ui.boxes[0].rfind("Układ D8748/8749 wymaga Vea=18V", 0), 0u);
   EXPECT_EQ(g.ui.boxes[1].rfind("Wyłącz programy", 0), 0u);
-  EXPECT_EQ(g.s.profile.DeviceType, 29);
+  EXPECT_EQ(Code(g.s.profile.DeviceType), 29);
 }
 
 TEST(Mcs48, AFailedByteIsReportedAtTheAddressProgrammed) {
@@ -549,8 +551,8 @@ TEST(Mcu, CancelEndsEveryLongRun) {
     SCOPED_TRACE(std::string(c.caption) + " command " + std::to_string(static_cast<int>(c.command)));
     McuFixture f(c.caption);
     f.s.buf.Fill(0xFF);
-    f.s.buf.DataLength = f.s.profile.DeviceType == 28 ? 0 : 64;
-    if (f.s.profile.DeviceType == 28) {
+    f.s.buf.DataLength = f.s.profile.DeviceType == DeviceType::Mcs48 ? 0 : 64;
+    if (f.s.profile.DeviceType == DeviceType::Mcs48) {
       f.s.buf.Fill(0x00);
       f.s.buf.DataLength = 64;
     }
@@ -558,13 +560,36 @@ TEST(Mcu, CancelEndsEveryLongRun) {
     RunCommand(f.s, c.command);
     EXPECT_EQ(f.ui.Last().text, c.text);
     EXPECT_EQ(f.ui.Last().kind, kError);
-    if (f.s.profile.DeviceType != 28 || c.command != Command::Read) {
+    if (f.s.profile.DeviceType != DeviceType::Mcs48 || c.command != Command::Read) {
       EXPECT_EQ(f.s.OperationFailed, 1);
     }
     if (c.command == Command::Read) {
       EXPECT_EQ(f.s.buf.DataLength, 64u) << "a cancelled read leaves the buffer as loaded";
     }
     f.ExpectIdle();
+  }
+}
+
+// The timing read-outs show the MCS-51 and AVR parts' own pair, which the
+// track bars move with the common one; other chips show the common pair.
+TEST(Mcu, TimingReadoutsShowTheFamilysOwnPair) {
+  struct Case {
+    const char* caption;
+    bool ownPair;
+  };
+  const Case cases[] = {{"AT89C51       (4KB)", true}, {"AT90S2313   DIP20", true}, {"27C256", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    McuFixture f(c.caption);
+    const hw::TimingPair selected = ShownTiming(f.s);
+    f.s.profile.ProgramPulseTicks = 7;
+    f.s.profile.WriteCycleTicks = 8;
+    EXPECT_EQ(ShownTiming(f.s).twp, c.ownPair ? selected.twp : 7);
+    EXPECT_EQ(ShownTiming(f.s).twc, c.ownPair ? selected.twc : 8);
+    SetTrackTiming(f.s, true, 333);
+    SetTrackTiming(f.s, false, 4444);
+    EXPECT_EQ(ShownTiming(f.s).twp, 333);
+    EXPECT_EQ(ShownTiming(f.s).twc, 4444);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/panel.h"
+#include "chips/mcs51/mcs51_state.h"
 #include "core/panel_hooks.h"
 #include "core/selection.h"
 #include "support/fixture.h"
@@ -16,7 +17,7 @@ struct PanelFixture : ::testing::Test, test::SessionFixture {
 
   // The values a 27Cxxx selection leaves, then its pattern routine.
   void Select27C(uint32_t size, int pattern) {
-    s.profile.DeviceType = 0;
+    s.profile.DeviceType = DeviceType::Eprom27C;
     s.profile.ChipPackage = 28;
     SetBufferSize(s, size);
     UpdateAddressBits(s);
@@ -107,9 +108,9 @@ TEST_F(PanelFixture, TimingBarsAreReRangedOncePerSelection) {
   EXPECT_FALSE(s.profile.TimingRefresh);
   EXPECT_EQ(p.edTWC, " 6.0 mS");
   // The MCS-51 families show their own pair.
-  s.profile.DeviceType = 10;
-  s.profile.Mcs51Twp = 20;
-  s.profile.Mcs51Twc = 2200;
+  s.profile.DeviceType = DeviceType::Mcs51;
+  Mcs51Of(s).Mcs51Twp = 20;
+  Mcs51Of(s).Mcs51Twc = 2200;
   winstat(s);
   EXPECT_EQ(p.edTWP, " 20.0 uS");
   EXPECT_EQ(p.edTWC, " 2.2 mS");
@@ -136,7 +137,7 @@ TEST_F(PanelFixture, SettingsGroupAndCommandsPerDeviceType) {
       {38, "", true, true, true, false, false, true},
   };
   for (const Row& r : rows) {
-    s.profile.DeviceType = r.type;
+    s.profile.DeviceType = DeviceTypeFromCode(r.type);
     winstat(s);
     EXPECT_EQ(p.settingsGroup, r.group) << r.type;
     EXPECT_EQ(p.commands.sbErase, r.erase) << r.type;
@@ -148,30 +149,30 @@ TEST_F(PanelFixture, SettingsGroupAndCommandsPerDeviceType) {
     EXPECT_EQ(p.offsetVisible, r.offset) << r.type;
   }
   // The menu items follow the Erase and Get ID buttons, except for the PIC types.
-  s.profile.DeviceType = 16;
+  s.profile.DeviceType = DeviceType::PicOtp14;
   winstat(s);
   EXPECT_TRUE(p.commands.mnuErase);
-  s.profile.DeviceType = 0;
+  s.profile.DeviceType = DeviceType::Eprom27C;
   winstat(s);
   EXPECT_FALSE(p.commands.mnuErase);
   EXPECT_FALSE(p.commands.mnuGetID);
 }
 
 TEST_F(PanelFixture, FamilyGroupDetails) {
-  s.profile.DeviceType = 27;
+  s.profile.DeviceType = DeviceType::JedecMxic;
   winstat(s);
   EXPECT_EQ(p.settingsCaption, " MXIC-29Fxxx Blokada sektorów  ");
-  s.profile.DeviceType = 7;
+  s.profile.DeviceType = DeviceType::EepromPage;
   s.profile.SectorSize = 256;
   winstat(s);
   EXPECT_EQ(p.cbSsizeIndex, 2);
-  s.profile.DeviceType = 10;
+  s.profile.DeviceType = DeviceType::Mcs51;
   s.controls.mcs51_ModeLock = 3;
   winstat(s);
   EXPECT_EQ(p.lockRadio, 3);
   EXPECT_TRUE(p.commands.sbLockBit);
   EXPECT_TRUE(p.commands.sbRdLB);
-  s.profile.DeviceType = 0;
+  s.profile.DeviceType = DeviceType::Eprom27C;
   s.profile.Skip0xFF = true;
   winstat(s);
   EXPECT_TRUE(p.cbSkip_0xFF_checked);

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "chips/pic/pic.h"
+#include "chips/pic/pic_state.h"
 #include "core/commands.h"
 #include "core/panel_hooks.h"
-#include "core/pic_words.h"
+#include "chips/pic/pic_session_words.h"
 #include "core/report.h"
 #include "hw/bus.h"
 #include "sim/models/pic.h"
@@ -38,15 +39,15 @@ struct PicFixture : test::BoardFixture {
     board->ClearLogs();
     ui.messages.clear();
   }
-  uint16_t Mask() const { return s.pic.PicWordMask; }
+  uint16_t Mask() const { return PicOf(s).PicWordMask; }
   // A pattern in every program word, IDs 1..4, data bytes and a configuration
   // word with every protection off.
   void LoadImage(uint16_t config) {
-    const uint32_t words = s.buf.PicProgramSize;
+    const uint32_t words = PicOf(s).PicProgramSize;
     for (uint32_t w = 0; w < words; ++w) s.buf.SetWord(w, static_cast<uint16_t>((w * 0x2F5 + 0x11) & Mask()));
-    for (uint32_t k = 0; k < 4; ++k) s.buf.SetWord(s.pic.PicIdAddress + k, static_cast<uint16_t>(0x3FF1 + k));
-    for (uint32_t j = 0; j < s.pic.PicDataEepromSize; ++j) s.buf.SetWord(0x2100 + j, static_cast<uint16_t>(j ^ 0x5A));
-    s.buf.SetWord(s.pic.PicConfigAddress, config);
+    for (uint32_t k = 0; k < 4; ++k) s.buf.SetWord(PicOf(s).PicIdAddress + k, static_cast<uint16_t>(0x3FF1 + k));
+    for (uint32_t j = 0; j < PicOf(s).PicDataEepromSize; ++j) s.buf.SetWord(0x2100 + j, static_cast<uint16_t>(j ^ 0x5A));
+    s.buf.SetWord(PicOf(s).PicConfigAddress, config);
     s.buf.DataLength = words;
   }
   void ExpectIdle() {
@@ -83,11 +84,11 @@ TEST(Pic, ProgramVerifyReadRoundTripPerAlgorithm) {
     ASSERT_NE(f.chip, nullptr);
     // The chip holds an older program: the run's erase must clear it.
     if (f.chip->config().core == sim::PicModel::Core::Flash14) {
-      for (uint32_t w = 0; w < f.s.buf.PicProgramSize - 1; ++w) f.chip->SetWord(w, 0x1555);
+      for (uint32_t w = 0; w < PicOf(f.s).PicProgramSize - 1; ++w) f.chip->SetWord(w, 0x1555);
     }
     f.s.profile.Skip0xFF = false;  // every word, the calibration word's position included
     f.LoadImage(c.config);
-    const uint32_t last = f.s.buf.PicProgramSize - 1;
+    const uint32_t last = PicOf(f.s).PicProgramSize - 1;
     f.s.buf.SetWord(last, static_cast<uint16_t>(0x0C55 & f.Mask()));
     const uint16_t factory = f.chip->Word(last);
     const uint16_t factoryConfig = f.chip->Word(f.chip->ConfigAddress());
@@ -97,10 +98,10 @@ TEST(Pic, ProgramVerifyReadRoundTripPerAlgorithm) {
     uint32_t wrong = 0;
     for (uint32_t w = 0; w < last; ++w) wrong += f.chip->Word(w) != f.s.buf.Word(w);
     EXPECT_EQ(wrong, 0u);
-    for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(f.chip->Word(f.s.pic.PicIdAddress + k), f.s.buf.Word(f.s.pic.PicIdAddress + k) & f.Mask());
-    for (uint32_t j = 0; j < f.s.pic.PicDataEepromSize; ++j) EXPECT_EQ(f.chip->Eeprom(j), j ^ 0x5A) << j;
+    for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(f.chip->Word(PicOf(f.s).PicIdAddress + k), f.s.buf.Word(PicOf(f.s).PicIdAddress + k) & f.Mask());
+    for (uint32_t j = 0; j < PicOf(f.s).PicDataEepromSize; ++j) EXPECT_EQ(f.chip->Eeprom(j), j ^ 0x5A) << j;
     const uint16_t config = f.chip->Word(f.chip->ConfigAddress());
-    EXPECT_EQ(config & f.s.pic.PicConfigMask, c.config & f.s.pic.PicConfigMask);
+    EXPECT_EQ(config & PicOf(f.s).PicConfigMask, c.config & PicOf(f.s).PicConfigMask);
     if (c.tag == 601 || c.tag == 101) {
       EXPECT_EQ(f.chip->Word(last), factory) << "the factory calibration stays";
     } else {
@@ -121,10 +122,10 @@ TEST(Pic, ProgramVerifyReadRoundTripPerAlgorithm) {
     wrong = 0;
     for (uint32_t w = 0; w <= last; ++w) wrong += f.s.buf.Word(w) != f.chip->Word(w);
     EXPECT_EQ(wrong, 0u);
-    EXPECT_EQ(f.s.buf.Word(f.s.pic.PicConfigAddress), config & f.s.pic.PicConfigMask);
-    for (uint32_t j = 0; j < f.s.pic.PicDataEepromSize; ++j) EXPECT_EQ(f.s.buf.Word(0x2100 + j), j ^ 0x5A);
-    EXPECT_EQ(f.s.pic.PicIdValue, 0x1234);
-    EXPECT_EQ(f.s.buf.DataLength, f.s.buf.PicProgramSize);
+    EXPECT_EQ(f.s.buf.Word(PicOf(f.s).PicConfigAddress), config & PicOf(f.s).PicConfigMask);
+    for (uint32_t j = 0; j < PicOf(f.s).PicDataEepromSize; ++j) EXPECT_EQ(f.s.buf.Word(0x2100 + j), j ^ 0x5A);
+    EXPECT_EQ(PicOf(f.s).PicIdValue, 0x1234);
+    EXPECT_EQ(f.s.buf.DataLength, PicOf(f.s).PicProgramSize);
     f.ExpectIdle();
   }
 }
@@ -150,7 +151,7 @@ TEST(Pic, BlankCheckSums) {
     if (c.writtenWord != 0xFFFFFFFF) f.chip->SetWord(c.writtenWord, static_cast<uint16_t>(f.chip->Blank() - 1));
     RunCommand(f.s, Command::Blank);
     f.ExpectLast(c.text, c.kind);
-    EXPECT_EQ(f.s.pic.edPICbk, c.sum);
+    EXPECT_EQ(PicOf(f.s).edPICbk, c.sum);
     f.ExpectIdle();
   }
 }
@@ -177,11 +178,11 @@ TEST(Pic, DeviceIdShowsTheNameAndRevision) {
       if (c.id) m.deviceId = c.id;
     });
     RunCommand(f.s, Command::GetId);
-    EXPECT_TRUE(f.ui.picIdPanel.visible);
-    EXPECT_EQ(f.ui.picIdPanel.edPICdeviceIDhex, c.hex);
-    EXPECT_EQ(f.ui.picIdPanel.edPICname, c.name);
-    EXPECT_EQ(f.ui.picIdPanel.edPICdeviceID, c.bits);
-    EXPECT_EQ(f.ui.picIdPanel.edPICdeviceRev, c.rev);
+    EXPECT_TRUE(f.ui.extraIdPanel.visible);
+    EXPECT_EQ(f.ui.extraIdPanel.Text("edPICdeviceIDhex"), c.hex);
+    EXPECT_EQ(f.ui.extraIdPanel.Text("edPICname"), c.name);
+    EXPECT_EQ(f.ui.extraIdPanel.Text("edPICdeviceID"), c.bits);
+    EXPECT_EQ(f.ui.extraIdPanel.Text("edPICdeviceRev"), c.rev);
     f.ExpectIdle();
   }
 }
@@ -203,9 +204,9 @@ TEST(Pic, IdFieldAcceptsAtMostFourHexDigits) {
   PicFixture f(302, "PIC 16F84", {}, false);
   edPIC_IDChange(f.s, "abc");
   edPIC_IDExit(f.s);
-  EXPECT_EQ(f.s.pic.edPIC_ID, "abc");
+  EXPECT_EQ(PicOf(f.s).edPIC_ID, "abc");
   winstat(f.s);
-  EXPECT_EQ(f.s.pic.edPIC_ID, "0ABC");
+  EXPECT_EQ(PicOf(f.s).edPIC_ID, "0ABC");
 }
 
 TEST(Pic, EditorBoxesAndListsBuildTheConfigurationWord) {
@@ -220,15 +221,15 @@ TEST(Pic, EditorBoxesAndListsBuildTheConfigurationWord) {
   cbPICChange(f.s, 1, 0);  // protection on
   cbWDTEClick(f.s, 1, false);
   EXPECT_EQ(f.s.buf.Word(0x2007), 0x0009);
-  EXPECT_EQ(f.s.pic.edPIC_cfg, " 0x0009");
+  EXPECT_EQ(PicOf(f.s).edPIC_cfg, " 0x0009");
   // The refresh reads it back into the controls.
   f.s.buf.SetWord(0x2007, 0x3FF6);
   winstat(f.s);
-  EXPECT_EQ(f.s.pic.lists[0].index, 2);                      // HS
-  EXPECT_EQ(f.s.pic.lists[1].names[f.s.pic.lists[1].index], " Wyłączona");
-  EXPECT_TRUE(f.s.pic.boxChecked[0]);                       // WatchDog
-  EXPECT_TRUE(f.s.pic.boxChecked[1]) << "bit 3 clear: Power-up Timer on";
-  EXPECT_EQ(f.s.pic.lists[0].names, (std::vector<std::string>{" LP", " XT", " HS", " RC"}));
+  EXPECT_EQ(PicOf(f.s).lists[0].index, 2);                      // HS
+  EXPECT_EQ(PicOf(f.s).lists[1].names[PicOf(f.s).lists[1].index], " Wyłączona");
+  EXPECT_TRUE(PicOf(f.s).boxChecked[0]);                       // WatchDog
+  EXPECT_TRUE(PicOf(f.s).boxChecked[1]) << "bit 3 clear: Power-up Timer on";
+  EXPECT_EQ(PicOf(f.s).lists[0].names, (std::vector<std::string>{" LP", " XT", " HS", " RC"}));
 }
 
 TEST(Pic, SkipBlankWordsCountsUpToTheLastUsedWord) {
@@ -241,7 +242,7 @@ TEST(Pic, SkipBlankWordsCountsUpToTheLastUsedWord) {
   EXPECT_EQ(CountPicUsedWords(f.s), 0x124u);
   RunCommand(f.s, Command::Program);
   f.ExpectLast("Zaprogramowano OK  ", kSuccess);
-  EXPECT_EQ(f.s.pic.PicUsedWords, 0x124u);
+  EXPECT_EQ(PicOf(f.s).PicUsedWords, 0x124u);
   EXPECT_EQ(f.chip->Word(0x123), 0x0123);
   f.ExpectIdle();
 }
@@ -404,7 +405,7 @@ TEST(Pic, WindowedPartIsBlankAgainAfterTheLamp) {
   f.chip->UvErase();
   RunCommand(f.s, Command::Blank);
   f.ExpectLast("Układ czysty", kSuccess);
-  EXPECT_EQ(f.s.pic.edPICbk, " 0xEC20");
+  EXPECT_EQ(PicOf(f.s).edPICbk, " 0xEC20");
   f.ExpectIdle();
 }
 
@@ -430,17 +431,17 @@ TEST(Pic, CancelEndsEveryLongRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.caption) + " " + std::to_string(static_cast<int>(c.command)));
     PicFixture f(c.tag, c.caption);
-    f.LoadImage(f.s.pic.Pic12BitCore ? 0x0FEA : 0x3F3A);
+    f.LoadImage(PicOf(f.s).Pic12BitCore ? 0x0FEA : 0x3F3A);
     // The chip holds the image, so a verify runs on until the cancel.
     if (c.command != Command::Program)
-      for (uint32_t w = 0; w < f.s.buf.PicProgramSize; ++w) f.chip->SetWord(w, f.s.buf.Word(w));
+      for (uint32_t w = 0; w < PicOf(f.s).PicProgramSize; ++w) f.chip->SetWord(w, f.s.buf.Word(w));
     f.ui.cancelAtPump = 4;
     RunCommand(f.s, c.command);
     f.ExpectLast(c.text, kError);
     EXPECT_LT(f.ui.pumps, 50) << "the run stopped soon after the cancel";
     if (c.command == Command::Program) {
       uint32_t programmed = 0;
-      for (uint32_t w = 0; w < f.s.buf.PicProgramSize; ++w) programmed += f.chip->Word(w) == f.s.buf.Word(w);
+      for (uint32_t w = 0; w < PicOf(f.s).PicProgramSize; ++w) programmed += f.chip->Word(w) == f.s.buf.Word(w);
       EXPECT_LT(programmed, 32u) << "program memory stopped at the cancel";
     }
     f.ExpectIdle();
@@ -482,19 +483,19 @@ TEST(Pic, SelectionSetsTheLayoutPerFamily) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     PicFixture f(c.tag, c.caption, {}, false);
-    EXPECT_EQ(f.s.profile.DeviceType, c.type);
-    EXPECT_EQ(f.s.buf.PicProgramSize, c.words);
-    EXPECT_EQ(f.s.pic.PicConfigAddress, c.configAddress);
-    EXPECT_EQ(f.s.pic.PicIdAddress, c.idAddress);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
+    EXPECT_EQ(PicOf(f.s).PicProgramSize, c.words);
+    EXPECT_EQ(PicOf(f.s).PicConfigAddress, c.configAddress);
+    EXPECT_EQ(PicOf(f.s).PicIdAddress, c.idAddress);
     EXPECT_EQ(f.s.profile.WriteCycleTicks, c.writeCycle);
     EXPECT_EQ(f.s.profile.Skip0xFF, c.skip);
     EXPECT_TRUE(f.s.profile.PicMode);
-    EXPECT_EQ(f.s.pic.cbMCLRE5_enabled, c.tag > 300);
+    EXPECT_EQ(PicOf(f.s).cbMCLRE5_enabled, c.tag > 300);
   }
   // PIC18F: Tag 0 keeps the previous chip.
   PicFixture f(302, "PIC 16F84", {}, false);
   PIC18F_Click(f.s, {"PIC18F242", 0, ""});
-  EXPECT_EQ(f.s.profile.DeviceType, 17);
+  EXPECT_EQ(Code(f.s.profile.DeviceType), 17);
   EXPECT_EQ(f.s.controls.edDevice, "PIC 16F84");
 }
 

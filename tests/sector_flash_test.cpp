@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "chips/eeprom/eeprom.h"
+#include "chips/common/id_values.h"
+#include "chips/jedec/jedec_state.h"
 #include "chips/jedec/jedec.h"
 #include "chips/jedec/sector_protect.h"
 #include "chips/sector_write/sector_write.h"
@@ -227,7 +229,7 @@ TEST(SectorWrite, SelectionShowsTheWarningAndTheJumperBox) {
     EXPECT_TRUE(chosen);
     if (!chosen) continue;
     EXPECT_EQ(f.ui.boxes, c.boxes);
-    EXPECT_EQ(f.s.profile.DeviceType, c.type);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
     EXPECT_EQ(f.s.buf.DeviceSize, c.size);
     EXPECT_EQ(f.s.profile.SectorSize, c.sector);
     EXPECT_EQ(f.s.profile.DipPattern, c.dip);
@@ -246,7 +248,7 @@ TEST(SectorWrite, UnsizedItemRefusesToProgram) {
   hw::PowerDown(f.s.hw);
   f.s.profile.SectorSize = 0;
   AT29C_Click(f.s, {"AT29LV512    (128)", 2, ""});
-  EXPECT_EQ(f.s.profile.DeviceType, 9);
+  EXPECT_EQ(Code(f.s.profile.DeviceType), 9);
   EXPECT_EQ(f.s.profile.DipPattern, 0);
   f.s.buf.DeviceSize = f.s.buf.FullDeviceSize = 0x10000;
   f.s.buf.DataLength = 10;
@@ -277,12 +279,12 @@ TEST(SectorWrite, BothIdFormsShowTheChip) {
     auto* chip = f.Chip<SectorFlashModel>();
     if (!chip) continue;
     chip->SetBootLock(c.lockBottom, c.lockTop);
-    f.s.BootLockBottom = f.s.BootLockTop = -1;
+    IdValuesOf(f.s).BootLockBottom = IdValuesOf(f.s).BootLockTop = -1;
     RunCommand(f.s, Command::GetId);
     EXPECT_EQ(f.ui.idPanel.edManufacName, c.maker);
     EXPECT_EQ(f.ui.idPanel.edDeviceName, c.chip);
-    EXPECT_EQ(f.s.BootLockBottom, c.bottom);
-    EXPECT_EQ(f.s.BootLockTop, c.top);
+    EXPECT_EQ(IdValuesOf(f.s).BootLockBottom, c.bottom);
+    EXPECT_EQ(IdValuesOf(f.s).BootLockTop, c.top);
     // The chip left its ID mode: the array reads again.
     chip->Contents()[0] = 0x12;
     f.s.buf.DataLength = 0;
@@ -355,16 +357,16 @@ constexpr const char* kMx001T = "MX29F001 - T";
 TEST(SectorProtect, ReadFillsTheGridAndEnablesTheOtherTools) {
   MxicFixture f(kMx001T);
   ASSERT_NE(f.chip, nullptr);
-  EXPECT_EQ(f.s.controls.sgMXICF29SecVfyF29_rows, 8);
-  EXPECT_EQ(f.s.mxic.rows, std::vector<std::string>(7)) << "fresh rows after a selection";
-  EXPECT_FALSE(f.s.mxic.lockButtonsEnabled);
+  EXPECT_EQ(JedecGroupOf(f.s).sgMXICF29SecVfyF29_rows, 8);
+  EXPECT_EQ(MxicOf(f.s).rows, std::vector<std::string>(7)) << "fresh rows after a selection";
+  EXPECT_FALSE(MxicOf(f.s).lockButtonsEnabled);
   f.chip->ProtectSector(2, true);
   ASSERT_TRUE(f.Tool("sector-read"));
-  ASSERT_EQ(f.s.mxic.rows.size(), 7u);
-  EXPECT_EQ(f.s.mxic.rows[0], "S0     00000   0ffff    0");
-  EXPECT_EQ(f.s.mxic.rows[2], "S2     18000   19fff    1");
-  EXPECT_EQ(f.s.mxic.rows[6], "S6     1e000   1ffff    0");
-  EXPECT_TRUE(f.s.mxic.lockButtonsEnabled);
+  ASSERT_EQ(MxicOf(f.s).rows.size(), 7u);
+  EXPECT_EQ(MxicOf(f.s).rows[0], "S0     00000   0ffff    0");
+  EXPECT_EQ(MxicOf(f.s).rows[2], "S2     18000   19fff    1");
+  EXPECT_EQ(MxicOf(f.s).rows[6], "S6     1e000   1ffff    0");
+  EXPECT_TRUE(MxicOf(f.s).lockButtonsEnabled);
   f.ExpectIdle();
 }
 
@@ -392,7 +394,7 @@ TEST(SectorProtect, LockActsOnTheSelectedRowsSector) {
     }
     f.chip->ProtectSector(3, c.protectedBefore);
     if (c.cannotProtect) f.chip->SetCannotProtect(3);
-    f.s.mxic.selectedRow = c.row;
+    MxicOf(f.s).selectedRow = c.row;
     if (!f.Tool("sector-protect")) {
       ADD_FAILURE() << "no sector-protect tool";
       continue;
@@ -403,7 +405,7 @@ TEST(SectorProtect, LockActsOnTheSelectedRowsSector) {
     want[3] = c.protectedAfter;
     EXPECT_EQ(f.States(), want);
     if (c.kind == kSuccess) {
-      EXPECT_EQ(f.s.mxic.rows[3], "S3     30000   3ffff    1");
+      EXPECT_EQ(MxicOf(f.s).rows[3], "S3     30000   3ffff    1");
     }
     f.ExpectIdle();
   }
@@ -415,7 +417,7 @@ TEST(SectorProtect, LockWithoutASectorRowTouchesNothing) {
   for (int row : {-1, 0, 9, 1000}) {
     SCOPED_TRACE(row);
     MxicFixture f("MX29F040");
-    f.s.mxic.selectedRow = row;
+    MxicOf(f.s).selectedRow = row;
     f.board->EnableTrace(true);
     MxicProtectTool(f.s);
     EXPECT_EQ(f.ui.Last().text, "Zaznacz w tabeli sektor do zablokowania  ");
@@ -470,11 +472,11 @@ using StepFn = void (*)(Session&);
 
 TEST(SectorProtect, FourStepsEnableOneAnotherInOrder) {
   LeafFixture f("Bez zabezpieczenia 29F0x0/EON/EN29F040");
-  EXPECT_EQ(f.s.profile.DeviceType, 43);
+  EXPECT_EQ(Code(f.s.profile.DeviceType), 43);
   EXPECT_EQ(f.s.profile.DipPattern, 39);
   EXPECT_TRUE(f.s.controls.gbUnprotect_visible);
   using Steps = std::array<bool, 4>;
-  EXPECT_EQ(f.s.mxic.stepEnabled, (Steps{true, false, false, false}));
+  EXPECT_EQ(MxicOf(f.s).stepEnabled, (Steps{true, false, false, false}));
   const std::pair<StepFn, Steps> cycle[] = {
       {&ProtectAllStep, {true, true, false, false}},
       {&VerifyProtectedStep, {false, true, true, false}},
@@ -484,7 +486,7 @@ TEST(SectorProtect, FourStepsEnableOneAnotherInOrder) {
   };
   for (const auto& [step, want] : cycle) {
     step(f.s);
-    EXPECT_EQ(f.s.mxic.stepEnabled, want);
+    EXPECT_EQ(MxicOf(f.s).stepEnabled, want);
   }
   // Another chip's selection hides the panel.
   ASSERT_TRUE(ChooseLeaf(f.s, Catalogue::Get().Find(kAt29c010).index));

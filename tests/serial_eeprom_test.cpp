@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "chips/cat64lc/cat64lc.h"
+#include "chips/spi/spi_state.h"
+#include "chips/microwire/microwire_state.h"
+#include "chips/cat64lc/cat64lc_state.h"
 #include "chips/microwire/microwire.h"
 #include "chips/spi/spi.h"
 #include "core/catalogue.h"
@@ -35,7 +38,7 @@ struct SerialFixture : test::BoardFixture {
     EXPECT_TRUE(ChooseLeaf(s, index)) << caption;
     if (fitted) {
       auto m = sim::MakeVirtualChip(
-          {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.DeviceSize, s.controls.edDevice, s.SelectedPath});
+          {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.DeviceSize, s.controls.edDevice, s.SelectedPath});
       chip = m.get();
       Fit(std::move(m));
     }
@@ -141,10 +144,10 @@ TEST(SerialEeprom, SpiFramesCarryA8AndTheAddressBytes) {
     // WREN, WRSR clear, then WREN + write per byte or page; verify frames follow.
     const auto frames = f.Frames(true);
     const bool paged = f.s.profile.DeviceVariant > 200;
-    const size_t last = 2 + 2 * (paged ? c.address / f.s.serial.SpiPageSize : c.address) + 1;
+    const size_t last = 2 + 2 * (paged ? c.address / SpiOf(f.s).SpiPageSize : c.address) + 1;
     ASSERT_GT(frames.size(), last);
     EXPECT_EQ(Bits(frames[last], 0, c.writeBits), c.writeHead);
-    EXPECT_EQ(Bits(frames[last], c.writeBits, 8), f.s.buf[paged ? c.address & ~(f.s.serial.SpiPageSize - 1) : c.address]);
+    EXPECT_EQ(Bits(frames[last], c.writeBits, 8), f.s.buf[paged ? c.address & ~(SpiOf(f.s).SpiPageSize - 1) : c.address]);
     f.board->ClearTrace();
     f.s.buf.DataLength = 0;
     RunCommand(f.s, Command::Read);
@@ -170,9 +173,9 @@ TEST(SerialEeprom, MicrowireInstructionsPerOrganisation) {
     f.board->EnableTrace(true);
     RunCommand(f.s, Command::Read);
     const auto frames = f.Frames(false);
-    const uint32_t word = c.byte / static_cast<uint32_t>(f.s.serial.MicrowireCommands.WordWidth);
+    const uint32_t word = c.byte / static_cast<uint32_t>(MicrowireOf(f.s).MicrowireCommands.WordWidth);
     ASSERT_GT(frames.size(), word);
-    EXPECT_EQ(f.s.serial.MicrowireCommands.InstructionLength, c.bits);
+    EXPECT_EQ(MicrowireOf(f.s).MicrowireCommands.InstructionLength, c.bits);
     EXPECT_EQ(Bits(frames[word], 0, c.bits), c.read);
     EXPECT_EQ(f.s.buf[c.byte], 0x5A);
   }
@@ -214,14 +217,14 @@ TEST(SerialEeprom, Cat64lcFramesPutTheWordAddressByChip) {
 TEST(SerialEeprom, StatusRegisterIntoTheControlsAndBack) {
   SerialFixture f("25x640  (32)");
   auto* chip = f.As<sim::SpiEepromModel>();
-  EXPECT_EQ(f.s.controls.cb25CxxxBP_items,
+  EXPECT_EQ(SpiOf(f.s).cb25CxxxBP_items,
             (std::vector<std::string>{" Brak", " 1800h - 1FFFh", " 1000h - 1FFFh", " 0000h - 1FFFh"}));
-  EXPECT_TRUE(f.s.controls.cbWPEN25C_visible);
+  EXPECT_TRUE(SpiOf(f.s).cbWPEN25C_visible);
   chip->SetStatus(0x8C);
   RunCommand(f.s, Command::Read);
-  EXPECT_EQ(f.s.serial.SpiStatusValue, 0x8Cu);
-  EXPECT_EQ(f.s.controls.cb25CxxxBP_index, 3);
-  EXPECT_TRUE(f.s.controls.cbWPEN25C_checked);
+  EXPECT_EQ(SpiOf(f.s).SpiStatusValue, 0x8Cu);
+  EXPECT_EQ(SpiOf(f.s).cb25CxxxBP_index, 3);
+  EXPECT_TRUE(SpiOf(f.s).cbWPEN25C_checked);
 
   f.LoadPattern(0x100);
   RunCommand(f.s, Command::Program);
@@ -238,18 +241,18 @@ TEST(SerialEeprom, StatusRegisterIntoTheControlsAndBack) {
     uint32_t value;
   };
   for (const Case& c : {Case{2, true, 0x88}, Case{1, false, 0x04}, Case{0, true, 0x80}, Case{3, false, 0x0C}}) {
-    f.s.controls.cb25CxxxBP_index = c.index;
-    f.s.controls.cbWPEN25C_checked = c.wpen;
+    SpiOf(f.s).cb25CxxxBP_index = c.index;
+    SpiOf(f.s).cbWPEN25C_checked = c.wpen;
     cb25CxxxBPChange(f.s);
-    EXPECT_EQ(f.s.serial.SpiStatusValue, c.value) << c.index << " " << c.wpen;
+    EXPECT_EQ(SpiOf(f.s).SpiStatusValue, c.value) << c.index << " " << c.wpen;
   }
   SerialFixture small("25x010");
-  EXPECT_EQ(small.s.controls.cb25CxxxBP_items,
+  EXPECT_EQ(SpiOf(small.s).cb25CxxxBP_items,
             (std::vector<std::string>{" Brak", " 60h - 7Fh", " 40h - 7Fh", " 00h - 7Fh"}));
-  EXPECT_FALSE(small.s.controls.cbWPEN25C_visible);
-  EXPECT_EQ(small.s.serial.SpiStatusValue, 0u);
+  EXPECT_FALSE(SpiOf(small.s).cbWPEN25C_visible);
+  EXPECT_EQ(SpiOf(small.s).SpiStatusValue, 0u);
   SerialFixture big("AT25HP1024 (128)");
-  EXPECT_EQ(big.s.controls.cb25CxxxBP_items.back(), " 00000h - 1FFFFh");
+  EXPECT_EQ(SpiOf(big.s).cb25CxxxBP_items.back(), " 00000h - 1FFFFh");
 }
 
 TEST(SerialEeprom, PagesCoverTheLoadedBytesOnly) {
@@ -362,7 +365,7 @@ TEST(SerialEeprom, CancelEndsEveryProgramRun) {
   for (const char* caption : {"25x040", "25x160  (32)", "93C56 (16bit)", "CAT64LC40"}) {
     SCOPED_TRACE(caption);
     SerialFixture f(caption);
-    f.s.serial.SpiStatusValue = 0x84;
+    SpiOf(f.s).SpiStatusValue = 0x84;
     f.LoadPattern(f.s.buf.DeviceSize);
     f.ui.cancelAtPump = 3;  // the gauge's pump, then after two units
     RunCommand(f.s, Command::Program);
@@ -438,23 +441,23 @@ TEST(SerialEeprom, MenuItemsSetTheChip) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     SerialFixture f(c.caption, false);
-    EXPECT_EQ(f.s.profile.DeviceType, c.type);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
     EXPECT_EQ(f.s.buf.DeviceSize, c.size);
     EXPECT_EQ(f.s.profile.ChipPackage, c.package);
     EXPECT_TRUE(f.s.profile.SerialDevice);
     EXPECT_FALSE(f.s.controls.edOffset_enabled);
   }
   SerialFixture spi("25x256  (64)", false);
-  EXPECT_EQ(spi.s.serial.SpiPageSize, 64u);
+  EXPECT_EQ(SpiOf(spi.s).SpiPageSize, 64u);
   EXPECT_EQ(spi.s.profile.WriteCycleTicks, 6000);
   SerialFixture mw("93C57 (8bit)", false);
-  EXPECT_EQ(mw.s.serial.MicrowireCommands.READ, 0x600u);
-  EXPECT_EQ(mw.s.serial.MicrowireCommands.AddressBits, 8);
+  EXPECT_EQ(MicrowireOf(mw.s).MicrowireCommands.READ, 0x600u);
+  EXPECT_EQ(MicrowireOf(mw.s).MicrowireCommands.AddressBits, 8);
   SerialFixture again("93C46 (8bit)", false);
-  EXPECT_EQ(again.s.serial.MicrowireCommands.READ, 0x300u) << "rebuilt, never accumulated";
+  EXPECT_EQ(MicrowireOf(again.s).MicrowireCommands.READ, 0x300u) << "rebuilt, never accumulated";
   SerialFixture cat("CAT64LC40", false);
   EXPECT_EQ(cat.s.profile.WriteCycleTicks, 7000);
-  EXPECT_EQ(cat.s.serial.Cat64lcCommands.AddressShift, 0);
+  EXPECT_EQ(Cat64lcOf(cat.s).Cat64lcCommands.AddressShift, 0);
 }
 
 }  // namespace

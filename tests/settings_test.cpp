@@ -17,7 +17,7 @@ void Fake27C(Session& s, const MenuItem& item) {
   g_items.push_back(item);
   g_handlers.push_back(Handler::M27C);
   SelectionFrame(s, item, [&](Session& t) {
-    t.profile.DeviceType = 0;
+    t.profile.DeviceType = DeviceType::Eprom27C;
     t.profile.ChipPackage = 28;
     if (item.tag == 202) SetBufferSize(t, 8192);
     if (item.tag == 204) SetBufferSize(t, 0x8000);
@@ -99,7 +99,7 @@ TEST_F(SettingsFixture, StoredCodesThatReSelectNothing) {
     st.Put("Epr_DeviceID", 204);
     LoadSettings(s, st);
     EXPECT_TRUE(g_items.empty()) << code;
-    EXPECT_EQ(s.profile.DeviceType, code);
+    EXPECT_EQ(Code(s.profile.DeviceType), code);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "chips/jedec/jedec.h"
+#include "chips/jedec/jedec_state.h"
+#include "chips/common/cfi_state.h"
 #include "chips/jedec/word_flash.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
@@ -33,7 +35,7 @@ struct WordFlashFixture : test::BoardFixture {
     click(s, {caption, tag});
     if (fitted) {
       // The chip the window would put in the virtual socket for this leaf.
-      auto m = sim::MakeVirtualChip({s.profile.DeviceType, tag, s.buf.DeviceSize, caption});
+      auto m = sim::MakeVirtualChip({Code(s.profile.DeviceType), tag, s.buf.DeviceSize, caption});
       chip = dynamic_cast<sim::JedecFlashModel*>(m.get());
       Fit(std::move(m));
     }
@@ -124,7 +126,7 @@ TEST(WordFlash, ProgramVerifyReadIdEraseAndBlankRoundTrip) {
     const bool cfi = f.chip->CfiTable()[0x10] == 'Q';
     EXPECT_EQ(f.ui.idPanel.btnCFIVisible, cfi);
     uint32_t cfiDifferences = 0;
-    for (uint32_t e = 0x10; e < 0x80; ++e) cfiDifferences += cfi && f.s.cfi.CfiData[e] != f.chip->CfiTable()[e];
+    for (uint32_t e = 0x10; e < 0x80; ++e) cfiDifferences += cfi && CfiOf(f.s).CfiData[e] != f.chip->CfiTable()[e];
     EXPECT_EQ(cfiDifferences, 0u);
     f.ExpectIdle();
 
@@ -427,7 +429,7 @@ TEST(WordFlash, SelectionSetsTheFamilyValues) {
     f.s.profile.At49F00xMode = true;
     c.click(f.s, {"item", c.tag});
     const DeviceProfile& p = f.s.profile;
-    EXPECT_EQ(p.DeviceType, c.type);
+    EXPECT_EQ(Code(p.DeviceType), c.type);
     EXPECT_EQ(f.s.buf.DeviceSize, c.size);
     EXPECT_EQ(p.ChipPackage, c.package);
     EXPECT_EQ(p.DipPattern, c.dip);
@@ -445,13 +447,13 @@ TEST(WordFlash, SelectionSetsTheFamilyValues) {
       EXPECT_TRUE(p.SequMode);
     }
     EXPECT_TRUE(f.s.controls.cbFujitsu_fastmode_visible);
-    EXPECT_EQ(f.s.controls.cbFujitsu_fastmode_caption, "Szybki tryb programowania (Fujitsu)  ");
+    EXPECT_EQ(JedecGroupOf(f.s).cbFujitsu_fastmode_caption, "Szybki tryb programowania (Fujitsu)  ");
     EXPECT_EQ(f.s.controls.lbAdapter, c.adapter);
     EXPECT_EQ(f.s.controls.edOffset_enabled, c.offsetEnabled);
   }
   // Tag 0 keeps the previous chip, address width included.
   MBM29LV160Click(f.s, {"", 0});
-  EXPECT_EQ(f.s.profile.DeviceType, 45);
+  EXPECT_EQ(Code(f.s.profile.DeviceType), 45);
   EXPECT_EQ(f.s.hw.AddressBits, 20);
 }
 

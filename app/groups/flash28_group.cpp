@@ -2,6 +2,7 @@
 #include <QLayout>
 
 #include "app/family_group.h"
+#include "chips/flash28/flash28_state.h"
 #include "chips/flash28/flash12v.h"
 #include "chips/flash28/intel_flash.h"
 #include "core/panel_hooks.h"
@@ -32,7 +33,7 @@ void BuildFlash28Groups(FamilyGroupHost& host) {
 
   host.OnRender([fastErase, memMap](const Session& s) {
     fastErase->setChecked(s.controls.cb28FastErase);
-    fastErase->setEnabled(s.controls.cb28FastErase_enabled);
+    fastErase->setEnabled(Flash28Of(s).cb28FastErase_enabled);
     memMap->setChecked(s.controls.cbMemMap);
   });
 }

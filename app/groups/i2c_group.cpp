@@ -2,6 +2,7 @@
 #include <QRadioButton>
 
 #include "app/family_group.h"
+#include "chips/i2c/i2c_state.h"
 #include "chips/i2c/i2c.h"
 #include "i18n/tr.h"
 
@@ -24,8 +25,8 @@ void BuildI2cGroup(FamilyGroupHost& host) {
   g->layout()->addWidget(high);
   g->layout()->addWidget(low);
   host.OnRender([high, low](const Session& s) {
-    high->setChecked(s.controls.rbPin7High_checked);
-    low->setChecked(s.controls.rbPin7Low_checked);
+    high->setChecked(I2cOf(s).rbPin7High_checked);
+    low->setChecked(I2cOf(s).rbPin7Low_checked);
   });
 }
 

@@ -2,6 +2,7 @@
 #include <QLayout>
 
 #include "app/family_group.h"
+#include "chips/jedec/jedec_state.h"
 #include "chips/jedec/jedec.h"
 #include "i18n/tr.h"
 
@@ -38,7 +39,7 @@ void BuildJedecGroups(FamilyGroupHost& host) {
     seq->setText(U(s.controls.cb5555_caption));
     seq->setChecked(s.profile.SequMode);
     fast->setVisible(s.controls.cbFujitsu_fastmode_visible);
-    if (!s.controls.cbFujitsu_fastmode_caption.empty()) fast->setText(U(s.controls.cbFujitsu_fastmode_caption));
+    if (!JedecGroupOf(s).cbFujitsu_fastmode_caption.empty()) fast->setText(U(JedecGroupOf(s).cbFujitsu_fastmode_caption));
     fast->setChecked(s.profile.FujitsuFastMode);
     protect->setChecked(s.profile.At49F00xMode);
     protect->setEnabled(s.controls.cbProtect_enabled);

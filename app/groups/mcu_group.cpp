@@ -11,6 +11,8 @@
 #include <array>
 
 #include "app/family_group.h"
+#include "chips/mcs51/mcs51_state.h"
+#include "chips/avr/avr_state.h"
 #include "chips/avr/avr.h"
 #include "chips/mcs51/mcs51.h"
 #include "i18n/tr.h"
@@ -57,10 +59,10 @@ void BuildMcs51Group(FamilyGroupHost& host) {
   }
   auto* autoErase = new QCheckBox(U(T("Auto kasowanie")), g);
   autoErase->setObjectName("cbAutoErase");
-  QObject::connect(autoErase, &QCheckBox::clicked, g, [&host](bool on) { host.session().mcs51.cbAutoErase = on; });
+  QObject::connect(autoErase, &QCheckBox::clicked, g, [&host](bool on) { Mcs51Of(host.session()).cbAutoErase = on; });
   auto* autoLock = new QCheckBox(U(T("Auto bit blokady")), g);
   autoLock->setObjectName("cbAutoLockBit");
-  QObject::connect(autoLock, &QCheckBox::clicked, g, [&host](bool on) { host.session().mcs51.cbAutoLockBit = on; });
+  QObject::connect(autoLock, &QCheckBox::clicked, g, [&host](bool on) { Mcs51Of(host.session()).cbAutoLockBit = on; });
   g->layout()->addWidget(autoErase);
   g->layout()->addWidget(autoLock);
   g->layout()->addWidget(ToolButton(g, "sbLockBit", T("LB"), T("Zastosuj wybraną blokadę"), host, "lock"));
@@ -72,8 +74,8 @@ void BuildMcs51Group(FamilyGroupHost& host) {
   spiOn->setObjectName("rbMCS51SPIon");
   auto* spiOff = new QRadioButton(U(T("SPI Wyłączone")), spi);
   spiOff->setObjectName("rbMCS51SPIoff");
-  QObject::connect(spiOn, &QRadioButton::clicked, spi, [&host] { host.session().mcs51.rbMCS51SPIoff = false; });
-  QObject::connect(spiOff, &QRadioButton::clicked, spi, [&host] { host.session().mcs51.rbMCS51SPIoff = true; });
+  QObject::connect(spiOn, &QRadioButton::clicked, spi, [&host] { Mcs51Of(host.session()).rbMCS51SPIoff = false; });
+  QObject::connect(spiOff, &QRadioButton::clicked, spi, [&host] { Mcs51Of(host.session()).rbMCS51SPIoff = true; });
   spiLayout->addWidget(spiOn);
   spiLayout->addWidget(spiOff);
   auto* write = ToolButton(spi, "sbMCS51_wrSPI", T("Zatwierdź SPI"), T("Zatwierdź SPI"), host, "spi");
@@ -100,12 +102,12 @@ void BuildMcs51Group(FamilyGroupHost& host) {
 
   host.OnRender([=](const Session& s) {
     if (s.panel.lockRadio >= 0 && s.panel.lockRadio < 4) radios[static_cast<size_t>(s.panel.lockRadio)]->setChecked(true);
-    radios[3]->setEnabled(s.mcs51.rbLock123_enabled);
-    autoErase->setChecked(s.mcs51.cbAutoErase);
-    autoLock->setChecked(s.mcs51.cbAutoLockBit);
-    spi->setVisible(s.mcs51.cbMCS51spi_visible);
-    (s.mcs51.rbMCS51SPIoff ? spiOff : spiOn)->setChecked(true);
-    lockRead->setText(U(s.mcs51.edRdLB));
+    radios[3]->setEnabled(Mcs51Of(s).rbLock123_enabled);
+    autoErase->setChecked(Mcs51Of(s).cbAutoErase);
+    autoLock->setChecked(Mcs51Of(s).cbAutoLockBit);
+    spi->setVisible(Mcs51Of(s).cbMCS51spi_visible);
+    (Mcs51Of(s).rbMCS51SPIoff ? spiOff : spiOn)->setChecked(true);
+    lockRead->setText(U(Mcs51Of(s).edRdLB));
     const Mcs51Readouts r = Mcs51ReadoutTexts(s);
     const std::string* texts[] = {&r.ed51at89S, &r.ed51tWP,      &r.ed51tWC,      &r.ed51Pulses,
                                   &r.ed51type,  &r.ed51tWPb,     &r.ed51tWPe,     &r.ed51ird_lbit,
@@ -124,7 +126,7 @@ void BuildAvrGroup(FamilyGroupHost& host) {
   for (int i = 0; i < 3; ++i) {
     auto* r = new QRadioButton(U(captions[i]), g);
     r->setObjectName(names[i]);
-    QObject::connect(r, &QRadioButton::clicked, g, [&host, i] { host.session().avr.LockMode = i + 1; });
+    QObject::connect(r, &QRadioButton::clicked, g, [&host, i] { AvrOf(host.session()).LockMode = i + 1; });
     modes[static_cast<size_t>(i)] = r;
     g->layout()->addWidget(r);
   }
@@ -150,14 +152,14 @@ void BuildAvrGroup(FamilyGroupHost& host) {
   burn->setToolButtonStyle(Qt::ToolButtonTextOnly);
   g->layout()->addWidget(burn);
   host.OnRender([=](const Session& s) {
-    const int mode = s.avr.LockMode;
+    const int mode = AvrOf(s).LockMode;
     if (mode >= 1 && mode <= 3) modes[static_cast<size_t>(mode - 1)]->setChecked(true);
-    boxes[0]->setText(U(s.avr.cbFbit0_caption));
+    boxes[0]->setText(U(AvrOf(s).cbFbit0_caption));
     for (int tag = 0; tag < 6; ++tag) {
-      boxes[static_cast<size_t>(tag)]->setChecked((s.avr.FuseValue >> tag) & 1);
-      if (tag >= 1 && tag <= 4) boxes[static_cast<size_t>(tag)]->setEnabled(s.avr.fuseBoxes1to4_enabled);
+      boxes[static_cast<size_t>(tag)]->setChecked((AvrOf(s).FuseValue >> tag) & 1);
+      if (tag >= 1 && tag <= 4) boxes[static_cast<size_t>(tag)]->setEnabled(AvrOf(s).fuseBoxes1to4_enabled);
     }
-    fuse->setText(U(s.avr.edEPRFuse));
+    fuse->setText(U(AvrOf(s).edEPRFuse));
   });
 }
 

@@ -1,5 +1,4 @@
-// " Ustawienia PIC ": the configuration-word editor of the PIC parts, and the
-// device-ID panel pPICdeviceID the ID run fills.
+// " Ustawienia PIC ": the configuration-word editor of the PIC parts.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "app/family_group.h"
+#include "chips/pic/pic_state.h"
 #include "app/groups/pic_group.h"
 #include "chips/pic/pic.h"
 #include "core/panel_hooks.h"
@@ -87,7 +87,7 @@ void BuildPicGroup(FamilyGroupHost& host) {
   QObject::connect(id, &QLineEdit::editingFinished, g, [&host, id] {
     if (host.Guarded()) return;
     edPIC_IDExit(host.session());
-    id->setText(U(host.session().pic.edPIC_ID));
+    id->setText(U(PicOf(host.session()).edPIC_ID));
     winstat(host.session());
   });
   const char* fieldNames[6] = {"edPIC_cfg", "edPICRsize", "edPICcfgMask", "edPICbk", "edPICtype", "edPICtype2"};
@@ -102,7 +102,7 @@ void BuildPicGroup(FamilyGroupHost& host) {
   }
 
   host.OnRender([=](const Session& s) {
-    const PicState& p = s.pic;
+    const PicState& p = PicOf(s);
     for (int k = 0; k < 3; ++k) {
       QStringList items;
       for (const std::string& n : p.lists[k].names) items << U(T(n.c_str()));
@@ -132,36 +132,6 @@ void BuildPicGroup(FamilyGroupHost& host) {
     const std::string* values[6] = {&p.edPIC_cfg, &p.edPICRsize, &p.edPICcfgMask, &p.edPICbk, &p.edPICtype, &p.edPICtype2};
     for (int k = 0; k < 6; ++k) fields[k]->setText(U(*values[k]));
   });
-}
-
-// The ID run's panel: device ID bits, revision, the value and the name.
-QGroupBox* BuildPicIdPanel(QWidget* parent) {
-  auto* panel = new QGroupBox(U(T("Mikroprocesor PIC wartość ID (2006h) ")), parent);
-  panel->setObjectName("pPICdeviceID");
-  panel->setAutoFillBackground(true);
-  auto* l = new QGridLayout(panel);
-  l->addWidget(Field(panel, "edPICdeviceID"), 0, 0);
-  l->addWidget(Field(panel, "edPICdeviceRev"), 0, 1);
-  l->addWidget(Field(panel, "edPICdeviceIDhex"), 1, 0);
-  l->addWidget(Field(panel, "edPICname"), 1, 1);
-  auto* ok = new QPushButton(U("OK"), panel);
-  ok->setObjectName("btnPICdeviceIDOK");
-  QObject::connect(ok, &QPushButton::clicked, panel, &QWidget::hide);
-  l->addWidget(ok, 2, 1);
-  panel->setGeometry(140, 210, 330, 110);
-  panel->hide();
-  return panel;
-}
-
-void ShowPicIdPanel(QGroupBox* panel, const PicIdPanel& p) {
-  const std::pair<const char*, const std::string*> fields[] = {{"edPICdeviceID", &p.edPICdeviceID},
-                                                                {"edPICdeviceRev", &p.edPICdeviceRev},
-                                                                {"edPICdeviceIDhex", &p.edPICdeviceIDhex},
-                                                                {"edPICname", &p.edPICname}};
-  for (const auto& [name, text] : fields)
-    if (auto* e = panel->findChild<QLineEdit*>(name)) e->setText(U(*text));
-  panel->setVisible(p.visible);
-  if (p.visible) panel->raise();
 }
 
 }  // namespace tilvar::gui

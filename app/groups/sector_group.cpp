@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/family_group.h"
+#include "chips/jedec/jedec_state.h"
 #include "chips/jedec/sector_protect.h"
 #include "core/family.h"
 #include "i18n/tr.h"
@@ -60,7 +61,7 @@ void BuildProtectionGroup(FamilyGroupHost& host) {
   // "Zablokuj" acts on the row selected now: none, or the header, is told so.
   const auto selectedRow = [grid](Session& s) {
     const auto rows = grid->selectionModel()->selectedRows();
-    s.mxic.selectedRow = rows.isEmpty() ? -1 : rows.front().row();
+    MxicOf(s).selectedRow = rows.isEmpty() ? -1 : rows.front().row();
   };
   auto* read = ToolButton(host, mxic, "btMxicRead", T("Odczytaj"), "sector-read");
   auto* lock = ToolButton(host, mxic, "btMxicProtect", T("Zablokuj"), "sector-protect", selectedRow);
@@ -97,23 +98,23 @@ void BuildProtectionGroup(FamilyGroupHost& host) {
   g->layout()->addWidget(steps);
 
   host.OnRender([=](const Session& s) {
-    const bool isMxic = s.profile.DeviceType == 27;
+    const bool isMxic = s.profile.DeviceType == DeviceType::JedecMxic;
     mxic->setVisible(isMxic);
-    const int rows = std::max(1, s.controls.sgMXICF29SecVfyF29_rows);
+    const int rows = std::max(1, JedecGroupOf(s).sgMXICF29SecVfyF29_rows);
     if (grid->rowCount() != rows) grid->setRowCount(rows);
     for (int r = 1; r < rows; ++r) {
       const size_t k = static_cast<size_t>(r - 1);
-      const QString text = k < s.mxic.rows.size() ? U(s.mxic.rows[k]) : QString();
+      const QString text = k < MxicOf(s).rows.size() ? U(MxicOf(s).rows[k]) : QString();
       if (auto* item = grid->item(r, 0)) {
         item->setText(text);
       } else {
         grid->setItem(r, 0, new QTableWidgetItem(text));
       }
     }
-    lock->setEnabled(s.mxic.lockButtonsEnabled);
-    unlock->setEnabled(s.mxic.lockButtonsEnabled);
+    lock->setEnabled(MxicOf(s).lockButtonsEnabled);
+    unlock->setEnabled(MxicOf(s).lockButtonsEnabled);
     steps->setVisible(s.controls.gbUnprotect_visible);
-    for (size_t k = 0; k < 4; ++k) step[k]->setEnabled(s.controls.gbUnprotect_visible && s.mxic.stepEnabled[k]);
+    for (size_t k = 0; k < 4; ++k) step[k]->setEnabled(s.controls.gbUnprotect_visible && MxicOf(s).stepEnabled[k]);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <QLayout>
 
 #include "app/family_group.h"
+#include "chips/spi/spi_state.h"
 #include "chips/cat64lc/cat64lc.h"
 #include "chips/microwire/microwire.h"
 #include "chips/spi/spi.h"
@@ -27,8 +28,8 @@ void BuildSerialEepromGroup(FamilyGroupHost& host) {
   auto changed = [&host, list, wpen] {
     if (host.Guarded()) return;
     Session& s = host.session();
-    s.controls.cb25CxxxBP_index = std::max(0, list->currentIndex());
-    s.controls.cbWPEN25C_checked = wpen->isChecked();
+    SpiOf(s).cb25CxxxBP_index = std::max(0, list->currentIndex());
+    SpiOf(s).cbWPEN25C_checked = wpen->isChecked();
     cb25CxxxBPChange(s);
   };
   QObject::connect(list, &QComboBox::currentIndexChanged, g, changed);
@@ -37,7 +38,7 @@ void BuildSerialEepromGroup(FamilyGroupHost& host) {
   g->layout()->addWidget(list);
   g->layout()->addWidget(wpen);
   host.OnRender([list, wpen](const Session& s) {
-    const Controls& c = s.controls;
+    const SpiState& c = SpiOf(s);
     QStringList items;
     for (const std::string& item : c.cb25CxxxBP_items) items << U(item);
     QStringList shown;

@@ -1,4 +1,6 @@
 #include "chips/avr/avr.h"
+#include "chips/avr/avr_state.h"
+#include "chips/common/id_values.h"
 
 #include "chips/common/show_id.h"
 #include "chips/common/mcu_common.h"
@@ -86,14 +88,14 @@ void WriteFuseBits(Session& s, uint8_t value) {
   AvrLoad(s, kLoadCommand, kWriteFuse);
   AvrLoad(s, kLoadData, value);
   WritePulseWidth(s, 0, kFuseWrTicks);
-  Wait(s, s.profile.AvrTwc);
+  Wait(s, AvrOf(s).AvrTwc);
 }
 
 void WriteLockBits(Session& s, uint8_t value) {
   AvrLoad(s, kLoadCommand, kWriteLock);
   AvrLoad(s, kLoadData, value);
   AvrWritePulse(s, 0);
-  Wait(s, s.profile.AvrTwc + 2000);
+  Wait(s, AvrOf(s).AvrTwc + 2000);
 }
 
 
@@ -102,8 +104,8 @@ void WriteLockBits(Session& s, uint8_t value) {
 void AVR_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
     DeviceProfile& p = s.profile;
-    AvrState& a = s.avr;
-    p.DeviceType = 14;
+    AvrState& a = AvrOf(s);
+    p.DeviceType = DeviceType::Avr;
     s.hw.AddressBitsFixed = true;
     s.hw.AddressBits = 18;
     s.hw.AddressTopBit = 0x40000;
@@ -113,29 +115,31 @@ void AVR_Click(Session& s, const MenuItem& item) {
     a.edEPRFuse = Format(" 0x%.2X", a.FuseValue);
     a.fuseBoxes1to4_enabled = false;
     a.cbFbit0_caption = "FSTRT";
-    s.buf.AvrEepromSize = 512;
+    AvrOf(s).AvrEepromSize = 512;
     s.buf.EepromAreaOffset = 0x40000;
     s.controls.lbAdapter.clear();
     for (const AvrRow& r : kAvrRows) {
       if (r.tag != p.DeviceVariant) continue;
       SetBufferSize(s, r.size);
-      s.buf.AvrEepromSize = r.eeprom;
+      AvrOf(s).AvrFlashSize = r.size;
+      AvrOf(s).AvrEepromSize = r.eeprom;
       a.cbFbit0_caption = r.fbit0;
       a.fuseBoxes1to4_enabled = r.boxes1to4;
       p.ChipPackage = r.package;
       s.controls.lbAdapter = r.adapter;
     }
-    p.AvrTwp = 20;
-    p.AvrTwc = 1500;
-    p.WriteCycleTicks = p.AvrTwc;
-    p.ProgramPulseTicks = p.AvrTwp;
+    s.buf.EepromAreaSize = AvrOf(s).AvrEepromSize;
+    AvrOf(s).AvrTwp = 20;
+    AvrOf(s).AvrTwc = 1500;
+    p.WriteCycleTicks = AvrOf(s).AvrTwc;
+    p.ProgramPulseTicks = AvrOf(s).AvrTwp;
     return 14;
   });
 }
 
 void AvrFuseBox(Session& s, int tag, bool checked) {
   if (tag < 0 || tag > 5) return;
-  AvrState& a = s.avr;
+  AvrState& a = AvrOf(s);
   const uint8_t bit = static_cast<uint8_t>(1u << tag);
   a.FuseValue = checked ? static_cast<uint8_t>(a.FuseValue | bit) : static_cast<uint8_t>(a.FuseValue & ~bit);
   a.edEPRFuse = Format(" 0x%.2X", a.FuseValue);
@@ -167,7 +171,7 @@ void AvrLoad(Session& s, uint32_t word, uint8_t value) {
   Wait(s, 80);
 }
 
-void AvrWritePulse(Session& s, uint32_t byteSelect) { WritePulseWidth(s, byteSelect, s.profile.AvrTwp); }
+void AvrWritePulse(Session& s, uint32_t byteSelect) { WritePulseWidth(s, byteSelect, AvrOf(s).AvrTwp); }
 
 uint8_t AvrRead(Session& s, uint32_t byteSelect) {
   hw::ShiftAddress(s.hw, byteSelect + kReadMode);
@@ -186,10 +190,10 @@ void AvrWriteFlashWord(Session& s, uint32_t word, uint8_t low, uint8_t high) {
   LoadWordAddress(s, word);
   AvrLoad(s, kLoadData, low);
   AvrWritePulse(s, 0);
-  Wait(s, s.profile.AvrTwc + 1000);
+  Wait(s, AvrOf(s).AvrTwc + 1000);
   AvrLoad(s, kLoadData, high);
   AvrWritePulse(s, kHighByte);
-  Wait(s, s.profile.AvrTwc + 1000);
+  Wait(s, AvrOf(s).AvrTwc + 1000);
 }
 
 // The EEPROM address gets its high byte too: the 512-byte EEPROMs need A8.
@@ -198,7 +202,7 @@ void AvrWriteEepromByte(Session& s, uint32_t address, uint8_t value) {
   LoadWordAddress(s, address);
   AvrLoad(s, kLoadData, value);
   AvrWritePulse(s, 0);
-  Wait(s, s.profile.AvrTwc);
+  Wait(s, AvrOf(s).AvrTwc);
 }
 
 uint16_t AvrReadFlashWord(Session& s, uint32_t word) {
@@ -232,8 +236,8 @@ void AvrReadChip(Session& s) {
     if (Cancelled(s, static_cast<int>(i + 2), T("Anulowano wykonanie "))) break;
   }
   if (!s.OperationFailed) {
-    SetProcessGauge(s, T("Odczyt (EEPROM)   "), static_cast<int>(b.AvrEepromSize), GaugeColour::Green);
-    for (uint32_t j = 0; j < b.AvrEepromSize; ++j) {
+    SetProcessGauge(s, T("Odczyt (EEPROM)   "), static_cast<int>(AvrOf(s).AvrEepromSize), GaugeColour::Green);
+    for (uint32_t j = 0; j < AvrOf(s).AvrEepromSize; ++j) {
       b.Set(uint64_t{b.EepromAreaOffset} + j, AvrReadEepromByte(s, j));
       if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
     }
@@ -261,8 +265,8 @@ void AvrVerify(Session& s) {
     if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
   }
   if (!s.OperationFailed) {
-    SetProcessGauge(s, T("Weryfikacja ( EEPROM )"), static_cast<int>(b.AvrEepromSize), GaugeColour::Green);
-    for (uint32_t i = 0; i < b.AvrEepromSize; ++i) {
+    SetProcessGauge(s, T("Weryfikacja ( EEPROM )"), static_cast<int>(AvrOf(s).AvrEepromSize), GaugeColour::Green);
+    for (uint32_t i = 0; i < AvrOf(s).AvrEepromSize; ++i) {
       const uint32_t at = b.EepromAreaOffset + i;
       for (int n = 1;; ++n) {
         const uint8_t got = AvrReadEepromByte(s, i);
@@ -291,8 +295,8 @@ void AvrProgram(Session& s) {
     if (Cancelled(s, static_cast<int>(i), T("Anulowano wykonanie "))) break;
   }
   if (!s.OperationFailed) {
-    SetProcessGauge(s, T("Programowanie (EEPROM)   "), static_cast<int>(b.AvrEepromSize), GaugeColour::Red);
-    for (uint32_t j = 0; j < b.AvrEepromSize; ++j) {
+    SetProcessGauge(s, T("Programowanie (EEPROM)   "), static_cast<int>(AvrOf(s).AvrEepromSize), GaugeColour::Red);
+    for (uint32_t j = 0; j < AvrOf(s).AvrEepromSize; ++j) {
       AvrWriteEepromByte(s, j, b.Get(uint64_t{b.EepromAreaOffset} + j));
       if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
     }
@@ -333,7 +337,7 @@ void AvrErase(Session& s) {
 
 void AvrGetId(Session& s) {
   BeginIdRun(s);
-  AvrState& a = s.avr;
+  AvrState& a = AvrOf(s);
   AvrPowerUp(s);
   AvrLoad(s, kLoadCommand, kReadSignature);
   for (uint8_t i = 0; i < 3; ++i) {
@@ -342,17 +346,17 @@ void AvrGetId(Session& s) {
   }
   SetReadStrobe(s);
   AvrLoad(s, kLoadCommand, kReadFuseLock);
-  a.AvrLockByte = AvrRead(s, kHighByte);
+  IdValuesOf(s).AvrLockByte = AvrRead(s, kHighByte);
   SetReadStrobe(s);
   Wait(s, 1000);
   hw::PowerDown(s.hw);
-  a.AvrSignature3 = a.Signature[2];
+  IdValuesOf(s).AvrSignature3 = a.Signature[2];
   ShowChipId8(s, a.Signature[0], a.Signature[1]);
 }
 
 void AvrLockRun(Session& s) {
   AvrPowerUp(s);
-  WriteLockBits(s, AvrLockData(s.avr.LockMode));
+  WriteLockBits(s, AvrLockData(AvrOf(s).LockMode));
   Wait(s, 30000);
   hw::PowerDown(s.hw);
   Message(s, T("Blokada bitu         "), kSuccess);
@@ -360,7 +364,7 @@ void AvrLockRun(Session& s) {
 
 void AvrFuseRun(Session& s) {
   AvrPowerUp(s);
-  WriteFuseBits(s, s.avr.FuseValue);
+  WriteFuseBits(s, AvrOf(s).FuseValue);
   Wait(s, 30000);
   hw::PowerDown(s.hw);
   Message(s, T("Wypalenie bitu       "), kSuccess);

@@ -1,4 +1,6 @@
 #include "chips/boot16/boot16.h"
+#include "chips/common/cfi_state.h"
+#include "chips/common/boot_block_state.h"
 
 #include "chips/common/show_id.h"
 #include "chips/common/block_map.h"
@@ -47,15 +49,15 @@ constexpr Boot16Item kItems[] = {
 };
 
 // What both handlers set; false for a Tag the table does not know.
-bool SelectBoot16(Session& s, int32_t tag, int32_t deviceType, const char* adapter) {
+bool SelectBoot16(Session& s, int32_t tag, DeviceType deviceType, const char* adapter) {
   const Boot16Item* item = nullptr;
   for (const Boot16Item& it : kItems)
     if (it.tag == tag) item = &it;
   if (!item) return false;
   SetBufferSize(s, item->size);
-  s.boot.Geometry = item->geometry;
-  s.boot.C3BlockLock = item->c3;
-  s.boot.BlockMap = BuildBlockMap(item->geometry);
+  BootOf(s).Geometry = item->geometry;
+  BootOf(s).C3BlockLock = item->c3;
+  BootOf(s).BlockMap = BuildBlockMap(item->geometry);
   DeviceProfile& p = s.profile;
   p.ChipPackage = 8749;
   s.controls.lbAdapter = adapter;
@@ -113,7 +115,7 @@ void UnlockPairBlock(Session& s, uint32_t word) {
 // Every block of the map, from the first: erase (after an unlock when the
 // part locks its blocks), the status judged, " k do n" shown.
 void EraseBlocks(Session& s, const char* caption, bool pairs) {
-  const std::vector<uint32_t>& map = s.boot.BlockMap;
+  const std::vector<uint32_t>& map = BootOf(s).BlockMap;
   const int count = static_cast<int>(map.size());
   SetProcessGauge(s, caption, count, GaugeColour::White);
   hw::PowerUp(s.hw);
@@ -129,7 +131,7 @@ void EraseBlocks(Session& s, const char* caption, bool pairs) {
       PutData(s, 0x20);
       WeCycle(s, 5, 3);
     } else {
-      if (s.boot.C3BlockLock) UnlockWordBlock(s, word);
+      if (BootOf(s).C3BlockLock) UnlockWordBlock(s, word);
       hw::ShiftAddress(s.hw, word);
       WordCommand(s, 0x20, 30, 5, 3);
     }
@@ -161,7 +163,7 @@ uint16_t WordAt(Session& s, uint32_t address, int32_t settle) { return ReadTable
 
 void N28F4001Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    if (SelectBoot16(s, item.tag, 46, T("TSOP48 16bit Tryb "))) {
+    if (SelectBoot16(s, item.tag, DeviceType::Intel16, T("TSOP48 16bit Tryb "))) {
       // The chip counts words: one address bit fewer than its bytes need.
       hw::UpdateAddressBits(s.hw, s.buf.DeviceSize);
       s.hw.AddressBits -= 1;
@@ -173,7 +175,7 @@ void N28F4001Click(Session& s, const MenuItem& item) {
 
 void i28F800C3B1Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    if (SelectBoot16(s, item.tag, 47, T("AD16bit modify for Flash"))) {
+    if (SelectBoot16(s, item.tag, DeviceType::Intel16EpromAdapter, T("AD16bit modify for Flash"))) {
       if (item.tag == 201 || item.tag == 202) {
         // Bit 20, the lane select, is shifted with the address.
         s.hw.AddressBits = 20;
@@ -193,8 +195,8 @@ void Boot16Program(Session& s) {
   if (!OpenProgramRun(s, saved)) return;
   ChipBuffer& b = s.buf;
   hw::PowerUp(s.hw);
-  if (s.boot.C3BlockLock)
-    for (uint32_t word : s.boot.BlockMap) UnlockWordBlock(s, word);
+  if (BootOf(s).C3BlockLock)
+    for (uint32_t word : BootOf(s).BlockMap) UnlockWordBlock(s, word);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   WordReset(s);
   s.OperationFailed = 0;
@@ -255,10 +257,10 @@ void Boot16Id(Session& s) {
   const uint16_t device = WordAt(s, 1, 80);
   Wait(s, 300);
   for (uint32_t e = 0x10; e <= 0x7F; ++e) {
-    s.cfi.CfiData[e] = static_cast<uint8_t>(WordAt(s, e, 30));
+    CfiOf(s).CfiData[e] = static_cast<uint8_t>(WordAt(s, e, 30));
     Wait(s, 200);
   }
-  s.cfi.CfiValid = s.cfi.CfiData[0x10] == 'Q' && s.cfi.CfiData[0x11] == 'R' && s.cfi.CfiData[0x12] == 'Y';
+  CfiOf(s).CfiValid = CfiOf(s).CfiData[0x10] == 'Q' && CfiOf(s).CfiData[0x11] == 'R' && CfiOf(s).CfiData[0x12] == 'Y';
   hw::PowerDown(s.hw);
   ShowChipId16(s, maker, device);
 }
@@ -297,7 +299,7 @@ void Boot16PairProgram(Session& s) {
   ChipBuffer& b = s.buf;
   hw::PowerUp(s.hw);
   // Every block, whatever the item says: the adapter serves C3 parts only.
-  for (uint32_t word : s.boot.BlockMap) UnlockPairBlock(s, word);
+  for (uint32_t word : BootOf(s).BlockMap) UnlockPairBlock(s, word);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
   const uint32_t count = RunCount(b);

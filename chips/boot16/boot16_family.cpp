@@ -10,15 +10,19 @@ namespace tilvar {
 Family Boot16Family() {
   Family f;
   f.name = "Intel 16-bit boot-block flash";
-  f.handlers = {{Handler::N28F4001, &N28F4001Click}, {Handler::i28F800C3B, &i28F800C3B1Click}};
+  f.handlers = {{Handler::N28F4001, &N28F4001Click, {DeviceType::Intel16}},
+                {Handler::i28F800C3B, &i28F800C3B1Click, {DeviceType::Intel16EpromAdapter}}};
+  const PanelRule group{"p28Fx00setting", "", true};
   f.rows = {
-      {{46},
-       {Run(WordRead), Run(Boot16Program), Run(WordVerify), Run(WordBlankCheck), Run(Boot16Erase), Run(Boot16Id)}},
+      {{DeviceType::Intel16},
+       {Run(WordRead), Run(Boot16Program), Run(WordVerify), Run(WordBlankCheck), Run(Boot16Erase), Run(Boot16Id)},
+       group},
       // The blank check reads both lanes as the read does: an M1 here would
       // leave the user no way to check the chip on this adapter.
-      {{47},
+      {{DeviceType::Intel16EpromAdapter},
        {Run(GenericRead), Run(Boot16PairProgram), Run(GenericVerify), Run(GenericBlankCheck), Run(Boot16PairErase),
-        Run(Boot16PairId)}},
+        Run(Boot16PairId)},
+       group},
   };
   return f;
 }

@@ -1,6 +1,7 @@
 // CAT64LC10/20/40 serial EEPROMs (DeviceType 32): 16-bit words, 16-bit
 // instruction frames, control bit 3 set selects the chip.
 #include "chips/cat64lc/cat64lc.h"
+#include "chips/cat64lc/cat64lc_state.h"
 #include "chips/common/serial_lines.h"
 #include "core/run_range.h"
 
@@ -50,7 +51,7 @@ void Cat64lcSendFrame(Session& s, uint32_t frame, int bits) {
 }
 
 uint16_t Cat64lcReadWord(Session& s, uint32_t w) {
-  const Cat64lcCommandSet& c = s.serial.Cat64lcCommands;
+  const Cat64lcCommandSet& c = Cat64lcOf(s).Cat64lcCommands;
   Cat64lcSendFrame(s, c.ReadFrame | ((w << c.AddressShift) & 0xFF), 16);
   uint16_t v = 0;
   for (int i = 0; i < 16; ++i) v = static_cast<uint16_t>(v << 1 | Cat64lcReceiveBit(s));
@@ -58,7 +59,7 @@ uint16_t Cat64lcReadWord(Session& s, uint32_t w) {
 }
 
 void Cat64lcWriteWord(Session& s, uint32_t w, uint16_t v) {
-  const Cat64lcCommandSet& c = s.serial.Cat64lcCommands;
+  const Cat64lcCommandSet& c = Cat64lcOf(s).Cat64lcCommands;
   Cat64lcSendFrame(s, c.WriteFrame | (w << (c.AddressShift + 16)) | v, 32);
 }
 
@@ -67,7 +68,7 @@ void Cat64lcWriteWord(Session& s, uint32_t w, uint16_t v) {
 
 void CAT64LC10_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    Cat64lcCommandSet& c = s.serial.Cat64lcCommands;
+    Cat64lcCommandSet& c = Cat64lcOf(s).Cat64lcCommands;
     c = {};
     s.controls.edOffset_enabled = false;
     for (const Cat64lcItem& it : kCat64lcItems) {
@@ -75,7 +76,7 @@ void CAT64LC10_Click(Session& s, const MenuItem& item) {
       SetBufferSize(s, it.size);
       c.AddressShift = it.shift;
     }
-    s.profile.DeviceType = 32;
+    s.profile.DeviceType = DeviceType::Cat64lc;
     s.profile.ChipPackage = 93;
     s.profile.SerialDevice = true;
     s.profile.WriteCycleTicks = 7000;
@@ -144,7 +145,7 @@ void Cat64lcVerify(Session& s) {
 
 void Cat64lcProgram(Session& s) {
   ChipBuffer& b = s.buf;
-  const Cat64lcCommandSet& c = s.serial.Cat64lcCommands;
+  const Cat64lcCommandSet& c = Cat64lcOf(s).Cat64lcCommands;
   const uint32_t words = RunWords(b);
   SetProcessGauge(s, T("Programowanie..."), static_cast<int>(words), GaugeColour::Red);
   s.OperationFailed = 0;

@@ -7,9 +7,9 @@ namespace tilvar {
 Family Cat64lcFamily() {
   Family f;
   f.name = "CAT64LC EEPROM";
-  f.handlers = {{Handler::CAT64LC10, &CAT64LC10_Click}};
+  f.handlers = {{Handler::CAT64LC10, &CAT64LC10_Click, {DeviceType::Cat64lc}}};
   f.rows = {
-      {{32}, {Run(Cat64lcRead), Run(Cat64lcProgram), Run(Cat64lcVerify), kM1, kM2, kNothing}},
+      {{DeviceType::Cat64lc}, {Run(Cat64lcRead), Run(Cat64lcProgram), Run(Cat64lcVerify), kM1, kM2, kNothing}},
   };
   return f;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chips/common/generic.h"
+#include "chips/common/cfi_state.h"
 #include "core/report.h"
 #include "core/run_range.h"
 #include "core/selection.h"
@@ -207,9 +208,9 @@ inline void CaptureCfi(Session& s, uint32_t start, uint32_t step) {
     Wait(s, 20);
     Ctl(s, kC1, false);
     Wait(s, 5);
-    s.cfi.CfiData[e] = hw::ReadDataByte(s.hw);
+    CfiOf(s).CfiData[e] = hw::ReadDataByte(s.hw);
   }
-  s.cfi.CfiValid = s.cfi.CfiData[0x10] == 'Q' && s.cfi.CfiData[0x11] == 'R' && s.cfi.CfiData[0x12] == 'Y';
+  CfiOf(s).CfiValid = CfiOf(s).CfiData[0x10] == 'Q' && CfiOf(s).CfiData[0x11] == 'R' && CfiOf(s).CfiData[0x12] == 'Y';
 }
 
 // The verify of the EPROM (eprom = true) or the generic verify.

@@ -1,4 +1,6 @@
 #include "chips/common/show_id.h"
+#include "chips/common/id_values.h"
+#include "chips/common/cfi_state.h"
 
 #include <cstring>
 
@@ -12,7 +14,7 @@ namespace {
 
 const char* LockOutText(int value) { return (value & 1) ? " LockOut Enable" : " LockOut Disable"; }
 
-bool CfiAnswered(const Session& s) { return s.cfi.CfiData[0x10] == 'Q' && s.cfi.CfiData[0x11] == 'R' && s.cfi.CfiData[0x12] == 'Y'; }
+bool CfiAnswered(const Session& s) { return CfiOf(s).CfiData[0x10] == 'Q' && CfiOf(s).CfiData[0x11] == 'R' && CfiOf(s).CfiData[0x12] == 'Y'; }
 
 // Step 1 of both displays.
 void OpenPanel(Session& s) {
@@ -27,23 +29,23 @@ void OpenPanel(Session& s) {
 }  // namespace
 
 void BeginIdRun(Session& s) {
-  s.cfi.CfiValid = false;
-  std::memset(s.cfi.CfiData, 0, sizeof s.cfi.CfiData);
+  CfiOf(s).CfiValid = false;
+  std::memset(CfiOf(s).CfiData, 0, sizeof CfiOf(s).CfiData);
   s.idPanel.btnCFIVisible = false;
 }
 
 void ShowBootBlockLock(Session& s, int kind) {
   IdPanel& p = s.idPanel;
-  p.edLockbit = Format(" 0x%.2X", s.BootLockBottom & 0xFF);
+  p.edLockbit = Format(" 0x%.2X", IdValuesOf(s).BootLockBottom & 0xFF);
   p.lbLockbit = "Boot block Bottom";
-  p.edLockMode = LockOutText(s.BootLockBottom);
+  p.edLockMode = LockOutText(IdValuesOf(s).BootLockBottom);
   const bool bottom = kind == 1 || kind == 3;
   const bool top = kind == 2 || kind == 3;
   p.edLockbitVisible = p.lbLockbitVisible = p.edLockModeVisible = bottom;
   p.edBootBlockIDVisible = p.lbBootBlock2Visible = p.edBootBlockID2Visible = top;
-  p.edBootBlockID = Format(" 0x%.2X", s.BootLockTop & 0xFF);
+  p.edBootBlockID = Format(" 0x%.2X", IdValuesOf(s).BootLockTop & 0xFF);
   p.lbBootBlock2 = "Boot block Top";
-  p.edBootBlockID2 = LockOutText(s.BootLockTop);
+  p.edBootBlockID2 = LockOutText(IdValuesOf(s).BootLockTop);
 }
 
 void ShowChipId8(Session& s, uint8_t maker, uint8_t device) {
@@ -53,13 +55,13 @@ void ShowChipId8(Session& s, uint8_t maker, uint8_t device) {
   std::string chipName = ByteWideName(maker, device);
   if (const int kind = BootBlockKind(maker, device)) ShowBootBlockLock(s, kind);
 
-  const int32_t type = s.profile.DeviceType;
-  if (type == 10 || type == 11 || type == 39) {
+  const DeviceType type = s.profile.DeviceType;
+  if (type == DeviceType::Mcs51 || type == DeviceType::Mcs51Pin20 || type == DeviceType::Mcs51OwnPanel) {
     makerName = Mcs51MakerName(maker);
-    if (std::string name = Mcs51ChipName(maker, device, s.mcs51.Mcs51Signature3); !name.empty()) chipName = name;
-  } else if (type == 14 && maker == 0x1E) {
+    if (std::string name = Mcs51ChipName(maker, device, IdValuesOf(s).Mcs51Signature3); !name.empty()) chipName = name;
+  } else if (type == DeviceType::Avr && maker == 0x1E) {
     makerName = " Atmel  ( AVR )";
-    if (std::string name = AvrChipName(device, s.avr.AvrSignature3); !name.empty()) chipName = name;
+    if (std::string name = AvrChipName(device, IdValuesOf(s).AvrSignature3); !name.empty()) chipName = name;
   }
 
   p.btnCFIVisible = CfiAnswered(s);
@@ -67,13 +69,13 @@ void ShowChipId8(Session& s, uint8_t maker, uint8_t device) {
   p.edDeviceName = chipName;
   p.edManufacID = Format(" 0x%.2X", maker);
 
-  if (type == 14) {
+  if (type == DeviceType::Avr) {
     p.edLockbitVisible = p.lbLockbitVisible = true;
     // A boot-block display before may have renamed the label.
     p.lbLockbit = T("Blokada / Wypal Bit");
-    p.edLockbit = Format(" 0x%.2X", s.avr.AvrLockByte);
+    p.edLockbit = Format(" 0x%.2X", IdValuesOf(s).AvrLockByte);
     const char* const kModes[4] = {T(" 3 Tryb blokady"), T(" 2 Tryb blokady"), T(" ? Tryb blokady"), T(" 1 Tryb blokady")};
-    p.edLockMode = kModes[(s.avr.AvrLockByte >> 6) & 3];
+    p.edLockMode = kModes[(IdValuesOf(s).AvrLockByte >> 6) & 3];
   }
   p.edDeviceID = Format(" 0x%.2X", device);
   s.ui.ShowIdPanel(p);
@@ -88,7 +90,7 @@ void ShowChipId16(Session& s, uint16_t maker, uint16_t device) {
   p.edManufacID = Format(" 0x%.4X", maker);
   p.edDeviceID = Format(" 0x%.4X", device);
   p.edLockbitVisible = true;
-  p.edLockbit = Format(" 0x%.2X", s.BootLockBottom & 0xFF);
+  p.edLockbit = Format(" 0x%.2X", IdValuesOf(s).BootLockBottom & 0xFF);
   s.ui.ShowIdPanel(p);
 }
 

@@ -79,7 +79,7 @@ void M28C_Click(Session& s, const MenuItem& item) {
       p.ProgramPulseTicks = 500;
       p.WriteCycleTicks = 10000;
     }
-    p.DeviceType = 5;
+    p.DeviceType = DeviceType::Eeprom28C;
     p.Epr64Mode = true;
     return pattern;
   });
@@ -90,7 +90,7 @@ void AT28Cxxx_Click(Session& s, const MenuItem& item) {
     DeviceProfile& p = s.profile;
     p.ChipPackage = 32;
     const int pattern = Apply(s, Find(kAT28C, p.DeviceVariant));
-    p.DeviceType = 7;
+    p.DeviceType = DeviceType::EepromPage;
     p.ProgramPulseTicks = 2;
     p.WriteCycleTicks = 10000;
     p.Epr64Mode = true;

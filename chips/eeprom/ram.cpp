@@ -36,7 +36,7 @@ constexpr Item kNvram[] = {
 };
 
 template <size_t N>
-int Apply(Session& s, const Item (&items)[N], int32_t type) {
+int Apply(Session& s, const Item (&items)[N], DeviceType type) {
   DeviceProfile& p = s.profile;
   for (const Item& e : items) {
     if (e.tag != p.DeviceVariant) continue;
@@ -61,7 +61,7 @@ int Apply(Session& s, const Item (&items)[N], int32_t type) {
 
 void SRAM_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
-    const int pattern = Apply(s, kSram, 21);
+    const int pattern = Apply(s, kSram, DeviceType::Sram);
     if (s.profile.DeviceVariant != 0) {
       // The test needs no file: the Program command refuses an empty buffer.
       s.controls.edOffset_enabled = false;
@@ -72,7 +72,7 @@ void SRAM_Click(Session& s, const MenuItem& item) {
 }
 
 void DS12XX_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) { return Apply(s, kNvram, 20); });
+  SelectionFrame(s, item, [](Session& s) { return Apply(s, kNvram, DeviceType::Nvram); });
 }
 
 uint32_t SramAddress(const Session& s, uint32_t index) {

@@ -33,7 +33,7 @@ constexpr Item kSST37VF[] = {
 
 // The frame, the family's timings and the item's size, package and pins.
 template <size_t N>
-void Select(Session& s, const MenuItem& item, int32_t type, int32_t twp, int32_t twc, const Item (&items)[N]) {
+void Select(Session& s, const MenuItem& item, DeviceType type, int32_t twp, int32_t twc, const Item (&items)[N]) {
   SelectionFrame(s, item, [&](Session& s) {
     DeviceProfile& p = s.profile;
     p.DeviceType = type;
@@ -56,14 +56,14 @@ void Select(Session& s, const MenuItem& item, int32_t type, int32_t twp, int32_t
 // The W27E and MX26C4000 sheets allow a program pulse of 95-105 us and give
 // every further pulse the same width (the SST27SF takes 20 us and more): 119
 // ticks, no growth.
-void M27E_Click(Session& s, const MenuItem& item) { Select(s, item, 24, 119, 15, kM27E); }
-void MX26C10001Click(Session& s, const MenuItem& item) { Select(s, item, 30, 5, 25, kMX26C); }
-void SST37VF_Click(Session& s, const MenuItem& item) { Select(s, item, 37, 30, 20, kSST37VF); }
+void M27E_Click(Session& s, const MenuItem& item) { Select(s, item, DeviceType::EeEprom, 119, 15, kM27E); }
+void MX26C10001Click(Session& s, const MenuItem& item) { Select(s, item, DeviceType::Mx26C, 5, 25, kMX26C); }
+void SST37VF_Click(Session& s, const MenuItem& item) { Select(s, item, DeviceType::Sst37VF, 30, 20, kSST37VF); }
 
 // ------------------------------------------------------------ jumper erase
 
-const char* JumperEraseBox(int32_t deviceType) {
-  return deviceType == 37 ? T(" 1. Ustaw zworę dla kasowania W27Exxx\n 2. Ustaw Vpe (Vpp)  \n     12.75V dla SST37VFxxx\n")
+const char* JumperEraseBox(DeviceType deviceType) {
+  return deviceType == DeviceType::Sst37VF ? T(" 1. Ustaw zworę dla kasowania W27Exxx\n 2. Ustaw Vpe (Vpp)  \n     12.75V dla SST37VFxxx\n")
                           : T(" 1. Ustaw zworę dla kasowania W27Exxx\n 2. Ustaw Vpe (Vpp)  \n     15V dla Winbond\n"
                               "     12.75V dla SST,MXIC26C4000\n");
 }
@@ -74,7 +74,7 @@ void JumperErase(Session& s) {
   ChipBuffer& b = s.buf;
   const uint32_t size = b.FullDeviceSize;
   if (size == 0) return;
-  const bool sst37 = s.profile.DeviceType == 37;
+  const bool sst37 = s.profile.DeviceType == DeviceType::Sst37VF;
   const bool epr64 = s.profile.Epr64Mode;
   s.ui.InfoBox(JumperEraseBox(s.profile.DeviceType));
   SetProcessGauge(s, T("Kasowanie/Kontrola, układ pusty"), static_cast<int>(size - 1), GaugeColour::White);

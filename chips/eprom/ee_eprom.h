@@ -21,7 +21,7 @@ void Mx26cProgram(Session& s);
 void Mx26cErase(Session& s);
 
 // The texts of the jumper erase's information boxes.
-const char* JumperEraseBox(int32_t deviceType);
+const char* JumperEraseBox(DeviceType deviceType);
 const char* JumperEraseEndBox();
 
 }  // namespace tilvar

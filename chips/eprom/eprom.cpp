@@ -87,7 +87,7 @@ void M27C_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
     DeviceProfile& p = s.profile;
     const int32_t tag = p.DeviceVariant;
-    p.DeviceType = 0;
+    p.DeviceType = DeviceType::Eprom27C;
     p.ProgramPulseTicks = kPulse100us;
     p.WriteCycleTicks = 20;
     p.AddStep = 0;
@@ -97,7 +97,7 @@ void M27C_Click(Session& s, const MenuItem& item) {
     } else if (tag > 300) {
       s.controls.lbAdapter = "EPROM 16bit (DIP40)";
     }
-    if (tag == 501) p.DeviceType = 33;
+    if (tag == 501) p.DeviceType = DeviceType::M87C256;
     if (tag == 210) p.ProgramPulseTicks = kPulse50us;
     if (tag == 215) p.ProgramPulseTicks = kHalfPulse50ms;
     if (tag == 201) p.ProgramPulseTicks = kPulse50ms;
@@ -108,7 +108,7 @@ void M27C_Click(Session& s, const MenuItem& item) {
 void M27_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
     DeviceProfile& p = s.profile;
-    p.DeviceType = 13;
+    p.DeviceType = DeviceType::Eprom27;
     p.ProgramPulseTicks = p.DeviceVariant == 101 ? kHalfPulse50ms : p.DeviceVariant == 102 ? kPulse50ms : kPulse1ms;
     p.WriteCycleTicks = 50;
     p.AddStep = 0;

@@ -10,8 +10,8 @@ namespace tilvar {
 namespace {
 
 std::vector<Question> JumperQuestions(const Session& s, Command c) {
-  const int32_t type = s.profile.DeviceType;
-  if (c != Command::Erase || (type != 24 && type != 37)) return {};
+  const DeviceType type = s.profile.DeviceType;
+  if (c != Command::Erase || (type != DeviceType::EeEprom && type != DeviceType::Sst37VF)) return {};
   return {{JumperEraseBox(type), false}, {JumperEraseEndBox(), false}};
 }
 
@@ -20,17 +20,26 @@ std::vector<Question> JumperQuestions(const Session& s, Command c) {
 Family UvEpromFamily() {
   Family f;
   f.name = "EPROM";
-  f.handlers = {{Handler::M27C, &M27C_Click},
-                {Handler::M27, &M27_Click},
-                {Handler::M27E, &M27E_Click},
-                {Handler::MX26C, &MX26C10001Click},
-                {Handler::SST37VF, &SST37VF_Click}};
+  f.handlers = {{Handler::M27C, &M27C_Click, {DeviceType::Eprom27C, DeviceType::M87C256}},
+                {Handler::M27, &M27_Click, {DeviceType::Eprom27}},
+                {Handler::M27E, &M27E_Click, {DeviceType::EeEprom}},
+                {Handler::MX26C, &MX26C10001Click, {DeviceType::Mx26C}},
+                {Handler::SST37VF, &SST37VF_Click, {DeviceType::Sst37VF}}};
+  // The EPROM settings group: no erase and no ID for the UV parts, no ID for
+  // the electrically erased ones.
+  const PanelRule uv{"p27CSettings", "", true, false, false, false, kEraseOff | kIdOff};
+  const PanelRule ee{"p27CSettings", "", true, false, false, false, kIdOff};
   f.rows = {
-      {{0, 13}, {Run(EpromRead), Run(EpromProgram), Run(EpromVerify), Run(GenericBlankCheck), kM2, kNothing}},
-      {{33}, {Run(M87C256Read), Run(M87C256Program), Run(M87C256Verify), Run(M87C256BlankCheck), kM2, kNothing}},
-      {{24}, {Run(EpromRead), Run(EpromProgram), Run(EpromVerify), Run(GenericBlankCheck), Run(JumperErase), kNothing}},
-      {{30}, {Run(EpromRead), Run(Mx26cProgram), Run(GenericVerify), Run(GenericBlankCheck), Run(Mx26cErase), kNothing}},
-      {{37}, {Run(GenericRead), Run(Sst37Program), Run(GenericVerify), Run(GenericBlankCheck), Run(JumperErase), kNothing}},
+      {{DeviceType::Eprom27C, DeviceType::Eprom27}, {Run(EpromRead), Run(EpromProgram), Run(EpromVerify), Run(GenericBlankCheck), kM2, kNothing},
+       uv},
+      {{DeviceType::M87C256}, {Run(M87C256Read), Run(M87C256Program), Run(M87C256Verify), Run(M87C256BlankCheck), kM2, kNothing},
+       uv},
+      {{DeviceType::EeEprom}, {Run(EpromRead), Run(EpromProgram), Run(EpromVerify), Run(GenericBlankCheck), Run(JumperErase), kNothing},
+       ee},
+      {{DeviceType::Mx26C}, {Run(EpromRead), Run(Mx26cProgram), Run(GenericVerify), Run(GenericBlankCheck), Run(Mx26cErase), kNothing},
+       ee},
+      {{DeviceType::Sst37VF}, {Run(GenericRead), Run(Sst37Program), Run(GenericVerify), Run(GenericBlankCheck), Run(JumperErase), kNothing},
+       ee},
   };
   f.questions = &JumperQuestions;
   return f;

@@ -1,4 +1,5 @@
 #include "chips/flash28/flash12v.h"
+#include "chips/flash28/flash28_state.h"
 
 #include "chips/common/show_id.h"
 #include "chips/common/generic.h"
@@ -276,7 +277,7 @@ constexpr M28fItem kM28fItems[] = {
 };
 
 // What every handler of this family sets after the Tag switch.
-void Common(Session& s, int32_t type, int32_t twp, int32_t twc) {
+void Common(Session& s, DeviceType type, int32_t twp, int32_t twc) {
   DeviceProfile& p = s.profile;
   p.DeviceType = type;
   p.ProgramPulseTicks = twp;
@@ -288,20 +289,20 @@ void Common(Session& s, int32_t type, int32_t twp, int32_t twc) {
 
 void M28F_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    s.flash28.EmbeddedMode = false;
-    s.controls.cb28FastErase_enabled = true;
+    Flash28Of(s).EmbeddedMode = false;
+    Flash28Of(s).cb28FastErase_enabled = true;
     int dip = 0;
     for (const M28fItem& it : kM28fItems) {
       if (it.tag != item.tag) continue;
       SetBufferSize(s, it.size);
       s.profile.ChipPackage = it.package;
       dip = it.dip;
-      s.flash28.EmbeddedMode = it.embedded;
+      Flash28Of(s).EmbeddedMode = it.embedded;
       // The embedded erase pre-programs by itself: no quick variant.
-      s.controls.cb28FastErase_enabled = !it.embedded;
+      Flash28Of(s).cb28FastErase_enabled = !it.embedded;
     }
     if (item.tag == 0) return dip;
-    Common(s, 3, 10, 30);
+    Common(s, DeviceType::Flash28F, 10, 30);
     return dip;
   });
 }
@@ -312,7 +313,7 @@ void MX28F20001Click(Session& s, const MenuItem& item) {
     if (item.tag == 102) SetBufferSize(s, 0x40000);
     if (item.tag == 0) return 7;
     s.profile.ChipPackage = 32;
-    Common(s, 31, 10, 30);
+    Common(s, DeviceType::Mx28F, 10, 30);
     return 7;
   });
 }
@@ -323,9 +324,9 @@ void SST28xF040A1Click(Session& s, const MenuItem& item) {
     SetBufferSize(s, 0x80000);
     s.profile.ChipPackage = 32;
     if (item.tag > 8) {
-      Common(s, 26, 7, 55);
+      Common(s, DeviceType::Le28F, 7, 55);
     } else {
-      Common(s, 25, 6, 40);
+      Common(s, DeviceType::Sst28SF, 6, 40);
     }
     return 19;
   });
@@ -340,7 +341,7 @@ void cb28FastEraseClick(Session& s, bool checked) {
 // DeviceType 3
 
 void Flash28Program(Session& s) {
-  if (s.flash28.EmbeddedMode) {
+  if (Flash28Of(s).EmbeddedMode) {
     EmbeddedProgram(s);
   } else {
     QuickPulseProgram(s);
@@ -348,7 +349,7 @@ void Flash28Program(Session& s) {
 }
 
 void Flash28Erase(Session& s) {
-  if (s.flash28.EmbeddedMode) {
+  if (Flash28Of(s).EmbeddedMode) {
     EmbeddedErase(s);
   } else {
     QuickPulseErase(s);

@@ -10,24 +10,31 @@ namespace tilvar {
 Family Flash28Family() {
   Family f;
   f.name = "12 V and Intel flash";
-  f.handlers = {{Handler::M28F, &M28F_Click},
-                {Handler::MX28F, &MX28F20001Click},
-                {Handler::SST28xF040, &SST28xF040A1Click},
-                {Handler::i28Fx00, &i28Fx00_Click}};
+  f.handlers = {{Handler::M28F, &M28F_Click, {DeviceType::Flash28F}},
+                {Handler::MX28F, &MX28F20001Click, {DeviceType::Mx28F}},
+                {Handler::SST28xF040, &SST28xF040A1Click, {DeviceType::Sst28SF, DeviceType::Le28F}},
+                {Handler::i28Fx00, &i28Fx00_Click, {DeviceType::IntelFlash}}};
+  const PanelRule f28{"pF28Settings", "", true};
+  const PanelRule intel{"p28Fx00setting", "", true};
   f.rows = {
-      {{3},
+      {{DeviceType::Flash28F},
        {Run(GenericRead), Run(Flash28Program), Run(GenericVerify), Run(GenericBlankCheck), Run(Flash28Erase),
-        Run(Flash28Id)}},
-      {{31}, {Run(GenericRead), Run(Mx28Program), Run(GenericVerify), Run(GenericBlankCheck), Run(Mx28Erase), kNothing}},
-      {{25},
+        Run(Flash28Id)},
+       f28},
+      {{DeviceType::Mx28F}, {Run(GenericRead), Run(Mx28Program), Run(GenericVerify), Run(GenericBlankCheck), Run(Mx28Erase), kNothing},
+       f28},
+      {{DeviceType::Sst28SF},
        {Run(GenericRead), Run(Sst28Program), Run(GenericVerify), Run(GenericBlankCheck), Run(Sst28ChipErase),
-        Run(Sst28Id)}},
-      {{26},
+        Run(Sst28Id)},
+       intel},
+      {{DeviceType::Le28F},
        {Run(GenericRead), Run(Sst28Program), Run(GenericVerify), Run(GenericBlankCheck), Run(Sst28SectorErase),
-        Run(Sst28Id)}},
-      {{19},
+        Run(Sst28Id)},
+       intel},
+      {{DeviceType::IntelFlash},
        {Run(GenericRead), Run(IntelProgram), Run(GenericVerify), Run(GenericBlankCheck), Run(IntelErase),
-        Run(IntelId)}},
+        Run(IntelId)},
+       intel},
   };
   return f;
 }

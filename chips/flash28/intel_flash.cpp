@@ -1,4 +1,5 @@
 #include "chips/flash28/intel_flash.h"
+#include "chips/flash28/flash28_state.h"
 
 #include "chips/common/show_id.h"
 #include "chips/common/generic.h"
@@ -123,7 +124,7 @@ void i28Fx00_Click(Session& s, const MenuItem& item) {
     for (const IntelItem& it : kIntelItems) {
       if (it.tag != item.tag) continue;
       SetBufferSize(s, it.size);
-      s.flash28.BlockList = it.layout;
+      Flash28Of(s).BlockList = it.layout;
       if (it.package) s.profile.ChipPackage = it.package;
     }
     if (item.tag == 164) adapter = T("i28F002BC DIP40 ");
@@ -137,7 +138,7 @@ void i28Fx00_Click(Session& s, const MenuItem& item) {
     s.controls.lbAdapter = adapter;
     s.profile.Skip0xFF = true;
     DeviceProfile& p = s.profile;
-    p.DeviceType = 19;
+    p.DeviceType = DeviceType::IntelFlash;
     p.ProgramPulseTicks = 3;
     p.WriteCycleTicks = 20;
     p.Epr64Mode = true;
@@ -205,7 +206,7 @@ void IntelErase(Session& s) {
     for (uint32_t a = 0; a < size; a += 0x2000) blocks.push_back(a);
     SetProcessGauge(s, T("Kasowanie - użyta mapa pamięci 8KB/blok "), static_cast<int>(size), GaugeColour::White);
   } else {
-    blocks = IntelBlockStarts(s.flash28.BlockList, size);
+    blocks = IntelBlockStarts(Flash28Of(s).BlockList, size);
     SetProcessGauge(s, T("Kasowanie 50 sek"), static_cast<int>(blocks.size()), GaugeColour::White);
   }
   hw::PowerUp(s.hw);

@@ -1,4 +1,5 @@
 #include "chips/fwh/fwh.h"
+#include "chips/common/boot_block_state.h"
 
 #include <vector>
 
@@ -140,7 +141,7 @@ constexpr FwhItem kJedecItems[] = {{101, 0x40000}, {102, 0x60000}, {103, 0x80000
 // The settings both handlers share, for an item of `items` (Tag 0 leaves the
 // previous chip selected).
 template <size_t N>
-void SelectHub(Session& s, const MenuItem& item, const FwhItem (&items)[N], int32_t deviceType, int32_t twp,
+void SelectHub(Session& s, const MenuItem& item, const FwhItem (&items)[N], DeviceType deviceType, int32_t twp,
                int32_t powerOnDelay) {
   SelectionFrame(s, item, [&](Session& s) {
     DeviceProfile& p = s.profile;
@@ -162,11 +163,11 @@ void SelectHub(Session& s, const MenuItem& item, const FwhItem (&items)[N], int3
     p.ProgramPulseTicks = twp;
     p.WriteCycleTicks = 40;
     p.Epr64Mode = true;
-    if (deviceType == 34) {
+    if (deviceType == DeviceType::FwhIntel) {
       // The 1 MiB parts have sixteen 64 KiB blocks: the 4 Mbit layout would
       // erase half the chip and call it done.
-      s.boot.Geometry = s.buf.FullDeviceSize > 0x80000 ? 5 : 4;
-      s.boot.BlockMap = BuildBlockMap(s.boot.Geometry);
+      BootOf(s).Geometry = s.buf.FullDeviceSize > 0x80000 ? 5 : 4;
+      BootOf(s).BlockMap = BuildBlockMap(BootOf(s).Geometry);
     }
     return 35;
   });
@@ -174,9 +175,9 @@ void SelectHub(Session& s, const MenuItem& item, const FwhItem (&items)[N], int3
 
 }  // namespace
 
-void N82802AB_Click(Session& s, const MenuItem& item) { SelectHub(s, item, kIntelItems, 34, 5, 50); }
+void N82802AB_Click(Session& s, const MenuItem& item) { SelectHub(s, item, kIntelItems, DeviceType::FwhIntel, 5, 50); }
 
-void SST49LF002_Click(Session& s, const MenuItem& item) { SelectHub(s, item, kJedecItems, 35, 6, 100); }
+void SST49LF002_Click(Session& s, const MenuItem& item) { SelectHub(s, item, kJedecItems, DeviceType::FwhJedec, 6, 100); }
 
 // ---------------------------------------------------------------------------
 // Address cycle, read, verify, blank check
@@ -283,7 +284,7 @@ void FwhIntelProgram(Session& s) {
 }
 
 void FwhBlockErase(Session& s) {
-  const std::vector<uint32_t> blocks = BuildBlockMap(s.boot.Geometry);
+  const std::vector<uint32_t> blocks = BuildBlockMap(BootOf(s).Geometry);
   SetProcessGauge(s, T("Kasowanie 50 sek   "), static_cast<int>(blocks.size()), GaugeColour::White);
   hw::PowerUp(s.hw);
   OpenRun(s, 1000);

@@ -8,14 +8,18 @@ namespace tilvar {
 Family FwhFamily() {
   Family f;
   f.name = "Firmware hub / LPC flash";
-  f.handlers = {{Handler::N82802AB, &N82802AB_Click}, {Handler::SST49LF002, &SST49LF002_Click}};
+  f.handlers = {{Handler::N82802AB, &N82802AB_Click, {DeviceType::FwhIntel}},
+                {Handler::SST49LF002, &SST49LF002_Click, {DeviceType::FwhJedec}}};
+  const PanelRule hub{"pFirwareHubSetting", "", true};
   f.rows = {
-      {{34},
+      {{DeviceType::FwhIntel},
        {Run(FwhRead), Run(FwhIntelProgram), Run(FwhVerify), Run(FwhBlankCheck), Run(FwhBlockErase),
-        Run(FwhIntelId)}},
-      {{35},
+        Run(FwhIntelId)},
+       hub},
+      {{DeviceType::FwhJedec},
        {Run(FwhRead), Run(FwhJedecProgram), Run(FwhVerify), Run(FwhBlankCheck), Run(FwhChipErase),
-        Run(FwhJedecId)}},
+        Run(FwhJedecId)},
+       hub},
   };
   return f;
 }

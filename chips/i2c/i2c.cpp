@@ -1,4 +1,5 @@
 #include "chips/i2c/i2c.h"
+#include "chips/i2c/i2c_state.h"
 
 #include <algorithm>
 
@@ -88,7 +89,7 @@ const char* AddressForRead(Session& s, uint32_t a, const char* devText, const ch
 // One byte at a, read the way DeviceType 1 or 40 reads it. False when a step
 // was not acknowledged; error then names it.
 bool ReadOne(Session& s, uint32_t a, bool verify, uint8_t& v, const char*& error) {
-  if (s.profile.DeviceType == 40) {
+  if (s.profile.DeviceType == DeviceType::I2cX24C01) {
     I2cStart(s);
     if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2 + 1))) {
       error = T("Nie odczytano...   ");
@@ -336,14 +337,14 @@ bool I2cSelectRead(Session& s) {
 namespace {
 struct I2cItem {
   int32_t tag;
-  int32_t type;
+  DeviceType type;
   uint32_t size;
   int32_t sector;
 };
 constexpr I2cItem kI2cItems[] = {
-    {201, 1, 128, 4},    {202, 1, 256, 8},    {203, 1, 512, 16},   {204, 1, 1024, 16},   {205, 1, 2048, 16},
-    {301, 2, 4096, 32},  {302, 2, 8192, 32},  {303, 2, 16384, 64}, {304, 2, 32768, 64},  {305, 2, 65536, 64},
-    {306, 2, 65536, 128}, {221, 1, 256, 8},   {101, 40, 128, 4},
+    {201, DeviceType::I2c, 128, 4},    {202, DeviceType::I2c, 256, 8},    {203, DeviceType::I2c, 512, 16},   {204, DeviceType::I2c, 1024, 16},   {205, DeviceType::I2c, 2048, 16},
+    {301, DeviceType::I2cTwoByteAddress, 4096, 32},  {302, DeviceType::I2cTwoByteAddress, 8192, 32},  {303, DeviceType::I2cTwoByteAddress, 16384, 64}, {304, DeviceType::I2cTwoByteAddress, 32768, 64},  {305, DeviceType::I2cTwoByteAddress, 65536, 64},
+    {306, DeviceType::I2cTwoByteAddress, 65536, 128}, {221, DeviceType::I2c, 256, 8},   {101, DeviceType::I2cX24C01, 128, 4},
 };
 }  // namespace
 
@@ -366,15 +367,15 @@ void M24C_Click(Session& s, const MenuItem& item) {
 
 void rbPin7HighClick(Session& s) {
   s.profile.Pin7Mode = true;
-  s.controls.rbPin7High_checked = true;
-  s.controls.rbPin7Low_checked = false;
+  I2cOf(s).rbPin7High_checked = true;
+  I2cOf(s).rbPin7Low_checked = false;
   winstat(s);
 }
 
 void rbPin7LowClick(Session& s) {
   s.profile.Pin7Mode = false;
-  s.controls.rbPin7High_checked = false;
-  s.controls.rbPin7Low_checked = true;
+  I2cOf(s).rbPin7High_checked = false;
+  I2cOf(s).rbPin7Low_checked = true;
   winstat(s);
 }
 
@@ -383,10 +384,10 @@ void rbPin7LowClick(Session& s) {
 
 void I2cRead(Session& s) {
   ChipBuffer& b = s.buf;
-  const int32_t type = s.profile.DeviceType;
-  SetProcessGauge(s, type == 2 ? T("Odczyt...") : T("Odczyt...   "), static_cast<int>(b.DeviceSize), GaugeColour::Black);
+  const DeviceType type = s.profile.DeviceType;
+  SetProcessGauge(s, type == DeviceType::I2cTwoByteAddress ? T("Odczyt...") : T("Odczyt...   "), static_cast<int>(b.DeviceSize), GaugeColour::Black);
   RunStart(s, false, 15000);
-  if (type == 2) {
+  if (type == DeviceType::I2cTwoByteAddress) {
     bool done = false;
     if (const char* error = StartSequential(s, false)) {
       AbortWithMessage(s, error);
@@ -440,7 +441,7 @@ void I2cVerify(Session& s) {
   SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(RunCount(b)) - 1, GaugeColour::Green);
   RunStart(s, true, 15000);
   bool ok = false;
-  if (s.profile.DeviceType == 2) {
+  if (s.profile.DeviceType == DeviceType::I2cTwoByteAddress) {
     if (const char* error = StartSequential(s, true)) {
       AbortWithMessage(s, error);
     } else {
@@ -476,16 +477,16 @@ void I2cVerify(Session& s) {
 void I2cProgram(Session& s) {
   SetProcessGauge(s, T("Programowanie..."), static_cast<int>(RunCount(s.buf)) - 1, GaugeColour::Red);
   RunStart(s, false, 20000);
-  const int32_t type = s.profile.DeviceType;
-  if (type == 2) {
+  const DeviceType type = s.profile.DeviceType;
+  if (type == DeviceType::I2cTwoByteAddress) {
     ProgramType2(s);
-  } else if (type == 40) {
+  } else if (type == DeviceType::I2cX24C01) {
     ProgramType40(s);
   } else {
     ProgramType1(s);
   }
   hw::PowerDown(s.hw);
-  hw::SetControl(s.hw, kC1, type == 2);
+  hw::SetControl(s.hw, kC1, type == DeviceType::I2cTwoByteAddress);
   if (!s.OperationFailed) Message(s, T(kProgrammed), kSuccess);
 }
 

@@ -1,4 +1,6 @@
 #include "chips/jedec/jedec.h"
+#include "chips/common/id_values.h"
+#include "chips/jedec/jedec_state.h"
 
 #include <algorithm>
 #include <climits>
@@ -53,7 +55,7 @@ void ResetLine(Session& s, bool at12V) { hw::SetControl(s.hw, kC0, !at12V); }
 // whose pin 1 is no RESET/Vpp pin: only the DeviceType 23 parts and the
 // 8/16-bit parts in byte mode (15) have one.
 bool ResetAt12V(const Session& s) {
-  return s.profile.At49F00xMode && (s.profile.DeviceType == 23 || s.profile.DeviceType == 15);
+  return s.profile.At49F00xMode && (s.profile.DeviceType == DeviceType::JedecBootBlock || s.profile.DeviceType == DeviceType::WordFlashByteMode);
 }
 
 namespace {
@@ -237,30 +239,30 @@ void M29F_Click(Session& s, const MenuItem& item) {
       s.profile.ChipPackage = it.picture;
       dip = it.dip;
       if (it.mxicIndex >= 0) {
-        s.mxic.MxicVariant = it.mxicIndex;
-        s.mxic.MxicSectorCount = it.sectors;
+        MxicOf(s).MxicVariant = it.mxicIndex;
+        MxicOf(s).MxicSectorCount = it.sectors;
       }
     }
     if (item.tag == 0) return dip;
     DeviceProfile& p = s.profile;
     p.Skip0xFF = true;
     if (item.tag < 200) {
-      p.DeviceType = 4;
+      p.DeviceType = DeviceType::Jedec29F;
       p.ProgramPulseTicks = 3;
       p.WriteCycleTicks = 30;
       p.SequMode = true;
       s.controls.cb5555_visible = true;
     } else if (item.tag < 300) {
-      p.DeviceType = 12;
+      p.DeviceType = DeviceType::Jedec39SF;
       p.ProgramPulseTicks = 2;
       p.WriteCycleTicks = 20;
       p.SequMode = true;
     } else if (item.tag < 400) {
-      p.DeviceType = 27;
+      p.DeviceType = DeviceType::JedecMxic;
       p.ProgramPulseTicks = 3;
       p.WriteCycleTicks = 30;
       s.controls.cb5555_visible = true;  // SequMode stays as the box: unchecked
-      s.controls.sgMXICF29SecVfyF29_rows = s.mxic.MxicSectorCount + 1;
+      JedecGroupOf(s).sgMXICF29SecVfyF29_rows = MxicOf(s).MxicSectorCount + 1;
       ResetSectorGrid(s);
     }
     p.Epr64Mode = true;
@@ -283,15 +285,15 @@ void AT49F00x_Click(Session& s, const MenuItem& item) {
     if (item.tag == 0) return dip;
     DeviceProfile& p = s.profile;
     p.Skip0xFF = true;
-    p.DeviceType = 23;
+    p.DeviceType = DeviceType::JedecBootBlock;
     p.ProgramPulseTicks = 6;
     p.WriteCycleTicks = 40;
     if (item.tag > 400) {
-      s.controls.p49F00xsetting_caption = " 29F0x0   [ pin #RESET/Vpp (12V) ]";
+      JedecGroupOf(s).p49F00xsetting_caption = " 29F0x0   [ pin #RESET/Vpp (12V) ]";
       s.controls.cbFujitsu_fastmode_visible = true;
-      s.controls.cbFujitsu_fastmode_caption = T("Szybki tryb programowania (ST)   ");
+      JedecGroupOf(s).cbFujitsu_fastmode_caption = T("Szybki tryb programowania (ST)   ");
     } else {
-      s.controls.p49F00xsetting_caption = " 49F00x   [ pin #RESET/Vpp (12V) ]";
+      JedecGroupOf(s).p49F00xsetting_caption = " 49F00x   [ pin #RESET/Vpp (12V) ]";
     }
     p.SequMode = true;
     p.At49F00xMode = false;  // from cbProtect, unchecked above
@@ -465,8 +467,8 @@ void JedecIdForm2(Session& s) {
   // The top boot block's lockout byte lives in the top block (xxFF2); reading
   // address 2 twice would show the bottom block's state for both.
   const uint32_t top = s.buf.DeviceSize >= 0x10 ? s.buf.DeviceSize - 0x0E : 2;
-  s.BootLockTop = ReadAt(s, top);
-  s.BootLockBottom = ReadAt(s, 2);
+  IdValuesOf(s).BootLockTop = ReadAt(s, top);
+  IdValuesOf(s).BootLockBottom = ReadAt(s, 2);
   Wait(s, 10);
   SendCycles(s, CycleForm::X, kAutoselectExit, 3, 0);
   Wait(s, 10000);

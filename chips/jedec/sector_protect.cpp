@@ -1,4 +1,5 @@
 #include "chips/jedec/sector_protect.h"
+#include "chips/jedec/jedec_state.h"
 
 #include "chips/jedec/jedec.h"
 #include "chips/common/parallel_common.h"
@@ -57,9 +58,9 @@ std::vector<int> ReadStates(Session& s, const SectorMap& map) {
 }
 
 void WriteRows(Session& s, const SectorMap& map, const std::vector<int>& states) {
-  s.mxic.rows.assign(map.starts.size(), std::string());
+  MxicOf(s).rows.assign(map.starts.size(), std::string());
   for (size_t k = 0; k < map.starts.size() && k < states.size(); ++k)
-    s.mxic.rows[k] = SectorRowText(k, map.starts[k], map.End(k), states[k]);
+    MxicOf(s).rows[k] = SectorRowText(k, map.starts[k], map.End(k), states[k]);
   s.ui.Refresh();
 }
 
@@ -72,13 +73,13 @@ int Sum(const std::vector<int>& v) {
 }  // namespace
 
 const SectorMap* SelectedSectorMap(const Session& s) {
-  const int32_t type = s.profile.DeviceType;
-  if (type == 27) {
+  const DeviceType type = s.profile.DeviceType;
+  if (type == DeviceType::JedecMxic) {
     const auto& maps = MxicMaps();
-    const int v = s.mxic.MxicVariant;
+    const int v = MxicOf(s).MxicVariant;
     return v >= 0 && v < static_cast<int>(maps.size()) ? &maps[static_cast<size_t>(v)] : nullptr;
   }
-  if (type == 42 || type == 43) {
+  if (type == DeviceType::JedecUnprotectedSt || type == DeviceType::JedecUnprotectedEon) {
     for (const StItem& it : StItems())
       if (it.tag == s.profile.DeviceVariant) return &it.map;
   }
@@ -91,9 +92,9 @@ std::string SectorRowText(size_t sector, uint32_t start, uint32_t end, int state
 
 void ResetSectorGrid(Session& s) {
   const SectorMap* map = SelectedSectorMap(s);
-  s.mxic.rows.assign(map ? map->starts.size() : 0, std::string());
-  s.mxic.selectedRow = -1;
-  s.mxic.lockButtonsEnabled = false;
+  MxicOf(s).rows.assign(map ? map->starts.size() : 0, std::string());
+  MxicOf(s).selectedRow = -1;
+  MxicOf(s).lockButtonsEnabled = false;
 }
 
 // ------------------------------------------------------------------ MXIC
@@ -101,13 +102,13 @@ void ResetSectorGrid(Session& s) {
 void MxicReadTool(Session& s) {
   const SectorMap* map = SelectedSectorMap(s);
   if (!map) return;
-  if (s.profile.DeviceType == 27) s.mxic.lockButtonsEnabled = true;
+  if (s.profile.DeviceType == DeviceType::JedecMxic) MxicOf(s).lockButtonsEnabled = true;
   WriteRows(s, *map, ReadStates(s, *map));
 }
 
 void MxicProtectTool(Session& s) {
   const SectorMap* map = SelectedSectorMap(s);
-  const int row = s.mxic.selectedRow;
+  const int row = MxicOf(s).selectedRow;
   // Row r shows sector r - 1; the header (row 0) and no selection name none.
   if (!map || row < 1 || row > static_cast<int>(map->starts.size())) {
     Message(s, T("Zaznacz w tabeli sektor do zablokowania  "), kError);
@@ -175,13 +176,13 @@ void EN29F002T_Click(Session& s, const MenuItem& item) {
     for (const StItem& it : StItems()) {
       if (it.tag != tag) continue;
       SetBufferSize(s, it.map.size);
-      s.mxic.MxicSectorCount = static_cast<int>(it.map.starts.size());
+      MxicOf(s).MxicSectorCount = static_cast<int>(it.map.starts.size());
     }
     if (tag == 0) return 39;
     p.ChipPackage = 32;
-    p.DeviceType = tag < 200 ? 42 : 43;
+    p.DeviceType = tag < 200 ? DeviceType::JedecUnprotectedSt : DeviceType::JedecUnprotectedEon;
     s.controls.gbUnprotect_visible = true;
-    s.mxic.stepEnabled = {true, false, false, false};
+    MxicOf(s).stepEnabled = {true, false, false, false};
     p.Epr64Mode = true;
     return 39;
   });
@@ -212,7 +213,7 @@ void ProtectAll(Session& s) {
 }
 
 void UnprotectAll(Session& s, int pulses) {
-  const bool st = s.profile.DeviceType == 42;
+  const bool st = s.profile.DeviceType == DeviceType::JedecUnprotectedSt;
   s.ui.InfoBox(T("Setting DIP switch for sector Unprotect all"));
   s.ui.InfoBox(st ? T("Short(jumper wire) \n OE#,CE#,A9 ") : T("Short(jumper wire) \n OE#,A9 "));
   SetProcessGauge(s, T("Sector Unprotect All"), pulses - 1, GaugeColour::Red);
@@ -264,28 +265,28 @@ void VerifyStates(Session& s, int want) {
 // The buttons enable one another in a fixed cycle: 1, 2, 3, 4, and Reset
 // back to 1.
 void ProtectAllStep(Session& s) {
-  if (s.profile.DeviceType == 42 || s.profile.DeviceType == 43) ProtectAll(s);
-  s.mxic.stepEnabled[1] = true;
+  if (s.profile.DeviceType == DeviceType::JedecUnprotectedSt || s.profile.DeviceType == DeviceType::JedecUnprotectedEon) ProtectAll(s);
+  MxicOf(s).stepEnabled[1] = true;
 }
 
 void VerifyProtectedStep(Session& s) {
-  s.mxic.stepEnabled[0] = false;
-  s.mxic.stepEnabled[2] = true;
+  MxicOf(s).stepEnabled[0] = false;
+  MxicOf(s).stepEnabled[2] = true;
   VerifyStates(s, 1);
 }
 
 void UnprotectAllStep(Session& s) {
-  s.mxic.stepEnabled[1] = false;
+  MxicOf(s).stepEnabled[1] = false;
   UnprotectAll(s, 10);
   s.ui.HideProcess();
-  s.mxic.stepEnabled[3] = true;
+  MxicOf(s).stepEnabled[3] = true;
 }
 
 void VerifyUnprotectedStep(Session& s) {
-  s.mxic.stepEnabled[2] = false;
+  MxicOf(s).stepEnabled[2] = false;
   VerifyStates(s, 0);
 }
 
-void btResetStepClick(Session& s) { s.mxic.stepEnabled = {true, false, false, false}; }
+void btResetStepClick(Session& s) { MxicOf(s).stepEnabled = {true, false, false, false}; }
 
 }  // namespace tilvar

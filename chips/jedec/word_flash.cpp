@@ -1,4 +1,6 @@
 #include "chips/jedec/word_flash.h"
+#include "chips/jedec/jedec_state.h"
+#include "chips/common/cfi_state.h"
 
 #include <algorithm>
 
@@ -137,7 +139,7 @@ void WordFlashPresets(Session& s) {
   p.Epr64Mode = true;
   p.At49F00xMode = false;
   s.controls.cbFujitsu_fastmode_visible = true;
-  s.controls.cbFujitsu_fastmode_caption = T("Szybki tryb programowania (Fujitsu)  ");
+  JedecGroupOf(s).cbFujitsu_fastmode_caption = T("Szybki tryb programowania (Fujitsu)  ");
 }
 
 }  // namespace
@@ -148,7 +150,7 @@ void Am29Fx00_Click(Session& s, const MenuItem& item) {
     SizeByTag(s, kByteModeSizes, item.tag);
     if (item.tag == 0) return kDip;
     WordFlashPresets(s);
-    s.profile.DeviceType = 15;
+    s.profile.DeviceType = DeviceType::WordFlashByteMode;
     s.profile.ChipPackage = 48;
     s.controls.lbAdapter.clear();
     s.controls.cbProtect_enabled = true;
@@ -167,7 +169,7 @@ void MBM29LV160Click(Session& s, const MenuItem& item) {
     SizeByTag(s, kWordModeSizes, item.tag);
     if (item.tag == 0) return kDip;
     WordFlashPresets(s);
-    s.profile.DeviceType = 45;
+    s.profile.DeviceType = DeviceType::WordFlashWordMode;
     s.profile.ChipPackage = 8749;
     s.controls.lbAdapter = "TSOP48 16bit Tryb ";
     s.controls.edOffset_enabled = false;
@@ -503,12 +505,12 @@ void WordId(Session& s) {
   Wait(s, 200);
   for (uint32_t e = 0x10; e <= 0x7F; ++e) {
     // The CFI answer sits in the low byte of each word.
-    s.cfi.CfiData[e] = static_cast<uint8_t>(TableWord(s, e, 80));
+    CfiOf(s).CfiData[e] = static_cast<uint8_t>(TableWord(s, e, 80));
     Wait(s, 200);
     BusMode(s);
     Wait(s, 100);
   }
-  s.cfi.CfiValid = s.cfi.CfiData[0x10] == 'Q' && s.cfi.CfiData[0x11] == 'R' && s.cfi.CfiData[0x12] == 'Y';
+  CfiOf(s).CfiValid = CfiOf(s).CfiData[0x10] == 'Q' && CfiOf(s).CfiData[0x11] == 'R' && CfiOf(s).CfiData[0x12] == 'Y';
   Wait(s, 100);
   hw::PowerDown(s.hw);
   ShowChipId16(s, m, d);

@@ -78,7 +78,7 @@ void D8748_Click(Session& s, const MenuItem& item) {
     SetBufferSize(s, size);
     p.ChipPackage = 8749;
     s.controls.lbAdapter = "  MCS-48  ";
-    p.DeviceType = tag >= 200 ? 29 : 28;
+    p.DeviceType = tag >= 200 ? DeviceType::Mcs48Rom : DeviceType::Mcs48;
     s.ui.InfoBox(T("Wyłącz programy które mogą zakłócić lub przerwać\nprawidłowe działanie funkcji programatora                "));
     s.hw.AddressBitsFixed = true;
     s.hw.AddressBits = 8;

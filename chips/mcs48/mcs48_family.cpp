@@ -8,10 +8,12 @@ namespace tilvar {
 Family Mcs48Family() {
   Family f;
   f.name = "MCS-48";
-  f.handlers = {{Handler::D8748, &D8748_Click}};
+  f.handlers = {{Handler::D8748, &D8748_Click, {DeviceType::Mcs48, DeviceType::Mcs48Rom}}};
   f.rows = {
-      {{28}, {Run(Mcs48Read), Run(Mcs48Program), Run(Mcs48Verify), Run(Mcs48BlankCheck), kM2, kNothing}},
-      {{29}, {Run(Mcs48Read), kNothing, Run(Mcs48Verify), kM1, kM2, kNothing}},
+      {{DeviceType::Mcs48}, {Run(Mcs48Read), Run(Mcs48Program), Run(Mcs48Verify), Run(Mcs48BlankCheck), kM2, kNothing},
+       {"", "", false, false, false, false, kEraseOff | kIdOff}},
+      {{DeviceType::Mcs48Rom}, {Run(Mcs48Read), kNothing, Run(Mcs48Verify), kM1, kM2, kNothing},
+       {"", "", false, false, false, false, kProgramButtonOff | kEraseOff | kIdOff}},
   };
   return f;
 }

@@ -1,4 +1,6 @@
 #include "chips/mcs51/mcs51.h"
+#include "chips/common/id_values.h"
+#include "chips/mcs51/mcs51_state.h"
 
 #include "chips/common/show_id.h"
 #include "chips/common/mcu_common.h"
@@ -64,10 +66,10 @@ const Row40 kRows40[] = {
     {303, 4096, 110, 2400, 5},
 };
 
-bool Pin20(const Session& s) { return s.profile.DeviceType == 11; }
+bool Pin20(const Session& s) { return s.profile.DeviceType == DeviceType::Mcs51Pin20; }
 
 void ContextDefaults(Session& s) {
-  Mcs51State& m = s.mcs51;
+  Mcs51State& m = Mcs51Of(s);
   m.at89S = false;
   m.tWPb = 10;
   m.tWPe = 25000;
@@ -109,12 +111,12 @@ void ChipEraseCycle(Session& s) {
   Wait(s, 20);
   Ctl(s, kC0, false);
   Wait(s, 200);
-  hw::StrobePulse(s.hw, s.mcs51.tWPe);
+  hw::StrobePulse(s.hw, Mcs51Of(s).tWPe);
   Wait(s, 30000);
   Wait(s, 1000);
   // The triple-erase parts run a 150 ms erase cycle after the pulse; the
   // supply must stay on until it ends.
-  if (s.mcs51.TripleErase) Wait(s, 150000);
+  if (Mcs51Of(s).TripleErase) Wait(s, 150000);
   Ctl(s, kC0, true);
   Wait(s, 20000);
 }
@@ -122,9 +124,9 @@ void ChipEraseCycle(Session& s) {
 void LockBitRead(Session& s) {
   Ctl(s, kC3, false);
   Wait(s, 100);
-  hw::ShiftOut(s.hw, s.mcs51.at89S ? kLock2Word : kLockRead40, 0);
+  hw::ShiftOut(s.hw, Mcs51Of(s).at89S ? kLock2Word : kLockRead40, 0);
   Wait(s, 10);
-  s.mcs51.LockBitsRead = hw::ReadDataByte(s.hw);
+  Mcs51Of(s).LockBitsRead = hw::ReadDataByte(s.hw);
   Wait(s, 100);
 }
 
@@ -140,7 +142,7 @@ bool LockRun(Session& s) {
   }
   PowerUpRun(s);
   Ctl(s, kC3, false);
-  Mcs51State& m = s.mcs51;
+  Mcs51State& m = Mcs51Of(s);
   if (Pin20(s)) {
     Mcs51WriteLockBit(s, kLock1Mode20);
     if (level >= 2) Mcs51WriteLockBit(s, kLock2Mode20);
@@ -166,8 +168,8 @@ bool LockRun(Session& s) {
 void muMCS51_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
     DeviceProfile& p = s.profile;
-    Mcs51State& m = s.mcs51;
-    p.DeviceType = 10;
+    Mcs51State& m = Mcs51Of(s);
+    p.DeviceType = DeviceType::Mcs51;
     ContextDefaults(s);
     m.PinCount = 40;
     int32_t tWP = 20, tWC = 2400;
@@ -191,8 +193,8 @@ void muMCS51_Click(Session& s, const MenuItem& item) {
       }
     }
     if (size) SetBufferSize(s, size);
-    p.Mcs51Twp = tWP;
-    p.Mcs51Twc = tWC;
+    Mcs51Of(s).Mcs51Twp = tWP;
+    Mcs51Of(s).Mcs51Twc = tWC;
     p.WriteCycleTicks = tWC;
     p.ProgramPulseTicks = tWP;
     p.ChipPackage = 51;
@@ -205,8 +207,8 @@ void muMCS51_Click(Session& s, const MenuItem& item) {
 void AT89Cx051_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
     DeviceProfile& p = s.profile;
-    Mcs51State& m = s.mcs51;
-    p.DeviceType = 11;
+    Mcs51State& m = Mcs51Of(s);
+    p.DeviceType = DeviceType::Mcs51Pin20;
     ContextDefaults(s);
     m.PinCount = 20;
     s.hw.AddressBitsFixed = true;
@@ -218,10 +220,10 @@ void AT89Cx051_Click(Session& s, const MenuItem& item) {
     s.controls.edOffset_enabled = false;
     const int32_t tag = p.DeviceVariant;
     if (tag >= 2 && tag <= 4) SetBufferSize(s, tag == 2 ? 1024 : tag == 3 ? 2048 : 4096);
-    p.Mcs51Twp = 80;
-    p.Mcs51Twc = 2400;
-    p.WriteCycleTicks = p.Mcs51Twc;
-    p.ProgramPulseTicks = p.Mcs51Twp;
+    Mcs51Of(s).Mcs51Twp = 80;
+    Mcs51Of(s).Mcs51Twc = 2400;
+    p.WriteCycleTicks = Mcs51Of(s).Mcs51Twc;
+    p.ProgramPulseTicks = Mcs51Of(s).Mcs51Twp;
     p.ChipPackage = 2051;
     s.controls.lbAdapter.clear();
     return 14;
@@ -231,7 +233,7 @@ void AT89Cx051_Click(Session& s, const MenuItem& item) {
 // --------------------------------------------------------------- primitives
 
 void Mcs51PowerUp20(Session& s) {
-  s.mcs51.PinCount = 20;
+  Mcs51Of(s).PinCount = 20;
   hw::PowerUp(s.hw);
   Ctl(s, kC3, false);
   hw::ShiftOut(s.hw, kReset20, 0);
@@ -260,7 +262,7 @@ uint8_t Mcs51ReadByte(Session& s, uint32_t address) {
     Wait(s, 20);
     return FromBoardOrder(hw::ReadDataByte(s.hw));
   }
-  if (s.mcs51.at89S) {
+  if (Mcs51Of(s).at89S) {
     Ctl(s, kC0, false);
     Wait(s, 40);
   }
@@ -272,7 +274,7 @@ uint8_t Mcs51ReadByte(Session& s, uint32_t address) {
 
 void Mcs51ProgramByte(Session& s, uint32_t address, uint8_t value) {
   Ctl(s, kC3, false);
-  if (s.mcs51.VppFlag == 0xFF) Ctl(s, kC0, false);
+  if (Mcs51Of(s).VppFlag == 0xFF) Ctl(s, kC0, false);
   if (Pin20(s)) {
     hw::ShiftOut(s.hw, kWriteCode20 + kWrite20, 0);
     Wait(s, 10);
@@ -284,16 +286,16 @@ void Mcs51ProgramByte(Session& s, uint32_t address, uint8_t value) {
     hw::WriteDataByte(s.hw, value, 5);
     Wait(s, 5);
   }
-  for (int32_t n = 0; n < s.mcs51.Pulses; ++n) {
-    hw::StrobePulse(s.hw, s.profile.Mcs51Twp);
+  for (int32_t n = 0; n < Mcs51Of(s).Pulses; ++n) {
+    hw::StrobePulse(s.hw, Mcs51Of(s).Mcs51Twp);
     Wait(s, 30);
   }
-  EndCycle(s, s.profile.Mcs51Twc);
+  EndCycle(s, Mcs51Of(s).Mcs51Twc);
 }
 
 void Mcs51WriteLockBit(Session& s, uint32_t word) {
   Ctl(s, kC3, false);
-  if (s.mcs51.VppFlag == 0xFF) {
+  if (Mcs51Of(s).VppFlag == 0xFF) {
     Ctl(s, kC0, false);
     Wait(s, 5000);
   }
@@ -303,12 +305,12 @@ void Mcs51WriteLockBit(Session& s, uint32_t word) {
   } else {
     hw::ShiftOut(s.hw, word, 0);
     Wait(s, 15);
-    hw::WriteDataByte(s.hw, s.mcs51.LockData, 0);
+    hw::WriteDataByte(s.hw, Mcs51Of(s).LockData, 0);
     Wait(s, 15);
   }
-  hw::StrobePulse(s.hw, s.mcs51.tWPb);
+  hw::StrobePulse(s.hw, Mcs51Of(s).tWPb);
   Wait(s, 20);
-  EndCycle(s, s.profile.Mcs51Twc);
+  EndCycle(s, Mcs51Of(s).Mcs51Twc);
 }
 
 // ------------------------------------------------------------------- runs
@@ -350,31 +352,31 @@ void Mcs51Verify(Session& s) {
 }
 
 void Mcs51Program(Session& s) {
-  if (s.mcs51.cbAutoErase) Mcs51Erase(s);
+  if (Mcs51Of(s).cbAutoErase) Mcs51Erase(s);
   const ChipBuffer& b = s.buf;
   const uint32_t count = RunCount(b);
   SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count), GaugeColour::Red);
   PowerUpRun(s);
   s.OperationFailed = 0;
-  const int32_t twc = s.profile.Mcs51Twc;
+  const int32_t twc = Mcs51Of(s).Mcs51Twc;
   for (uint32_t a = 0; a < count && !s.OperationFailed; ++a) {
     const uint8_t want = b.Get(a);
     for (int n = 1;; ++n) {
       Mcs51ProgramByte(s, a, want);
       const uint8_t got = Mcs51ReadByte(s, a);
       if (got == want) break;
-      s.profile.Mcs51Twc += 100;
+      Mcs51Of(s).Mcs51Twc += 100;
       if (n == 11) {
-        s.profile.Mcs51Twc = twc;
+        Mcs51Of(s).Mcs51Twc = twc;
         ReportMismatch(s, a, 0, got);
         s.OperationFailed = 1;
         return;
       }
     }
-    s.profile.Mcs51Twc = twc;
+    Mcs51Of(s).Mcs51Twc = twc;
     if (AfterByte(s, a, T("Anulowano wykonanie "))) break;
   }
-  s.profile.Mcs51Twc = twc;
+  Mcs51Of(s).Mcs51Twc = twc;
   if (s.OperationFailed) {
     hw::PowerDown(s.hw);
     return;
@@ -383,7 +385,7 @@ void Mcs51Program(Session& s) {
   if (s.OperationFailed) return;
   // With no lock level chosen the lock run writes nothing, so the chip is
   // programmed without a lock.
-  if (s.mcs51.cbAutoLockBit && s.controls.mcs51_ModeLock > 0) {
+  if (Mcs51Of(s).cbAutoLockBit && s.controls.mcs51_ModeLock > 0) {
     hw::PowerDown(s.hw);
     Wait(s, 30000);
     if (LockRun(s)) Message(s, T("Zaprogramowano z blokadą    "), kSuccess);
@@ -413,7 +415,7 @@ void Mcs51BlankCheck(Session& s) {
 
 void Mcs51Erase(Session& s) {
   SetProcessGauge(s, T("Kasowanie..."), 10, GaugeColour::Red);
-  const int cycles = s.mcs51.TripleErase ? 3 : 1;
+  const int cycles = Mcs51Of(s).TripleErase ? 3 : 1;
   for (int n = 0; n < cycles; ++n) {
     hw::PowerUp(s.hw);
     if (n == 0) Ctl(s, kC3, false);
@@ -425,7 +427,7 @@ void Mcs51Erase(Session& s) {
 
 void Mcs51GetId(Session& s) {
   BeginIdRun(s);
-  Mcs51State& m = s.mcs51;
+  Mcs51State& m = Mcs51Of(s);
   PowerUpRun(s);
   Ctl(s, kC3, false);
   Wait(s, 500);
@@ -475,14 +477,14 @@ void Mcs51GetId(Session& s) {
     LockBitRead(s);
     hw::PowerDown(s.hw);
   }
-  s.mcs51.Mcs51Signature3 = m.Signature[2];
+  IdValuesOf(s).Mcs51Signature3 = m.Signature[2];
   ShowChipId8(s, m.Signature[0], m.Signature[1]);
 }
 
 void Mcs51LockRun(Session& s) { LockRun(s); }
 
 void Mcs51ShowLockBits(Session& s) {
-  Mcs51State& m = s.mcs51;
+  Mcs51State& m = Mcs51Of(s);
   if (!m.ReadLockBits) {
     m.edRdLB = T("Nie mogę odczytać bit blokady");
     Message(s, m.edRdLB, kPlain);
@@ -499,7 +501,7 @@ void Mcs51ShowLockBits(Session& s) {
 }
 
 void Mcs51WriteSpi(Session& s) {
-  Mcs51State& m = s.mcs51;
+  Mcs51State& m = Mcs51Of(s);
   if (!m.at89S) {
     Message(s, T("Ten układ nie ma opcji SPI    "), kError);
     return;
@@ -517,17 +519,17 @@ void Mcs51WriteSpi(Session& s) {
   Wait(s, 15);
   hw::StrobePulse(s.hw, m.tWPb);
   Wait(s, 20);
-  EndCycle(s, s.profile.Mcs51Twc);
+  EndCycle(s, Mcs51Of(s).Mcs51Twc);
   hw::PowerDown(s.hw);
   Message(s, m.rbMCS51SPIoff ? T("Funkcja SPI nieaktywna    ") : T("Funkcja SPI aktywna     "), kSuccess);
 }
 
 Mcs51Readouts Mcs51ReadoutTexts(const Session& s) {
-  const Mcs51State& m = s.mcs51;
+  const Mcs51State& m = Mcs51Of(s);
   Mcs51Readouts r;
   r.ed51at89S = Format(" %d", m.at89S ? 1 : 0);
-  r.ed51tWP = Format(" %d", s.profile.Mcs51Twp);
-  r.ed51tWC = Format(" %d", s.profile.Mcs51Twc);
+  r.ed51tWP = Format(" %d", Mcs51Of(s).Mcs51Twp);
+  r.ed51tWC = Format(" %d", Mcs51Of(s).Mcs51Twc);
   r.ed51Pulses = Format(" %d", m.Pulses);
   r.ed51type = Format(" %d", m.PinCount);
   r.ed51tWPb = Format(" %d", m.tWPb);

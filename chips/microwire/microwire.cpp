@@ -1,6 +1,7 @@
 // Microwire EEPROMs 93Cxx, AT59Cxx and CAT35Cxx (DeviceType 8). Control bit 3
 // cleared selects the chip (CS high on the pin).
 #include "chips/microwire/microwire.h"
+#include "chips/microwire/microwire_state.h"
 #include "chips/common/serial_lines.h"
 #include "core/run_range.h"
 
@@ -62,7 +63,7 @@ void MwClockBit(Session& s, int v) {
 }
 
 void MwSendBits(Session& s, uint32_t x) {
-  for (int bit = s.serial.MicrowireCommands.InstructionLength - 1; bit >= 0; --bit) MwClockBit(s, (x >> bit) & 1);
+  for (int bit = MicrowireOf(s).MicrowireCommands.InstructionLength - 1; bit >= 0; --bit) MwClockBit(s, (x >> bit) & 1);
 }
 
 void MwSendByte(Session& s, uint8_t b) {
@@ -89,7 +90,7 @@ uint8_t MwReadByte(Session& s) {
 
 bool MwEraseFirst(Session& s) {
   Select(s);
-  MwSendBits(s, s.serial.MicrowireCommands.ERASE);
+  MwSendBits(s, MicrowireOf(s).MicrowireCommands.ERASE);
   hw::StrobePulse(s.hw, 5);
   // DO low (status bit 7 set) while the cycle runs.
   bool busy = hw::StatusBit7(s.hw);
@@ -106,7 +107,7 @@ bool MwEraseFirst(Session& s) {
 
 void M93C_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    MicrowireCommandSet& c = s.serial.MicrowireCommands;
+    MicrowireCommandSet& c = MicrowireOf(s).MicrowireCommands;
     c = {};
     s.controls.edOffset_enabled = false;
     for (const MwItem& it : kMwItems) {
@@ -115,7 +116,7 @@ void M93C_Click(Session& s, const MenuItem& item) {
       AdjustMicrowireCommands(c, it.adjust);
       c.WordWidth = it.width;
     }
-    s.profile.DeviceType = 8;
+    s.profile.DeviceType = DeviceType::Microwire;
     s.profile.ChipPackage = 93;
     s.profile.SerialDevice = true;
     return 0;
@@ -127,7 +128,7 @@ void M93C_Click(Session& s, const MenuItem& item) {
 
 void MwRead(Session& s) {
   ChipBuffer& b = s.buf;
-  const MicrowireCommandSet& c = s.serial.MicrowireCommands;
+  const MicrowireCommandSet& c = MicrowireOf(s).MicrowireCommands;
   ClearBuf(s, 1);
   SetProcessGauge(s, T("Odczyt...   "), static_cast<int>(b.DeviceSize), GaugeColour::Black);
   RunStart(s, true, 20000);
@@ -156,7 +157,7 @@ void MwRead(Session& s) {
 
 void MwVerify(Session& s) {
   ChipBuffer& b = s.buf;
-  const MicrowireCommandSet& c = s.serial.MicrowireCommands;
+  const MicrowireCommandSet& c = MicrowireOf(s).MicrowireCommands;
   const uint32_t count = RunCount(b);
   SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(count) - 1, GaugeColour::Green);
   RunStart(s, true, 30000);
@@ -192,7 +193,7 @@ void MwVerify(Session& s) {
 
 void MwProgram(Session& s) {
   ChipBuffer& b = s.buf;
-  const MicrowireCommandSet& c = s.serial.MicrowireCommands;
+  const MicrowireCommandSet& c = MicrowireOf(s).MicrowireCommands;
   const uint32_t count = RunCount(b);
   SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count), GaugeColour::Red);
   RunStart(s, true, 30000);
@@ -221,7 +222,7 @@ void MwProgram(Session& s) {
 }
 
 void MwErase(Session& s) {
-  const MicrowireCommandSet& c = s.serial.MicrowireCommands;
+  const MicrowireCommandSet& c = MicrowireOf(s).MicrowireCommands;
   hw::SetControl(s.hw, hw::kC1, true);
   Message(s, T("Kasowanie 93Cxx  "), kPlain);
   hw::SetControl(s.hw, hw::kC2, true);

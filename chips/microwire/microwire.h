@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "chips/microwire/microwire_state.h"
 #include "core/selection.h"
 
 namespace tilvar {

@@ -7,9 +7,9 @@ namespace tilvar {
 Family MicrowireFamily() {
   Family f;
   f.name = "Microwire EEPROM";
-  f.handlers = {{Handler::M93C, &M93C_Click}};
+  f.handlers = {{Handler::M93C, &M93C_Click, {DeviceType::Microwire}}};
   f.rows = {
-      {{8}, {Run(MwRead), Run(MwProgram), Run(MwVerify), kM1, Run(MwErase), kNothing}},
+      {{DeviceType::Microwire}, {Run(MwRead), Run(MwProgram), Run(MwVerify), kM1, Run(MwErase), kNothing}},
   };
   return f;
 }

@@ -1,12 +1,13 @@
 // PIC runs over ICSP: read, verify, erase, program, blank check and ID of the
 // 14-bit flash parts, the pulse programming of the OTP parts.
 #include "chips/pic/pic.h"
+#include "chips/pic/pic_state.h"
 
 #include <algorithm>
 
 #include "chips/common/shutdown.h"
 #include "core/panel_hooks.h"
-#include "core/pic_words.h"
+#include "chips/pic/pic_session_words.h"
 #include "core/report.h"
 #include "i18n/tr.h"
 
@@ -67,12 +68,12 @@ uint16_t Word(const Session& s, uint32_t w) { return s.buf.Word(w); }
 
 // The 12F6xx parts keep their factory calibration in the last program word:
 // program and verify runs leave it to the erase's save and restore.
-bool HasOsccal14(const Session& s) { return s.profile.DeviceType == 17 && s.pic.PicTypeIndex == 14; }
+bool HasOsccal14(const Session& s) { return s.profile.DeviceType == DeviceType::PicFlash && PicOf(s).PicTypeIndex == 14; }
 
 uint32_t RunWords(Session& s) {
-  s.pic.PicUsedWords = CountPicUsedWords(s);
-  uint32_t n = s.pic.PicUsedWords;
-  if (HasOsccal14(s)) n = std::min(n, s.buf.PicProgramSize - 1);
+  PicOf(s).PicUsedWords = CountPicUsedWords(s);
+  uint32_t n = PicOf(s).PicUsedWords;
+  if (HasOsccal14(s)) n = std::min(n, PicOf(s).PicProgramSize - 1);
   return n;
 }
 
@@ -86,7 +87,7 @@ struct Calibration {
 };
 
 uint16_t ConfigToWrite(const Session& s, const Calibration& cal) {
-  uint16_t c = static_cast<uint16_t>(Word(s, 0x2007) & s.pic.PicConfigMask);
+  uint16_t c = static_cast<uint16_t>(Word(s, 0x2007) & PicOf(s).PicConfigMask);
   if (cal.saved) c = static_cast<uint16_t>((c & 0x0FFF) | (cal.bandgap & 0x3000));
   return c;
 }
@@ -94,7 +95,7 @@ uint16_t ConfigToWrite(const Session& s, const Calibration& cal) {
 // "Error blowing fuses" unless the configuration reads back as written.
 bool ConfigMatches(Session& s, uint16_t c) {
   const uint16_t v = ReadAt(s);
-  return (v & s.pic.PicConfigMask) == (c & s.pic.PicConfigMask);
+  return (v & PicOf(s).PicConfigMask) == (c & PicOf(s).PicConfigMask);
 }
 
 // The first ID/configuration variant (single-word parts).
@@ -183,7 +184,7 @@ bool IdConfigRows(Session& s, bool externallyTimed) {
 
 // The 12F6xx calibration save: false when cancelled or refused.
 bool SaveCalibration(Session& s, Calibration& cal) {
-  const uint32_t words = s.buf.PicProgramSize;
+  const uint32_t words = PicOf(s).PicProgramSize;
   SetProcessGauge(s, T("Odczyt OSCCAL i BandGap    "), static_cast<int>(words), GaugeColour::Black);
   IcspPowerUp(s);
   // The calibration is the last program word (0x3FF on these parts).
@@ -196,7 +197,7 @@ bool SaveCalibration(Session& s, Calibration& cal) {
     }
   }
   cal.osccal = static_cast<uint16_t>(ReadAt(s) & 0x3FFF);
-  CommandWord(s, kLoadConfig, s.pic.PicConfigWord);
+  CommandWord(s, kLoadConfig, PicOf(s).PicConfigWord);
   for (int k = 0; k < 7; ++k) Command(s, kIncrement);
   cal.bandgap = static_cast<uint16_t>(ReadAt(s) | 0x0FFF);
   EndSerial(s);
@@ -212,7 +213,7 @@ bool SaveCalibration(Session& s, Calibration& cal) {
 }
 
 bool RestoreCalibration(Session& s, const Calibration& cal) {
-  const uint32_t words = s.buf.PicProgramSize;
+  const uint32_t words = PicOf(s).PicProgramSize;
   SetProcessGauge(s, T("Programowanie pola OSCCAL i BandGap"), static_cast<int>(words), GaugeColour::Red);
   IcspPowerUp(s);
   for (uint32_t w = 0; w + 1 < words; ++w) Command(s, kIncrement);
@@ -271,7 +272,7 @@ void BulkErase(Session& s) {
 // The erase by PicTypeIndex; leaves the supply on for 10 and 15. False when
 // the run must stop.
 bool EraseRun(Session& s, Calibration& cal) {
-  const int type = s.pic.PicTypeIndex;
+  const int type = PicOf(s).PicTypeIndex;
   if (type == 10 || type == 15) {
     IcspPowerUp(s);
     CommandWord(s, kLoadConfig, 0x3FFF);
@@ -335,10 +336,10 @@ bool VerifyRun(Session& s) {
       return false;
     }
   }
-  if (s.pic.PicDataEepromSize != 0) {
-    SetProcessGauge(s, T("Weryfikacja pola danych"), static_cast<int>(s.pic.PicDataEepromSize), GaugeColour::Green);
+  if (PicOf(s).PicDataEepromSize != 0) {
+    SetProcessGauge(s, T("Weryfikacja pola danych"), static_cast<int>(PicOf(s).PicDataEepromSize), GaugeColour::Green);
     IcspPowerUp(s);
-    for (uint32_t j = 0; j < s.pic.PicDataEepromSize; ++j) {
+    for (uint32_t j = 0; j < PicOf(s).PicDataEepromSize; ++j) {
       const uint8_t v = static_cast<uint8_t>(ReadAt(s, kReadDm));
       if (v != static_cast<uint8_t>(Word(s, 0x2100 + j))) {
         AbortWithMessage(s, T("Błąd weryfikacji pola danych "));
@@ -381,10 +382,10 @@ int ProgramSingle(Session& s, uint32_t words) {
     Command(s, kIncrement, 25);
     if (Cancelled(s, static_cast<int>(w))) return 2;
   }
-  if (s.pic.PicDataEepromSize != 0) {
-    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(s.pic.PicDataEepromSize), GaugeColour::Red);
+  if (PicOf(s).PicDataEepromSize != 0) {
+    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(PicOf(s).PicDataEepromSize), GaugeColour::Red);
     IcspPowerUp(s);
-    for (uint32_t j = 0; j < s.pic.PicDataEepromSize; ++j) {
+    for (uint32_t j = 0; j < PicOf(s).PicDataEepromSize; ++j) {
       const uint8_t want = static_cast<uint8_t>(Word(s, 0x2100 + j));
       int32_t t = s.profile.WriteCycleTicks;
       uint8_t v = 0;
@@ -425,10 +426,10 @@ int ProgramRows(Session& s, uint32_t words, uint32_t row) {
     Command(s, kIncrement, 25);
     if (Cancelled(s, static_cast<int>(w + n))) return 2;
   }
-  if (s.pic.PicDataEepromSize != 0) {
-    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(s.pic.PicDataEepromSize), GaugeColour::Red);
+  if (PicOf(s).PicDataEepromSize != 0) {
+    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(PicOf(s).PicDataEepromSize), GaugeColour::Red);
     IcspPowerUp(s);
-    for (uint32_t j = 0; j < s.pic.PicDataEepromSize; ++j) {
+    for (uint32_t j = 0; j < PicOf(s).PicDataEepromSize; ++j) {
       CommandWord(s, kLoadDataDm, static_cast<uint8_t>(Word(s, 0x2100 + j)));
       IcspCommand(s, kBeginProgrammingOnly);
       WaitMicros(s, t);
@@ -536,9 +537,9 @@ void IcspCommand(Session& s, int c) {
 
 void PicRead(Session& s) {
   ChipBuffer& b = s.buf;
-  PicState& p = s.pic;
+  PicState& p = PicOf(s);
   ClearBuf(s, 1);
-  const uint32_t words = b.PicProgramSize;
+  const uint32_t words = PicOf(s).PicProgramSize;
   SetProcessGauge(s, T("Odczyt pola programu    "), static_cast<int>(words), GaugeColour::Black);
   IcspPowerUp(s);
   bool cancelled = false;
@@ -599,7 +600,7 @@ void PicErase(Session& s) {
 }
 
 void PicProgram(Session& s) {
-  PicState& p = s.pic;
+  PicState& p = PicOf(s);
   s.OperationFailed = 1;
   Calibration cal;
   const uint32_t words = RunWords(s);
@@ -628,8 +629,8 @@ void PicProgram(Session& s) {
 }
 
 void PicBlank(Session& s) {
-  PicState& p = s.pic;
-  const uint32_t words = s.buf.PicProgramSize;
+  PicState& p = PicOf(s);
+  const uint32_t words = PicOf(s).PicProgramSize;
   SetProcessGauge(s, T("Test pola programu          "), static_cast<int>(words), GaugeColour::Black);
   IcspPowerUp(s);
   uint32_t sum = 0;
@@ -687,7 +688,7 @@ std::string PicDeviceName(uint16_t id) {
 
 void PicGetId(Session& s) {
   IcspPowerUp(s);
-  CommandWord(s, kLoadConfig, s.pic.PicConfigWord);
+  CommandWord(s, kLoadConfig, PicOf(s).PicConfigWord);
   uint16_t id = 0;
   for (int k = 0; k < 7; ++k) {
     id = static_cast<uint16_t>(ReadAt(s) & 0x3FFF);
@@ -701,20 +702,24 @@ void PicGetId(Session& s) {
     for (int b = hi; b >= lo; --b) t += ((id >> b) & 1) ? '1' : '0';
     return t;
   };
-  PicIdPanel panel;
+  ExtraIdPanel panel;
+  panel.objectName = "pPICdeviceID";
+  panel.title = T("Mikroprocesor PIC wartość ID (2006h) ");
   panel.visible = true;
-  panel.edPICdeviceID = " " + bits(13, 12) + " " + bits(11, 8) + " " + bits(7, 5);
-  panel.edPICdeviceRev = " " + bits(4, 4) + " " + bits(3, 0);
-  panel.edPICdeviceIDhex = Format(" 0x%.4X", id);
-  panel.edPICname = PicDeviceName(id);
-  s.ui.ShowPicIdPanel(panel);
+  const std::string idBits = " " + bits(13, 12) + " " + bits(11, 8) + " " + bits(7, 5);
+  const std::string revision = " " + bits(4, 4) + " " + bits(3, 0);
+  const std::string hex = Format(" 0x%.4X", id);
+  const std::string name = PicDeviceName(id);
+  panel.fields = {{"edPICdeviceID", idBits}, {"edPICdeviceRev", revision}, {"edPICdeviceIDhex", hex}, {"edPICname", name}};
+  panel.lines = {{T("układ:"), hex + name}, {T("bity ID:"), idBits}, {T("rewizja:"), revision}};
+  s.ui.ShowExtraIdPanel(panel);
 }
 
 // ---------------------------------------------------------------------------
 // DeviceType 16: 14-bit OTP program
 
 void Otp14Program(Session& s) {
-  PicState& p = s.pic;
+  PicState& p = PicOf(s);
   s.OperationFailed = 1;
   if (!AskProgram(s)) return;
   const uint32_t words = RunWords(s);
@@ -780,8 +785,8 @@ void Otp14Program(Session& s) {
 
 void Otp12Read(Session& s) {
   ChipBuffer& b = s.buf;
-  PicState& p = s.pic;
-  const uint32_t words = b.PicProgramSize;
+  PicState& p = PicOf(s);
+  const uint32_t words = PicOf(s).PicProgramSize;
   SetProcessGauge(s, T("Odczyt pola programu    "), static_cast<int>(b.DeviceSize / 2), GaugeColour::Black);
   IcspPowerUp(s);
   Command(s, kIncrement);  // from the configuration word to 0
@@ -809,11 +814,11 @@ void Otp12Read(Session& s) {
 namespace {
 
 // The words program and verify cover: all but the kept calibration word.
-uint32_t Otp12Words(const Session& s) { return s.buf.PicProgramSize - (s.pic.PicOsccalKept ? 1 : 0); }
+uint32_t Otp12Words(const Session& s) { return PicOf(s).PicProgramSize - (PicOf(s).PicOsccalKept ? 1 : 0); }
 
 bool Otp12VerifyRun(Session& s) {
   const uint32_t words = Otp12Words(s);
-  SetProcessGauge(s, T("Weryfikacja pola programu "), static_cast<int>(s.buf.PicProgramSize) - 1, GaugeColour::Green);
+  SetProcessGauge(s, T("Weryfikacja pola programu "), static_cast<int>(PicOf(s).PicProgramSize) - 1, GaugeColour::Green);
   Ctl(s, kC1, true);
   IcspPowerUp(s);
   Command(s, kIncrement);
@@ -855,12 +860,12 @@ void Otp12Verify(Session& s) {
 }
 
 void Otp12Program(Session& s) {
-  PicState& p = s.pic;
+  PicState& p = PicOf(s);
   s.OperationFailed = 1;
   if (!AskProgram(s)) return;
   const uint32_t words = Otp12Words(s);
   const int32_t width = s.profile.WriteCycleTicks;
-  SetProcessGauge(s, T("Programowanie pola programu + ID"), static_cast<int>(s.buf.PicProgramSize) + 4,
+  SetProcessGauge(s, T("Programowanie pola programu + ID"), static_cast<int>(PicOf(s).PicProgramSize) + 4,
                   GaugeColour::Red);
   IcspPowerUp(s);
   Command(s, kIncrement);
@@ -929,8 +934,8 @@ void Otp12Program(Session& s) {
 }
 
 void Otp12Blank(Session& s) {
-  PicState& p = s.pic;
-  const uint32_t words = s.buf.PicProgramSize;
+  PicState& p = PicOf(s);
+  const uint32_t words = PicOf(s).PicProgramSize;
   SetProcessGauge(s, T("Test pola programu          "), static_cast<int>(words), GaugeColour::Black);
   IcspPowerUp(s);
   Command(s, kIncrement);

@@ -1,7 +1,10 @@
 // The PIC microcontrollers: DeviceType 17 (flash), 16 (14-bit OTP), 18 (12-bit
-// OTP) and the PIC18F selection (36, whose row is the fixed one).
+// OTP) and the PIC18F selection (36).
 #include "chips/pic/pic.h"
+#include "chips/pic/pic_session_words.h"
+#include "chips/pic/pic_state.h"
 #include "core/family.h"
+#include "core/report.h"
 #include "i18n/tr.h"
 
 namespace tilvar {
@@ -9,9 +12,49 @@ namespace tilvar {
 namespace {
 
 std::vector<Question> PicQuestions(const Session& s, Command c) {
-  const int32_t type = s.profile.DeviceType;
-  if (c == Command::Program && (type == 16 || type == 18)) return {{T(kPicProgramQuestion), true}};
+  const DeviceType type = s.profile.DeviceType;
+  if (c == Command::Program && (type == DeviceType::PicOtp14 || type == DeviceType::PicOtp12))
+    return {{T(kPicProgramQuestion), true}};
   return {};
+}
+
+void Readouts(Session& s) {
+  if (s.profile.PicMode) SetFuses(s);
+}
+
+// A blank part in the buffer: the word area as the PIC files lay it out.
+bool FillBuffer(const Session& s, ChipBuffer& b) {
+  const DeviceType type = s.profile.DeviceType;
+  if (type == DeviceType::PicOtp14 || type == DeviceType::PicFlash) {
+    for (uint32_t w = 0; w < 8200; ++w) b.SetWord(w, 0x3FFF);
+    for (uint32_t w = 8200; w < 16384; ++w) b.SetWord(w, 0);
+    return true;
+  }
+  if (type == DeviceType::PicOtp12) {
+    const PicState& p = PicOf(s);
+    uint32_t w = 0;
+    for (; w < p.PicProgramSize && w < ChipBuffer::kWords; ++w) b.SetWord(w, 0x0FFF);
+    for (uint32_t i = 0; i < p.PicIdWordCount; ++i) b.SetWord(uint64_t{w} + i, 0);
+    b.SetWord(p.PicConfigAddress, 0x0FFF);
+    return true;
+  }
+  return false;
+}
+
+void AfterLoad(Session& s, InputFormat) {
+  if (s.profile.PicMode) AfterPicLoad(s);
+}
+
+void ConfigWordBlank(Session& s) { PicOf(s).PicConfigWord = 0x3FFF; }
+
+void DumpRows(const Session& s, std::vector<std::pair<std::string, std::string>>& rows) {
+  const PicState& p = PicOf(s);
+  auto hex4 = [&](const char* name, uint32_t v) { rows.emplace_back(name, Format(" 0x%.4X", v)); };
+  hex4("PIC size", p.PicProgramSize);
+  hex4("PIC ID", p.PicIdAddress);
+  hex4("PIC config", p.PicConfigAddress);
+  hex4("PIC word", p.PicConfigWord);
+  hex4("PIC EEPROM", p.PicDataEepromSize);
 }
 
 }  // namespace
@@ -19,14 +62,27 @@ std::vector<Question> PicQuestions(const Session& s, Command c) {
 Family PicFamily() {
   Family f;
   f.name = "PIC";
-  f.handlers = {{Handler::M12C, &M12C_Click}, {Handler::PIC18F, &PIC18F_Click}};
+  f.handlers = {{Handler::M12C, &M12C_Click, {DeviceType::PicOtp14, DeviceType::PicFlash, DeviceType::PicOtp12}},
+                {Handler::PIC18F, &PIC18F_Click, {DeviceType::Pic18F}}};
   f.rows = {
-      {{17}, {Run(PicRead), Run(PicProgram), Run(PicVerify), Run(PicBlank), Run(PicErase), Run(PicGetId)}},
-      {{16}, {Run(PicRead), Run(Otp14Program), Run(PicVerify), kM1, kM2, kNothing}},
-      {{18}, {Run(Otp12Read), Run(Otp12Program), Run(Otp12Verify), Run(Otp12Blank), kM2, kNothing}},
+      {{DeviceType::PicFlash},
+       {Run(PicRead), Run(PicProgram), Run(PicVerify), Run(PicBlank), Run(PicErase), Run(PicGetId)},
+       {"pPICSettings", "", true}},
+      {{DeviceType::PicOtp14},
+       {Run(PicRead), Run(Otp14Program), Run(PicVerify), kM1, kM2, kNothing},
+       {"pPICSettings", "", true, false, false, false, kEraseButtonOff | kIdButtonOff}},
+      {{DeviceType::PicOtp12},
+       {Run(Otp12Read), Run(Otp12Program), Run(Otp12Verify), Run(Otp12Blank), kM2, kNothing},
+       {"pPICSettings", "", false, false, false, false, kEraseButtonOff | kIdButtonOff}},
+      {{DeviceType::Pic18F}, {kNothing, kNothing, kNothing, kM1, kM2, kNothing}},
   };
   f.questions = &PicQuestions;
-  f.picReadouts = &SetFuses;
+  f.readouts = &Readouts;
+  f.fillBuffer = &FillBuffer;
+  f.afterLoad = &AfterLoad;
+  f.fileLayout = &PicLayoutOf;
+  f.bufferRefilled = &ConfigWordBlank;
+  f.dumpRows = &DumpRows;
   return f;
 }
 

@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 #include "chips/pic/pic.h"
+#include "chips/pic/pic_state.h"
 #include "core/panel_hooks.h"
-#include "core/pic_words.h"
+#include "chips/pic/pic_session_words.h"
 #include "core/report.h"
 #include "i18n/tr.h"
 
@@ -84,7 +85,7 @@ const std::vector<const char*>& OptionNames(int page) {
 // One menu item (or group of items sharing a Tag).
 struct PicItem {
   int32_t tag;
-  int32_t type;
+  DeviceType type;
   uint32_t words;
   uint32_t eeprom;
   int row, page;
@@ -97,53 +98,53 @@ struct PicItem {
 
 constexpr PicItem kItems[] = {
     // Flash (DeviceType 17)
-    {301, 17, 1024, 64, 4, 3, 0x001F, 0x3BFF, 0, 0, false},
-    {302, 17, 1024, 64, 4, 3, 0x3FFF, 0x3BFF, 0, 0, false},
-    {303, 17, 1024, 64, 4, 3, 0x3FFF, 0x3BFF, 6000, 0, false},
-    {304, 17, 512, 64, 4, 3, 0x3FFF, 0x3BFF, 0, 0, false},
-    {401, 17, 1024, 128, 5, 4, 0x3DFF, 0x39FF, 0, 0, false},
-    {402, 17, 2048, 128, 5, 5, 0x3DFF, 0x35FF, 0, 0, false},
-    {403, 17, 1024, 128, 13, 13, 0x3DFF, 0x1DFF, 0, 0, false},
-    {404, 17, 2048, 128, 13, 13, 0x3DFF, 0x1BFE, 0, 0, false},
-    {411, 17, 1024, 128, 15, 15, 0x3FFF, 0x3BFF, 2000, 0, false},
-    {412, 17, 2048, 256, 15, 15, 0x3FFF, 0x37FF, 2000, 0, false},
-    {501, 17, 2048, 64, 6, 3, 0x3BFF, 0x33FF, 0, 0, false},
-    {502, 17, 4096, 128, 7, 6, 0x3BFF, 0x2BFF, 0, 0, false},
-    {503, 17, 8192, 256, 7, 7, 0x3BFF, 0x1BFF, 0, 0, false},
-    {512, 17, 4096, 128, 10, 9, 0x2FCF, 0x1FCF, 2000, 0, false},
-    {513, 17, 8192, 256, 10, 10, 0x2FCF, 0x1BFF, 2000, 0, false},
-    {601, 17, 1024, 128, 14, 14, 0x01FF, 0xBE00, 0, 12, false},
-    {610, 17, 1024, 128, 14, 14, 0x01FF, 0xBE00, 0, 16505, false},
+    {301, DeviceType::PicFlash, 1024, 64, 4, 3, 0x001F, 0x3BFF, 0, 0, false},
+    {302, DeviceType::PicFlash, 1024, 64, 4, 3, 0x3FFF, 0x3BFF, 0, 0, false},
+    {303, DeviceType::PicFlash, 1024, 64, 4, 3, 0x3FFF, 0x3BFF, 6000, 0, false},
+    {304, DeviceType::PicFlash, 512, 64, 4, 3, 0x3FFF, 0x3BFF, 0, 0, false},
+    {401, DeviceType::PicFlash, 1024, 128, 5, 4, 0x3DFF, 0x39FF, 0, 0, false},
+    {402, DeviceType::PicFlash, 2048, 128, 5, 5, 0x3DFF, 0x35FF, 0, 0, false},
+    {403, DeviceType::PicFlash, 1024, 128, 13, 13, 0x3DFF, 0x1DFF, 0, 0, false},
+    {404, DeviceType::PicFlash, 2048, 128, 13, 13, 0x3DFF, 0x1BFE, 0, 0, false},
+    {411, DeviceType::PicFlash, 1024, 128, 15, 15, 0x3FFF, 0x3BFF, 2000, 0, false},
+    {412, DeviceType::PicFlash, 2048, 256, 15, 15, 0x3FFF, 0x37FF, 2000, 0, false},
+    {501, DeviceType::PicFlash, 2048, 64, 6, 3, 0x3BFF, 0x33FF, 0, 0, false},
+    {502, DeviceType::PicFlash, 4096, 128, 7, 6, 0x3BFF, 0x2BFF, 0, 0, false},
+    {503, DeviceType::PicFlash, 8192, 256, 7, 7, 0x3BFF, 0x1BFF, 0, 0, false},
+    {512, DeviceType::PicFlash, 4096, 128, 10, 9, 0x2FCF, 0x1FCF, 2000, 0, false},
+    {513, DeviceType::PicFlash, 8192, 256, 10, 10, 0x2FCF, 0x1BFF, 2000, 0, false},
+    {601, DeviceType::PicFlash, 1024, 128, 14, 14, 0x01FF, 0xBE00, 0, 12, false},
+    {610, DeviceType::PicFlash, 1024, 128, 14, 14, 0x01FF, 0xBE00, 0, 16505, false},
     // 12-bit OTP (DeviceType 18)
-    {101, 18, 512, 0, 0, 0, 0x1F, 0xEE20, 0, 12, true},
-    {102, 18, 1024, 0, 0, 0, 0x1F, 0xEC20, 0, 12, true},
-    {103, 18, 512, 0, 0, 0, 0x1F, 0xEE20, 0, 12, false},
-    {104, 18, 1024, 0, 0, 0, 0x1F, 0xEC20, 0, 12, false},
-    {121, 18, 1024, 0, 9, 8, 0x0FFF, 0xFC00, 0, 16505, true},
+    {101, DeviceType::PicOtp12, 512, 0, 0, 0, 0x1F, 0xEE20, 0, 12, true},
+    {102, DeviceType::PicOtp12, 1024, 0, 0, 0, 0x1F, 0xEC20, 0, 12, true},
+    {103, DeviceType::PicOtp12, 512, 0, 0, 0, 0x1F, 0xEE20, 0, 12, false},
+    {104, DeviceType::PicOtp12, 1024, 0, 0, 0, 0x1F, 0xEC20, 0, 12, false},
+    {121, DeviceType::PicOtp12, 1024, 0, 9, 8, 0x0FFF, 0xFC00, 0, 16505, true},
     // 14-bit OTP (DeviceType 16)
-    {201, 16, 512, 0, 1, 3, 0x3F7F, 0x3D7F, 0, 0, false},
-    {204, 16, 512, 0, 1, 3, 0x3F7F, 0x3D7F, 0, 0, false},
-    {202, 16, 1024, 0, 2, 1, 0x3F7F, 0x3B7F, 0, 0, false},
-    {205, 16, 1024, 0, 2, 1, 0x3F7F, 0x3B7F, 0, 0, false},
-    {203, 16, 2048, 0, 3, 2, 0x3F7F, 0x377F, 0, 0, false},
-    {206, 16, 2048, 0, 3, 2, 0x3F7F, 0x377F, 0, 0, false},
-    {207, 16, 512, 0, 8, 3, 0x3F7F, 0x3DFF, 0, 0, false},
-    {208, 16, 1024, 0, 8, 3, 0x3F7F, 0x3BFF, 0, 0, false},
-    {210, 16, 2048, 0, 3, 2, 0x3F7F, 0x377F, 0, 16877, false},
-    {211, 16, 4096, 0, 3, 2, 0x3F7F, 0x2F7F, 0, 16877, false},
-    {212, 16, 8192, 0, 3, 2, 0x3F7F, 0x1F7F, 0, 16877, false},
-    {231, 16, 1023, 0, 11, 11, 0x3F7F, 0xFC00, 0, 12, false},
-    {232, 16, 2047, 0, 12, 12, 0x3F7F, 0xF800, 0, 12, false},
+    {201, DeviceType::PicOtp14, 512, 0, 1, 3, 0x3F7F, 0x3D7F, 0, 0, false},
+    {204, DeviceType::PicOtp14, 512, 0, 1, 3, 0x3F7F, 0x3D7F, 0, 0, false},
+    {202, DeviceType::PicOtp14, 1024, 0, 2, 1, 0x3F7F, 0x3B7F, 0, 0, false},
+    {205, DeviceType::PicOtp14, 1024, 0, 2, 1, 0x3F7F, 0x3B7F, 0, 0, false},
+    {203, DeviceType::PicOtp14, 2048, 0, 3, 2, 0x3F7F, 0x377F, 0, 0, false},
+    {206, DeviceType::PicOtp14, 2048, 0, 3, 2, 0x3F7F, 0x377F, 0, 0, false},
+    {207, DeviceType::PicOtp14, 512, 0, 8, 3, 0x3F7F, 0x3DFF, 0, 0, false},
+    {208, DeviceType::PicOtp14, 1024, 0, 8, 3, 0x3F7F, 0x3BFF, 0, 0, false},
+    {210, DeviceType::PicOtp14, 2048, 0, 3, 2, 0x3F7F, 0x377F, 0, 16877, false},
+    {211, DeviceType::PicOtp14, 4096, 0, 3, 2, 0x3F7F, 0x2F7F, 0, 16877, false},
+    {212, DeviceType::PicOtp14, 8192, 0, 3, 2, 0x3F7F, 0x1F7F, 0, 16877, false},
+    {231, DeviceType::PicOtp14, 1023, 0, 11, 11, 0x3F7F, 0xFC00, 0, 12, false},
+    {232, DeviceType::PicOtp14, 2047, 0, 12, 12, 0x3F7F, 0xF800, 0, 12, false},
 };
 
 constexpr const char* kBoxCaptions[8] = {TN("WatchDog"), TN("Power-up Timer"), "MCLRE/RA5", TN("Brown-out Enable"),
                                          TN("LowVoltage Prog."), TN("CP  EEPROM"), "WRT", TN("Debugger")};
 
-void Show(Session& s, int slot, bool visible) { s.pic.boxVisible[slot - 1] = visible; }
+void Show(Session& s, int slot, bool visible) { PicOf(s).boxVisible[slot - 1] = visible; }
 
 // The configuration word from the stored option values, into the buffer.
 void StoreConfig(Session& s) {
-  PicState& p = s.pic;
+  PicState& p = PicOf(s);
   uint16_t w = 0;
   for (const auto& l : p.lists) w |= l.stored;
   for (uint16_t v : p.boxStored) w |= v;
@@ -153,7 +154,7 @@ void StoreConfig(Session& s) {
 }
 
 void FillLists(Session& s) {
-  PicState& p = s.pic;
+  PicState& p = PicOf(s);
   const ConfigRow& row = kConfigTable[p.PicTypeIndex & 15];
   const auto& names = OptionNames(p.PicNamePage);
   size_t next = 0;
@@ -180,7 +181,7 @@ void FillLists(Session& s) {
 
 void M12C_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    PicState& p = s.pic;
+    PicState& p = PicOf(s);
     DeviceProfile& f = s.profile;
     // 2. The editor's controls as every PIC starts.
     for (int k = 0; k < 8; ++k) {
@@ -206,7 +207,7 @@ void M12C_Click(Session& s, const MenuItem& item) {
     p.PicOsccalKept = false;
     f.WriteCycleTicks = 12000;
     f.ProgramPulseTicks = 10;
-    f.DeviceType = 17;
+    f.DeviceType = DeviceType::PicFlash;
     f.ChipPackage = 16;
     p.cbMCLRE5_enabled = true;
     // 4. The family by Tag.
@@ -216,6 +217,7 @@ void M12C_Click(Session& s, const MenuItem& item) {
     if (it) {
       f.DeviceType = it->type;
       SetBufferSize(s, it->words);
+      p.PicProgramSize = it->words;
       p.PicDataEepromSize = it->eeprom;
       p.PicTypeIndex = it->row;
       p.PicNamePage = it->page;
@@ -259,7 +261,7 @@ void M12C_Click(Session& s, const MenuItem& item) {
         default:
           break;
       }
-      if (it->type == 18) {
+      if (it->type == DeviceType::PicOtp12) {
         // 12-bit core: IDs after program memory, configuration at 0xFFF.
         p.PicConfigAddress = 0xFFF;
         p.PicWordMask = 0x0FFF;
@@ -270,7 +272,7 @@ void M12C_Click(Session& s, const MenuItem& item) {
         Show(s, 2, false);
         p.boxCaption[2] = item.tag == 121 ? "MCLRE/RB3" : "MCLRE/GP3";
         p.cbMCLRE5_enabled = false;
-      } else if (it->type == 16) {
+      } else if (it->type == DeviceType::PicOtp14) {
         Show(s, 4, true);
         f.WriteCycleTicks = 200;
         p.cbMCLRE5_enabled = false;
@@ -303,7 +305,7 @@ void PIC18F_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
     s.controls.edOffset_enabled = false;
     if (item.tag != 0) {
-      s.profile.DeviceType = 36;
+      s.profile.DeviceType = DeviceType::Pic18F;
       s.profile.ChipPackage = 16877;
       s.profile.SerialDevice = true;
     }
@@ -313,7 +315,7 @@ void PIC18F_Click(Session& s, const MenuItem& item) {
 
 void cbPICChange(Session& s, int list, int index) {
   if (list < 0 || list > 2) return;
-  PicState::OptionList& l = s.pic.lists[list];
+  PicState::OptionList& l = PicOf(s).lists[list];
   if (index < 0 || index >= static_cast<int>(l.values.size())) return;
   l.index = index;
   l.stored = l.values[static_cast<size_t>(index)];
@@ -322,7 +324,7 @@ void cbPICChange(Session& s, int list, int index) {
 
 void cbWDTEClick(Session& s, int slot, bool checked) {
   if (slot < 1 || slot > 8) return;
-  PicState& p = s.pic;
+  PicState& p = PicOf(s);
   const uint16_t m = p.boxMask[slot - 1];
   p.boxChecked[slot - 1] = checked;
   uint16_t v = 0;
@@ -336,7 +338,7 @@ void cbWDTEClick(Session& s, int slot, bool checked) {
 }
 
 void SetFuses(Session& s) {
-  PicState& p = s.pic;
+  PicState& p = PicOf(s);
   // Shown from the buffer; PicConfigWord and PicIdValue stay as the last
   // load, read or edit set them (a load keeps the word as the file had it).
   const uint16_t word = s.buf.Word(p.PicConfigAddress);
@@ -366,7 +368,7 @@ void SetFuses(Session& s) {
 }
 
 void edPIC_IDChange(Session& s, const std::string& text) {
-  PicState& p = s.pic;
+  PicState& p = PicOf(s);
   p.edPIC_ID = text;
   // At most four hex digits; anything else writes no ID words.
   size_t begin = text.find_first_not_of(' ');
@@ -381,7 +383,7 @@ void edPIC_IDChange(Session& s, const std::string& text) {
     s.buf.SetWord(p.PicIdAddress + 3 - k, static_cast<uint16_t>(((p.PicIdValue >> (4 * k)) & 0xF) | 0x3FF0));
 }
 
-void edPIC_IDExit(Session& s) { s.pic.edPIC_ID = Format("%x", s.pic.PicIdValue); }
+void edPIC_IDExit(Session& s) { PicOf(s).edPIC_ID = Format("%x", PicOf(s).PicIdValue); }
 
 void cbMCLRE5Click(Session& s, bool checked) {
   s.controls.cbMCLRE5 = checked;

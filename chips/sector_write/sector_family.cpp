@@ -1,5 +1,6 @@
 // Sector-write flash (AT29C / W29EE, DeviceType 9 and 22).
 #include "chips/common/generic.h"
+#include "chips/common/page_size_box.h"
 #include "chips/sector_write/sector_write.h"
 #include "core/family.h"
 
@@ -8,14 +9,17 @@ namespace tilvar {
 Family SectorFlashFamily() {
   Family f;
   f.name = "Sector-write flash";
-  f.handlers = {{Handler::AT29C, &AT29C_Click}};
+  f.handlers = {{Handler::AT29C, &AT29C_Click, {DeviceType::SectorWrite, DeviceType::SectorWriteWinbond}}};
+  const PanelRule group{"p29CxxxSetting", "", false, false, false, false, 0, &PageSizeBox};
   f.rows = {
-      {{9},
+      {{DeviceType::SectorWrite},
        {Run(GenericRead), Run(SectorProgram), Run(GenericVerify), Run(GenericBlankCheck), Run(SectorChipErase),
-        Run(SectorIdAtmel)}},
-      {{22},
+        Run(SectorIdAtmel)},
+       group},
+      {{DeviceType::SectorWriteWinbond},
        {Run(GenericRead), Run(SectorProgram), Run(GenericVerify), Run(GenericBlankCheck), Run(SectorChipErase),
-        Run(SectorIdWinbond)}},
+        Run(SectorIdWinbond)},
+       group},
   };
   return f;
 }

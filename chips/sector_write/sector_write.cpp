@@ -1,4 +1,5 @@
 #include "chips/sector_write/sector_write.h"
+#include "chips/common/id_values.h"
 
 #include "chips/common/show_id.h"
 #include "chips/common/page_write.h"
@@ -20,14 +21,14 @@ struct SectorItem {
   int32_t tag;
   uint32_t size;
   int32_t sector;
-  int32_t type;
+  DeviceType type;
   int dip;
 };
 constexpr SectorItem kItems[] = {
-    {102, 0x8000, 64, 9, 29},    {103, 0x8000, 64, 9, 7},     {104, 0x10000, 128, 9, 7},
-    {105, 0x20000, 128, 9, 7},   {106, 0x40000, 256, 9, 7},   {107, 0x80000, 256, 9, 19},
-    {108, 0x80000, 512, 9, 19},  {109, 0x40000, 128, 9, 7},   {201, 0x10000, 128, 22, 7},
-    {202, 0x20000, 128, 22, 7},  {203, 0x40000, 128, 22, 7},  {204, 0x80000, 256, 22, 19},
+    {102, 0x8000, 64, DeviceType::SectorWrite, 29},    {103, 0x8000, 64, DeviceType::SectorWrite, 7},     {104, 0x10000, 128, DeviceType::SectorWrite, 7},
+    {105, 0x20000, 128, DeviceType::SectorWrite, 7},   {106, 0x40000, 256, DeviceType::SectorWrite, 7},   {107, 0x80000, 256, DeviceType::SectorWrite, 19},
+    {108, 0x80000, 512, DeviceType::SectorWrite, 19},  {109, 0x40000, 128, DeviceType::SectorWrite, 7},   {201, 0x10000, 128, DeviceType::SectorWriteWinbond, 7},
+    {202, 0x20000, 128, DeviceType::SectorWriteWinbond, 7},  {203, 0x40000, 128, DeviceType::SectorWriteWinbond, 7},  {204, 0x80000, 256, DeviceType::SectorWriteWinbond, 19},
 };
 
 void Strobe(Session& s, bool on) { Ctl(s, kC3, on); }
@@ -99,7 +100,7 @@ void AT29C_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [](Session& s) {
     DeviceProfile& p = s.profile;
     const int32_t tag = p.DeviceVariant;
-    p.DeviceType = 9;
+    p.DeviceType = DeviceType::SectorWrite;
     p.ProgramPulseTicks = 2;
     p.WriteCycleTicks = 15000;
     p.Epr64Mode = true;
@@ -226,8 +227,8 @@ void SectorIdAtmel(Session& s) {
   Wait(s, 20);
   const uint8_t m = ReadAt(s, 0);
   const uint8_t d = ReadAt(s, 1);
-  s.BootLockBottom = ReadAt(s, 2);
-  s.BootLockTop = ReadAt(s, 0xFFFFF2);
+  IdValuesOf(s).BootLockBottom = ReadAt(s, 2);
+  IdValuesOf(s).BootLockTop = ReadAt(s, 0xFFFFF2);
   LeaveIdMode(s, CycleKind::IdExit, m, d);
 }
 

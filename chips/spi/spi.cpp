@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "chips/spi/spi.h"
+#include "chips/spi/spi_state.h"
 #include "chips/common/serial_lines.h"
 #include "core/run_range.h"
 
@@ -33,7 +34,7 @@ void Instruction(Session& s, uint8_t code, int32_t before, int32_t after) {
 
 // WREN, then WRSR with value, then the write cycle.
 void SpiWriteStatus(Session& s, uint8_t value, int32_t lead, int32_t hold) {
-  const SpiInstructionSet& in = s.serial.SpiInstructions;
+  const SpiInstructionSet& in = SpiOf(s).SpiInstructions;
   Instruction(s, in.WREN, lead, hold);
   Wait(s, 80);
   Cs(s, true);
@@ -82,7 +83,7 @@ uint8_t SpiReadByte(Session& s) {
 
 uint8_t SpiReadAt(Session& s, uint32_t a) {
   const uint32_t size = s.buf.DeviceSize;
-  const uint32_t read = s.serial.SpiInstructions.READ;
+  const uint32_t read = SpiOf(s).SpiInstructions.READ;
   uint32_t word;
   int bits;
   if (size <= 512) {
@@ -105,7 +106,7 @@ uint8_t SpiReadAt(Session& s, uint32_t a) {
 
 void M25C_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    SerialEepromState& st = s.serial;
+    SpiState& st = SpiOf(s);
     st.SpiInstructions = {};
     // BufferOffset is not used by these chips.
     s.controls.edOffset_enabled = false;
@@ -114,7 +115,7 @@ void M25C_Click(Session& s, const MenuItem& item) {
       SetBufferSize(s, it.size);
       if (it.page) st.SpiPageSize = it.page;
     }
-    Controls& c = s.controls;
+    SpiState& c = st;
     c.cbWPEN25C_visible = item.tag > 200;
     c.cbWPEN25C_checked = false;
     const uint32_t size = s.buf.DeviceSize;
@@ -125,7 +126,7 @@ void M25C_Click(Session& s, const MenuItem& item) {
                           Format(" %Xh - %Xh", size / 2, size - 1), whole};
     c.cb25CxxxBP_index = 0;
     st.SpiStatusValue = 0;
-    s.profile.DeviceType = 6;
+    s.profile.DeviceType = DeviceType::Spi;
     s.profile.ChipPackage = 25;
     s.profile.ProgramPulseTicks = 5;
     s.profile.WriteCycleTicks = 6000;
@@ -135,8 +136,8 @@ void M25C_Click(Session& s, const MenuItem& item) {
 }
 
 void cb25CxxxBPChange(Session& s) {
-  const Controls& c = s.controls;
-  s.serial.SpiStatusValue = static_cast<uint32_t>((c.cb25CxxxBP_index << 2) & 0x0C) | (c.cbWPEN25C_checked ? 0x80u : 0u);
+  const SpiState& c = SpiOf(s);
+  SpiOf(s).SpiStatusValue = static_cast<uint32_t>((c.cb25CxxxBP_index << 2) & 0x0C) | (c.cbWPEN25C_checked ? 0x80u : 0u);
 }
 
 // ---------------------------------------------------------------------------
@@ -162,12 +163,12 @@ void SpiRead(Session& s) {
   // The status register, also after a cancel.
   Cs(s, true);
   Wait(s, 10);
-  SpiSendByte(s, s.serial.SpiInstructions.RDSR);
-  s.serial.SpiStatusValue = SpiReadByte(s);
+  SpiSendByte(s, SpiOf(s).SpiInstructions.RDSR);
+  SpiOf(s).SpiStatusValue = SpiReadByte(s);
   Wait(s, 10);
   Cs(s, false);
-  s.controls.cb25CxxxBP_index = static_cast<int>((s.serial.SpiStatusValue >> 2) & 3);
-  s.controls.cbWPEN25C_checked = (s.serial.SpiStatusValue & 0x80) != 0;
+  SpiOf(s).cb25CxxxBP_index = static_cast<int>((SpiOf(s).SpiStatusValue >> 2) & 3);
+  SpiOf(s).cbWPEN25C_checked = (SpiOf(s).SpiStatusValue & 0x80) != 0;
   hw::PowerDown(s.hw);
   if (cancelled) {
     Message(s, T("Anulowano odczyt "), kError);
@@ -201,14 +202,14 @@ void SpiVerify(Session& s) {
 
 void SpiProgram(Session& s) {
   ChipBuffer& b = s.buf;
-  const SpiInstructionSet& in = s.serial.SpiInstructions;
+  const SpiInstructionSet& in = SpiOf(s).SpiInstructions;
   const int32_t tag = s.profile.DeviceVariant;
   const uint32_t count = RunCount(b);
   SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count), GaugeColour::Red);
   s.OperationFailed = 0;
   RunStart(s, false, 10000);
   SpiWriteStatus(s, 0x00, 15, 15);  // protection off
-  const uint32_t page = std::max<uint32_t>(s.serial.SpiPageSize, 1);
+  const uint32_t page = std::max<uint32_t>(SpiOf(s).SpiPageSize, 1);
   for (uint32_t i = 0; i < count;) {
     Instruction(s, in.WREN, 10, 10);
     Wait(s, 50);
@@ -239,7 +240,7 @@ void SpiProgram(Session& s) {
   // The protection chosen goes back also after a cancel, and write disable
   // while the chip still has its supply.
   Wait(s, 10);
-  SpiWriteStatus(s, static_cast<uint8_t>(s.serial.SpiStatusValue & 0x8C), 10, 20);
+  SpiWriteStatus(s, static_cast<uint8_t>(SpiOf(s).SpiStatusValue & 0x8C), 10, 20);
   Instruction(s, in.WRDI, 2, 2);
   hw::PowerDown(s.hw);
   if (!s.OperationFailed) ClosingVerify(s, &SpiVerify);

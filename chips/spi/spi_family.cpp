@@ -7,9 +7,10 @@ namespace tilvar {
 Family SpiFamily() {
   Family f;
   f.name = "SPI EEPROM";
-  f.handlers = {{Handler::M25C, &M25C_Click}};
+  f.handlers = {{Handler::M25C, &M25C_Click, {DeviceType::Spi}}};
   f.rows = {
-      {{6}, {Run(SpiRead), Run(SpiProgram), Run(SpiVerify), kM1, kM2, kNothing}},
+      {{DeviceType::Spi}, {Run(SpiRead), Run(SpiProgram), Run(SpiVerify), kM1, kM2, kNothing},
+       {"p25CxxxSetting", "", false, false, false, false, kEraseButtonOff | kIdOff}},
   };
   return f;
 }

@@ -28,6 +28,11 @@
 #include <memory>
 
 #include "app/about.h"
+#include "chips/common/id_values.h"
+#include "chips/spi/spi_state.h"
+#include "chips/pic/pic_state.h"
+#include "chips/common/cfi_state.h"
+#include "chips/avr/avr_state.h"
 #include "app/board_view.h"
 #include "app/buffer_map.h"
 #include "core/panel.h"
@@ -579,7 +584,7 @@ void GuiTest::cfiQueryShowsEveryRowAndCloseHidesThePanels() {
   QCOMPARE(grid->rowCount() + 1, 113);  // the header row and one row per address 0x10..0x7F
   QCOMPARE(grid->horizontalHeaderItem(1)->text(), QString(" Adres"));
   // Every decoded row is in the grid, at its address.
-  const CfiGrid want = DecodeCfi(win.w->session().cfi.CfiData);
+  const CfiGrid want = DecodeCfi(CfiOf(win.w->session()).CfiData);
   int rows = 0;
   for (const auto& row : CfiRows(want)) {
     const int a = QString::fromStdString(row[1]).trimmed().toInt(nullptr, 16);
@@ -607,9 +612,9 @@ void GuiTest::idPanelCaptionsAndLockRows() {
   auto label = [&](const char* name) { return win.find<QLabel>(name)->text(); };
 
   // EON top boot block: only the second lock row, under its own label.
-  s.profile.DeviceType = 4;
-  s.BootLockBottom = 1;
-  s.BootLockTop = 0;
+  s.profile.DeviceType = DeviceType::Jedec29F;
+  IdValuesOf(s).BootLockBottom = 1;
+  IdValuesOf(s).BootLockTop = 0;
   ShowChipId8(s, 0x1C, 0x89);
   QVERIFY(panel->isVisible());
   QCOMPARE(panel->title(), QString::fromUtf8("Elektroniczne ID"));
@@ -858,7 +863,7 @@ void GuiTest::redrawsKeepWhatTheUserSet() {
   QCOMPARE(win.find<QLineEdit>("edTWP")->text(), QString(" 1.1 mS"));
   // So does the MCS-51 lock mode the user picked.
   Session& s = win.w->session();
-  s.profile.DeviceType = 10;
+  s.profile.DeviceType = DeviceType::Mcs51;
   winstat(s);
   win.find<QRadioButton>("rbLock12")->click();
   QTest::mouseClick(win.find<QPushButton>("btnMoveCancel"), Qt::LeftButton);
@@ -905,7 +910,7 @@ void GuiTest::picAndAvrShowTheWordGridAndTheirEeprom() {
   QVERIFY(prog->isHidden());
   // A 14-bit PIC with 64 bytes of data EEPROM, one byte per word from 0x4200.
   s.profile.PicMode = true;
-  s.pic.PicDataEepromSize = 64;
+  PicOf(s).PicDataEepromSize = 64;
   SetBufferSize(s, 1024);
   s.buf.SetWord(0, 0x3FFF);
   s.buf.SetWord(0x2100, 0x0041);
@@ -917,15 +922,15 @@ void GuiTest::picAndAvrShowTheWordGridAndTheirEeprom() {
   QCOMPARE(prog->model()->rowCount(), 1024 / 8);
   QCOMPARE(prog->model()->index(0, 1).data().toString(), QString("3fff"));
   // A 12-bit PIC: the word grid alone.
-  s.pic.Pic12BitCore = true;
+  PicOf(s).Pic12BitCore = true;
   winstat(s);
   QVERIFY(!prog->isHidden() && hex->isHidden());
   // An AVR: its EEPROM area from EepromAreaOffset under the program words.
   s.profile.PicMode = false;
-  s.pic.Pic12BitCore = false;
-  s.profile.DeviceType = 14;
+  PicOf(s).Pic12BitCore = false;
+  s.profile.DeviceType = DeviceType::Avr;
   s.buf.EepromAreaOffset = 0x40000;
-  s.buf.AvrEepromSize = 512;
+  s.buf.EepromAreaSize = 512;
   s.buf.Set(0x40000, 0x5A);
   winstat(s);
   QVERIFY(!prog->isHidden() && !hex->isHidden());
@@ -985,7 +990,7 @@ void GuiTest::spiGroupKeepsTheStatusRegister() {
   Session& s = win.w->session();
   list->setCurrentIndex(2);
   wpen->setChecked(true);
-  QCOMPARE(s.serial.SpiStatusValue, 0x88u);
+  QCOMPARE(SpiOf(s).SpiStatusValue, 0x88u);
 
   // A read loads the chip's status into the controls, and rendering them
   // does not write a value of its own back.
@@ -993,13 +998,13 @@ void GuiTest::spiGroupKeepsTheStatusRegister() {
   win.w->RunCommand(Command::Read);
   QCOMPARE(list->currentIndex(), 3);
   QVERIFY(wpen->isChecked());
-  QCOMPARE(s.serial.SpiStatusValue & 0x8Cu, 0x8Cu);
+  QCOMPARE(SpiOf(s).SpiStatusValue & 0x8Cu, 0x8Cu);
 
   // The small parts have no WPEN.
   win.choose({"SPI", "M950xxx", "M95010"});
   QVERIFY(!wpen->isVisible());
   QCOMPARE(list->itemText(1), QString(" 60h - 7Fh"));
-  QCOMPARE(s.serial.SpiStatusValue, 0u);
+  QCOMPARE(SpiOf(s).SpiStatusValue, 0u);
 }
 
 void GuiTest::picSettingsEditTheConfigurationWord() {
@@ -1818,7 +1823,7 @@ void GuiTest::wordFlashGroupsAndCaptions() {
   win.w->ChangePort(TfrmEprom::kSimulatorPort);
   Session& s = win.w->session();
   win.choose({"Flash 29/39/49Fxxx", "29Fx00    8/16bit", "Am29F400"});
-  QCOMPARE(s.profile.DeviceType, 15);
+  QCOMPARE(Code(s.profile.DeviceType), 15);
   auto* group = win.find<QGroupBox>("p49F00xsetting");
   QVERIFY(group->isVisible());
   QCOMPARE(group->title(), QString(" 29Fx00 [ pin RESET/Vpp (12V) ] "));
@@ -1836,7 +1841,7 @@ void GuiTest::wordFlashGroupsAndCaptions() {
   const int leaf = Catalogue::Get().Find("MBM29LV160").index;
   QVERIFY(ChooseLeaf(s, leaf, true));
   win.w->RenderPanel();
-  QCOMPARE(s.profile.DeviceType, 45);
+  QCOMPARE(Code(s.profile.DeviceType), 45);
   QVERIFY(group->isVisible());
   QCOMPARE(group->title(), QString(" 29Fx00 [ pin RESET/Vpp (12V) ] "));
   QVERIFY(!cb5555->isVisible());
@@ -1871,7 +1876,7 @@ void GuiTest::intelBootBlock16ItemsShowTheirGroup() {
     QVERIFY2(index >= 0, item.caption);
     QVERIFY(Select(s, c.At(index).handler, c.Item(index)));
     win.w->Render();
-    QCOMPARE(s.profile.DeviceType, item.type);
+    QCOMPARE(Code(s.profile.DeviceType), item.type);
     EXPECT_ROW(group->isVisible(), QString(item.caption));
     QCOMPARE(group->title(), QString(" 28Fx00 "));
     QCOMPARE(win.find<QLabel>("lbAdapter")->text(), QString(item.adapter));

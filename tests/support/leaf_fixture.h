@@ -28,7 +28,7 @@ struct LeafFixture : BoardFixture {
     Select(s, e.handler, {e.caption, e.tag, c.Path(index)});
     if (fitted) {
       auto m = sim::MakeVirtualChip(
-          {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, e.caption, c.Path(index)});
+          {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, e.caption, c.Path(index)});
       chip = dynamic_cast<Model*>(m.get());
       Fit(std::move(m));
     }

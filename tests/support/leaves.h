@@ -24,7 +24,7 @@ inline int FirstUnbuiltLeaf() {
 // Tag, size, caption and menu path.
 inline std::unique_ptr<sim::ChipModel> SelectedVirtualChip(const Session& s) {
   return sim::MakeVirtualChip(
-      {s.profile.DeviceType, s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
+      {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath});
 }
 
 }  // namespace tilvar::test

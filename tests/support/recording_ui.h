@@ -64,8 +64,8 @@ class RecordingUi : public Ui {
   void SetTitle(const std::string& t) override { title = t; }
   void ShowIdPanel(const IdPanel& panel) override { idPanel = panel; }
   void Refresh() override { ++refreshes; }
-  PicIdPanel picIdPanel;
-  void ShowPicIdPanel(const PicIdPanel& panel) override { picIdPanel = panel; }
+  ExtraIdPanel extraIdPanel;
+  void ShowExtraIdPanel(const ExtraIdPanel& panel) override { extraIdPanel = panel; }
 
   const Shown& Last() const {
     static const Shown none{"", -1};

@@ -4,6 +4,7 @@
 
 #include "buffer/files.h"
 #include "buffer/pic_words.h"
+#include "chips/pic/pic_state.h"
 #include "core/session.h"
 
 namespace tilvar {
