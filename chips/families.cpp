@@ -1,5 +1,6 @@
 #include "chips/families.h"
 
+#include "chips/device_menu.h"
 #include "core/family.h"
 
 namespace tilvar {
@@ -39,6 +40,7 @@ void RegisterFamilies() {
     RegisterFamily(Cat64lcFamily());
     RegisterFamily(FwhFamily());
     RegisterFamily(Boot16Family());
+    SetDeviceMenu(DeviceMenu());
     return true;
   }();
   (void)done;

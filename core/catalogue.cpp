@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "core/report.h"
 #include "i18n/tr.h"
@@ -10,28 +11,7 @@ namespace tilvar {
 
 namespace {
 
-constexpr uint8_t kDisabled = 1;
-constexpr uint8_t kHidden = 2;
-
-struct Row {
-  int depth;
-  EntryKind kind;
-  const char* caption;
-  int32_t tag;
-  Handler handler;
-  uint8_t flags;
-};
-
 using H = Handler;
-constexpr Row G(int d, const char* c, uint8_t f = 0) { return {d, EntryKind::Group, c, 0, H::None, f}; }
-constexpr Row L(int d, const char* c, int32_t t, Handler h, uint8_t f = 0) { return {d, EntryKind::Leaf, c, t, h, f}; }
-// A leaf without a handler: shown, chooses nothing.
-constexpr Row N(int d, const char* c, int32_t t = 0, uint8_t f = 0) { return {d, EntryKind::Leaf, c, t, H::None, f}; }
-constexpr Row S(int d) { return {d, EntryKind::Separator, "-", 0, H::None, 0}; }
-
-const Row kRows[] = {
-#include "core/catalogue_data.inc"
-};
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -54,9 +34,9 @@ std::string WithoutBlanks(std::string_view s) {
 
 }  // namespace
 
-Catalogue::Catalogue() {
+Catalogue::Catalogue(const std::vector<MenuRow>& rows) {
   std::vector<int> open;  // the enclosing group per depth
-  for (const Row& r : kRows) {
+  for (const MenuRow& r : rows) {
     MenuEntry e;
     e.kind = r.kind;
     e.caption = r.caption;
@@ -65,6 +45,7 @@ Catalogue::Catalogue() {
     e.enabled = (r.flags & kDisabled) == 0;
     e.visible = (r.flags & kHidden) == 0;
     e.depth = r.depth;
+    e.record = r.record;
     open.resize(static_cast<size_t>(r.depth));
     e.parent = r.depth == 0 ? -1 : open.back();
     entries_.push_back(std::move(e));
@@ -72,9 +53,18 @@ Catalogue::Catalogue() {
   }
 }
 
+namespace {
+std::unique_ptr<Catalogue>& Current() {
+  static std::unique_ptr<Catalogue> current;
+  return current;
+}
+}  // namespace
+
+void SetDeviceMenu(std::vector<MenuRow> rows) { Current().reset(new Catalogue(rows)); }
+
 const Catalogue& Catalogue::Get() {
-  static const Catalogue catalogue;
-  return catalogue;
+  if (!Current()) SetDeviceMenu({});
+  return *Current();
 }
 
 std::vector<int> Catalogue::Children(int parent) const {
@@ -198,7 +188,7 @@ std::vector<DeviceListing> Catalogue::Search(std::string_view text) const {
 
 MenuItem Catalogue::Item(int index) const {
   const MenuEntry& e = At(index);
-  return {e.caption, e.tag, Path(index)};
+  return {e.caption, e.tag, Path(index), e.record};
 }
 
 std::string_view HandlerName(Handler h) {

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "core/handlers.h"
+#include "core/menu_rows.h"
 
 namespace tilvar {
-
-enum class EntryKind { Group, Leaf, Separator };
 
 struct MenuEntry {
   EntryKind kind = EntryKind::Leaf;
@@ -23,6 +22,7 @@ struct MenuEntry {
   bool visible = true;
   int parent = -1;               // index of the enclosing group, -1 at top level
   int depth = 0;
+  const ChipRecord* record = nullptr;  // the leaf's chip
 
   bool IsLeaf() const { return kind == EntryKind::Leaf; }
   bool Inert() const { return kind == EntryKind::Leaf && handler == Handler::None; }
@@ -48,6 +48,7 @@ struct LeafLookup {
 
 class Catalogue {
  public:
+  // The device menu SetDeviceMenu gave last (empty before).
   static const Catalogue& Get();
 
   const std::vector<MenuEntry>& Entries() const { return entries_; }
@@ -85,7 +86,8 @@ class Catalogue {
   MenuItem Item(int index) const;
 
  private:
-  Catalogue();
+  friend void SetDeviceMenu(std::vector<MenuRow> rows);
+  explicit Catalogue(const std::vector<MenuRow>& rows);
   std::vector<MenuEntry> entries_;
 };
 

@@ -16,6 +16,7 @@
 #include "core/device_type.h"
 #include "core/dispatch.h"
 #include "core/handlers.h"
+#include "core/menu_rows.h"
 #include "core/panel.h"
 
 namespace tilvar {
@@ -80,7 +81,9 @@ struct HandlerEntry {
 };
 
 struct Family {
-  std::string name;                                    // "UV EPROM"
+  std::string name;                                    // "EPROM"
+  // The family's parts of the device menu, with the records its leaves point at.
+  std::vector<MenuFragment> menus;
   std::vector<HandlerEntry> handlers;
   std::vector<DispatchRow> rows;
   // The questions a command will ask for certain besides the offset question

@@ -150,7 +150,6 @@ void RefreshSelectionDump(Session& s) {
   d.emplace_back(T("Ofset"), Format(" 0x%.6X", s.buf.BufferOffset));
   num("Fast Pro", f.FastProgram);
   num("Sequ", f.SequMode);
-  auto hex4 = [&](const char* name, uint32_t v) { d.emplace_back(name, Format(" 0x%.4X", v)); };
   for (const Family& family : Families())
     if (family.dumpRows) family.dumpRows(s, d);
 }

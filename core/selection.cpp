@@ -96,8 +96,10 @@ void SelectionFrame(Session& s, const MenuItem& item, const std::function<int(Se
   const int32_t previousVariant = s.profile.DeviceVariant;
   const std::string previousCaption = s.controls.edDevice;
   const std::string previousPath = s.SelectedPath;
+  const ChipRecord* previousRecord = s.record;
   s.profile.DeviceVariant = item.tag;
   s.SelectedPath = item.path;
+  s.record = item.record;
   s.controls.edDevice = item.caption;
   ResetSelection(s);
   const int pattern = familySettings(s);
@@ -109,6 +111,7 @@ void SelectionFrame(Session& s, const MenuItem& item, const std::function<int(Se
     s.profile.DeviceVariant = previousVariant;
     s.controls.edDevice = previousCaption;
     s.SelectedPath = previousPath;
+    s.record = previousRecord;
     return;
   }
   UpdateAddressBits(s);

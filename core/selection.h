@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/chip_record.h"
 #include "core/session.h"
 
 namespace tilvar {
@@ -14,6 +15,7 @@ struct MenuItem {
   std::string caption;
   int32_t tag = 0;
   std::string path = {};  // where it sits in the device menu ("EPROM/27Cxxx/27C256")
+  const ChipRecord* record = nullptr;  // the chip it selects
 };
 
 void ResetSelection(Session& s);

@@ -9,6 +9,7 @@
 
 #include "buffer/chip_buffer.h"
 #include "buffer/files.h"
+#include "core/chip_record.h"
 #include "core/device_type.h"
 #include "core/family_state.h"
 #include "core/panel.h"
@@ -153,9 +154,9 @@ struct Session {
   // The ID panel as the last ID run left it.
   IdPanel idPanel;
 
-  // The selected chip's place in the device menu (the virtual board tells
-  // apart chips that share a Tag by it).
+  // The selected chip's place in the device menu, and its record.
   std::string SelectedPath;
+  const ChipRecord* record = nullptr;
 
   // The configuration panel as winstat left it.
   PanelState panel;

@@ -5,9 +5,13 @@
 #include "chips/avr/avr.h"
 #include "chips/avr/avr_state.h"
 #include "core/family.h"
+#include "core/menu_rows.h"
 #include "i18n/tr.h"
 
 namespace tilvar {
+
+// The family's part of the device menu (avr_chips.cpp).
+std::vector<MenuFragment> AvrMenus();
 
 namespace {
 
@@ -28,6 +32,7 @@ void AfterLoad(Session& s, InputFormat format) {
 Family AvrFamily() {
   Family f;
   f.name = "AVR";
+  f.menus = AvrMenus();
   f.handlers = {{Handler::AVR, &AVR_Click, {DeviceType::Avr}}};
   f.rows = {
       {{DeviceType::Avr}, {Run(AvrReadChip), Run(AvrProgram), Run(AvrVerify), Run(AvrBlankCheck), Run(AvrErase), Run(AvrGetId)},

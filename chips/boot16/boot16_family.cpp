@@ -4,12 +4,17 @@
 #include "chips/common/generic.h"
 #include "chips/common/word_bus.h"
 #include "core/family.h"
+#include "core/menu_rows.h"
 
 namespace tilvar {
+
+// The family's part of the device menu (boot16_chips.cpp).
+std::vector<MenuFragment> Boot16Menus();
 
 Family Boot16Family() {
   Family f;
   f.name = "Intel 16-bit boot-block flash";
+  f.menus = Boot16Menus();
   f.handlers = {{Handler::N28F4001, &N28F4001Click, {DeviceType::Intel16}},
                 {Handler::i28F800C3B, &i28F800C3B1Click, {DeviceType::Intel16EpromAdapter}}};
   const PanelRule group{"p28Fx00setting", "", true};

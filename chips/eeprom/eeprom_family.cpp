@@ -5,8 +5,12 @@
 #include "chips/eeprom/eeprom.h"
 #include "chips/eeprom/ram.h"
 #include "core/family.h"
+#include "core/menu_rows.h"
 
 namespace tilvar {
+
+// The family's part of the device menu (eeprom_chips.cpp).
+std::vector<MenuFragment> EepromMenus();
 
 namespace {
 
@@ -21,6 +25,7 @@ bool NeedsFile(const Session& s, Command c) {
 Family EepromRamFamily() {
   Family f;
   f.name = "EEPROM and RAM";
+  f.menus = EepromMenus();
   f.handlers = {{Handler::M28C, &M28C_Click, {DeviceType::Eeprom28C}},
                 {Handler::AT28Cxxx, &AT28Cxxx_Click, {DeviceType::EepromPage}},
                 {Handler::SRAM, &SRAM_Click, {DeviceType::Sram}},

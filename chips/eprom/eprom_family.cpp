@@ -4,8 +4,12 @@
 #include "chips/eprom/eprom.h"
 #include "chips/common/generic.h"
 #include "core/family.h"
+#include "core/menu_rows.h"
 
 namespace tilvar {
+
+// The family's part of the device menu (eprom_chips.cpp).
+std::vector<MenuFragment> EpromMenus();
 
 namespace {
 
@@ -20,6 +24,7 @@ std::vector<Question> JumperQuestions(const Session& s, Command c) {
 Family UvEpromFamily() {
   Family f;
   f.name = "EPROM";
+  f.menus = EpromMenus();
   f.handlers = {{Handler::M27C, &M27C_Click, {DeviceType::Eprom27C, DeviceType::M87C256}},
                 {Handler::M27, &M27_Click, {DeviceType::Eprom27}},
                 {Handler::M27E, &M27E_Click, {DeviceType::EeEprom}},

@@ -4,12 +4,17 @@
 #include "chips/common/generic.h"
 #include "chips/flash28/intel_flash.h"
 #include "core/family.h"
+#include "core/menu_rows.h"
 
 namespace tilvar {
+
+// The family's part of the device menu (flash28_chips.cpp).
+std::vector<MenuFragment> Flash28Menus();
 
 Family Flash28Family() {
   Family f;
   f.name = "12 V and Intel flash";
+  f.menus = Flash28Menus();
   f.handlers = {{Handler::M28F, &M28F_Click, {DeviceType::Flash28F}},
                 {Handler::MX28F, &MX28F20001Click, {DeviceType::Mx28F}},
                 {Handler::SST28xF040, &SST28xF040A1Click, {DeviceType::Sst28SF, DeviceType::Le28F}},

@@ -2,12 +2,17 @@
 // the JEDEC command-set parts (35).
 #include "chips/fwh/fwh.h"
 #include "core/family.h"
+#include "core/menu_rows.h"
 
 namespace tilvar {
+
+// The family's part of the device menu (fwh_chips.cpp).
+std::vector<MenuFragment> FwhMenus();
 
 Family FwhFamily() {
   Family f;
   f.name = "Firmware hub / LPC flash";
+  f.menus = FwhMenus();
   f.handlers = {{Handler::N82802AB, &N82802AB_Click, {DeviceType::FwhIntel}},
                 {Handler::SST49LF002, &SST49LF002_Click, {DeviceType::FwhJedec}}};
   const PanelRule hub{"pFirwareHubSetting", "", true};

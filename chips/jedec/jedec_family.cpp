@@ -9,9 +9,13 @@
 #include "chips/common/word_bus.h"
 #include "chips/jedec/word_flash.h"
 #include "core/family.h"
+#include "core/menu_rows.h"
 #include "i18n/tr.h"
 
 namespace tilvar {
+
+// The family's part of the device menu (jedec_chips.cpp).
+std::vector<MenuFragment> JedecMenus();
 
 namespace {
 
@@ -28,6 +32,7 @@ void Captions(Session& s, std::vector<std::string*>& out) {
 Family JedecFlashFamily() {
   Family f;
   f.name = "JEDEC flash";
+  f.menus = JedecMenus();
   f.handlers = {{Handler::M29F, &M29F_Click, {DeviceType::Jedec29F, DeviceType::Jedec39SF, DeviceType::JedecMxic}},
                 {Handler::AT49F00x, &AT49F00x_Click, {DeviceType::JedecBootBlock}},
                 {Handler::Am29Fx00, &Am29Fx00_Click, {DeviceType::WordFlashByteMode}},

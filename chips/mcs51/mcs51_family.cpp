@@ -3,9 +3,13 @@
 #include "chips/mcs51/mcs51.h"
 #include "chips/mcs51/mcs51_state.h"
 #include "core/family.h"
+#include "core/menu_rows.h"
 #include "i18n/tr.h"
 
 namespace tilvar {
+
+// The family's part of the device menu (mcs51_chips.cpp).
+std::vector<MenuFragment> Mcs51Menus();
 
 namespace {
 
@@ -27,6 +31,7 @@ void TrackBar(Session& s, bool twp, int32_t value) { (twp ? Mcs51Of(s).Mcs51Twp 
 Family Mcs51Family() {
   Family f;
   f.name = "MCS-51";
+  f.menus = Mcs51Menus();
   f.handlers = {{Handler::muMCS51, &muMCS51_Click, {DeviceType::Mcs51, DeviceType::Mcs51OwnPanel}},
                 {Handler::AT89Cx051, &AT89Cx051_Click, {DeviceType::Mcs51Pin20}}};
   const PanelRule group{"pMCS51Setting", "", false, false, true, true, 0, &LockRadio};

@@ -4,10 +4,14 @@
 #include "chips/pic/pic_session_words.h"
 #include "chips/pic/pic_state.h"
 #include "core/family.h"
+#include "core/menu_rows.h"
 #include "core/report.h"
 #include "i18n/tr.h"
 
 namespace tilvar {
+
+// The family's part of the device menu (pic_chips.cpp).
+std::vector<MenuFragment> PicMenus();
 
 namespace {
 
@@ -62,6 +66,7 @@ void DumpRows(const Session& s, std::vector<std::pair<std::string, std::string>>
 Family PicFamily() {
   Family f;
   f.name = "PIC";
+  f.menus = PicMenus();
   f.handlers = {{Handler::M12C, &M12C_Click, {DeviceType::PicOtp14, DeviceType::PicFlash, DeviceType::PicOtp12}},
                 {Handler::PIC18F, &PIC18F_Click, {DeviceType::Pic18F}}};
   f.rows = {
