@@ -84,7 +84,9 @@ void LoadSettings(Session& s, SettingsStore& store) {
       const MenuEntry* leaf = Catalogue::Get().FindByHandlerTag(h, p.DeviceVariant);
       const Catalogue& cat = Catalogue::Get();
       const int index = leaf ? static_cast<int>(leaf - cat.Entries().data()) : -1;
-      Select(s, h, MenuItem{leaf ? leaf->caption : std::string(), p.DeviceVariant, index >= 0 ? cat.Path(index) : std::string()});
+      // A stored Tag no leaf of the handler carries still runs the handler,
+      // which then keeps the previous chip (as a Tag-0 item does).
+      Select(s, h, index >= 0 ? cat.Item(index) : MenuItem{std::string(), p.DeviceVariant});
     }
 
     if (auto v = store.ReadString("DEVICE")) c.edDevice = *v;

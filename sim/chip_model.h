@@ -72,6 +72,16 @@ inline int64_t MicrosecondsToTicks(double us) {
   return whole < ticks ? whole + 1 : whole;
 }
 
+// What the chip's own data sheet says of it, as the model keeps it: the
+// self-check holds the host's chip record against these.
+struct ChipFacts {
+  uint32_t bytes = 0;     // the main array
+  uint32_t page = 0;      // bytes written at once; 0: one at a time
+  bool hasId = false;     // answers an electronic ID
+  uint16_t maker = 0;     // as the chip answers (a PIC: 0)
+  uint16_t device = 0;    // device code, or signature bytes 2 and 3, or a PIC's ID word
+};
+
 class ChipModel {
  public:
   virtual ~ChipModel() = default;
@@ -91,6 +101,8 @@ class ChipModel {
   // The non-volatile array (for image files and for tests); empty when none.
   virtual std::span<uint8_t> Contents() { return {}; }
   virtual std::string Name() const = 0;
+  // The chip's data-sheet facts (size, page, ID).
+  virtual ChipFacts Facts() const { return {}; }
   // How this chip's adapter uses control bits 0, 2 and 3.
   virtual ControlWiring Wiring() const { return {}; }
   // Address-register bits the chip decodes: a stray clock of the register

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "sim/chip_model.h"
 
@@ -17,9 +18,15 @@ struct ChipRequest {
   // menu path ("Flash 8 bit/AT49F00x/AT49F002 (N)T") tell them apart.
   std::string caption = {};
   std::string menuPath = {};
+  // The virtual chip's name, as the chip record gives it; models are chosen
+  // by it where their family has moved to names.
+  std::string chip = {};
 };
 
-// nullptr when no model of that family exists yet.
+// The virtual chip of that name (a model keeps its own data-sheet table under
+// the chip's name), or nullptr when there is none.
+std::unique_ptr<ChipModel> MakeVirtualChip(std::string_view chip);
+// By the request's chip name where a model has it, else by the selection.
 std::unique_ptr<ChipModel> MakeVirtualChip(const ChipRequest& request);
 
 }  // namespace tilvar::sim

@@ -25,10 +25,11 @@ struct LeafFixture : BoardFixture {
     EXPECT_GE(index, 0) << caption;
     if (index < 0) return;
     const MenuEntry& e = c.At(index);
-    Select(s, e.handler, {e.caption, e.tag, c.Path(index)});
+    Select(s, e.handler, c.Item(index));
     if (fitted) {
       auto m = sim::MakeVirtualChip(
-          {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, e.caption, c.Path(index)});
+          {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, e.caption, c.Path(index),
+           std::string(s.record ? s.record->virtualChip : "")});
       chip = dynamic_cast<Model*>(m.get());
       Fit(std::move(m));
     }
