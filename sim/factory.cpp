@@ -32,7 +32,8 @@ constexpr Family kFamilies[] = {TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_LIST_FAMILY)
 // The families whose models are chosen by the chip's name, one line each: a
 // function of the family's model files that makes the named chip, or returns
 // nullptr for a name it does not know.
-#define TILVAR_NAMED_CHIP_FAMILIES(FAMILY)
+#define TILVAR_NAMED_CHIP_FAMILIES(FAMILY) \
+  FAMILY(MakeSpiEepromChip)
 
 #define TILVAR_DECLARE_NAMED(fn) std::unique_ptr<ChipModel> fn(std::string_view chip);
 TILVAR_NAMED_CHIP_FAMILIES(TILVAR_DECLARE_NAMED)

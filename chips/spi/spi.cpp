@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "chips/spi/spi.h"
+#include "chips/spi/spi_chips.h"
 #include "chips/spi/spi_state.h"
 #include "chips/common/serial_lines.h"
 #include "core/run_range.h"
@@ -11,17 +12,6 @@ namespace tilvar {
 using namespace serial_lines;
 
 namespace {
-
-struct SpiItem {
-  int32_t tag;
-  uint32_t size;
-  uint32_t page;  // 0: byte writes
-};
-constexpr SpiItem kSpiItems[] = {
-    {101, 128, 0},     {102, 256, 0},     {103, 512, 0},      {201, 1024, 32},   {202, 2048, 32},
-    {203, 4096, 32},   {204, 8192, 32},   {205, 16384, 64},   {206, 32768, 64},  {301, 32768, 128},
-    {302, 65536, 128}, {401, 131072, 128},
-};
 
 // One instruction byte framed by select and deselect, with the waits around it.
 void Instruction(Session& s, uint8_t code, int32_t before, int32_t after) {
@@ -82,20 +72,23 @@ uint8_t SpiReadByte(Session& s) {
 }
 
 uint8_t SpiReadAt(Session& s, uint32_t a) {
-  const uint32_t size = s.buf.DeviceSize;
   const uint32_t read = SpiOf(s).SpiInstructions.READ;
   uint32_t word;
   int bits;
-  if (size <= 512) {
-    // A8 travels in bit 3 of the instruction.
-    word = (((read >> 16) + ((a >> 8) & 1) * 8) << 8) + (a & 0xFF);
-    bits = 16;
-  } else if (size <= 65536) {
-    word = read + a;
-    bits = 24;
-  } else {
-    word = (read << 8) + a;
-    bits = 32;
+  switch (SpiOf(s).SpiAddressBytes) {
+    case 1:
+      // A8 travels in bit 3 of the instruction.
+      word = (((read >> 16) + ((a >> 8) & 1) * 8) << 8) + (a & 0xFF);
+      bits = 16;
+      break;
+    case 2:
+      word = read + a;
+      bits = 24;
+      break;
+    default:
+      word = (read << 8) + a;
+      bits = 32;
+      break;
   }
   for (int bit = bits - 1; bit >= 0; --bit) SpiClockBit(s, (word >> bit) & 1);
   return SpiReadByte(s);
@@ -110,28 +103,28 @@ void M25C_Click(Session& s, const MenuItem& item) {
     st.SpiInstructions = {};
     // BufferOffset is not used by these chips.
     s.controls.edOffset_enabled = false;
-    for (const SpiItem& it : kSpiItems) {
-      if (it.tag != item.tag) continue;
-      SetBufferSize(s, it.size);
-      if (it.page) st.SpiPageSize = it.page;
-    }
-    SpiState& c = st;
-    c.cbWPEN25C_visible = item.tag > 200;
-    c.cbWPEN25C_checked = false;
-    const uint32_t size = s.buf.DeviceSize;
-    const std::string whole = item.tag < 200    ? Format(" 00h - %Xh", size - 1)
-                              : item.tag >= 400 ? Format(" 00000h - %Xh", size - 1)
-                                                : Format(" 0000h - %Xh", size - 1);
-    c.cb25CxxxBP_items = {T(" Brak"), Format(" %Xh - %Xh", size - size / 4, size - 1),
-                          Format(" %Xh - %Xh", size / 2, size - 1), whole};
-    c.cb25CxxxBP_index = 0;
+    const SpiChip* r = SpiRecord(item.record);
+    if (!r) return s.profile.DipPattern;
+    const ChipRecord& chip = r->chip;
+    SetBufferSize(s, chip.size);
+    st.SpiPageSize = chip.page;
+    st.SpiAddressBytes = chip.addressBytes;
+    st.cbWPEN25C_visible = r->wpen;
+    st.cbWPEN25C_checked = false;
+    // The whole array, from its first address as the sheets of its size write it.
+    static const char* const kFirst[] = {" 00h", " 00h", " 0000h", " 00000h"};
+    const uint32_t size = chip.size;
+    const std::string whole = kFirst[std::min<int>(chip.addressBytes, 3)] + Format(" - %Xh", size - 1);
+    st.cb25CxxxBP_items = {T(" Brak"), Format(" %Xh - %Xh", size - size / 4, size - 1),
+                           Format(" %Xh - %Xh", size / 2, size - 1), whole};
+    st.cb25CxxxBP_index = 0;
     st.SpiStatusValue = 0;
     s.profile.DeviceType = DeviceType::Spi;
-    s.profile.ChipPackage = 25;
-    s.profile.ProgramPulseTicks = 5;
-    s.profile.WriteCycleTicks = 6000;
+    s.profile.ChipPackage = chip.package;
+    s.profile.ProgramPulseTicks = chip.programPulse.count;
+    s.profile.WriteCycleTicks = chip.writeCycle.count;
     s.profile.SerialDevice = true;
-    return 0;
+    return chip.dipPattern;
   });
 }
 
@@ -203,7 +196,7 @@ void SpiVerify(Session& s) {
 void SpiProgram(Session& s) {
   ChipBuffer& b = s.buf;
   const SpiInstructionSet& in = SpiOf(s).SpiInstructions;
-  const int32_t tag = s.profile.DeviceVariant;
+  const int addressBytes = SpiOf(s).SpiAddressBytes;
   const uint32_t count = RunCount(b);
   SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count), GaugeColour::Red);
   s.OperationFailed = 0;
@@ -213,7 +206,8 @@ void SpiProgram(Session& s) {
   for (uint32_t i = 0; i < count;) {
     Instruction(s, in.WREN, 10, 10);
     Wait(s, 50);
-    if (tag <= 200) {
+    if (addressBytes == 1) {
+      // A8 in the instruction, a byte a frame.
       Cs(s, true);
       Wait(s, 20);
       const uint32_t frame = (((in.WRITE >> 24) + ((i >> 8) & 1) * 8) << 16) | ((i & 0xFF) << 8) | b[i];
@@ -224,7 +218,7 @@ void SpiProgram(Session& s) {
       Cs(s, true);
       Wait(s, 8);
       SpiSendByte(s, static_cast<uint8_t>(in.WRITE >> 24));
-      if (tag > 400) SpiSendByte(s, static_cast<uint8_t>(i >> 16));
+      if (addressBytes == 3) SpiSendByte(s, static_cast<uint8_t>(i >> 16));
       SpiSendByte(s, static_cast<uint8_t>(i >> 8));
       SpiSendByte(s, static_cast<uint8_t>(i));
       // The loaded bytes only: the rest of the last page keeps the chip's data.

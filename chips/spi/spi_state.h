@@ -20,6 +20,7 @@ struct SpiInstructionSet {
 struct SpiState {
   SpiInstructionSet SpiInstructions;
   uint32_t SpiPageSize = 0;
+  int SpiAddressBytes = 1;       // after READ and WRITE (1: A8 in the instruction)
   uint32_t SpiStatusValue = 0;   // WPEN, BP1, BP0 written back after programming
   // The group " Ustawienia SPI (25Cxxx) ".
   std::vector<std::string> cb25CxxxBP_items;

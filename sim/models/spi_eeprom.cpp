@@ -197,14 +197,37 @@ void SpiEepromModel::Opcode(int64_t now) {
   }
 }
 
-SpiEepromModel::Config SpiPartConfig(int32_t tag, uint32_t size) {
-  SpiEepromModel::Config c;
-  c.size = size;
-  c.pageSize = tag < 200 ? 16 : tag < 205 ? 32 : tag < 300 ? 64 : 128;
-  char name[32];
-  std::snprintf(name, sizeof name, "SPI EEPROM %u bytes", size);
-  c.name = name;
-  return c;
+namespace {
+
+// The parts by name, from their sheets: size and write page. The 25xxx
+// columns are the Microchip 25AA/25LC parts (the 25C parts of other makers
+// match them), the M950xx ST's, the AT25HP Atmel's.
+struct SpiPart {
+  const char* name;
+  uint32_t size;
+  uint32_t pageSize;
+};
+constexpr SpiPart kSpiParts[] = {
+    {"25x010", 128, 16},      {"25x020", 256, 16},       {"25x040", 512, 16},      {"25x080", 1024, 32},
+    {"25x160", 2048, 32},     {"25x320", 4096, 32},      {"25x640", 8192, 32},     {"25x128", 16384, 64},
+    {"25x256", 32768, 64},    {"AT25HP256", 32768, 128}, {"AT25HP512", 65536, 128}, {"AT25HP1024", 131072, 128},
+    {"M95010", 128, 16},      {"M95020", 256, 16},       {"M95040", 512, 16},      {"M95080", 1024, 32},
+    {"M95160", 2048, 32},     {"M95320", 4096, 32},      {"M95640", 8192, 32},     {"M95128", 16384, 64},
+    {"M95256", 32768, 64},
+};
+
+}  // namespace
+
+std::unique_ptr<ChipModel> MakeSpiEepromChip(std::string_view name) {
+  for (const SpiPart& p : kSpiParts) {
+    if (name != p.name) continue;
+    SpiEepromModel::Config c;
+    c.size = p.size;
+    c.pageSize = p.pageSize;
+    c.name = p.name;
+    return std::make_unique<SpiEepromModel>(std::move(c));
+  }
+  return nullptr;
 }
 
 }  // namespace tilvar::sim

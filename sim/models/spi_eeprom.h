@@ -9,6 +9,8 @@
 // obeys nothing until /CS has been high.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ class SpiEepromModel final : public SerialChipModel {
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
+  ChipFacts Facts() const override { return {config_.size, config_.pageSize}; }
 
   // The status register's non-volatile bits (WPEN, BP1, BP0) as written.
   uint8_t Status() const { return status_; }
@@ -95,7 +98,7 @@ class SpiEepromModel final : public SerialChipModel {
   std::vector<uint32_t> pageStarts_;
 };
 
-// The part an SPI menu item (DeviceType 6 and its Tag) stands for.
-SpiEepromModel::Config SpiPartConfig(int32_t tag, uint32_t size);
+// The part of that name (nullptr: no SPI part has it).
+std::unique_ptr<ChipModel> MakeSpiEepromChip(std::string_view name);
 
 }  // namespace tilvar::sim
