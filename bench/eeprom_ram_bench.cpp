@@ -8,20 +8,18 @@
 
 #include "chips/eeprom/eeprom.h"
 #include "chips/eeprom/ram.h"
-#include "sim/factory.h"
+#include "support/leaves.h"
 
 namespace {
 
 using namespace tilvar;
 
-void Fit(test::BoardSession& f, const char* caption) {
-  f.Fit(sim::MakeVirtualChip({Code(f.s.profile.DeviceType), f.s.profile.DeviceVariant, f.s.buf.FullDeviceSize, caption, ""}));
-}
+void Fit(test::BoardSession& f) { f.Fit(test::SelectedVirtualChip(f.s)); }
 
 void BM_Program_Verify_AT28C040(benchmark::State& state) {
   bench::MeasureProgramVerify(state, [](test::BoardSession& f) {
-    AT28Cxxx_Click(f.s, MenuItem{"AT28C040  (256)", 106, ""});
-    Fit(f, "AT28C040  (256)");
+    AT28Cxxx_Click(f.s, test::ItemOf("AT28C040  (256)"));
+    Fit(f);
     const uint32_t size = f.s.buf.DeviceSize;
     for (uint32_t a = 0; a < size; ++a) f.s.buf.Set(a, static_cast<uint8_t>(a * 131 + (a >> 9)));
     f.s.buf.DataLength = size;
@@ -34,8 +32,8 @@ void BM_SramTest628128(benchmark::State& state) {
   bench::MeasureCommands(
       state, {Command::Program},
       [](test::BoardSession& f) {
-        SRAM_Click(f.s, MenuItem{"628128  128KB", 5, ""});
-        Fit(f, "628128  128KB");
+        SRAM_Click(f.s, test::ItemOf("628128  128KB"));
+        Fit(f);
       },
       [](test::BoardSession&) {});
 }

@@ -8,6 +8,7 @@
 #include "chips/eprom/eprom.h"
 #include "sim/models/uv_eprom.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ using namespace tilvar;
 void BM_Program27C4096(benchmark::State& state) {
   test::BoardSession f;
   hw::PowerDown(f.s.hw);
-  M27C_Click(f.s, MenuItem{"27C4096, 27C240", 303});
-  auto model = sim::MakeUvEprom(0, 303);
+  M27C_Click(f.s, test::ItemOf("27C4096, 27C240"));
+  auto model = sim::MakeUvEprom(f.s.record ? f.s.record->virtualChip : "");
   sim::UvEpromModel* chip = model.get();
   f.Fit(std::move(model));
   const uint32_t size = f.s.buf.DeviceSize;

@@ -19,6 +19,7 @@
 #include "sim/models/eeprom28.h"
 #include "sim/models/sram.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -34,8 +35,7 @@ struct EeFixture : test::BoardFixture {
     ASSERT_GE(index, 0) << caption;
     ASSERT_TRUE(ChooseLeaf(s, index)) << caption;
     if (!fit) return;
-    auto m = sim::MakeVirtualChip(
-        {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, caption, Catalogue::Get().Path(index)});
+    auto m = test::SelectedVirtualChip(s);
     ASSERT_TRUE(m) << caption;
     chip = m.get();
     Fit(std::move(m));
@@ -109,6 +109,25 @@ TEST(EepromSelection, ItemsSetTheirProfiles) {
   EXPECT_FALSE(CommandNeedsFile(f.s, Command::Program));
   f.Choose("W27x010  (Vpe 14V)", false);
   EXPECT_EQ(CommandQuestions(f.s, Command::Erase).size(), 2u) << "the jumper boxes";
+}
+
+// Leaves that shared a Tag (28C16A/AT28C17, 28C16/AT28C16, AT28C64B/
+// CAT28C64B, AT28C512/CAT28C512) are different chips: each selects its own
+// record and fits its own virtual part.
+TEST(EepromSelection, LeavesSharingATagAreTheirOwnChips) {
+  struct Case {
+    const char* caption;
+    const char* chip;
+  };
+  for (const Case& c : {Case{"28C16A    DIP28", "28C16A"}, Case{"AT28C17", "AT28C17"}, Case{"28C16      DIP24", "28C16"},
+                        Case{"AT28C16", "AT28C16"}, Case{"AT28C64B    (64)", "AT28C64B"}, Case{"CAT28C64B", "CAT28C64B"},
+                        Case{"CAT28C512/513", "CAT28C512"}}) {
+    SCOPED_TRACE(c.caption);
+    EeFixture f;
+    f.Choose(c.caption);
+    if (!f.chip) continue;  // Choose has said why
+    EXPECT_EQ(f.chip->Name(), c.chip);
+  }
 }
 
 TEST(EepromSelection, PageSizeBoxSetsTheNextPageWrite) {

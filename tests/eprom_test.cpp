@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "chips/eprom/eprom.h"
+#include "chips/eprom/eprom_chips.h"
 #include "chips/common/generic.h"
 #include "core/catalogue.h"
 #include "core/dispatch.h"
@@ -14,6 +15,7 @@
 #include "sim/factory.h"
 #include "sim/models/uv_eprom.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -28,14 +30,11 @@ struct EpromFixture : test::BoardFixture {
   // Select the menu item and fit the matching part.
   void Choose(int32_t type, int32_t tag, bool fit = true) {
     const bool nmos = type == 13;
-    for (const EpromItem& e : nmos ? M27Items() : M27CItems()) {
-      if (e.tag != tag) continue;
-      (nmos ? M27_Click : M27C_Click)(s, MenuItem{e.caption, tag});
-      break;
-    }
+    (nmos ? M27_Click : M27C_Click)(s, test::ItemOf(nmos ? Handler::M27 : Handler::M27C, tag));
     ASSERT_EQ(s.profile.DeviceVariant, tag);
     if (!fit) return;
-    auto m = sim::MakeUvEprom(type, tag);
+    ASSERT_TRUE(s.record);
+    auto m = sim::MakeUvEprom(s.record->virtualChip);
     ASSERT_TRUE(m);
     chip = m.get();
     Fit(std::move(m));
@@ -76,79 +75,131 @@ struct EpromFixture : test::BoardFixture {
   }
 };
 
-// Each item against its part's data (the virtual part built from the sheets):
+// Each leaf against its part's data (the virtual part built from the sheets):
 // the size, the pin arrangement the routines assume, the program pulse inside
 // the sheet's tPW window, and the family values.
 TEST(EpromSelection, EveryItemMatchesItsPartsData) {
-  struct Group {
-    int32_t type;
-    std::span<const EpromItem> items;
-    int32_t twc;
-  };
-  for (const Group& g : {Group{0, M27CItems(), 20}, Group{13, M27Items(), 50}}) {
-    for (const EpromItem& e : g.items) {
-      SCOPED_TRACE(e.caption);
-      EpromFixture f;
-      f.s.controls.lbAdapter = "?";
-      EXPECT_TRUE(Select(f.s, g.type == 13 ? Handler::M27 : Handler::M27C, MenuItem{e.caption, e.tag}));
-      const DeviceProfile& p = f.s.profile;
-      EXPECT_EQ(Code(p.DeviceType), e.tag == 501 ? 33 : g.type);
-      EXPECT_EQ(f.s.buf.DeviceSize, e.size);
-      EXPECT_EQ(p.ChipPackage, e.package);
-      EXPECT_EQ(p.DipPattern, e.dipPattern);
-      EXPECT_EQ(p.Epr64Mode, e.epr64);
-      EXPECT_EQ(p.WriteCycleTicks, g.twc);
-      EXPECT_EQ(p.AddStep, 0) << "a retry repeats the sheet's pulse";
-      EXPECT_EQ(f.s.hw.AddressTopBit * 2, e.size) << "every address line shifted";
-      EXPECT_EQ(f.s.controls.lbAdapter,
-                e.tag > 400 ? "EPROM 16bit (DIP42)" : e.tag > 300 ? "EPROM 16bit (DIP40)" : "?");
-      auto model = sim::MakeUvEprom(Code(p.DeviceType), p.DeviceVariant);
-      if (!model) {
-        ADD_FAILURE() << "no part for the item";
-        continue;
-      }
-      const sim::EpromPart& part = model->Part();
-      EXPECT_EQ(part.size, e.size);
-      // Epr64Mode: reads with the strobe line clear, which only the parts
-      // with a separate /PGM pin allow.
-      EXPECT_EQ(e.epr64, part.pins == sim::EpromPins::SeparatePgm);
-      // The 24-pin packages are the 2716 and 2732 types.
-      EXPECT_EQ(e.package == 2716, part.pins == sim::EpromPins::ActiveHighPgm2716);
-      EXPECT_EQ(e.package == 2732, e.size == 4096);
-      EXPECT_EQ(e.package == 8749, part.wordWide);
-      const int64_t pulse = part.pins == sim::EpromPins::ActiveHighPgm2716 ? 2 * p.ProgramPulseTicks + 1
-                                                                          : p.ProgramPulseTicks + 1;
-      const double us = sim::TicksToMicroseconds(pulse);
-      EXPECT_GE(us, part.timing.tPW.minUs);
-      EXPECT_LE(us, part.timing.tPW.maxUs);
-      // The virtual socket builds the same part for the selection.
-      auto fitted = sim::MakeVirtualChip({Code(p.DeviceType), p.DeviceVariant, e.size, e.caption});
-      EXPECT_TRUE(fitted && fitted->Name() == part.name);
+  const Catalogue& menu = Catalogue::Get();
+  for (int i = 0; i < static_cast<int>(menu.Entries().size()); ++i) {
+    const MenuEntry& leaf = menu.At(i);
+    if (!leaf.IsLeaf() || (leaf.handler != Handler::M27C && leaf.handler != Handler::M27)) continue;
+    SCOPED_TRACE(leaf.caption);
+    const EpromChip* e = EpromRecord(leaf.record);
+    if (!e) {
+      ADD_FAILURE() << "no record";
+      continue;
     }
+    const bool nmos = leaf.handler == Handler::M27;
+    const uint32_t size = e->chip.Bytes();
+    EpromFixture f;
+    f.s.controls.lbAdapter = "?";
+    EXPECT_TRUE(Select(f.s, leaf.handler, menu.Item(i)));
+    const DeviceProfile& p = f.s.profile;
+    EXPECT_EQ(Code(p.DeviceType), leaf.tag == 501 ? 33 : nmos ? 13 : 0);
+    EXPECT_EQ(f.s.buf.DeviceSize, size);
+    EXPECT_EQ(p.ChipPackage, e->chip.package);
+    EXPECT_EQ(p.DipPattern, e->chip.dipPattern);
+    EXPECT_EQ(p.Epr64Mode, e->epr64);
+    EXPECT_EQ(p.WriteCycleTicks, nmos ? 50 : 20);
+    EXPECT_EQ(p.AddStep, 0) << "a retry repeats the sheet's pulse";
+    EXPECT_EQ(f.s.hw.AddressTopBit * 2, size) << "every address line shifted";
+    // Only the parts on the 16-bit adapter (socket 8749) name it.
+    EXPECT_EQ(f.s.controls.lbAdapter, e->chip.package != 8749 ? "?"
+                                      : leaf.tag > 400     ? "EPROM 16bit (DIP42)"
+                                                           : "EPROM 16bit (DIP40)");
+    auto model = sim::MakeUvEprom(e->chip.virtualChip);
+    if (!model) {
+      ADD_FAILURE() << "no part for the item";
+      continue;
+    }
+    const sim::EpromPart& part = model->Part();
+    EXPECT_EQ(part.size, size);
+    // Epr64Mode: reads with the strobe line clear, which only the parts
+    // with a separate /PGM pin allow.
+    EXPECT_EQ(e->epr64, part.pins == sim::EpromPins::SeparatePgm);
+    // The 24-pin packages are the 2716 and 2732 types.
+    EXPECT_EQ(e->chip.package == 2716, part.pins == sim::EpromPins::ActiveHighPgm2716);
+    EXPECT_EQ(e->chip.package == 2732, size == 4096);
+    EXPECT_EQ(e->chip.package == 8749, part.wordWide);
+    const int64_t pulse = part.pins == sim::EpromPins::ActiveHighPgm2716 ? 2 * p.ProgramPulseTicks + 1
+                                                                        : p.ProgramPulseTicks + 1;
+    const double us = sim::TicksToMicroseconds(pulse);
+    EXPECT_GE(us, part.timing.tPW.minUs);
+    EXPECT_LE(us, part.timing.tPW.maxUs);
+    // The virtual socket builds the same part for the selection.
+    auto fitted = test::SelectedVirtualChip(f.s);
+    EXPECT_TRUE(fitted && fitted->Name() == part.name);
   }
 }
 
-// Every EPROM leaf of the device menu is an item of the family's tables, and
-// the reverse, so each selection has its sizes and its virtual part.
-TEST(EpromSelection, MenuLeavesMatchTheItems) {
+// Every EPROM leaf of the device menu points at a record of the family's
+// table, and the reverse, so each selection has its sizes and its virtual
+// part.
+TEST(EpromSelection, MenuLeavesMatchTheRecords) {
   const Catalogue& menu = Catalogue::Get();
   size_t leaves = 0;
   for (int i = 0; i < static_cast<int>(menu.Entries().size()); ++i) {
     const MenuEntry& e = menu.At(i);
-    if (!e.IsLeaf() || (e.handler != Handler::M27C && e.handler != Handler::M27)) continue;
+    const Handler h = e.handler;
+    if (!e.IsLeaf() || (h != Handler::M27C && h != Handler::M27 && h != Handler::M27E && h != Handler::MX26C &&
+                        h != Handler::SST37VF))
+      continue;
     ++leaves;
-    const auto items = e.handler == Handler::M27 ? M27Items() : M27CItems();
-    const bool known = std::any_of(items.begin(), items.end(),
-                                   [&](const EpromItem& it) { return it.tag == e.tag && e.caption == it.caption; });
-    EXPECT_TRUE(known) << e.caption;
+    EXPECT_TRUE(EpromRecord(e.record)) << e.caption;
   }
-  EXPECT_EQ(leaves, M27CItems().size() + M27Items().size());
+  EXPECT_EQ(leaves, EpromChips().size());
+}
+
+// Leaves that shared a Tag are different chips: each selects its own record
+// and its own virtual part, and only the ST part answers ST's signature.
+TEST(EpromSelection, LeavesSharingATagAreTheirOwnChips) {
+  struct Case {
+    const char* caption;
+    const char* virtualChip;
+    uint16_t maker;  // 0: no signature
+  };
+  const Case cases[] = {
+      {"27C4096, 27C240", "27C4096", 0},
+      {"27C4002", "M27C4002", 0x20},
+      {"W27x040  (Vpe 14V)", "W27E040", 0},
+      {"MX26C4000 (Vep 12.5V)", "MX26C4000", 0},
+      {"SST27SF040  (Vpe 12V)", "SST27SF040", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EpromFixture f;
+    EXPECT_TRUE(ChooseLeaf(f.s, Catalogue::Get().Find(c.caption).index));
+    if (!f.s.record) {
+      ADD_FAILURE() << "no record";
+      continue;
+    }
+    EXPECT_EQ(f.s.record->virtualChip, c.virtualChip);
+    auto chip = test::SelectedVirtualChip(f.s);
+    if (!chip) {
+      ADD_FAILURE() << "no virtual chip";
+      continue;
+    }
+    EXPECT_EQ(chip->Name(), c.virtualChip);
+    EXPECT_EQ(chip->Facts().maker, c.maker);
+  }
+}
+
+// The M87C256 is a 28-pin part in the ZIF socket: its selection names no
+// 16-bit adapter (a Tag above 400 did), and a 16-bit part's label stays
+// hidden with it.
+TEST(EpromSelection, M87C256NamesNoAdapter) {
+  EpromFixture f;
+  f.s.controls.lbAdapter = "?";
+  f.Choose(0, 501, false);
+  EXPECT_EQ(Code(f.s.profile.DeviceType), 33);
+  EXPECT_EQ(f.s.controls.lbAdapter, "?");
+  EXPECT_FALSE(f.s.panel.pAdapterVisible);
 }
 
 TEST(EpromSelection, TagZeroKeepsThePreviousChip) {
   EpromFixture f;
   f.Choose(0, 204, false);
-  M27_Click(f.s, MenuItem{"-", 0});
+  M27_Click(f.s, MenuItem{"-", 0});  // a leaf of Tag 0 and no chip
   EXPECT_EQ(Code(f.s.profile.DeviceType), 0);
   EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
   EXPECT_EQ(f.s.profile.ProgramPulseTicks, 119);

@@ -18,6 +18,7 @@
 #include "sim/models/jedec_flash.h"
 #include "sim/models/uv_eprom.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -141,8 +142,8 @@ TEST(BoardRules, StrayAddressClockBeforeAReadBackIsAViolation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::BoardFixture f;
-    M27C_Click(f.s, MenuItem{"27C512", 205});
-    f.Fit(sim::MakeUvEprom(0, 205));
+    M27C_Click(f.s, test::ItemOf(Handler::M27C, 205));
+    f.Fit(sim::MakeUvEprom("27C512"));
     hw::PowerUp(f.s.hw);
     hw::ShiftAddress(f.s.hw, 0x1234);
     hw::WriteDataByte(f.s.hw, c.onTheBus, 0);
@@ -180,11 +181,15 @@ TEST(VirtualChips, EveryFamilyAnswersItsOwnRequestsOnly) {
     int32_t type, tag;
     uint32_t size;
     const char* caption;
-    const char* name;  // nullptr: no model
+    const char* name;   // nullptr: no model
+    const char* chip = "";  // the record's virtual chip, where the family has moved to names
   };
   const Case cases[] = {
-      {0, 204, 0x8000, "27C256", "27C256"},
-      {13, 101, 2048, "2716  (TRK9)", "2716"},
+      {0, 204, 0x8000, "27C256", "27C256", "27C256"},
+      {13, 101, 2048, "2716  (TRK9)", "2716", "2716"},
+      {24, 1, 0x8000, "W27x256   (Vpe 14V)", "W27E256", "W27E256"},
+      {7, 101, 0x2000, "CAT28C64B", "CAT28C64B", "CAT28C64B"},
+      {20, 1, 2048, "DS1220  2KB", "DS1220", "DS1220"},
       {4, 107, 0x80000, "29F040", "29F040"},
       {23, 104, 0x40000, "AT49F002 (N)T", "AT49F002 (N)T"},
       {1, 202, 256, "85C82", "85C82"},
@@ -196,12 +201,12 @@ TEST(VirtualChips, EveryFamilyAnswersItsOwnRequestsOnly) {
       {22, 202, 0x20000, "W29EE012            (128)", "W29EE012"},
       {22, 202, 0x20000, "SST PH29EE010   (128)", "SST29EE010"},
       {43, 201, 0x80000, "EN29F040", "EN29F040"},
-      {24, 101, 0x8000, "W27C256", nullptr},  // electrically erasable EPROM: not built yet
+      {24, 101, 0x8000, "W27C256", nullptr},  // a family chosen by name: no chip name, no model
       {99, 1, 16, "none", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    auto chip = sim::MakeVirtualChip({c.type, c.tag, c.size, c.caption, "menu/path"});
+    auto chip = sim::MakeVirtualChip({c.type, c.tag, c.size, c.caption, "menu/path", c.chip});
     EXPECT_EQ(chip != nullptr, c.name != nullptr);
     if (chip && c.name) {
       EXPECT_EQ(chip->Name(), c.name);
@@ -246,10 +251,9 @@ struct PulseFixture : test::BoardFixture {
   sim::UvEpromModel* chip = nullptr;
   explicit PulseFixture(int32_t type, int32_t tag) {
     hw::PowerDown(s.hw);
-    for (const EpromItem& e : type == 13 ? M27Items() : M27CItems()) {
-      if (e.tag == tag) (type == 13 ? M27_Click : M27C_Click)(s, MenuItem{e.caption, tag});
-    }
-    auto m = sim::MakeUvEprom(type, tag);
+    const bool nmos = type == 13;
+    (nmos ? M27_Click : M27C_Click)(s, test::ItemOf(nmos ? Handler::M27 : Handler::M27C, tag));
+    auto m = sim::MakeUvEprom(s.record ? s.record->virtualChip : "");
     chip = m.get();
     Fit(std::move(m));
   }

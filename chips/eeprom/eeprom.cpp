@@ -1,4 +1,5 @@
 #include "chips/eeprom/eeprom.h"
+#include "chips/eeprom/eeprom_chips.h"
 #include "chips/common/page_write.h"
 
 #include <algorithm>
@@ -17,91 +18,45 @@ using namespace parallel;
 
 namespace {
 
-struct Item28 {
-  int32_t tag;
-  uint32_t size;
-  int32_t package;
-  int dipPattern;
-  uint32_t sector;    // page size (DeviceType 7)
-  bool swap;          // A14 at the socket's A15
-  bool slow;          // NMOS Xicor/Exel parts: tWP 500, tWC 10000
-};
-
-constexpr Item28 kM28C[] = {
-    {1, 0x2000, 28, 5, 0, false, false},     {2, 0x4000, 28, 5, 0, false, false},
-    {3, 0x8000, 28, 25, 0, true, false},     {4, 0x10000, 28, 7, 0, false, false},
-    {5, 0x20000, 32, 7, 0, false, false},    {6, 0x40000, 32, 7, 0, false, false},
-    {7, 0x80000, 32, 19, 0, false, false},   {8, 0x800, 28, 5, 0, false, false},
-    {9, 0x800, 2816, 26, 0, false, false},   {10, 0x800, 2816, 26, 0, false, true},
-    {11, 0x2000, 28, 5, 0, false, true},     {12, 0x200, 2816, 26, 0, false, true},
-    {13, 0x400, 2816, 26, 0, false, true},
-};
-
-constexpr Item28 kAT28C[] = {
-    {101, 0x2000, 28, 5, 64, false, false},   {102, 0x8000, 28, 25, 64, true, false},
-    {103, 0x10000, 32, 7, 128, false, false}, {104, 0x20000, 32, 7, 128, false, false},
-    {105, 0x40000, 32, 7, 256, false, false}, {106, 0x80000, 32, 19, 256, false, false},
-};
-
-template <size_t N>
-const Item28* Find(const Item28 (&items)[N], int32_t tag) {
-  for (const Item28& e : items)
-    if (e.tag == tag) return &e;
-  return nullptr;
-}
-
-// Size, package, page and address wiring of an item; the switch pattern.
-int Apply(Session& s, const Item28* e) {
-  if (!e) return s.profile.DipPattern;
-  SetBufferSize(s, e->size);
-  s.profile.ChipPackage = e->package;
-  if (e->sector) s.profile.SectorSize = static_cast<int32_t>(e->sector);
-  if (e->swap) {
-    s.hw.AddressBitsFixed = true;
-    s.hw.AddressSwap = true;
-    s.hw.AddressBits = 15;
-  }
-  return e->dipPattern;
-}
-
 constexpr int32_t kPageSizes[] = {64, 128, 256, 512, 1024, 2048};
 
 }  // namespace
 
-void M28C_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
+void SelectEepromRam(Session& s, const MenuItem& item, DeviceType type,
+                     void (*then)(Session&, const EepromRamChip&)) {
+  SelectionFrame(s, item, [&item, type, then](Session& s) {
     DeviceProfile& p = s.profile;
-    p.ProgramPulseTicks = 120;
-    p.WriteCycleTicks = 1000;
-    const Item28* e = Find(kM28C, p.DeviceVariant);
-    const int pattern = Apply(s, e);
-    if (e && e->slow) {
-      p.ProgramPulseTicks = 500;
-      p.WriteCycleTicks = 10000;
+    const EepromRamChip* r = EepromRamRecord(item.record);
+    if (!r) return p.DipPattern;
+    const ChipRecord& chip = r->chip;
+    p.DeviceType = type;
+    SetBufferSize(s, chip.size);
+    p.ChipPackage = chip.package;
+    if (chip.addressBits) {
+      s.hw.AddressBitsFixed = true;
+      s.hw.AddressBits = chip.addressBits;
     }
-    p.DeviceType = DeviceType::Eeprom28C;
+    s.hw.AddressSwap = r->addressSwap;
+    p.Pin28Mode = r->pin28Mode;
+    p.Pin30Mode = r->pin30Mode;
+    p.ProgramPulseTicks = chip.programPulse.count;
+    p.WriteCycleTicks = chip.writeCycle.count;
     p.Epr64Mode = true;
-    return pattern;
+    if (then) then(s, *r);
+    return chip.dipPattern;
   });
 }
 
+void M28C_Click(Session& s, const MenuItem& item) { SelectEepromRam(s, item, DeviceType::Eeprom28C); }
+
 void AT28Cxxx_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
-    DeviceProfile& p = s.profile;
-    p.ChipPackage = 32;
-    const int pattern = Apply(s, Find(kAT28C, p.DeviceVariant));
-    p.DeviceType = DeviceType::EepromPage;
-    p.ProgramPulseTicks = 2;
-    p.WriteCycleTicks = 10000;
-    p.Epr64Mode = true;
+  SelectEepromRam(s, item, DeviceType::EepromPage, [](Session& s, const EepromRamChip& r) {
+    s.profile.SectorSize = static_cast<int32_t>(r.chip.page);
     // The page write puts buffer index i at chip address i: an offset would
     // only shift the verify that follows it.
-    if (p.DeviceVariant != 0) {
-      s.buf.BufferOffset = 0;
-      s.controls.edOffset = "0";
-      s.controls.edOffset_enabled = false;
-    }
-    return pattern;
+    s.buf.BufferOffset = 0;
+    s.controls.edOffset = "0";
+    s.controls.edOffset_enabled = false;
   });
 }
 

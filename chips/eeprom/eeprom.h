@@ -4,10 +4,18 @@
 #pragma once
 #include <cstdint>
 
+#include "chips/eeprom/eeprom_chips.h"
+
 #include "core/selection.h"
 #include "core/session.h"
 
 namespace tilvar {
+
+// The selection of a leaf of the family's handlers: the frame, the values of
+// the leaf's record and its DeviceType; then() adds what the handler sets
+// beside them.
+void SelectEepromRam(Session& s, const MenuItem& item, DeviceType type,
+                     void (*then)(Session&, const EepromRamChip&) = nullptr);
 
 void M28C_Click(Session& s, const MenuItem& item);
 void AT28Cxxx_Click(Session& s, const MenuItem& item);

@@ -1,4 +1,5 @@
 #include "chips/eeprom/ram.h"
+#include "chips/eeprom/eeprom.h"
 
 #include <random>
 
@@ -11,69 +12,15 @@ namespace tilvar {
 
 using namespace parallel;
 
-namespace {
-
-struct Item {
-  int32_t tag;
-  uint32_t size;
-  int32_t package;
-  int32_t addressBits;
-  bool swap;
-  bool pin28;
-  bool pin30;
-  int dipPattern;
-};
-
-constexpr Item kSram[] = {
-    {1, 2048, 2816, 10, false, false, false, 26},   {2, 8192, 28, 13, false, true, false, 25},
-    {3, 0x8000, 28, 15, true, false, false, 25},    {4, 0x10000, 32, 18, true, false, true, 24},
-    {5, 0x20000, 32, 18, true, false, true, 24},
-};
-constexpr Item kNvram[] = {
-    {1, 2048, 2816, 10, false, false, false, 26},   {2, 8192, 28, 12, false, false, false, 25},
-    {3, 0x8000, 28, 15, true, false, false, 25},    {4, 0x20000, 32, 18, true, false, false, 24},
-    {5, 0x40000, 32, 18, true, false, false, 24},
-};
-
-template <size_t N>
-int Apply(Session& s, const Item (&items)[N], DeviceType type) {
-  DeviceProfile& p = s.profile;
-  for (const Item& e : items) {
-    if (e.tag != p.DeviceVariant) continue;
-    p.DeviceType = type;
-    SetBufferSize(s, e.size);
-    p.ChipPackage = e.package;
-    s.hw.AddressBits = e.addressBits;
-    s.hw.AddressSwap = e.swap;
-    p.Pin28Mode = e.pin28;
-    p.Pin30Mode = e.pin30;
-    s.hw.AddressBitsFixed = true;
-    s.hw.AddressTopBit = 1u << e.addressBits;
-    p.ProgramPulseTicks = 3;
-    p.WriteCycleTicks = 5;
-    p.Epr64Mode = true;
-    return e.dipPattern;
-  }
-  return p.DipPattern;
-}
-
-}  // namespace
-
 void SRAM_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
-    const int pattern = Apply(s, kSram, DeviceType::Sram);
-    if (s.profile.DeviceVariant != 0) {
-      // The test needs no file: the Program command refuses an empty buffer.
-      s.controls.edOffset_enabled = false;
-      s.buf.DataLength = s.buf.DeviceSize;
-    }
-    return pattern;
+  SelectEepromRam(s, item, DeviceType::Sram, [](Session& s, const EepromRamChip&) {
+    // The test needs no file: the Program command refuses an empty buffer.
+    s.controls.edOffset_enabled = false;
+    s.buf.DataLength = s.buf.DeviceSize;
   });
 }
 
-void DS12XX_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) { return Apply(s, kNvram, DeviceType::Nvram); });
-}
+void DS12XX_Click(Session& s, const MenuItem& item) { SelectEepromRam(s, item, DeviceType::Nvram); }
 
 uint32_t SramAddress(const Session& s, uint32_t index) {
   uint32_t a = s.hw.AddressSwap ? hw::RemapAddress(index) : index;

@@ -1,4 +1,5 @@
 #include "chips/eprom/ee_eprom.h"
+#include "chips/eprom/eprom.h"
 
 #include "chips/common/generic.h"
 #include "chips/common/parallel_common.h"
@@ -11,54 +12,9 @@ using namespace parallel;
 
 // ---------------------------------------------------------------- selection
 
-namespace {
-
-struct Item {
-  int32_t tag;
-  uint32_t size;
-  int32_t package;
-  int dipPattern;
-  bool epr64;
-};
-
-constexpr Item kM27E[] = {
-    {1, 0x8000, 28, 3, false}, {2, 0x10000, 28, 4, false}, {3, 0x20000, 32, 7, true},
-    {4, 0x40000, 32, 7, true}, {5, 0x80000, 32, 10, false},
-};
-// Tag 103 (4 Mbit) is sized although no menu item carries it.
-constexpr Item kMX26C[] = {{101, 0x20000, 32, 7, true}, {102, 0x40000, 32, 7, true}, {103, 0x80000, 32, 10, true}};
-constexpr Item kSST37VF[] = {
-    {101, 0x10000, 32, 37, true}, {102, 0x20000, 32, 37, true}, {103, 0x40000, 32, 37, true}, {104, 0x80000, 32, 38, true},
-};
-
-// The frame, the family's timings and the item's size, package and pins.
-template <size_t N>
-void Select(Session& s, const MenuItem& item, DeviceType type, int32_t twp, int32_t twc, const Item (&items)[N]) {
-  SelectionFrame(s, item, [&](Session& s) {
-    DeviceProfile& p = s.profile;
-    p.DeviceType = type;
-    p.ProgramPulseTicks = twp;
-    p.WriteCycleTicks = twc;
-    p.AddStep = 0;
-    for (const Item& e : items) {
-      if (e.tag != p.DeviceVariant) continue;
-      SetBufferSize(s, e.size);
-      p.ChipPackage = e.package;
-      p.Epr64Mode = e.epr64;
-      return e.dipPattern;
-    }
-    return p.DipPattern;
-  });
-}
-
-}  // namespace
-
-// The W27E and MX26C4000 sheets allow a program pulse of 95-105 us and give
-// every further pulse the same width (the SST27SF takes 20 us and more): 119
-// ticks, no growth.
-void M27E_Click(Session& s, const MenuItem& item) { Select(s, item, DeviceType::EeEprom, 119, 15, kM27E); }
-void MX26C10001Click(Session& s, const MenuItem& item) { Select(s, item, DeviceType::Mx26C, 5, 25, kMX26C); }
-void SST37VF_Click(Session& s, const MenuItem& item) { Select(s, item, DeviceType::Sst37VF, 30, 20, kSST37VF); }
+void M27E_Click(Session& s, const MenuItem& item) { SelectEprom(s, item); }
+void MX26C10001Click(Session& s, const MenuItem& item) { SelectEprom(s, item); }
+void SST37VF_Click(Session& s, const MenuItem& item) { SelectEprom(s, item); }
 
 // ------------------------------------------------------------ jumper erase
 

@@ -1,4 +1,5 @@
 #include "chips/eprom/eprom.h"
+#include "chips/eprom/eprom_state.h"
 
 #include <algorithm>
 
@@ -14,107 +15,29 @@ using namespace parallel;
 
 // ---------------------------------------------------------------- selection
 
-namespace {
-
-constexpr EpromItem kM27C[] = {
-    {215, "27C16  (TRK9)", 2048, 2716, 27, false},
-    {201, "27C32  (TRK9)", 4096, 2732, 9, false},
-    {202, "27C64", 8192, 28, 1, true},
-    {203, "27C128", 0x4000, 28, 2, true},
-    {204, "27C256", 0x8000, 28, 3, false},
-    {501, "M87C256", 0x8000, 28, 3, false},
-    {205, "27C512", 0x10000, 28, 4, false},
-    {206, "27C010/1000/1001", 0x20000, 32, 16, true},
-    {207, "27C020/2000/2001", 0x40000, 32, 16, true},
-    {208, "27C040/4000/4001", 0x80000, 32, 10, false},
-    {209, "27C080/801   (TRK9)", 0x100000, 32, 21, false},
-    {210, "AT27C080 (pro 50uS)", 0x100000, 32, 21, false},
-    {301, "27C1024, 27C210", 0x20000, 8749, 7, true},
-    {302, "27C2048, 27C220", 0x40000, 8749, 7, true},
-    {303, "27C4096, 27C240", 0x80000, 8749, 10, false},
-    {303, "27C4002", 0x80000, 8749, 10, false},
-    {401, "27C400", 0x80000, 8749, 32, false},
-    {402, "27C800", 0x100000, 8749, 32, false},
-    {403, "27C160", 0x200000, 8749, 32, false},
-    {404, "27C322", 0x400000, 8749, 33, false},
-};
-
-constexpr EpromItem kM27[] = {
-    {101, "2716  (TRK9)", 2048, 2716, 27, false},
-    {102, "2732  (TRK9)", 4096, 2732, 9, false},
-    {103, "2764", 8192, 28, 1, true},
-    {104, "27128", 0x4000, 28, 2, true},
-    {105, "27256", 0x8000, 28, 3, false},
-    {106, "27512", 0x10000, 28, 4, false},
-    {107, "27010", 0x20000, 32, 7, true},
-    {108, "27020", 0x40000, 32, 7, true},
-    {109, "27040", 0x80000, 32, 10, false},
-};
-
-const EpromItem* Find(std::span<const EpromItem> items, int32_t tag) {
-  auto it = std::find_if(items.begin(), items.end(), [tag](const EpromItem& e) { return e.tag == tag; });
-  return it == items.end() ? nullptr : &*it;
-}
-
-// The item's size, package and flags; the switch pattern is returned (the
-// previous one for a Tag no item carries).
-int ApplyItem(Session& s, const EpromItem* e) {
-  if (!e) return s.profile.DipPattern;
-  SetBufferSize(s, e->size);
-  s.profile.ChipPackage = e->package;
-  s.profile.Epr64Mode = e->epr64;
-  return e->dipPattern;
-}
-
-}  // namespace
-
-std::span<const EpromItem> M27CItems() { return kM27C; }
-std::span<const EpromItem> M27Items() { return kM27; }
-
-// Program pulses in ticks of 8.381e-7 s, each from its parts' sheets (the
-// pulse lasts one tick longer: the register write that ends it). Retries
-// repeat the pulse (AddStep 0): the sheets' algorithms give every further
-// pulse the same width, and a wider one breaks their tPW maximum.
-namespace {
-constexpr int32_t kPulse100us = 119;     // Quick-Pulse / Express parts: tPW 95-105 us
-constexpr int32_t kPulse50us = 59;       // 27C080 "50 us", 16-bit 27C400..27C322: tPW 47.5-52.5 us
-constexpr int32_t kPulse1ms = 1200;      // NMOS int_eligent parts: tPW 0.95-1.05 ms
-constexpr int32_t kPulse50ms = 59659;    // 2732 / 27C32: tPW 45-55 ms
-constexpr int32_t kHalfPulse50ms = 29830; // 2716 / 27C16: a pulse of two waits, 45-55 ms
-}  // namespace
-
-void M27C_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
+void SelectEprom(Session& s, const MenuItem& item) {
+  SelectionFrame(s, item, [&item](Session& s) {
     DeviceProfile& p = s.profile;
-    const int32_t tag = p.DeviceVariant;
-    p.DeviceType = DeviceType::Eprom27C;
-    p.ProgramPulseTicks = kPulse100us;
-    p.WriteCycleTicks = 20;
+    const EpromChip* r = EpromRecord(item.record);
+    if (!r) return p.DipPattern;
+    const ChipRecord& chip = r->chip;
+    p.DeviceType = r->type;
+    p.ProgramPulseTicks = chip.programPulse.count;
+    p.WriteCycleTicks = chip.writeCycle.count;
+    // Retries repeat the pulse: the sheets' algorithms give every further
+    // pulse the same width, and a wider one breaks their tPW maximum.
     p.AddStep = 0;
-    if (tag > 400) {
-      s.controls.lbAdapter = "EPROM 16bit (DIP42)";
-      if (tag < 500) p.ProgramPulseTicks = kPulse50us;
-    } else if (tag > 300) {
-      s.controls.lbAdapter = "EPROM 16bit (DIP40)";
-    }
-    if (tag == 501) p.DeviceType = DeviceType::M87C256;
-    if (tag == 210) p.ProgramPulseTicks = kPulse50us;
-    if (tag == 215) p.ProgramPulseTicks = kHalfPulse50ms;
-    if (tag == 201) p.ProgramPulseTicks = kPulse50ms;
-    return ApplyItem(s, Find(kM27C, tag));
+    if (*chip.adapter) s.controls.lbAdapter = chip.adapter;
+    SetBufferSize(s, chip.Bytes());
+    p.ChipPackage = chip.package;
+    p.Epr64Mode = r->epr64;
+    EpromOf(s).programming = r->programming;
+    return chip.dipPattern;
   });
 }
 
-void M27_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
-    DeviceProfile& p = s.profile;
-    p.DeviceType = DeviceType::Eprom27;
-    p.ProgramPulseTicks = p.DeviceVariant == 101 ? kHalfPulse50ms : p.DeviceVariant == 102 ? kPulse50ms : kPulse1ms;
-    p.WriteCycleTicks = 50;
-    p.AddStep = 0;
-    return ApplyItem(s, Find(kM27, p.DeviceVariant));
-  });
-}
+void M27C_Click(Session& s, const MenuItem& item) { SelectEprom(s, item); }
+void M27_Click(Session& s, const MenuItem& item) { SelectEprom(s, item); }
 
 // --------------------------------------------------------------------- read
 
@@ -427,23 +350,14 @@ void ProgramTwoPass(Session& s) {
 }
 
 void EpromProgram(Session& s) {
-  const uint32_t size = s.buf.FullDeviceSize;
-  if (s.profile.DeviceVariant >= 400) {
-    switch (size) {
-      case 0x80000: case 0x100000: case 0x200000: return ProgramVerifyAtVcc(s);
-      case 0x400000: return ProgramTwoPass(s);
-      default: break;
-    }
+  switch (EpromOf(s).programming) {
+    case EpromProgramming::PulsePair: return ProgramPulsePair(s);
+    case EpromProgramming::VerifyAtVpp: return ProgramVerifyAtVpp(s);
+    case EpromProgramming::VerifyAtVcc: return ProgramVerifyAtVcc(s);
+    case EpromProgramming::TwoPass: return ProgramTwoPass(s);
+    case EpromProgramming::Own: break;
   }
-  switch (size) {
-    case 2048: return ProgramPulsePair(s);
-    case 4096: case 0x10000: case 0x100000: return ProgramTwoPass(s);
-    case 8192: case 0x4000: case 0x20000: case 0x40000: return ProgramVerifyAtVpp(s);
-    case 0x8000: case 0x80000: return ProgramVerifyAtVcc(s);
-    default:
-      Message(s, T("Brak algorytmu programowania dla tego rozmiaru układu"), kError);
-      return;
-  }
+  Message(s, T("Brak algorytmu programowania dla tego rozmiaru układu"), kError);
 }
 
 // ------------------------------------------------------------------ M87C256

@@ -1,4 +1,5 @@
 #include "sim/models/ee_eprom.h"
+#include "sim/models/named_parts.h"
 
 #include <vector>
 
@@ -176,49 +177,49 @@ EpromTiming Pulse(double minUs, double maxUs, double cellUs) {
   return {{"tPW", minUs, maxUs}, {"tAS", 2}, {"tDS", 2}, {"tOES", 2}, {"tVPS", 2}, {"tVCS", 2}, {"tDH", 2}, cellUs};
 }
 
+enum class Kind { Jumper, CommandRegister };
+
 struct Item {
-  int32_t type;
-  int32_t tag;
-  const char* caption;   // the leaf's caption starts so, where leaves share a Tag
   const char* name;
   uint32_t size;
   EpromPins pins;
   double pwMinUs, pwMaxUs, cellUs;
+  Kind kind = Kind::Jumper;
+  uint16_t maker = 0, device = 0;  // the sheet's product ID, 0: none
 };
 
 constexpr Item kItems[] = {
-    {24, 1, "W27", "W27E256", 0x8000, EpromPins::CePgm, 95, 105, 100},
-    {24, 2, "W27", "W27E512", 0x10000, EpromPins::SharedOeVpp, 95, 105, 100},
-    {24, 3, "W27", "W27E010", 0x20000, EpromPins::SeparatePgm, 95, 105, 100},
-    {24, 4, "W27", "W27E020", 0x40000, EpromPins::SeparatePgm, 95, 105, 100},
-    {24, 5, "W27", "W27E040", 0x80000, EpromPins::CePgm, 95, 105, 100},
-    {24, 5, "MX26C4000", "MX26C4000", 0x80000, EpromPins::CePgm, 95, 105, 100},
-    {24, 1, "SST27SF", "SST27SF256", 0x8000, EpromPins::CePgm, 20, 0, 20},
-    {24, 2, "SST27SF", "SST27SF512", 0x10000, EpromPins::SharedOeVpp, 20, 0, 20},
-    {24, 3, "SST27SF", "SST27SF010", 0x20000, EpromPins::SeparatePgm, 20, 0, 20},
-    {24, 4, "SST27SF", "SST27SF020", 0x40000, EpromPins::SeparatePgm, 20, 0, 20},
-    {24, 5, "SST27SF", "SST27SF040", 0x80000, EpromPins::CePgm, 20, 0, 20},
-    {30, 101, "", "MX26C1000", 0x20000, EpromPins::SeparatePgm, 0, 0, 20},
-    {30, 102, "", "MX26C2000", 0x40000, EpromPins::SeparatePgm, 0, 0, 20},
-    {37, 101, "", "SST37VF512", 0x10000, EpromPins::SeparatePgm, 15, 0, 15},
-    {37, 102, "", "SST37VF010", 0x20000, EpromPins::SeparatePgm, 15, 0, 15},
-    {37, 103, "", "SST37VF020", 0x40000, EpromPins::SeparatePgm, 15, 0, 15},
-    {37, 104, "", "SST37VF040", 0x80000, EpromPins::SeparatePgm, 15, 0, 15},
+    {"W27E256", 0x8000, EpromPins::CePgm, 95, 105, 100},
+    {"W27E512", 0x10000, EpromPins::SharedOeVpp, 95, 105, 100},
+    {"W27E010", 0x20000, EpromPins::SeparatePgm, 95, 105, 100},
+    {"W27E020", 0x40000, EpromPins::SeparatePgm, 95, 105, 100},
+    {"W27E040", 0x80000, EpromPins::CePgm, 95, 105, 100},
+    {"MX26C4000", 0x80000, EpromPins::CePgm, 95, 105, 100},
+    {"SST27SF256", 0x8000, EpromPins::CePgm, 20, 0, 20},
+    {"SST27SF512", 0x10000, EpromPins::SharedOeVpp, 20, 0, 20},
+    {"SST27SF010", 0x20000, EpromPins::SeparatePgm, 20, 0, 20},
+    {"SST27SF020", 0x40000, EpromPins::SeparatePgm, 20, 0, 20},
+    {"SST27SF040", 0x80000, EpromPins::CePgm, 20, 0, 20},
+    {"MX26C1000", 0x20000, EpromPins::SeparatePgm, 0, 0, 20, Kind::CommandRegister, 0xC2, 0xCF},
+    {"MX26C2000", 0x40000, EpromPins::SeparatePgm, 0, 0, 20, Kind::CommandRegister, 0xC2, 0xC3},
+    {"SST37VF512", 0x10000, EpromPins::SeparatePgm, 15, 0, 15, Kind::Jumper, 0xBF, 0xC4},
+    {"SST37VF010", 0x20000, EpromPins::SeparatePgm, 15, 0, 15, Kind::Jumper, 0xBF, 0xC5},
+    {"SST37VF020", 0x40000, EpromPins::SeparatePgm, 15, 0, 15, Kind::Jumper, 0xBF, 0xC6},
+    {"SST37VF040", 0x80000, EpromPins::SeparatePgm, 15, 0, 15, Kind::Jumper, 0xBF, 0xC2},
 };
 
 }  // namespace
 
-std::unique_ptr<ErasableEpromModel> MakeErasableEprom(const ChipRequest& r) {
-  for (const Item& i : kItems) {
-    if (i.type != r.deviceType || i.tag != r.deviceVariant) continue;
-    if (!r.caption.empty() && r.caption.rfind(i.caption, 0) != 0) continue;
-    ErasablePart p;
-    p.eprom = EpromPart{i.name, i.size, i.pins, Pulse(i.pwMinUs, i.pwMaxUs, i.cellUs), false};
-    p.commandRegister = i.type == 30;
-    p.timing.programUs = i.cellUs;
-    return std::make_unique<ErasableEpromModel>(std::move(p));
-  }
-  return nullptr;
+std::unique_ptr<ErasableEpromModel> MakeErasableEprom(std::string_view name) {
+  const Item* i = NamedPart(kItems, name);
+  if (!i) return nullptr;
+  ErasablePart p;
+  p.eprom = EpromPart{i->name, i->size, i->pins, Pulse(i->pwMinUs, i->pwMaxUs, i->cellUs), false};
+  p.eprom.maker = i->maker;
+  p.eprom.device = i->device;
+  p.commandRegister = i->kind == Kind::CommandRegister;
+  p.timing.programUs = i->cellUs;
+  return std::make_unique<ErasableEpromModel>(std::move(p));
 }
 
 }  // namespace tilvar::sim

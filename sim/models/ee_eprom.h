@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "sim/chip_model.h"
@@ -99,9 +100,7 @@ class ErasableEpromModel : public UvEpromModel {
   std::unordered_map<uint32_t, int64_t> partial_;
 };
 
-// The part of an electrically erasable EPROM menu item (DeviceType 24, 30 or
-// 37, its Tag and, where leaves share a Tag, its caption); nullptr for
-// another family's request.
-std::unique_ptr<ErasableEpromModel> MakeErasableEprom(const ChipRequest& request);
+// The electrically erasable EPROM of that name (nullptr: no such part).
+std::unique_ptr<ErasableEpromModel> MakeErasableEprom(std::string_view name);
 
 }  // namespace tilvar::sim

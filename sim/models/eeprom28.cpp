@@ -1,4 +1,5 @@
 #include "sim/models/eeprom28.h"
+#include "sim/models/named_parts.h"
 
 #include <algorithm>
 #include <bit>
@@ -141,60 +142,62 @@ int Eeprom28Model::Bus(const BoardLines& l, int64_t now) {
 namespace {
 
 struct Item {
-  int32_t type;
-  int32_t tag;
   const char* name;
   uint32_t size;
   uint32_t page;
   double twcUs;     // the sheet's maximum write cycle
   double twpUs;     // the sheet's minimum /WE pulse
   bool a14FromBit15;
+  bool softwareProtection;
 };
 
-// From the data sheets: AT28C16/17 and AT28C64 write in 1 ms at most; the
-// Xicor/Exel NMOS parts and the 32-pin 28C parts in 10 ms; the AT28C/CAT28C
-// page parts in 10 ms with a 150 us byte-load window.
+// From the data sheets: AT28C16/17 (and the 28C16/28C16A of other makers)
+// and the 28C64 write in 1 ms at most; the Xicor/Exel NMOS parts and the
+// 32-pin 28C parts in 10 ms; the AT28C/CAT28C page parts in 10 ms with a
+// 150 us byte-load window.
 constexpr Item kItems[] = {
-    {5, 1, "28C64", 0x2000, 1, 1000, 0.1, false},
-    {5, 2, "28C128", 0x4000, 64, 10000, 0.1, false},
-    {5, 3, "28C256", 0x8000, 64, 10000, 0.1, true},
-    {5, 4, "28C512", 0x10000, 128, 10000, 0.1, false},
-    {5, 5, "28C010", 0x20000, 128, 10000, 0.1, false},
-    {5, 6, "28C020", 0x40000, 256, 10000, 0.1, false},
-    {5, 7, "28C040", 0x80000, 256, 10000, 0.1, false},
-    {5, 8, "AT28C17", 0x800, 1, 1000, 0.1, false},
-    {5, 9, "AT28C16", 0x800, 1, 1000, 0.1, false},
-    {5, 10, "XLS2816", 0x800, 16, 10000, 0.15, false},
-    {5, 11, "XLS2864", 0x2000, 16, 10000, 0.15, false},
-    {5, 12, "X2804", 0x200, 1, 10000, 0.15, false},
-    {5, 13, "X2808", 0x400, 1, 10000, 0.15, false},
-    {7, 101, "AT28C64B", 0x2000, 64, 10000, 0.1, false},
-    {7, 102, "AT28C256", 0x8000, 64, 10000, 0.1, true},
-    {7, 103, "CAT28C512", 0x10000, 128, 10000, 0.1, false},
-    {7, 104, "AT28C010", 0x20000, 128, 10000, 0.1, false},
-    {7, 105, "AT28C020", 0x40000, 256, 10000, 0.1, false},
-    {7, 106, "AT28C040", 0x80000, 256, 10000, 0.1, false},
+    {"28C64", 0x2000, 1, 1000, 0.1, false, false},
+    {"28C128", 0x4000, 64, 10000, 0.1, false, false},
+    {"28C256", 0x8000, 64, 10000, 0.1, true, false},
+    {"28C512", 0x10000, 128, 10000, 0.1, false, false},
+    {"28C010", 0x20000, 128, 10000, 0.1, false, false},
+    {"28C020", 0x40000, 256, 10000, 0.1, false, false},
+    {"28C040", 0x80000, 256, 10000, 0.1, false, false},
+    {"28C16A", 0x800, 1, 1000, 0.1, false, false},
+    {"28C16", 0x800, 1, 1000, 0.1, false, false},
+    {"AT28C17", 0x800, 1, 1000, 0.1, false, false},
+    {"AT28C16", 0x800, 1, 1000, 0.1, false, false},
+    {"XLS2816", 0x800, 16, 10000, 0.15, false, false},
+    {"XLS2864", 0x2000, 16, 10000, 0.15, false, false},
+    {"X2804", 0x200, 1, 10000, 0.15, false, false},
+    {"X2808", 0x400, 1, 10000, 0.15, false, false},
+    {"AT28C64B", 0x2000, 64, 10000, 0.1, false, true},
+    {"CAT28C64B", 0x2000, 64, 10000, 0.1, false, true},
+    {"AT28C256", 0x8000, 64, 10000, 0.1, true, true},
+    {"AT28C512", 0x10000, 128, 10000, 0.1, false, true},
+    {"CAT28C512", 0x10000, 128, 10000, 0.1, false, true},
+    {"AT28C010", 0x20000, 128, 10000, 0.1, false, true},
+    {"AT28C020", 0x40000, 256, 10000, 0.1, false, true},
+    {"AT28C040", 0x80000, 256, 10000, 0.1, false, true},
 };
 
 }  // namespace
 
-std::unique_ptr<Eeprom28Model> MakeEeprom28(int32_t deviceType, int32_t tag) {
-  for (const Item& i : kItems) {
-    if (i.type != deviceType || i.tag != tag) continue;
-    EepromPart p;
-    p.name = i.name;
-    p.size = i.size;
-    p.pageSize = i.page;
-    p.softwareProtection = i.type == 7;
-    p.timing.tWC.maxUs = i.twcUs;
-    p.timing.tWP.minUs = i.twpUs;
-    const int bits = BitsFor(i.size);
-    p.wiring = AddressWiring::Identity(bits);
-    // Pin 1 of the 28-pin 28C256 (A14) sits where the socket has A15.
-    if (i.a14FromBit15) p.wiring.Route(14, 15);
-    return std::make_unique<Eeprom28Model>(std::move(p));
-  }
-  return nullptr;
+std::unique_ptr<Eeprom28Model> MakeEeprom28(std::string_view name) {
+  const Item* i = NamedPart(kItems, name);
+  if (!i) return nullptr;
+  EepromPart p;
+  p.name = i->name;
+  p.size = i->size;
+  p.pageSize = i->page;
+  p.softwareProtection = i->softwareProtection;
+  p.timing.tWC.maxUs = i->twcUs;
+  p.timing.tWP.minUs = i->twpUs;
+  const int bits = BitsFor(i->size);
+  p.wiring = AddressWiring::Identity(bits);
+  // Pin 1 of the 28-pin 28C256 (A14) sits where the socket has A15.
+  if (i->a14FromBit15) p.wiring.Route(14, 15);
+  return std::make_unique<Eeprom28Model>(std::move(p));
 }
 
 }  // namespace tilvar::sim

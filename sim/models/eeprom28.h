@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -57,6 +58,9 @@ class Eeprom28Model : public ChipModel {
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return part_.name; }
   int AddressBits() const override { return part_.wiring.RegisterBits(BitsFor(part_.size)); }
+  // No electronic ID: the AT28C signature needs 12 V on A9, which the board
+  // does not give.
+  ChipFacts Facts() const override { return {part_.size, part_.pageSize > 1 ? part_.pageSize : 0}; }
 
   const EepromPart& Part() const { return part_; }
 
@@ -117,8 +121,7 @@ class Eeprom28Model : public ChipModel {
   int ignored_ = 0;
 };
 
-// The part a 28C (DeviceType 5) or AT28C (7) menu item stands for; nullptr
-// for a Tag no item carries.
-std::unique_ptr<Eeprom28Model> MakeEeprom28(int32_t deviceType, int32_t tag);
+// The parallel EEPROM of that name (nullptr: no such part).
+std::unique_ptr<Eeprom28Model> MakeEeprom28(std::string_view name);
 
 }  // namespace tilvar::sim

@@ -1,4 +1,5 @@
 #include "sim/models/sram.h"
+#include "sim/models/named_parts.h"
 
 #include <algorithm>
 
@@ -44,49 +45,46 @@ int SramModel::Bus(const BoardLines& l, int64_t) {
 namespace {
 
 struct Item {
-  int32_t type;
-  int32_t tag;
   const char* name;
   uint32_t size;
   bool swap;      // 32K and up: A14 at the socket's A15, A15 at its pin 31
   int cs2Bit;
   double twpUs;
+  bool nonVolatile;
 };
 
 constexpr Item kItems[] = {
-    {21, 1, "6116", 2048, false, -1, 0.08},
-    {21, 2, "6264", 8192, false, 13, 0.1},
-    {21, 3, "62256", 0x8000, true, -1, 0.1},
-    {21, 4, "62512", 0x10000, true, 17, 0.1},
-    {21, 5, "628128", 0x20000, true, 17, 0.1},
-    {20, 1, "DS1220", 2048, false, -1, 0.1},
-    {20, 2, "DS1225", 8192, false, -1, 0.1},
-    {20, 3, "DS1230", 0x8000, true, -1, 0.1},
-    {20, 4, "DS1245", 0x20000, true, -1, 0.1},
-    {20, 5, "DS1249", 0x40000, true, -1, 0.1},
+    {"6116", 2048, false, -1, 0.08, false},
+    {"6264", 8192, false, 13, 0.1, false},
+    {"62256", 0x8000, true, -1, 0.1, false},
+    {"62512", 0x10000, true, 17, 0.1, false},
+    {"628128", 0x20000, true, 17, 0.1, false},
+    {"DS1220", 2048, false, -1, 0.1, true},
+    {"DS1225", 8192, false, -1, 0.1, true},
+    {"DS1230", 0x8000, true, -1, 0.1, true},
+    {"DS1245", 0x20000, true, -1, 0.1, true},
+    {"DS1249", 0x40000, true, -1, 0.1, true},
 };
 
 }  // namespace
 
-std::unique_ptr<SramModel> MakeRam(int32_t deviceType, int32_t tag) {
-  for (const Item& i : kItems) {
-    if (i.type != deviceType || i.tag != tag) continue;
-    SramPart p;
-    p.name = i.name;
-    p.size = i.size;
-    int bits = 0;
-    while ((1u << bits) < i.size) ++bits;
-    p.wiring = AddressWiring::Identity(bits);
-    if (i.swap) {
-      p.wiring.Route(14, 15);
-      if (bits > 15) p.wiring.Route(15, 18);
-    }
-    p.cs2Bit = i.cs2Bit;
-    p.nonVolatile = i.type == 20;
-    p.timing.tWP.minUs = i.twpUs;
-    return std::make_unique<SramModel>(std::move(p));
+std::unique_ptr<SramModel> MakeRam(std::string_view name) {
+  const Item* i = NamedPart(kItems, name);
+  if (!i) return nullptr;
+  SramPart p;
+  p.name = i->name;
+  p.size = i->size;
+  int bits = 0;
+  while ((1u << bits) < i->size) ++bits;
+  p.wiring = AddressWiring::Identity(bits);
+  if (i->swap) {
+    p.wiring.Route(14, 15);
+    if (bits > 15) p.wiring.Route(15, 18);
   }
-  return nullptr;
+  p.cs2Bit = i->cs2Bit;
+  p.nonVolatile = i->nonVolatile;
+  p.timing.tWP.minUs = i->twpUs;
+  return std::make_unique<SramModel>(std::move(p));
 }
 
 }  // namespace tilvar::sim

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,7 @@ class SramModel : public ChipModel {
   std::string Name() const override { return part_.name; }
   // The highest register bit reaching the chip: its address pins or CS2.
   int AddressBits() const override;
+  ChipFacts Facts() const override { return {part_.size}; }
 
   // Fault knob: a data bit that always reads as value.
   void SetStuckBit(uint32_t address, int bit, bool value);
@@ -62,8 +64,7 @@ class SramModel : public ChipModel {
   uint64_t writes_ = 0;
 };
 
-// The RAM of an SRAM (DeviceType 21) or NVRAM (20) menu item; nullptr for a
-// Tag no item carries.
-std::unique_ptr<SramModel> MakeRam(int32_t deviceType, int32_t tag);
+// The SRAM or NVRAM module of that name (nullptr: no such part).
+std::unique_ptr<SramModel> MakeRam(std::string_view name);
 
 }  // namespace tilvar::sim

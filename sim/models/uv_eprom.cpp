@@ -1,4 +1,5 @@
 #include "sim/models/uv_eprom.h"
+#include "sim/models/named_parts.h"
 
 #include <algorithm>
 
@@ -168,62 +169,60 @@ EpromTiming QuickPulse() { return {{"tPW", 95, 105}, {"tAS", 2}, {"tDS", 2}, {"t
 EpromTiming Rapid50() { return {{"tPW", 47.5, 52.5}, {"tAS", 2}, {"tDS", 2}, {"tOES", 2}, {"tVPS", 2}, {"tVCS", 2}, {"tDH", 2}, 50}; }
 
 struct Part {
-  int32_t type;
-  int32_t tag;
   const char* name;
   uint32_t size;
   EpromPins pins;
   EpromTiming (*timing)();
   bool wordWide;
+  uint16_t maker = 0, device = 0;  // the electronic signature (A9 at Vid), 0: none
 };
 
-// The pin arrangement and programming method of each menu item's part, from
+// The pin arrangement, programming method and signature of each part, from
 // its data sheet.
 constexpr Part kParts[] = {
-    {0, 215, "27C16", 2048, EpromPins::ActiveHighPgm2716, &Standard, false},
-    {0, 201, "27C32", 4096, EpromPins::SharedOeVpp, &Standard, false},
-    {0, 202, "27C64", 8192, EpromPins::SeparatePgm, &QuickPulse, false},
-    {0, 203, "27C128", 0x4000, EpromPins::SeparatePgm, &QuickPulse, false},
-    {0, 204, "27C256", 0x8000, EpromPins::CePgm, &QuickPulse, false},
-    {33, 501, "M87C256", 0x8000, EpromPins::AddressLatch, &QuickPulse, false},
-    {0, 205, "27C512", 0x10000, EpromPins::SharedOeVpp, &QuickPulse, false},
-    {0, 206, "27C010", 0x20000, EpromPins::SeparatePgm, &QuickPulse, false},
-    {0, 207, "27C020", 0x40000, EpromPins::SeparatePgm, &QuickPulse, false},
-    {0, 208, "27C040", 0x80000, EpromPins::CePgm, &QuickPulse, false},
-    {0, 209, "27C080", 0x100000, EpromPins::SharedOeVpp, &QuickPulse, false},
-    {0, 210, "AT27C080", 0x100000, EpromPins::SharedOeVpp, &Rapid50, false},
-    {0, 301, "27C1024", 0x20000, EpromPins::SeparatePgm, &QuickPulse, true},
-    {0, 302, "27C2048", 0x40000, EpromPins::SeparatePgm, &QuickPulse, true},
-    {0, 303, "27C4096", 0x80000, EpromPins::CePgm, &QuickPulse, true},
-    {0, 401, "27C400", 0x80000, EpromPins::CePgm, &Rapid50, true},
-    {0, 402, "27C800", 0x100000, EpromPins::CePgm, &Rapid50, true},
-    {0, 403, "27C160", 0x200000, EpromPins::CePgm, &Rapid50, true},
-    {0, 404, "27C322", 0x400000, EpromPins::SharedOeVpp, &Rapid50, true},
-    {13, 101, "2716", 2048, EpromPins::ActiveHighPgm2716, &Standard, false},
-    {13, 102, "2732", 4096, EpromPins::SharedOeVpp, &Standard, false},
-    {13, 103, "2764", 8192, EpromPins::SeparatePgm, &Intelligent, false},
-    {13, 104, "27128", 0x4000, EpromPins::SeparatePgm, &Intelligent, false},
-    {13, 105, "27256", 0x8000, EpromPins::CePgm, &Intelligent, false},
-    {13, 106, "27512", 0x10000, EpromPins::SharedOeVpp, &Intelligent, false},
-    {13, 107, "27010", 0x20000, EpromPins::SeparatePgm, &Intelligent, false},
-    {13, 108, "27020", 0x40000, EpromPins::SeparatePgm, &Intelligent, false},
-    {13, 109, "27040", 0x80000, EpromPins::CePgm, &Intelligent, false},
+    {"27C16", 2048, EpromPins::ActiveHighPgm2716, &Standard, false},
+    {"27C32", 4096, EpromPins::SharedOeVpp, &Standard, false},
+    {"27C64", 8192, EpromPins::SeparatePgm, &QuickPulse, false},
+    {"27C128", 0x4000, EpromPins::SeparatePgm, &QuickPulse, false},
+    {"27C256", 0x8000, EpromPins::CePgm, &QuickPulse, false},
+    {"M87C256", 0x8000, EpromPins::AddressLatch, &QuickPulse, false},
+    {"27C512", 0x10000, EpromPins::SharedOeVpp, &QuickPulse, false},
+    {"27C010", 0x20000, EpromPins::SeparatePgm, &QuickPulse, false},
+    {"27C020", 0x40000, EpromPins::SeparatePgm, &QuickPulse, false},
+    {"27C040", 0x80000, EpromPins::CePgm, &QuickPulse, false},
+    {"27C080", 0x100000, EpromPins::SharedOeVpp, &QuickPulse, false},
+    {"AT27C080", 0x100000, EpromPins::SharedOeVpp, &Rapid50, false},
+    {"27C1024", 0x20000, EpromPins::SeparatePgm, &QuickPulse, true},
+    {"27C2048", 0x40000, EpromPins::SeparatePgm, &QuickPulse, true},
+    {"27C4096", 0x80000, EpromPins::CePgm, &QuickPulse, true},
+    // ST's PRESTO II part: 100 us pulses on /E, verify with /E high at Vpp.
+    {"M27C4002", 0x80000, EpromPins::CePgm, &QuickPulse, true, 0x20, 0x44},
+    {"27C400", 0x80000, EpromPins::CePgm, &Rapid50, true},
+    {"27C800", 0x100000, EpromPins::CePgm, &Rapid50, true},
+    {"27C160", 0x200000, EpromPins::CePgm, &Rapid50, true},
+    {"27C322", 0x400000, EpromPins::SharedOeVpp, &Rapid50, true},
+    {"2716", 2048, EpromPins::ActiveHighPgm2716, &Standard, false},
+    {"2732", 4096, EpromPins::SharedOeVpp, &Standard, false},
+    {"2764", 8192, EpromPins::SeparatePgm, &Intelligent, false},
+    {"27128", 0x4000, EpromPins::SeparatePgm, &Intelligent, false},
+    {"27256", 0x8000, EpromPins::CePgm, &Intelligent, false},
+    {"27512", 0x10000, EpromPins::SharedOeVpp, &Intelligent, false},
+    {"27010", 0x20000, EpromPins::SeparatePgm, &Intelligent, false},
+    {"27020", 0x40000, EpromPins::SeparatePgm, &Intelligent, false},
+    {"27040", 0x80000, EpromPins::CePgm, &Intelligent, false},
 };
 
 }  // namespace
 
-std::unique_ptr<UvEpromModel> MakeUvEprom(int32_t deviceType, int32_t tag) {
-  for (const Part& p : kParts) {
-    if (p.tag == tag && (p.type == deviceType || (deviceType == 0 && p.type == 33))) {
-      return std::make_unique<UvEpromModel>(EpromPart{p.name, p.size, p.pins, p.timing(), p.wordWide});
-    }
-  }
-  return nullptr;
+std::unique_ptr<UvEpromModel> MakeUvEprom(std::string_view name) {
+  const Part* p = NamedPart(kParts, name);
+  if (!p) return nullptr;
+  EpromPart part{p->name, p->size, p->pins, p->timing(), p->wordWide};
+  part.maker = p->maker;
+  part.device = p->device;
+  return std::make_unique<UvEpromModel>(std::move(part));
 }
 
-std::unique_ptr<ChipModel> MakeUvEpromChip(const ChipRequest& r) {
-  if (r.deviceType != 0 && r.deviceType != 13 && r.deviceType != 33) return nullptr;
-  return MakeUvEprom(r.deviceType, r.deviceVariant);
-}
+std::unique_ptr<ChipModel> MakeUvEpromChip(std::string_view name) { return MakeUvEprom(name); }
 
 }  // namespace tilvar::sim

@@ -21,11 +21,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "sim/chip_model.h"
-#include "sim/factory.h"
 #include "sim/models/stuck_bits.h"
 #include "sim/wiring.h"
 
@@ -73,6 +73,9 @@ struct EpromPart {
   EpromPins pins = EpromPins::CePgm;
   EpromTiming timing;
   bool wordWide = false;      // 16-bit part on the adapter
+  // The electronic signature the sheet gives (read with A9 at Vid); 0: none.
+  uint16_t maker = 0;
+  uint16_t device = 0;
 };
 
 struct ProgramPulse {
@@ -93,6 +96,7 @@ class UvEpromModel : public ChipModel {
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return part_.name; }
   int AddressBits() const override { return BitsFor(part_.size); }
+  ChipFacts Facts() const override { return {part_.size, 0, part_.maker != 0, part_.maker, part_.device}; }
 
   const EpromPart& Part() const { return part_; }
   uint8_t At(uint32_t address) const { return mem_[address % part_.size]; }
@@ -153,10 +157,9 @@ class UvEpromModel : public ChipModel {
   uint64_t pulseCount_ = 0;
 };
 
-// The EPROM of a menu selection (DeviceType 0, 13 or 33 and the item's Tag);
-// nullptr for a request of another family.
-std::unique_ptr<ChipModel> MakeUvEpromChip(const ChipRequest& request);
+// The UV EPROM of that name (nullptr: no such part).
+std::unique_ptr<ChipModel> MakeUvEpromChip(std::string_view name);
 // The same, typed, for tests.
-std::unique_ptr<UvEpromModel> MakeUvEprom(int32_t deviceType, int32_t tag);
+std::unique_ptr<UvEpromModel> MakeUvEprom(std::string_view name);
 
 }  // namespace tilvar::sim
