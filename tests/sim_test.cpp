@@ -18,6 +18,7 @@
 #include "sim/models/jedec_flash.h"
 #include "sim/models/uv_eprom.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -181,14 +182,15 @@ TEST(VirtualChips, EveryFamilyAnswersItsOwnRequestsOnly) {
     uint32_t size;
     const char* caption;
     const char* name;  // nullptr: no model
+    const char* chip = "";  // the record's virtual chip, for the families chosen by name
   };
   const Case cases[] = {
       {0, 204, 0x8000, "27C256", "27C256"},
       {13, 101, 2048, "2716  (TRK9)", "2716"},
       {4, 107, 0x80000, "29F040", "29F040"},
       {23, 104, 0x40000, "AT49F002 (N)T", "AT49F002 (N)T"},
-      {1, 202, 256, "85C82", "85C82"},
-      {40, 101, 128, "X24C01", "X24C01"},
+      {1, 202, 256, "85C82", "85C82", "85C82"},
+      {40, 101, 128, "X24C01", "X24C01", "X24C01"},
       // Leaves sharing a Tag: the caption picks the maker's part.
       {9, 105, 0x20000, "AT29C010      (128)", "AT29C010A"},
       {9, 105, 0x20000, "ASD  AE29F1008  (128)", "AE29F1008"},
@@ -201,7 +203,7 @@ TEST(VirtualChips, EveryFamilyAnswersItsOwnRequestsOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    auto chip = sim::MakeVirtualChip({c.type, c.tag, c.size, c.caption, "menu/path"});
+    auto chip = sim::MakeVirtualChip({c.type, c.tag, c.size, c.caption, "menu/path", c.chip});
     EXPECT_EQ(chip != nullptr, c.name != nullptr);
     if (chip && c.name) {
       EXPECT_EQ(chip->Name(), c.name);
@@ -416,8 +418,8 @@ struct BusFixture : test::BoardFixture {
   sim::I2cEepromModel* chip = nullptr;
   BusFixture() {
     hw::PowerDown(s.hw);
-    M24C_Click(s, MenuItem{"24C02", 202});
-    auto m = sim::MakeVirtualChip({1, 202, 256, "24C02"});
+    M24C_Click(s, test::ItemOf("24C02"));
+    auto m = sim::MakeVirtualChip("24C02");
     chip = dynamic_cast<sim::I2cEepromModel*>(m.get());
     Fit(std::move(m));
     // The run start of the I2C runs: bus mode, lines high, WP low, supply.
