@@ -9,10 +9,10 @@
 #include "chips/jedec/jedec.h"
 #include "chips/i2c/i2c.h"
 #include "core/commands.h"
-#include "sim/models/i2c_eeprom.h"
 #include "sim/models/jedec_flash.h"
 #include "program_verify.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace {
 
@@ -38,9 +38,10 @@ void BM_Program_Verify_29F040(benchmark::State& state) {
 BENCHMARK(BM_Program_Verify_29F040)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Program_Verify_24C512(benchmark::State& state) {
-  RunProgramVerify(state, &M24C_Click, 305, "24C512    (64)", [](Session& s) {
-    return std::make_unique<sim::I2cEepromModel>(sim::I2cPartConfig(Code(s.profile.DeviceType), 305, s.buf.DeviceSize));
-  });
+  // The leaf's item, its chip record included; the virtual chip by its name.
+  auto click = [](Session& s, const MenuItem& item) { M24C_Click(s, test::ItemOf(item.caption)); };
+  RunProgramVerify(state, +click, 305, "24C512    (64)",
+                   [](Session& s) { return sim::MakeVirtualChip(s.record ? s.record->virtualChip : ""); });
 }
 BENCHMARK(BM_Program_Verify_24C512)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -31,6 +31,7 @@ constexpr Millis operator""_ms(unsigned long long n) { return {static_cast<int32
 enum class CellLayout : uint8_t {
   Bytes,        // a byte a cell
   Words16,      // 16-bit words, low byte first
+  Words16HighFirst,  // 16-bit words, high byte first (the order a serial chip sends them)
   PicWords14,   // 14-bit PIC program words, a 16-bit word each
   PicWords12,   // 12-bit PIC program words, a 16-bit word each
 };

@@ -7,12 +7,10 @@ namespace tilvar::sim {
 // request is another family's.
 #define TILVAR_VIRTUAL_CHIP_FAMILIES(FAMILY) \
   FAMILY(MakeJedecFlashChip)                 \
-  FAMILY(MakeI2cEepromChip)                 \
   FAMILY(MakeMcuChip)                       \
   FAMILY(MakeFlash28Chip)                   \
   FAMILY(MakePicChip)                       \
   FAMILY(MakeSectorFlashChip)               \
-  FAMILY(MakeSerialEepromChip)              \
   FAMILY(MakeFwhChip)                       \
   FAMILY(MakeBoot16Chip)
 
@@ -33,7 +31,10 @@ constexpr Family kFamilies[] = {TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_LIST_FAMILY)
 #define TILVAR_NAMED_CHIP_FAMILIES(FAMILY) \
   FAMILY(MakeSpiEepromChip)                \
   FAMILY(MakeUvEpromChip)                  \
-  FAMILY(MakeEepromRamChip)
+  FAMILY(MakeEepromRamChip)                \
+  FAMILY(MakeI2cEepromChip)                \
+  FAMILY(MakeMicrowireChip)                \
+  FAMILY(MakeCat64lcChip)
 
 #define TILVAR_DECLARE_NAMED(fn) std::unique_ptr<ChipModel> fn(std::string_view chip);
 TILVAR_NAMED_CHIP_FAMILIES(TILVAR_DECLARE_NAMED)

@@ -15,6 +15,7 @@
 #include "sim/factory.h"
 #include "sim/models/i2c_eeprom.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -22,11 +23,11 @@ namespace {
 struct I2cFixture : test::BoardFixture {
   sim::I2cEepromModel* chip = nullptr;
 
-  I2cFixture(int32_t tag, const std::string& caption, bool fitted = true) {
+  explicit I2cFixture(const std::string& caption, bool fitted = true) {
     hw::PowerDown(s.hw);
-    M24C_Click(s, {caption, tag});
+    M24C_Click(s, test::ItemOf(caption));
     if (fitted) {
-      auto m = sim::MakeVirtualChip({Code(s.profile.DeviceType), tag, s.buf.DeviceSize, caption});
+      auto m = sim::MakeVirtualChip(s.record ? s.record->virtualChip : "");
       chip = dynamic_cast<sim::I2cEepromModel*>(m.get());
       Fit(std::move(m));
     }
@@ -52,16 +53,15 @@ struct I2cFixture : test::BoardFixture {
 
 TEST(I2c, ProgramVerifyReadRoundTripPerType) {
   struct Case {
-    int32_t tag;
     const char* caption;
     int32_t type;
   };
   const Case cases[] = {
-      {205, "24C16", 1}, {203, "24C04", 1}, {221, "SDE2526", 1}, {301, "24C32     (32)", 2}, {101, "X24C01", 40},
+      {"24C16", 1}, {"24C04", 1}, {"SDE2526", 1}, {"24C32     (32)", 2}, {"X24C01", 40}, {"AT24C01", 40}, {"85C92", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    I2cFixture f(c.tag, c.caption);
+    I2cFixture f(c.caption);
     EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
     const uint32_t size = f.s.buf.DeviceSize;
     f.LoadPattern(size);  // DataLength == DeviceSize: the whole chip
@@ -96,7 +96,7 @@ TEST(I2c, PageProgramWritesTheLoadedBytesAndPollsAfterEachPage) {
   // The chip holds data: bytes past the file keep it, even inside the last page.
   for (const Case& c : {Case{0x0010, 1, 0x10}, Case{0x0FFF, 128, 0x0FFF}, Case{0x1000, 128, 0x1000}}) {
     SCOPED_TRACE(Format("DataLength 0x%X", c.dataLength));
-    I2cFixture f(301, "24C32     (32)");
+    I2cFixture f("24C32     (32)");
     std::fill(f.chip->Contents().begin(), f.chip->Contents().end(), 0xC3);
     f.s.buf.Fill(0x5A);
     f.s.buf.DataLength = c.dataLength;
@@ -113,10 +113,11 @@ TEST(I2c, PageProgramWritesTheLoadedBytesAndPollsAfterEachPage) {
 TEST(I2c, PageLargerThanTheChipsRollsOverInsideItsPage) {
   // "24C512    (128)" sends 128-byte pages; a part with 64-byte pages wraps
   // the second half onto the first, which the verify then finds.
-  I2cFixture f(306, "24C512    (128)");
-  auto config = sim::I2cPartConfig(2, 306, 65536);
-  config.pageSize = 64;
-  auto m = std::make_unique<sim::I2cEepromModel>(config);
+  I2cFixture f("24C512    (128)");
+  auto config = sim::I2cPart("24C512 (128)");
+  ASSERT_TRUE(config);
+  config->pageSize = 64;
+  auto m = std::make_unique<sim::I2cEepromModel>(*config);
   f.chip = m.get();
   f.Fit(std::move(m));
   f.LoadPattern(128);
@@ -132,20 +133,19 @@ TEST(I2c, PageLargerThanTheChipsRollsOverInsideItsPage) {
 
 TEST(I2c, WriteCycleThatNeverEndsGivesUpAfterThePollLimit) {
   struct Case {
-    int32_t tag;
     const char* caption;
     int stuckFrom;   // first write cycle that never ends
     int polls;       // unanswered polls before giving up
   };
   const Case cases[] = {
-      {202, "24C02", 1, 11},  // first byte: counter starts at 0
-      {202, "24C02", 2, 10},  // later bytes: counter restarts at 1
-      {301, "24C32     (32)", 1, 11},
-      {301, "24C32     (32)", 2, 11},  // every page starts at 0
+      {"24C02", 1, 11},  // first byte: counter starts at 0
+      {"24C02", 2, 10},  // later bytes: counter restarts at 1
+      {"24C32     (32)", 1, 11},
+      {"24C32     (32)", 2, 11},  // every page starts at 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.caption) + " from cycle " + std::to_string(c.stuckFrom));
-    I2cFixture f(c.tag, c.caption);
+    I2cFixture f(c.caption);
     f.chip->SetWriteCycleTicks(500);  // a good cycle ends before the first poll
     f.chip->SetNeverFinishes(true, c.stuckFrom);
     f.LoadPattern(0x80);
@@ -159,7 +159,7 @@ TEST(I2c, WriteCycleThatNeverEndsGivesUpAfterThePollLimit) {
 }
 
 TEST(I2c, Sde2526NeedsTheSlowAcknowledge) {
-  I2cFixture f(221, "SDE2526");
+  I2cFixture f("SDE2526");
   ASSERT_TRUE(f.s.profile.I2cOptionFlag) << "SlowAck set by the menu item";
   f.chip->Contents()[0] = 0x42;
   RunCommand(f.s, Command::Read);
@@ -177,7 +177,7 @@ TEST(I2c, Sde2526NeedsTheSlowAcknowledge) {
 }
 
 TEST(I2c, Pin7ShowsTheDrivenLevelAndHighBlocksWrites) {
-  I2cFixture f(202, "24C02");
+  I2cFixture f("24C02");
   // Pin 7 starts low (normal read/write) and the buttons say so.
   EXPECT_FALSE(f.s.profile.Pin7Mode);
   EXPECT_TRUE(I2cOf(f.s).rbPin7Low_checked);
@@ -204,25 +204,24 @@ TEST(I2c, Pin7ShowsTheDrivenLevelAndHighBlocksWrites) {
 
 TEST(I2c, AbsentChipNamesTheStepThatWasNotAcknowledged) {
   struct Case {
-    int32_t tag;
     const char* caption;
     Command command;
     const char* text;
   };
   const Case cases[] = {
-      {205, "24C16", Command::Read, "Nie potwierdzono...  "},
-      {205, "24C16", Command::Program, "Nie zapisano układu...    "},
-      {205, "24C16", Command::Verify, "Brak układu + A10-A8"},
-      {305, "24C512    (64)", Command::Read, "Odczyt niemożliwy    "},
-      {305, "24C512    (64)", Command::Program, "Brak układu..."},
-      {305, "24C512    (64)", Command::Verify, "Nie zapisano...     "},
-      {101, "X24C01", Command::Read, "Nie odczytano...   "},
-      {101, "X24C01", Command::Program, "Nie zapisano adresu "},
-      {101, "X24C01", Command::Verify, "Nie odczytano...   "},
+      {"24C16", Command::Read, "Nie potwierdzono...  "},
+      {"24C16", Command::Program, "Nie zapisano układu...    "},
+      {"24C16", Command::Verify, "Brak układu + A10-A8"},
+      {"24C512    (64)", Command::Read, "Odczyt niemożliwy    "},
+      {"24C512    (64)", Command::Program, "Brak układu..."},
+      {"24C512    (64)", Command::Verify, "Nie zapisano...     "},
+      {"X24C01", Command::Read, "Nie odczytano...   "},
+      {"X24C01", Command::Program, "Nie zapisano adresu "},
+      {"X24C01", Command::Verify, "Nie odczytano...   "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.caption) + " " + c.text);
-    I2cFixture f(c.tag, c.caption, /*fitted=*/false);
+    I2cFixture f(c.caption, /*fitted=*/false);
     f.s.buf.Fill(0x33);
     f.s.buf.DataLength = c.command == Command::Read ? 0 : 0x10;
     RunCommand(f.s, c.command);
@@ -237,9 +236,9 @@ TEST(I2c, AbsentChipNamesTheStepThatWasNotAcknowledged) {
 }
 
 TEST(I2c, VerifyReportsTheFirstDifference) {
-  for (auto [tag, caption] : {std::pair{202, "24C02"}, std::pair{301, "24C32     (32)"}}) {
+  for (const char* caption : {"24C02", "24C32     (32)"}) {
     SCOPED_TRACE(caption);
-    I2cFixture f(tag, caption);
+    I2cFixture f(caption);
     f.chip->SetStuckBits(0x01, 0x00);
     f.s.buf.Fill(0xFF);
     f.s.buf[0] = 0xFE;  // matches, the next one does not
@@ -254,7 +253,7 @@ TEST(I2c, VerifyReportsTheFirstDifference) {
 TEST(I2c, CancelStopsProgramAndReadWithoutSuccess) {
   for (Command c : {Command::Program, Command::Read}) {
     SCOPED_TRACE(c == Command::Program ? "program" : "read");
-    I2cFixture f(202, "24C02");
+    I2cFixture f("24C02");
     f.LoadPattern(0x10);
     f.ui.cancelAtPump = 3;  // the gauge's pump, then after bytes 0 and 1
     RunCommand(f.s, c);
@@ -283,7 +282,7 @@ TEST(I2c, MenuItemsSetTypeSizePageAndSlowAck) {
   test::BoardFixture f;
   for (const Case& c : cases) {
     SCOPED_TRACE(Format("Tag %d", c.tag));
-    M24C_Click(f.s, {"item", c.tag});
+    M24C_Click(f.s, test::ItemOf(Handler::M24C, c.tag));
     EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
     EXPECT_EQ(f.s.buf.DeviceSize, c.size);
     EXPECT_EQ(f.s.profile.SectorSize, c.page);

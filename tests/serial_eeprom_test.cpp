@@ -25,6 +25,7 @@
 #include "sim/models/microwire_eeprom.h"
 #include "sim/models/spi_eeprom.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -459,6 +460,41 @@ TEST(SerialEeprom, MenuItemsSetTheChip) {
   SerialFixture cat("CAT64LC40", false);
   EXPECT_EQ(cat.s.profile.WriteCycleTicks, 7000);
   EXPECT_EQ(Cat64lcOf(cat.s).Cat64lcCommands.AddressShift, 0);
+}
+
+// Leaves that share a Tag (24C01A/B and 85C72, X24C01 and AT24C01) are
+// different chips: each selects its own record and gets its own virtual chip.
+TEST(SerialEeprom, LeavesSharingATagAreChipsOfTheirOwn) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* firstChip;
+    const char* secondChip;
+  };
+  const Case cases[] = {
+      {"24C01A/B", "85C72", "24C01A/B", "85C72"},
+      {"24C02", "85C82", "24C02", "85C82"},
+      {"X24C01", "AT24C01", "X24C01", "AT24C01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    const MenuItem a = test::ItemOf(c.first);
+    const MenuItem b = test::ItemOf(c.second);
+    EXPECT_EQ(a.tag, b.tag);
+    EXPECT_NE(a.record, nullptr);
+    EXPECT_NE(b.record, nullptr);
+    if (!a.record || !b.record) continue;
+    EXPECT_NE(a.record, b.record);
+    EXPECT_EQ(a.record->virtualChip, c.firstChip);
+    EXPECT_EQ(b.record->virtualChip, c.secondChip);
+    for (const char* name : {c.firstChip, c.secondChip}) {
+      auto chip = sim::MakeVirtualChip(std::string_view(name));
+      EXPECT_NE(chip, nullptr) << name;
+      if (chip) {
+        EXPECT_EQ(chip->Name(), name);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -192,8 +192,8 @@ TEST(VirtualChips, EveryFamilyAnswersItsOwnRequestsOnly) {
       {20, 1, 2048, "DS1220  2KB", "DS1220", "DS1220"},
       {4, 107, 0x80000, "29F040", "29F040"},
       {23, 104, 0x40000, "AT49F002 (N)T", "AT49F002 (N)T"},
-      {1, 202, 256, "85C82", "85C82"},
-      {40, 101, 128, "X24C01", "X24C01"},
+      {1, 202, 256, "85C82", "85C82", "85C82"},
+      {40, 101, 128, "X24C01", "X24C01", "X24C01"},
       // Leaves sharing a Tag: the caption picks the maker's part.
       {9, 105, 0x20000, "AT29C010      (128)", "AT29C010A"},
       {9, 105, 0x20000, "ASD  AE29F1008  (128)", "AE29F1008"},
@@ -420,8 +420,8 @@ struct BusFixture : test::BoardFixture {
   sim::I2cEepromModel* chip = nullptr;
   BusFixture() {
     hw::PowerDown(s.hw);
-    M24C_Click(s, MenuItem{"24C02", 202});
-    auto m = sim::MakeVirtualChip({1, 202, 256, "24C02"});
+    M24C_Click(s, test::ItemOf("24C02"));
+    auto m = sim::MakeVirtualChip("24C02");
     chip = dynamic_cast<sim::I2cEepromModel*>(m.get());
     Fit(std::move(m));
     // The run start of the I2C runs: bus mode, lines high, WP low, supply.

@@ -1,6 +1,7 @@
 // CAT64LC10/20/40 serial EEPROMs (DeviceType 32): 16-bit words, 16-bit
 // instruction frames, control bit 3 set selects the chip.
 #include "chips/cat64lc/cat64lc.h"
+#include "chips/cat64lc/cat64lc_chips.h"
 #include "chips/cat64lc/cat64lc_state.h"
 #include "chips/common/serial_lines.h"
 #include "core/run_range.h"
@@ -10,13 +11,6 @@ namespace tilvar {
 using namespace serial_lines;
 
 namespace {
-
-struct Cat64lcItem {
-  int32_t tag;
-  uint32_t size;
-  int shift;
-};
-constexpr Cat64lcItem kCat64lcItems[] = {{101, 128, 2}, {102, 256, 1}, {103, 512, 0}};
 
 // Words of a run: an odd last byte still needs its word.
 uint32_t RunWords(const ChipBuffer& b) { return (RunCount(b) + 1) / 2; }
@@ -68,20 +62,21 @@ void Cat64lcWriteWord(Session& s, uint32_t w, uint16_t v) {
 
 void CAT64LC10_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
+    const Cat64lcChip* r = Cat64lcRecord(item.record);
+    if (!r) return s.profile.DipPattern;
+    const ChipRecord& chip = r->chip;
     Cat64lcCommandSet& c = Cat64lcOf(s).Cat64lcCommands;
     c = {};
     s.controls.edOffset_enabled = false;
-    for (const Cat64lcItem& it : kCat64lcItems) {
-      if (it.tag != item.tag) continue;
-      SetBufferSize(s, it.size);
-      c.AddressShift = it.shift;
-    }
+    SetBufferSize(s, chip.Bytes());
+    // The address's most significant bit goes to the frame's bit 7.
+    c.AddressShift = 8 - chip.addressBits;
     s.profile.DeviceType = DeviceType::Cat64lc;
-    s.profile.ChipPackage = 93;
+    s.profile.ChipPackage = chip.package;
     s.profile.SerialDevice = true;
-    s.profile.WriteCycleTicks = 7000;
-    s.profile.ProgramPulseTicks = 10;
-    return 0;
+    s.profile.WriteCycleTicks = chip.writeCycle.count;
+    s.profile.ProgramPulseTicks = chip.programPulse.count;
+    return chip.dipPattern;
   });
 }
 

@@ -1,4 +1,5 @@
 #include "chips/i2c/i2c.h"
+#include "chips/i2c/i2c_chips.h"
 #include "chips/i2c/i2c_state.h"
 
 #include <algorithm>
@@ -334,34 +335,22 @@ bool I2cSelectRead(Session& s) {
 // ---------------------------------------------------------------------------
 // Selection
 
-namespace {
-struct I2cItem {
-  int32_t tag;
-  DeviceType type;
-  uint32_t size;
-  int32_t sector;
-};
-constexpr I2cItem kI2cItems[] = {
-    {201, DeviceType::I2c, 128, 4},    {202, DeviceType::I2c, 256, 8},    {203, DeviceType::I2c, 512, 16},   {204, DeviceType::I2c, 1024, 16},   {205, DeviceType::I2c, 2048, 16},
-    {301, DeviceType::I2cTwoByteAddress, 4096, 32},  {302, DeviceType::I2cTwoByteAddress, 8192, 32},  {303, DeviceType::I2cTwoByteAddress, 16384, 64}, {304, DeviceType::I2cTwoByteAddress, 32768, 64},  {305, DeviceType::I2cTwoByteAddress, 65536, 64},
-    {306, DeviceType::I2cTwoByteAddress, 65536, 128}, {221, DeviceType::I2c, 256, 8},   {101, DeviceType::I2cX24C01, 128, 4},
-};
-}  // namespace
-
 void M24C_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    s.profile.ChipPackage = 240;
+    const I2cChip* r = I2cRecord(item.record);
+    if (!r) return s.profile.DipPattern;
+    const ChipRecord& chip = r->chip;
+    s.profile.ChipPackage = chip.package;
     // These types ignore BufferOffset.
     s.controls.edOffset_enabled = false;
-    for (const I2cItem& it : kI2cItems) {
-      if (it.tag != item.tag) continue;
-      SetBufferSize(s, it.size);
-      s.profile.DeviceType = it.type;
-      s.profile.SectorSize = it.sector;
-      s.profile.I2cOptionFlag = it.tag == 221;  // SlowAck
-    }
+    SetBufferSize(s, chip.size);
+    s.profile.DeviceType = r->type;
+    s.profile.SectorSize = static_cast<int32_t>(chip.page);
+    s.profile.I2cOptionFlag = r->slowAck;  // SlowAck
+    s.profile.ProgramPulseTicks = chip.programPulse.count;
+    s.profile.WriteCycleTicks = chip.writeCycle.count;
     s.profile.SerialDevice = true;
-    return 0;
+    return chip.dipPattern;
   });
 }
 

@@ -1,6 +1,7 @@
 // Microwire EEPROMs 93Cxx, AT59Cxx and CAT35Cxx (DeviceType 8). Control bit 3
 // cleared selects the chip (CS high on the pin).
 #include "chips/microwire/microwire.h"
+#include "chips/microwire/microwire_chips.h"
 #include "chips/microwire/microwire_state.h"
 #include "chips/common/serial_lines.h"
 #include "core/run_range.h"
@@ -10,19 +11,6 @@ namespace tilvar {
 using namespace serial_lines;
 
 namespace {
-
-struct MwItem {
-  int32_t tag;
-  uint32_t size;
-  int adjust;
-  int width;
-};
-constexpr MwItem kMwItems[] = {
-    {1, 32, 0, 1},    {2, 128, 0, 1},   {3, 128, 0, 1},   {4, 256, 2, 1},    {5, 256, 1, 1},
-    {6, 512, 2, 1},   {7, 1024, 4, 1},  {8, 2048, 4, 1},  {9, 32, -1, 2},    {10, 128, -1, 2},
-    {11, 256, 1, 2},  {12, 512, 1, 2},  {13, 1024, 3, 2}, {14, 2048, 3, 2},  {201, 128, 2, 1},
-    {202, 256, 3, 1}, {203, 512, 4, 1}, {301, 256, 1, 1}, {302, 512, 2, 1},  {303, 1024, 4, 1},
-};
 
 void Select(Session& s) { Cs(s, false); }
 void Deselect(Session& s) { Cs(s, true); }
@@ -107,19 +95,22 @@ bool MwEraseFirst(Session& s) {
 
 void M93C_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
+    const MicrowireChip* r = MicrowireRecord(item.record);
+    if (!r) return s.profile.DipPattern;
+    const ChipRecord& chip = r->chip;
     MicrowireCommandSet& c = MicrowireOf(s).MicrowireCommands;
     c = {};
     s.controls.edOffset_enabled = false;
-    for (const MwItem& it : kMwItems) {
-      if (it.tag != item.tag) continue;
-      SetBufferSize(s, it.size);
-      AdjustMicrowireCommands(c, it.adjust);
-      c.WordWidth = it.width;
-    }
+    SetBufferSize(s, chip.Bytes());
+    // The table is written for a 7-bit address field.
+    AdjustMicrowireCommands(c, chip.addressBits - 7);
+    c.WordWidth = chip.cells == CellLayout::Bytes ? 1 : 2;
     s.profile.DeviceType = DeviceType::Microwire;
-    s.profile.ChipPackage = 93;
+    s.profile.ChipPackage = chip.package;
+    s.profile.ProgramPulseTicks = chip.programPulse.count;
+    s.profile.WriteCycleTicks = chip.writeCycle.count;
     s.profile.SerialDevice = true;
-    return 0;
+    return chip.dipPattern;
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "sim/models/named_parts.h"
+
 namespace tilvar::sim {
 
 namespace {
@@ -111,11 +113,19 @@ void Cat64lcModel::Decode(int64_t now) {
   }
 }
 
-Cat64lcModel::Config Cat64lcPartConfig(int32_t tag, uint32_t size) {
+std::unique_ptr<ChipModel> MakeCat64lcChip(std::string_view name) {
+  // The parts by name, from their sheet: 1K, 2K and 4K bits of 16-bit words.
+  struct Part {
+    const char* name;
+    uint32_t words;
+  };
+  static constexpr Part kParts[] = {{"CAT64LC10", 64}, {"CAT64LC20", 128}, {"CAT64LC40", 256}};
+  const Part* p = NamedPart(kParts, name);
+  if (!p) return nullptr;
   Cat64lcModel::Config c;
-  c.words = size / 2;
-  c.name = tag == 103 ? "CAT64LC40" : tag == 102 ? "CAT64LC20" : "CAT64LC10";
-  return c;
+  c.words = p->words;
+  c.name = p->name;
+  return std::make_unique<Cat64lcModel>(std::move(c));
 }
 
 }  // namespace tilvar::sim

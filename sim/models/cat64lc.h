@@ -10,7 +10,9 @@
 // until CS has been low.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/models/serial_chip.h"
@@ -43,6 +45,7 @@ class Cat64lcModel final : public SerialChipModel {
   // The words as the buffer holds them: word w at bytes 2w (low), 2w + 1 (high).
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
+  ChipFacts Facts() const override { return {2 * config_.words, 0}; }
 
   // Fault knobs.
   void SetWriteProtected(bool on) { protected_ = on; }
@@ -82,7 +85,7 @@ class Cat64lcModel final : public SerialChipModel {
   std::vector<uint16_t> frames_;
 };
 
-// The part a CAT64LC menu item (DeviceType 32 and its Tag) stands for.
-Cat64lcModel::Config Cat64lcPartConfig(int32_t tag, uint32_t size);
+// The part of that name (nullptr: no CAT64LC part has it).
+std::unique_ptr<ChipModel> MakeCat64lcChip(std::string_view name);
 
 }  // namespace tilvar::sim

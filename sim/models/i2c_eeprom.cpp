@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/models/named_parts.h"
+
 namespace tilvar::sim {
 
 I2cEepromModel::I2cEepromModel(Config config)
@@ -245,42 +247,58 @@ void I2cEepromModel::ByteReceived(int64_t now) {
   Drive(false, now, aaTicks_);
 }
 
-// The bus timing of the parts, from their sheets. Every part here is a
-// Standard-mode (100 kHz) part at the programmer's 5 V, and the generic items
-// must take the slowest of the makers' parts they name: the I2C-bus Standard
-// mode limits of the 24C01A..24C512, 85C72/82/92 and X24C01 sheets (tHIGH 4.0,
-// tLOW 4.7, tSU:STA 4.7, tHD:STA 4.0, tSU:STO 4.0, tBUF 4.7 us, tSU:DAT
-// 250 ns), SDA out valid tAA 3.5 us after SCL falls, and the write cycle tWR
-// at its worst case, 10 ms. The SDE2526 answers on SDA (acknowledge and data
-// alike) only some 20 us after SCL falls.
-I2cEepromModel::Config I2cPartConfig(int32_t deviceType, int32_t tag, uint32_t size, const std::string& caption) {
+namespace {
+
+// The parts by name, from their sheets: size, write page and addressing.
+// Every part here is a Standard-mode (100 kHz) part at the programmer's 5 V,
+// and the generic items must take the slowest of the makers' parts they
+// name: the I2C-bus Standard mode limits of the 24C01A..24C512, 85C72/82/92
+// and X24C01 sheets (tHIGH 4.0, tLOW 4.7, tSU:STA 4.7, tHD:STA 4.0, tSU:STO
+// 4.0, tBUF 4.7 us, tSU:DAT 250 ns), SDA out valid tAA 3.5 us after SCL
+// falls, and the write cycle tWR at its worst case, 10 ms. The SDE2526
+// answers on SDA (acknowledge and data alike) only some 20 us after SCL falls.
+struct I2cPartRow {
+  const char* name;
+  uint32_t size;
+  uint32_t pageSize;
+  I2cEepromModel::Addressing addressing;
+  bool slow = false;
+};
+constexpr auto kBlock = I2cEepromModel::Addressing::BlockBits;
+constexpr auto kTwoBytes = I2cEepromModel::Addressing::TwoBytes;
+constexpr auto kX24 = I2cEepromModel::Addressing::X24C01;
+constexpr I2cPartRow kI2cParts[] = {
+    {"24C01A/B", 128, 4, kBlock},          {"24C02", 256, 8, kBlock},
+    {"24C04", 512, 16, kBlock},            {"24C08", 1024, 16, kBlock},
+    {"24C16", 2048, 16, kBlock},           {"24C32", 4096, 32, kTwoBytes},
+    {"24C65", 8192, 32, kTwoBytes},        {"24C128", 16384, 64, kTwoBytes},
+    {"24C256", 32768, 64, kTwoBytes},      {"24C512 (64)", 65536, 64, kTwoBytes},
+    {"24C512 (128)", 65536, 128, kTwoBytes}, {"85C72", 128, 4, kBlock},
+    {"85C82", 256, 8, kBlock},             {"85C92", 512, 16, kBlock},
+    {"SDE2526", 256, 8, kBlock, true},     {"X24C01", 128, 4, kX24},
+    {"AT24C01", 128, 4, kX24},
+};
+
+}  // namespace
+
+std::optional<I2cEepromModel::Config> I2cPart(std::string_view name) {
+  const I2cPartRow* p = NamedPart(kI2cParts, name);
+  if (!p) return std::nullopt;
   I2cEepromModel::Config c;
-  c.size = size ? size : 256;
-  if (deviceType == 40) {
-    c.addressing = I2cEepromModel::Addressing::X24C01;
-    c.pageSize = 4;
-    c.name = "X24C01";
-  } else if (deviceType == 2) {
-    c.addressing = I2cEepromModel::Addressing::TwoBytes;
-    c.pageSize = tag == 306 ? 128 : c.size >= 16384 ? 64 : 32;
-    c.name = "24C32..512";
-  } else {
-    c.addressing = I2cEepromModel::Addressing::BlockBits;
-    c.pageSize = c.size <= 128 ? 4 : c.size == 256 ? 8 : 16;
-    c.name = "24C01..16";
-    if (tag == 221) {
-      c.name = "SDE2526";
-      c.timing.tAA = 20;
-      c.needsStopAfterRead = true;
-    }
+  c.size = p->size;
+  c.pageSize = p->pageSize;
+  c.addressing = p->addressing;
+  c.name = p->name;
+  if (p->slow) {
+    c.timing.tAA = 20;
+    c.needsStopAfterRead = true;
   }
-  if (!caption.empty()) c.name = caption;
   return c;
 }
 
-std::unique_ptr<ChipModel> MakeI2cEepromChip(const ChipRequest& r) {
-  if (r.deviceType != 1 && r.deviceType != 2 && r.deviceType != 40) return nullptr;
-  return std::make_unique<I2cEepromModel>(I2cPartConfig(r.deviceType, r.deviceVariant, r.deviceSize, r.caption));
+std::unique_ptr<ChipModel> MakeI2cEepromChip(std::string_view name) {
+  auto config = I2cPart(name);
+  return config ? std::make_unique<I2cEepromModel>(std::move(*config)) : nullptr;
 }
 
 }  // namespace tilvar::sim

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/chip_model.h"
-#include "sim/factory.h"
 
 namespace tilvar::sim {
 
@@ -52,6 +54,7 @@ class I2cEepromModel : public ChipModel {
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
+  ChipFacts Facts() const override { return {config_.size, config_.pageSize}; }
   // C3 is the WP pin's level, not a strobe; the address register is unused.
   ControlWiring Wiring() const override { return {LineRole::Vpp, LineRole::Supply, LineRole::None}; }
   int AddressBits() const override { return 0; }
@@ -127,9 +130,9 @@ class I2cEepromModel : public ChipModel {
   int writeCycles_ = 0, wpBlocked_ = 0, busyNacks_ = 0;
 };
 
-// The part an I2C menu item (DeviceType 1, 2, 40, its Tag and caption) stands for.
-I2cEepromModel::Config I2cPartConfig(int32_t deviceType, int32_t tag, uint32_t size, const std::string& caption = {});
-// The chip of a request of this family; nullptr for another family's.
-std::unique_ptr<ChipModel> MakeI2cEepromChip(const ChipRequest& request);
+// The part of that name as its sheet describes it (nothing: no I2C part has it).
+std::optional<I2cEepromModel::Config> I2cPart(std::string_view name);
+// The part of that name (nullptr: no I2C part has it).
+std::unique_ptr<ChipModel> MakeI2cEepromChip(std::string_view name);
 
 }  // namespace tilvar::sim

@@ -1,7 +1,6 @@
 #include "sim/models/microwire_eeprom.h"
 
-#include <algorithm>
-#include <cstdio>
+#include "sim/models/named_parts.h"
 
 namespace tilvar::sim {
 
@@ -157,29 +156,38 @@ uint32_t MicrowireEepromModel::Word(uint32_t word) const {
   return mem_[word];
 }
 
-MicrowireEepromModel::Config MicrowirePartConfig(int32_t tag, uint32_t size) {
-  struct Part {
-    int32_t tag;
-    int addressBits;
-    int wordBytes;
-    const char* name;
-  };
-  static constexpr Part kParts[] = {
-      {1, 7, 1, "93C06"},    {2, 7, 1, "93C46"},    {3, 7, 1, "93LC46"},   {4, 9, 1, "93C56"},
-      {5, 8, 1, "93C57"},    {6, 9, 1, "93C66"},    {7, 11, 1, "93C76"},   {8, 11, 1, "93C86"},
-      {9, 6, 2, "93C06A"},   {10, 6, 2, "93C46A"},  {11, 8, 2, "93C56"},   {12, 8, 2, "93C66"},
-      {13, 10, 2, "93C76"},  {14, 10, 2, "93C86"},  {201, 9, 1, "AT59C11"}, {202, 10, 1, "AT59C22"},
-      {203, 11, 1, "AT59C13"}, {301, 8, 1, "CAT35C102"}, {302, 9, 1, "CAT35C104"}, {303, 11, 1, "CAT35C108"},
-  };
+namespace {
+
+// The parts by name, from their sheets: bytes, organisation and the length of
+// the address field (the larger parts' don't-care bit included). The 93Cxx
+// come in both organisations, chosen by the ORG pin: each one a name.
+struct MicrowirePart {
+  const char* name;
+  uint32_t size;
+  int wordBytes;
+  int addressBits;
+};
+constexpr MicrowirePart kMicrowireParts[] = {
+    {"93C06 x8", 32, 1, 7},      {"93C46 x8", 128, 1, 7},    {"93LC46 x8", 128, 1, 7},
+    {"93C56 x8", 256, 1, 9},     {"93C57 x8", 256, 1, 8},    {"93C66 x8", 512, 1, 9},
+    {"93C76 x8", 1024, 1, 11},   {"93C86 x8", 2048, 1, 11},  {"93C06A x16", 32, 2, 6},
+    {"93C46A x16", 128, 2, 6},   {"93C56 x16", 256, 2, 8},   {"93C66 x16", 512, 2, 8},
+    {"93C76 x16", 1024, 2, 10},  {"93C86 x16", 2048, 2, 10}, {"AT59C11", 128, 1, 9},
+    {"AT59C22", 256, 1, 10},     {"AT59C13", 512, 1, 11},    {"CAT35C102", 256, 1, 8},
+    {"CAT35C104", 512, 1, 9},    {"CAT35C108", 1024, 1, 11},
+};
+
+}  // namespace
+
+std::unique_ptr<ChipModel> MakeMicrowireChip(std::string_view name) {
+  const MicrowirePart* p = NamedPart(kMicrowireParts, name);
+  if (!p) return nullptr;
   MicrowireEepromModel::Config c;
-  c.size = size;
-  for (const Part& p : kParts) {
-    if (p.tag != tag) continue;
-    c.addressBits = p.addressBits;
-    c.wordBytes = p.wordBytes;
-    c.name = p.name;
-  }
-  return c;
+  c.size = p->size;
+  c.wordBytes = p->wordBytes;
+  c.addressBits = p->addressBits;
+  c.name = p->name;
+  return std::make_unique<MicrowireEepromModel>(std::move(c));
 }
 
 }  // namespace tilvar::sim

@@ -10,7 +10,9 @@
 // next start bit. Instructions during the cycle are ignored.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/models/serial_chip.h"
@@ -45,6 +47,7 @@ class MicrowireEepromModel final : public SerialChipModel {
   // The words as the buffer holds them: a 16-bit word's high byte first.
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
+  ChipFacts Facts() const override { return {config_.size, 0}; }
 
   // What happened, for tests.
   int WriteCycles() const { return writeCycles_; }
@@ -87,7 +90,7 @@ class MicrowireEepromModel final : public SerialChipModel {
   std::vector<uint32_t> instructions_;
 };
 
-// The part a Microwire menu item (DeviceType 8 and its Tag) stands for.
-MicrowireEepromModel::Config MicrowirePartConfig(int32_t tag, uint32_t size);
+// The part of that name (nullptr: no Microwire part has it).
+std::unique_ptr<ChipModel> MakeMicrowireChip(std::string_view name);
 
 }  // namespace tilvar::sim
