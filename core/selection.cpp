@@ -103,10 +103,10 @@ void SelectionFrame(Session& s, const MenuItem& item, const std::function<int(Se
   s.controls.edDevice = item.caption;
   ResetSelection(s);
   const int pattern = familySettings(s);
-  if (item.tag == 0) {
-    // The previous chip stays, so its caption and Tag stay with it: the
-    // settings store both beside its DeviceType, and its routines tell the
-    // members of a family apart by the Tag.
+  if (item.tag == 0 || !item.record) {
+    // A leaf with no chip behind it selects nothing: the previous chip stays,
+    // with its caption and Tag (the settings store both beside its
+    // DeviceType) and its record.
     RestoreSelection(s);
     s.profile.DeviceVariant = previousVariant;
     s.controls.edDevice = previousCaption;

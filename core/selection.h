@@ -22,8 +22,8 @@ void ResetSelection(Session& s);
 void RestoreSelection(Session& s);
 
 // The frame: DeviceVariant and the device field from the item, ResetSelection,
-// the family's settings, then for Tag 0 the previous chip (and its caption)
-// back; otherwise UpdateAddressBits and the switch pattern (which refreshes).
+// the family's settings, then for Tag 0 or an item without a record the
+// previous chip (and its caption) back; otherwise UpdateAddressBits and the switch pattern (which refreshes).
 // familySettings returns the switch-pattern argument.
 void SelectionFrame(Session& s, const MenuItem& item, const std::function<int(Session&)>& familySettings);
 

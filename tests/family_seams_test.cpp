@@ -60,6 +60,7 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   const int index = GetParam();
   LeafFixture f(index);
   ASSERT_NE(f.chip, nullptr) << "no virtual chip for " << Catalogue::Get().Path(index);
+  test::ExpectIdRunShowsTheRecord(f.s, f.ui);
   const uint32_t size = f.s.buf.DeviceSize;
   ASSERT_GT(size, 0u);
   // A chip that cannot be read (an SRAM: Program runs its test) has nothing to round-trip.

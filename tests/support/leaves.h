@@ -1,11 +1,19 @@
 // Device-menu leaves the tests look for.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <memory>
+#include <regex>
+#include <string>
 
 #include "core/catalogue.h"
+#include "core/commands.h"
+#include "core/dispatch.h"
 #include "core/handlers.h"
 #include "core/session.h"
 #include "sim/factory.h"
+#include "support/recording_ui.h"
 
 namespace tilvar::test {
 
@@ -42,6 +50,27 @@ inline std::unique_ptr<sim::ChipModel> SelectedVirtualChip(const Session& s) {
   return sim::MakeVirtualChip(
       {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath,
        std::string(s.record ? s.record->virtualChip : "")});
+}
+
+// The ID run on the selected chip (fitted to the board) shows the codes of
+// the chip's record: every leaf's `id` names its own chip. Leaves whose chip
+// has no ID, or no ID routine, have nothing to show.
+inline void ExpectIdRunShowsTheRecord(Session& s, const RecordingUi& ui) {
+  const ChipRecord* r = s.record;
+  if (!r || !r->id.present || DispatchEntry(s.profile.DeviceType, Command::GetId).kind != Entry::Routine) return;
+  RunCommand(s, Command::GetId);
+  std::string shown = ui.idPanel.edManufacID + " " + ui.idPanel.edDeviceID;
+  for (const auto& field : ui.extraIdPanel.fields) shown += " " + field.text;
+  bool device = false;
+  bool maker = r->id.maker == 0;  // a chip without a maker code (a PIC) shows its device word only
+  static const std::regex hex("0x([0-9A-Fa-f]+)");
+  for (auto it = std::sregex_iterator(shown.begin(), shown.end(), hex); it != std::sregex_iterator(); ++it) {
+    const unsigned long n = std::strtoul((*it)[1].str().c_str(), nullptr, 16);
+    device |= (n & r->id.deviceMask) == (r->id.device & r->id.deviceMask);
+    maker |= n == r->id.maker;
+  }
+  EXPECT_TRUE(device && maker) << std::hex << "the ID run shows \"" << shown << "\" for " << r->name << ", maker 0x"
+                               << r->id.maker << " device 0x" << r->id.device;
 }
 
 }  // namespace tilvar::test
