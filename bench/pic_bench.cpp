@@ -7,18 +7,17 @@
 
 #include "program_verify.h"
 #include "chips/pic/pic_state.h"
-
-#include "chips/pic/pic.h"
-#include "sim/models/pic.h"
+#include "core/catalogue.h"
+#include "sim/factory.h"
 
 namespace {
 
 using namespace tilvar;
 
-void RunPicProgramVerify(benchmark::State& state, int32_t tag, const char* caption) {
+void RunPicProgramVerify(benchmark::State& state, const char* caption) {
   bench::MeasureProgramVerify(state, [&](test::BoardSession& f) {
-    M12C_Click(f.s, {caption, tag, caption});
-    f.Fit(std::make_unique<sim::PicModel>(sim::PicPartConfig(tag, caption)));
+    ChooseLeaf(f.s, Catalogue::Get().Find(caption).index);
+    f.Fit(sim::MakeVirtualChip(f.s.record ? f.s.record->virtualChip : ""));
     const uint32_t words = PicOf(f.s).PicProgramSize;
     const uint16_t mask = PicOf(f.s).PicWordMask;
     for (uint32_t w = 0; w < words; ++w) f.s.buf.SetWord(w, static_cast<uint16_t>((w * 0x2F5 + 1) & mask));
@@ -28,10 +27,10 @@ void RunPicProgramVerify(benchmark::State& state, int32_t tag, const char* capti
   });
 }
 
-void BM_Program_Verify_PIC16F877(benchmark::State& state) { RunPicProgramVerify(state, 503, "PIC 16F877"); }
+void BM_Program_Verify_PIC16F877(benchmark::State& state) { RunPicProgramVerify(state, "PIC 16F877"); }
 BENCHMARK(BM_Program_Verify_PIC16F877)->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_Program_Verify_PIC12C509(benchmark::State& state) { RunPicProgramVerify(state, 102, "12C509/A  (OTP)"); }
+void BM_Program_Verify_PIC12C509(benchmark::State& state) { RunPicProgramVerify(state, "12C509/A  (OTP)"); }
 BENCHMARK(BM_Program_Verify_PIC12C509)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -7,9 +7,7 @@ namespace tilvar::sim {
 // request is another family's.
 #define TILVAR_VIRTUAL_CHIP_FAMILIES(FAMILY) \
   FAMILY(MakeJedecFlashChip)                 \
-  FAMILY(MakeMcuChip)                       \
   FAMILY(MakeFlash28Chip)                   \
-  FAMILY(MakePicChip)                       \
   FAMILY(MakeSectorFlashChip)               \
   FAMILY(MakeFwhChip)                       \
   FAMILY(MakeBoot16Chip)
@@ -34,7 +32,9 @@ constexpr Family kFamilies[] = {TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_LIST_FAMILY)
   FAMILY(MakeEepromRamChip)                \
   FAMILY(MakeI2cEepromChip)                \
   FAMILY(MakeMicrowireChip)                \
-  FAMILY(MakeCat64lcChip)
+  FAMILY(MakeCat64lcChip)                  \
+  FAMILY(MakeMcuChip)                      \
+  FAMILY(MakePicChip)
 
 #define TILVAR_DECLARE_NAMED(fn) std::unique_ptr<ChipModel> fn(std::string_view chip);
 TILVAR_NAMED_CHIP_FAMILIES(TILVAR_DECLARE_NAMED)

@@ -11,6 +11,7 @@
 #include "chips/mcs51/mcs51_state.h"
 #include "chips/avr/avr_state.h"
 #include "chips/mcs48/mcs48.h"
+#include "chips/common/id_values.h"
 #include "chips/common/mcu_common.h"
 #include "chips/mcs51/mcs51.h"
 #include "core/catalogue.h"
@@ -25,6 +26,7 @@
 #include "sim/models/mcs51.h"
 #include "support/fixture.h"
 #include "support/leaf_fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -88,10 +90,10 @@ TEST(Mcs51, AddressBit15TravelsAsBit19) {
   // The P89C51RD2 item (64 KiB): its width of 19 puts the top bit at 0x80000.
   test::BoardFixture f;
   hw::PowerDown(f.s.hw);
-  muMCS51_Click(f.s, {"P89C51RD2   (64KB)", 103, {}});
+  muMCS51_Click(f.s, test::ItemOf("P89C51RD2   (64KB)"));
   EXPECT_EQ(f.s.hw.AddressBits, 19);
   EXPECT_EQ(f.s.hw.AddressTopBit, 0x80000u);
-  auto m = sim::MakeVirtualChip({10, 103, f.s.buf.DeviceSize});
+  auto m = sim::MakeVirtualChip("P89C51RD2");
   m->Contents()[0x9234] = 0x5A;
   m->Contents()[0x1234] = 0xA5;
   f.Fit(std::move(m));
@@ -505,7 +507,7 @@ TEST(Mcs48, SelectingShowsTheVoltageAndInterferenceBoxes) {
   test::BoardFixture g;
   const Catalogue& c = Catalogue::Get();
   const int i = c.Find("P8049AH  Vpp= 15V").index;
-  Select(g.s, c.At(i).handler, {c.At(i).caption, c.At(i).tag, c.Path(i)});
+  Select(g.s, c.At(i).handler, c.Item(i));
   ASSERT_EQ(g.ui.boxes.size(), 2u);
   EXPECT_EQ(g.ui.boxes[0].rfind("Układ D8748/8749 wymaga Vea=18V", 0), 0u);
   EXPECT_EQ(g.ui.boxes[1].rfind("Wyłącz programy", 0), 0u);
@@ -523,6 +525,69 @@ TEST(Mcs48, AFailedByteIsReportedAtTheAddressProgrammed) {
   EXPECT_EQ(f.ui.Last().kind, kError);
   EXPECT_EQ(f.As<sim::Mcs48Model>()->ProgramPulses(), 3 + 10);
   f.ExpectIdle();
+}
+
+// ----------------------------------------------------------------- records
+
+// The ID run on the virtual board shows the leaf's own chip's signature:
+// these parts once answered another part's (the U part as the AT89C1051, the
+// Intel and Philips EPROMs each with one code for the whole group).
+TEST(McuRecords, TheIdRunShowsTheLeafsOwnSignature) {
+  struct Case {
+    const char* caption;
+    uint8_t maker, device, third;
+  };
+  const Case cases[] = {
+      {"AT89C1051U", 0x1E, 0x12, 0xFF},         {"i87x51   (4KB)", 0x89, 0x57, 0xFF},
+      {"i87x54   (16KB)", 0x89, 0x58, 0xFF},    {"i87C51FC", 0x15, 0x92, 0xFF},
+      {"P87C52          (8KB)", 0x15, 0x97, 0xFF}, {"P87C524        (16KB)", 0x15, 0x9D, 0xFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    McuFixture f(c.caption);
+    RunCommand(f.s, Command::GetId);
+    EXPECT_EQ(f.s.idPanel.edManufacID, Format(" 0x%.2X", c.maker));
+    EXPECT_EQ(f.s.idPanel.edDeviceID, Format(" 0x%.2X", c.device));
+    EXPECT_EQ(IdValuesOf(f.s).Mcs51Signature3, c.third);
+    f.ExpectIdle();
+  }
+}
+
+// What the selection copies from the record, where the old per-Tag rows
+// differed: the fixed address width, the pulses, the erase and the adapter.
+TEST(McuRecords, SelectionCopiesTheRecord) {
+  struct Case {
+    const char* caption;
+    int32_t type;
+    uint32_t size;
+    int addressBits;
+    int32_t twp, twc, pulses, tWPe;
+    const char* adapter;
+  };
+  const Case cases[] = {
+      {"AT89C51RC  (32KB/6.5V)", 10, 32768, 18, 5, 80, 1, 3, ""},
+      {"SST89C58     (32KB)", 10, 32768, 19, 110, 2400, 1, 25000, ""},
+      {"P87C524        (16KB)", 10, 16384, 18, 110, 2400, 25, 25000, ""},
+      {"AT89C1051U", 11, 1024, 18, 80, 2400, 1, 25000, ""},
+      {"AT90S4434   DIP40", 14, 4096, 18, 20, 1500, 0, 0, "  AVR DIP40  "},
+      {"P8050AH  Vpp= 15V", 29, 4096, 8, 55000, 20000, 0, 0, "  MCS-48  "},
+      {"P8741H  Vpp= 21V", 28, 1024, 8, 55000, 20000, 0, 0, "  MCS-48  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    McuFixture f(c.caption, false);
+    EXPECT_EQ(Code(f.s.profile.DeviceType), c.type);
+    EXPECT_EQ(f.s.buf.DeviceSize, c.size);
+    EXPECT_EQ(f.s.hw.AddressBits, c.addressBits);
+    EXPECT_EQ(f.s.profile.ProgramPulseTicks, c.twp);
+    EXPECT_EQ(f.s.profile.WriteCycleTicks, c.twc);
+    EXPECT_EQ(f.s.controls.lbAdapter, c.adapter);
+    if (c.type == 10 || c.type == 11) {
+      EXPECT_EQ(Mcs51Of(f.s).Pulses, c.pulses);
+      EXPECT_EQ(Mcs51Of(f.s).tWPe, c.tWPe);
+      EXPECT_EQ(Mcs51Of(f.s).PinCount, c.type == 10 ? 40 : 20);
+    }
+  }
 }
 
 // ------------------------------------------------------------------ Cancel

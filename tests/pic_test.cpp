@@ -10,13 +10,16 @@
 
 #include "chips/pic/pic.h"
 #include "chips/pic/pic_state.h"
+#include "core/catalogue.h"
 #include "core/commands.h"
+#include "core/family.h"
 #include "core/panel_hooks.h"
 #include "chips/pic/pic_session_words.h"
 #include "core/report.h"
 #include "hw/bus.h"
 #include "sim/models/pic.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -28,11 +31,15 @@ struct PicFixture : test::BoardFixture {
 
   PicFixture(int32_t tag, const std::string& caption, const Tweak& tweak = {}, bool fitted = true) {
     hw::PowerDown(s.hw);
-    M12C_Click(s, {caption, tag, "Mikroprocesor PIC/" + caption});
+    const MenuItem item = test::ItemOf(caption);
+    EXPECT_EQ(item.tag, tag) << caption;
+    M12C_Click(s, item);
     if (fitted) {
-      auto config = sim::PicPartConfig(tag, caption);
-      if (tweak) tweak(config);
-      auto m = std::make_unique<sim::PicModel>(config);
+      auto config = sim::PicPartConfig(item.record ? item.record->virtualChip : "");
+      EXPECT_TRUE(config.has_value()) << caption;
+      if (!config) return;
+      if (tweak) tweak(*config);
+      auto m = std::make_unique<sim::PicModel>(*config);
       chip = m.get();
       Fit(std::move(m));
     }
@@ -472,13 +479,16 @@ TEST(Pic, SelectionSetsTheLayoutPerFamily) {
     uint32_t idAddress;
     int32_t writeCycle;
     bool skip;
+    int32_t programCycleUs;  // the flash parts' wait for a program cycle
+    int32_t otpPulseTicks;   // the OTP parts' pulse
   };
   const Case cases[] = {
-      {303, "PIC 16F84A  (P 5mS)", 17, 1024, 0x2007, 0x2000, 6000, true},
-      {402, "PIC 16F628", 17, 2048, 0x2007, 0x2000, 13000, true},
-      {503, "PIC 16F877", 17, 8192, 0x2007, 0x2000, 6000, true},
-      {101, "12C508/A  (OTP)", 18, 512, 0xFFF, 512, 200, false},
-      {203, "PIC16C622/A", 16, 2048, 0x2007, 0x2000, 200, false},
+      {303, "PIC 16F84A  (P 5mS)", 17, 1024, 0x2007, 0x2000, 6000, true, 6000, 0},
+      {402, "PIC 16F628", 17, 2048, 0x2007, 0x2000, 13000, true, 13000, 0},
+      {503, "PIC 16F877", 17, 8192, 0x2007, 0x2000, 6000, true, 6000, 0},
+      {513, "PIC 16F877A", 17, 8192, 0x2007, 0x2000, 2000, true, 2000, 0},
+      {101, "12C508/A  (OTP)", 18, 512, 0xFFF, 512, 200, false, 0, 200},
+      {203, "PIC16C622/A", 16, 2048, 0x2007, 0x2000, 200, false, 0, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -491,12 +501,65 @@ TEST(Pic, SelectionSetsTheLayoutPerFamily) {
     EXPECT_EQ(f.s.profile.Skip0xFF, c.skip);
     EXPECT_TRUE(f.s.profile.PicMode);
     EXPECT_EQ(PicOf(f.s).cbMCLRE5_enabled, c.tag > 300);
+    EXPECT_EQ(PicOf(f.s).PicProgramCycle, Micros{c.programCycleUs});
+    EXPECT_EQ(PicOf(f.s).PicOtpPulse, Ticks{c.otpPulseTicks});
   }
   // PIC18F: Tag 0 keeps the previous chip.
   PicFixture f(302, "PIC 16F84", {}, false);
   PIC18F_Click(f.s, {"PIC18F242", 0, ""});
   EXPECT_EQ(Code(f.s.profile.DeviceType), 17);
   EXPECT_EQ(f.s.controls.edDevice, "PIC 16F84");
+}
+
+// The tWC track bar moves the time the PIC runs take from the pair: the
+// flash parts' program cycle as microseconds, the OTP pulse as ticks.
+TEST(Pic, TheTrackBarMovesBothTimesInTheirUnits) {
+  PicFixture f(303, "PIC 16F84A  (P 5mS)", {}, false);
+  SetTrackTiming(f.s, true, 77);
+  EXPECT_EQ(PicOf(f.s).PicProgramCycle, 6000_us) << "tWP is not a PIC time";
+  SetTrackTiming(f.s, false, 7000);
+  EXPECT_EQ(PicOf(f.s).PicProgramCycle, 7000_us);
+  EXPECT_EQ(PicOf(f.s).PicOtpPulse, 7000_ticks);
+  EXPECT_EQ(ShownTiming(f.s).twc, 7000);
+}
+
+// The ID run on the virtual board shows each flash part's own device ID and
+// name. The leaves that share a Tag are different chips: the virtual board
+// once answered a 16F871 or 16F872 as a 16F870, a 16F876 as a 16F877 and a
+// 12F629 as a 12F675. IDs from the parts' programming sheets.
+TEST(Pic, TheIdRunNamesTheLeafsOwnChip) {
+  struct Case {
+    int32_t tag;
+    const char* caption;
+    const char* name;
+    uint16_t deviceId;
+  };
+  const Case cases[] = {
+      {501, "PIC16F870", " PIC 16F870", 0x0D00},    {501, "PIC16F871", " PIC 16F871", 0x0D20},
+      {501, "PIC16F872", " PIC 16F872", 0x08E0},    {502, "PIC 16F874", " PIC 16F874", 0x0920},
+      {503, "PIC 16F876", " PIC 16F876", 0x09E0},   {503, "PIC 16F877", " PIC 16F877", 0x09A0},
+      {512, "PIC 16F874A", " PIC 16F874A", 0x0E60}, {601, "PIC12F629", " PIC 12F629", 0x0F80},
+      {610, "PIC16F630", " PIC 16F630", 0x10C0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    PicFixture f(c.tag, c.caption);
+    RunCommand(f.s, Command::GetId);
+    EXPECT_EQ(f.ui.extraIdPanel.Text("edPICdeviceIDhex"), Format(" 0x%.4X", c.deviceId));
+    EXPECT_EQ(f.ui.extraIdPanel.Text("edPICname"), c.name);
+    f.ExpectIdle();
+  }
+}
+
+// The virtual board's chip by the record's name, as the command line picks
+// it: a 16F871 answers as itself.
+TEST(Pic, TheVirtualChipOfA16F871IsA16F871) {
+  const MenuItem item = test::ItemOf("PIC16F871");
+  ASSERT_NE(item.record, nullptr);
+  auto chip = sim::MakeVirtualChip(item.record->virtualChip);
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->Name(), "PIC16F871");
+  EXPECT_EQ(chip->Facts().device, 0x0D20);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "chips/avr/avr.h"
+#include "chips/avr/avr_chips.h"
 #include "chips/avr/avr_state.h"
 #include "chips/common/id_values.h"
 
@@ -30,26 +31,6 @@ constexpr uint8_t kChipErase = 0x80, kWriteFuse = 0x40, kWriteLock = 0x20, kWrit
 // /WR held low for a chip erase (tWLWH_CE 5 to 15 ms) and a fuse write
 // (tWLWH_PFB 1.0 to 1.8 ms): 10 ms and 1.5 ms.
 constexpr int32_t kEraseWrTicks = 12000, kFuseWrTicks = 1800;
-
-struct AvrRow {
-  int32_t tag;
-  uint32_t size, eeprom;
-  const char* fbit0;
-  bool boxes1to4;
-  int32_t package;
-  const char* adapter;
-};
-
-const AvrRow kAvrRows[] = {
-    {101, 1024, 64, "RCEN", false, 2313, ""},
-    {102, 2048, 128, "FSTRT", false, 2313, ""},
-    {103, 2048, 128, "CKSEL0", true, 8749, "  AVR DIP28  "},
-    {104, 4096, 256, "CKSEL0", true, 8749, "  AVR DIP28  "},
-    {105, 4096, 256, "FSTRT", false, 8749, "  AVR DIP40  "},
-    {106, 8192, 512, "FSTRT", false, 8749, "  AVR DIP40  "},
-    {107, 4096, 256, "FSTRT", false, 8749, "  AVR DIP40  "},
-    {108, 8192, 512, "FSTRT", false, 8749, "  AVR DIP40  "},
-};
 
 void SetReadStrobe(Session& s) { Ctl(s, kC1, true); }
 
@@ -102,38 +83,34 @@ void WriteLockBits(Session& s, uint8_t value) {
 }  // namespace
 
 void AVR_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
+  SelectionFrame(s, item, [&item](Session& s) {
+    const AvrChip* r = AvrRecord(item.record);
+    if (!r) return s.profile.DipPattern;
+    const ChipRecord& chip = r->chip;
     DeviceProfile& p = s.profile;
     AvrState& a = AvrOf(s);
     p.DeviceType = DeviceType::Avr;
     s.hw.AddressBitsFixed = true;
-    s.hw.AddressBits = 18;
-    s.hw.AddressTopBit = 0x40000;
+    s.hw.AddressBits = chip.addressBits;
+    s.hw.AddressTopBit = 1u << chip.addressBits;
     a.LockMode = 1;
     s.controls.edOffset_enabled = false;
     a.FuseValue = 0xFF;
     a.edEPRFuse = Format(" 0x%.2X", a.FuseValue);
-    a.fuseBoxes1to4_enabled = false;
-    a.cbFbit0_caption = "FSTRT";
-    AvrOf(s).AvrEepromSize = 512;
+    SetBufferSize(s, chip.size);
+    a.AvrFlashSize = chip.size;
+    a.AvrEepromSize = r->eepromBytes;
+    a.cbFbit0_caption = r->fuse0Caption;
+    a.fuseBoxes1to4_enabled = r->fuseBoxes1to4;
+    p.ChipPackage = chip.package;
+    s.controls.lbAdapter = chip.adapter;
     s.buf.EepromAreaOffset = 0x40000;
-    s.controls.lbAdapter.clear();
-    for (const AvrRow& r : kAvrRows) {
-      if (r.tag != p.DeviceVariant) continue;
-      SetBufferSize(s, r.size);
-      AvrOf(s).AvrFlashSize = r.size;
-      AvrOf(s).AvrEepromSize = r.eeprom;
-      a.cbFbit0_caption = r.fbit0;
-      a.fuseBoxes1to4_enabled = r.boxes1to4;
-      p.ChipPackage = r.package;
-      s.controls.lbAdapter = r.adapter;
-    }
-    s.buf.EepromAreaSize = AvrOf(s).AvrEepromSize;
-    AvrOf(s).AvrTwp = 20;
-    AvrOf(s).AvrTwc = 1500;
-    p.WriteCycleTicks = AvrOf(s).AvrTwc;
-    p.ProgramPulseTicks = AvrOf(s).AvrTwp;
-    return 14;
+    s.buf.EepromAreaSize = a.AvrEepromSize;
+    a.AvrTwp = chip.programPulse.count;
+    a.AvrTwc = chip.writeCycle.count;
+    p.WriteCycleTicks = a.AvrTwc;
+    p.ProgramPulseTicks = a.AvrTwp;
+    return chip.dipPattern;
   });
 }
 

@@ -1,4 +1,5 @@
 #include "chips/mcs48/mcs48.h"
+#include "chips/mcs48/mcs48_chips.h"
 
 #include "chips/common/mcu_common.h"
 #include "chips/common/parallel_common.h"
@@ -68,27 +69,27 @@ void EaOff(Session& s) {
 }  // namespace
 
 void D8748_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
+  SelectionFrame(s, item, [&item](Session& s) {
     DeviceProfile& p = s.profile;
     s.ui.InfoBox(T("Układ D8748/8749 wymaga Vea=18V\nOdczyt/Weryfikacja/Programowanie ustaw Vpp=21V \n\nUkład P8048/49/50 "
                    "wymaga Vea=12V\nOdczyt/Weryfikacja ustaw Vpp=15V        "));
-    const int32_t tag = p.DeviceVariant;
-    if (tag == 0) return 31;
-    const uint32_t size = tag % 100 == 1 ? 1024 : tag % 100 == 2 ? 2048 : 4096;
-    SetBufferSize(s, size);
-    p.ChipPackage = 8749;
-    s.controls.lbAdapter = "  MCS-48  ";
-    p.DeviceType = tag >= 200 ? DeviceType::Mcs48Rom : DeviceType::Mcs48;
-    s.ui.InfoBox(T("Wyłącz programy które mogą zakłócić lub przerwać\nprawidłowe działanie funkcji programatora                "));
+    const Mcs48Chip* r = Mcs48Record(item.record);
+    if (!r) return 31;
+    const ChipRecord& chip = r->chip;
+    SetBufferSize(s, chip.size);
+    p.ChipPackage = chip.package;
+    s.controls.lbAdapter = chip.adapter;
+    p.DeviceType = r->maskRom ? DeviceType::Mcs48Rom : DeviceType::Mcs48;
+    s.ui.InfoBox(T(chip.notice));
     s.hw.AddressBitsFixed = true;
-    s.hw.AddressBits = 8;
-    s.hw.AddressTopBit = 256;
-    p.WriteCycleTicks = 20000;
-    p.ProgramPulseTicks = 55000;
+    s.hw.AddressBits = chip.addressBits;
+    s.hw.AddressTopBit = 1u << chip.addressBits;
+    p.WriteCycleTicks = chip.writeCycle.count;
+    p.ProgramPulseTicks = chip.programPulse.count;
     p.AddStep = 50;
     // The runs program and report at the chip address: no offset.
     s.controls.edOffset_enabled = false;
-    return 31;
+    return chip.dipPattern;
   });
 }
 

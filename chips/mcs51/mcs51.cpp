@@ -1,5 +1,6 @@
 #include "chips/mcs51/mcs51.h"
 #include "chips/common/id_values.h"
+#include "chips/mcs51/mcs51_chips.h"
 #include "chips/mcs51/mcs51_state.h"
 
 #include "chips/common/show_id.h"
@@ -29,56 +30,36 @@ constexpr uint32_t kWrite20 = 0x40000, kCounter20 = 0x18000, kReset20 = 0x20000;
 constexpr uint32_t kWriteCode20 = 0x380, kReadCode20 = 0x280, kLock1Mode20 = 0x3C0, kLock2Mode20 = 0x140,
                    kErase20 = 0x40;
 
-// The 40-pin items: what each Tag changes from the handler's defaults.
-struct Row40 {
-  int32_t tag;
-  uint32_t size;
-  int32_t tWP = 20, tWC = 2400, pulses = 1, tWPb = 10, tWPe = 25000;
-  bool at89S = false, readLock = false, triple = false, large = false;
-  int32_t addressBits = 18;
-};
-
-// The byte-write cycle of the flash parts lasts up to 2.0 ms; 2400 ticks
-// (2.01 ms) keep the read-back after it, so a byte is written once.
-const Row40 kRows40[] = {
-    {2, 4096},
-    {3, 8192},
-    {4, 20480},
-    {5, 10240, 30, 2400, 1, 10, 25000, true, true},
-    {6, 12288, 30, 2400, 1, 10, 25000, true, true},
-    {7, 20480, 10, 100, 1, 120, 5, false, true, true},
-    {8, 32768, 5, 80, 1, 120, 3, false, true, true},
-    {13, 20480, 110, 2400, 1, 10, 25000, false, false, false, true, 19},
-    {14, 32768, 110, 2400, 1, 10, 25000, false, false, false, true, 19},
-    {9, 4096, 110, 2400, 10},
-    {10, 8192, 110, 2400, 10},
-    {11, 16384, 110, 2400, 10},
-    {12, 32768, 110, 2400, 10},
-    {101, 16384, 50, 2400, 1, 10, 25000, false, false, false, true, 19},
-    {102, 32768, 50, 2400, 1, 10, 25000, false, false, false, true, 19},
-    {103, 65536, 50, 2400, 1, 10, 25000, false, false, false, true, 19},
-    {151, 4096, 110, 2400, 25},
-    {152, 8192, 110, 2400, 25},
-    {153, 16384, 110, 2400, 25},
-    {154, 32768, 110, 2400, 25},
-    {301, 4096, 110, 2400, 5},
-    {302, 4096, 110, 2400, 5},
-    {303, 4096, 110, 2400, 5},
-};
-
 bool Pin20(const Session& s) { return s.profile.DeviceType == DeviceType::Mcs51Pin20; }
 
-void ContextDefaults(Session& s) {
+// The context the record fills; the Vpp flag and the SPI group start over.
+void FromRecord(Session& s, const Mcs51Chip& r, int pins) {
   Mcs51State& m = Mcs51Of(s);
-  m.at89S = false;
-  m.tWPb = 10;
-  m.tWPe = 25000;
-  m.Pulses = 1;
-  m.TripleErase = false;
-  m.ReadLockBits = false;
-  m.LargePart = false;
+  m.PinCount = pins;
+  m.at89S = r.at89S;
+  m.tWPb = r.lockPulse.count;
+  m.tWPe = r.erasePulse.count;
+  m.Pulses = r.pulses;
+  m.TripleErase = r.tripleErase;
+  m.ReadLockBits = r.readLockBits;
+  m.LargePart = r.largePart;
   m.VppFlag = 0xFF;
-  m.cbMCS51spi_visible = false;
+  m.cbMCS51spi_visible = r.at89S;
+  if (r.at89S) m.rbMCS51SPIoff = false;
+  m.Mcs51Twp = r.chip.programPulse.count;
+  m.Mcs51Twc = r.chip.writeCycle.count;
+  DeviceProfile& p = s.profile;
+  p.WriteCycleTicks = m.Mcs51Twc;
+  p.ProgramPulseTicks = m.Mcs51Twp;
+  p.ChipPackage = r.chip.package;
+  SetBufferSize(s, r.chip.size);
+  s.hw.AddressBitsFixed = true;
+  // The fixed width: the selection frame derives the top bit from it.
+  s.hw.AddressBits = r.chip.addressBits;
+  s.hw.AddressTopBit = 0x40000;
+  s.controls.mcs51_ModeLock = 0;
+  s.controls.edOffset_enabled = false;
+  s.controls.lbAdapter = r.chip.adapter;
 }
 
 void PowerUpRun(Session& s) {
@@ -165,70 +146,26 @@ bool LockRun(Session& s) {
 
 // ---------------------------------------------------------------- selection
 
-void muMCS51_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
-    DeviceProfile& p = s.profile;
-    Mcs51State& m = Mcs51Of(s);
-    p.DeviceType = DeviceType::Mcs51;
-    ContextDefaults(s);
-    m.PinCount = 40;
-    int32_t tWP = 20, tWC = 2400;
-    s.hw.AddressBits = 18;
-    s.hw.AddressTopBit = 0x40000;
-    s.controls.mcs51_ModeLock = 0;
-    m.rbLock123_enabled = true;
-    s.controls.edOffset_enabled = false;
-    uint32_t size = 0;
-    for (const Row40& r : kRows40) {
-      if (r.tag != p.DeviceVariant) continue;
-      size = r.size;
-      tWP = r.tWP, tWC = r.tWC;
-      m.Pulses = r.pulses, m.tWPb = r.tWPb, m.tWPe = r.tWPe;
-      m.at89S = r.at89S, m.ReadLockBits = r.readLock, m.TripleErase = r.triple, m.LargePart = r.large;
-      // The fixed width: the selection frame derives the top bit from it.
-      s.hw.AddressBits = r.addressBits;
-      if (r.at89S) {
-        m.cbMCS51spi_visible = true;
-        m.rbMCS51SPIoff = false;
-      }
-    }
-    if (size) SetBufferSize(s, size);
-    Mcs51Of(s).Mcs51Twp = tWP;
-    Mcs51Of(s).Mcs51Twc = tWC;
-    p.WriteCycleTicks = tWC;
-    p.ProgramPulseTicks = tWP;
-    p.ChipPackage = 51;
-    s.controls.lbAdapter.clear();
-    s.hw.AddressBitsFixed = true;
-    return 13;
+namespace {
+
+// Both sockets select alike; the 20-pin parts have no third lock bit
+// (rbLock0 checked).
+void SelectMcs51(Session& s, const MenuItem& item, DeviceType type, int pins) {
+  SelectionFrame(s, item, [&item, type, pins](Session& s) {
+    const Mcs51Chip* r = Mcs51Record(item.record);
+    if (!r) return s.profile.DipPattern;
+    s.profile.DeviceType = type;
+    FromRecord(s, *r, pins);
+    Mcs51Of(s).rbLock123_enabled = pins == 40;
+    return r->chip.dipPattern;
   });
 }
 
-void AT89Cx051_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
-    DeviceProfile& p = s.profile;
-    Mcs51State& m = Mcs51Of(s);
-    p.DeviceType = DeviceType::Mcs51Pin20;
-    ContextDefaults(s);
-    m.PinCount = 20;
-    s.hw.AddressBitsFixed = true;
-    s.hw.AddressBits = 18;
-    s.hw.AddressTopBit = 0x40000;
-    // rbLock0 checked: the 20-pin parts have no third lock bit.
-    s.controls.mcs51_ModeLock = 0;
-    m.rbLock123_enabled = false;
-    s.controls.edOffset_enabled = false;
-    const int32_t tag = p.DeviceVariant;
-    if (tag >= 2 && tag <= 4) SetBufferSize(s, tag == 2 ? 1024 : tag == 3 ? 2048 : 4096);
-    Mcs51Of(s).Mcs51Twp = 80;
-    Mcs51Of(s).Mcs51Twc = 2400;
-    p.WriteCycleTicks = Mcs51Of(s).Mcs51Twc;
-    p.ProgramPulseTicks = Mcs51Of(s).Mcs51Twp;
-    p.ChipPackage = 2051;
-    s.controls.lbAdapter.clear();
-    return 14;
-  });
-}
+}  // namespace
+
+void muMCS51_Click(Session& s, const MenuItem& item) { SelectMcs51(s, item, DeviceType::Mcs51, 40); }
+
+void AT89Cx051_Click(Session& s, const MenuItem& item) { SelectMcs51(s, item, DeviceType::Mcs51Pin20, 20); }
 
 // --------------------------------------------------------------- primitives
 

@@ -29,9 +29,10 @@ enum : int {
 
 void Wait(Session& s, int32_t n) { hw::DelayTicks(s.hw, n); }
 void Ctl(Session& s, uint8_t bit, bool on) { hw::SetControl(s.hw, bit, on); }
-// WriteCycleTicks is a time in microseconds for these parts.
-int32_t MicrosToTicks(int32_t us) { return static_cast<int32_t>(us * 1.193182 + 1); }
-void WaitMicros(Session& s, int32_t us) { Wait(s, MicrosToTicks(us)); }
+// A wait in microseconds, as the ticks that cover it.
+void Wait(Session& s, Micros t) { Wait(s, static_cast<int32_t>(t.count * 1.193182 + 1)); }
+// A failed program cycle is tried again 500 µs longer.
+constexpr Micros kRetryLonger = 500_us;
 
 void Command(Session& s, int c, int32_t after = 0) {
   IcspCommand(s, c);
@@ -217,12 +218,12 @@ bool RestoreCalibration(Session& s, const Calibration& cal) {
   SetProcessGauge(s, T("Programowanie pola OSCCAL i BandGap"), static_cast<int>(words), GaugeColour::Red);
   IcspPowerUp(s);
   for (uint32_t w = 0; w + 1 < words; ++w) Command(s, kIncrement);
-  int32_t t = s.profile.WriteCycleTicks;
+  Micros t = PicOf(s).PicProgramCycle;
   bool ok = false;
-  for (int attempt = 0; attempt < 9 && !ok; ++attempt, t += 500) {
+  for (int attempt = 0; attempt < 9 && !ok; ++attempt, t.count += kRetryLonger.count) {
     CommandWord(s, kLoadData, cal.osccal);
     IcspCommand(s, kBeginProgramming);
-    WaitMicros(s, t);
+    Wait(s, t);
     ok = (ReadAt(s) & 0x3FFF) == cal.osccal;
   }
   if (!ok) {
@@ -360,15 +361,15 @@ int ProgramSingle(Session& s, uint32_t words) {
   IcspPowerUp(s);
   for (uint32_t w = 0; w < words; ++w) {
     const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x3FFF);
-    int32_t t = s.profile.WriteCycleTicks;
+    Micros t = PicOf(s).PicProgramCycle;
     bool ok = false;
-    for (int attempt = 0; attempt < 9 && !ok; ++attempt, t += 500) {
+    for (int attempt = 0; attempt < 9 && !ok; ++attempt, t.count += kRetryLonger.count) {
       IcspCommand(s, kLoadData);
       Wait(s, 25);
       IcspSendWord(s, want);
       Wait(s, 25);
       IcspCommand(s, kBeginProgramming);
-      WaitMicros(s, t);
+      Wait(s, t);
       IcspCommand(s, kRead);
       Wait(s, 25);
       ok = (IcspReadWord(s) & 0x3FFF) == want;
@@ -387,13 +388,13 @@ int ProgramSingle(Session& s, uint32_t words) {
     IcspPowerUp(s);
     for (uint32_t j = 0; j < PicOf(s).PicDataEepromSize; ++j) {
       const uint8_t want = static_cast<uint8_t>(Word(s, 0x2100 + j));
-      int32_t t = s.profile.WriteCycleTicks;
+      Micros t = PicOf(s).PicProgramCycle;
       uint8_t v = 0;
       bool ok = false;
-      for (int attempt = 0; attempt < 5 && !ok; ++attempt, t += 500) {
+      for (int attempt = 0; attempt < 5 && !ok; ++attempt, t.count += kRetryLonger.count) {
         CommandWord(s, kLoadDataDm, want);
         IcspCommand(s, kBeginProgramming);
-        WaitMicros(s, t);
+        Wait(s, t);
         v = static_cast<uint8_t>(ReadAt(s, kReadDm));
         ok = v == want;
       }
@@ -411,7 +412,7 @@ int ProgramSingle(Session& s, uint32_t words) {
 
 // Program memory in rows of 4 or 8 latches, no read-back (the verify follows).
 int ProgramRows(Session& s, uint32_t words, uint32_t row) {
-  const int32_t t = s.profile.WriteCycleTicks;
+  const Micros t = PicOf(s).PicProgramCycle;
   IcspPowerUp(s);
   for (uint32_t w = 0; w < words; w += row) {
     const uint32_t n = std::min(row, words - w);
@@ -421,7 +422,7 @@ int ProgramRows(Session& s, uint32_t words, uint32_t row) {
       CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, w + k) & 0x3FFF));
     }
     IcspCommand(s, kBeginProgrammingOnly);
-    WaitMicros(s, t);
+    Wait(s, t);
     Command(s, kEndProgramming, 25);
     Command(s, kIncrement, 25);
     if (Cancelled(s, static_cast<int>(w + n))) return 2;
@@ -432,7 +433,7 @@ int ProgramRows(Session& s, uint32_t words, uint32_t row) {
     for (uint32_t j = 0; j < PicOf(s).PicDataEepromSize; ++j) {
       CommandWord(s, kLoadDataDm, static_cast<uint8_t>(Word(s, 0x2100 + j)));
       IcspCommand(s, kBeginProgrammingOnly);
-      WaitMicros(s, t);
+      Wait(s, t);
       Command(s, kEndProgramming);
       Command(s, kIncrement);
       if (Cancelled(s, static_cast<int>(j))) return 2;
@@ -723,7 +724,7 @@ void Otp14Program(Session& s) {
   s.OperationFailed = 1;
   if (!AskProgram(s)) return;
   const uint32_t words = RunWords(s);
-  const int32_t width = s.profile.WriteCycleTicks;
+  const int32_t width = PicOf(s).PicOtpPulse.count;
   SetProcessGauge(s, T("Programowanie pola programu "), static_cast<int>(words), GaugeColour::Red);
   IcspPowerUp(s);
   // Pulses until the word reads back, at most `limit`; the count, or 0.
@@ -864,7 +865,7 @@ void Otp12Program(Session& s) {
   s.OperationFailed = 1;
   if (!AskProgram(s)) return;
   const uint32_t words = Otp12Words(s);
-  const int32_t width = s.profile.WriteCycleTicks;
+  const int32_t width = PicOf(s).PicOtpPulse.count;
   SetProcessGauge(s, T("Programowanie pola programu + ID"), static_cast<int>(PicOf(s).PicProgramSize) + 4,
                   GaugeColour::Red);
   IcspPowerUp(s);

@@ -51,6 +51,14 @@ void AfterLoad(Session& s, InputFormat) {
 
 void ConfigWordBlank(Session& s) { PicOf(s).PicConfigWord = 0x3FFF; }
 
+// The tWC track bar sets the wait of the flash parts' program cycle (its
+// number as microseconds) and the OTP parts' pulse width (as ticks).
+void TrackBar(Session& s, bool twp, int32_t value) {
+  if (twp) return;
+  PicOf(s).PicProgramCycle = Micros{value};
+  PicOf(s).PicOtpPulse = Ticks{value};
+}
+
 void DumpRows(const Session& s, std::vector<std::pair<std::string, std::string>>& rows) {
   const PicState& p = PicOf(s);
   auto hex4 = [&](const char* name, uint32_t v) { rows.emplace_back(name, Format(" 0x%.4X", v)); };
@@ -87,6 +95,7 @@ Family PicFamily() {
   f.afterLoad = &AfterLoad;
   f.fileLayout = &PicLayoutOf;
   f.bufferRefilled = &ConfigWordBlank;
+  f.trackBar = &TrackBar;
   f.dumpRows = &DumpRows;
   return f;
 }

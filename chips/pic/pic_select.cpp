@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "chips/pic/pic.h"
+#include "chips/pic/pic_chips.h"
 #include "chips/pic/pic_state.h"
 #include "core/panel_hooks.h"
 #include "chips/pic/pic_session_words.h"
@@ -82,61 +83,6 @@ const std::vector<const char*>& OptionNames(int page) {
   return pages[page & 15];
 }
 
-// One menu item (or group of items sharing a Tag).
-struct PicItem {
-  int32_t tag;
-  DeviceType type;
-  uint32_t words;
-  uint32_t eeprom;
-  int row, page;
-  uint16_t cfgMask;
-  uint16_t blankSum;
-  int32_t writeCycle;  // 0: the family default
-  int32_t package;     // 0: the family default
-  bool osccalKept;
-};
-
-constexpr PicItem kItems[] = {
-    // Flash (DeviceType 17)
-    {301, DeviceType::PicFlash, 1024, 64, 4, 3, 0x001F, 0x3BFF, 0, 0, false},
-    {302, DeviceType::PicFlash, 1024, 64, 4, 3, 0x3FFF, 0x3BFF, 0, 0, false},
-    {303, DeviceType::PicFlash, 1024, 64, 4, 3, 0x3FFF, 0x3BFF, 6000, 0, false},
-    {304, DeviceType::PicFlash, 512, 64, 4, 3, 0x3FFF, 0x3BFF, 0, 0, false},
-    {401, DeviceType::PicFlash, 1024, 128, 5, 4, 0x3DFF, 0x39FF, 0, 0, false},
-    {402, DeviceType::PicFlash, 2048, 128, 5, 5, 0x3DFF, 0x35FF, 0, 0, false},
-    {403, DeviceType::PicFlash, 1024, 128, 13, 13, 0x3DFF, 0x1DFF, 0, 0, false},
-    {404, DeviceType::PicFlash, 2048, 128, 13, 13, 0x3DFF, 0x1BFE, 0, 0, false},
-    {411, DeviceType::PicFlash, 1024, 128, 15, 15, 0x3FFF, 0x3BFF, 2000, 0, false},
-    {412, DeviceType::PicFlash, 2048, 256, 15, 15, 0x3FFF, 0x37FF, 2000, 0, false},
-    {501, DeviceType::PicFlash, 2048, 64, 6, 3, 0x3BFF, 0x33FF, 0, 0, false},
-    {502, DeviceType::PicFlash, 4096, 128, 7, 6, 0x3BFF, 0x2BFF, 0, 0, false},
-    {503, DeviceType::PicFlash, 8192, 256, 7, 7, 0x3BFF, 0x1BFF, 0, 0, false},
-    {512, DeviceType::PicFlash, 4096, 128, 10, 9, 0x2FCF, 0x1FCF, 2000, 0, false},
-    {513, DeviceType::PicFlash, 8192, 256, 10, 10, 0x2FCF, 0x1BFF, 2000, 0, false},
-    {601, DeviceType::PicFlash, 1024, 128, 14, 14, 0x01FF, 0xBE00, 0, 12, false},
-    {610, DeviceType::PicFlash, 1024, 128, 14, 14, 0x01FF, 0xBE00, 0, 16505, false},
-    // 12-bit OTP (DeviceType 18)
-    {101, DeviceType::PicOtp12, 512, 0, 0, 0, 0x1F, 0xEE20, 0, 12, true},
-    {102, DeviceType::PicOtp12, 1024, 0, 0, 0, 0x1F, 0xEC20, 0, 12, true},
-    {103, DeviceType::PicOtp12, 512, 0, 0, 0, 0x1F, 0xEE20, 0, 12, false},
-    {104, DeviceType::PicOtp12, 1024, 0, 0, 0, 0x1F, 0xEC20, 0, 12, false},
-    {121, DeviceType::PicOtp12, 1024, 0, 9, 8, 0x0FFF, 0xFC00, 0, 16505, true},
-    // 14-bit OTP (DeviceType 16)
-    {201, DeviceType::PicOtp14, 512, 0, 1, 3, 0x3F7F, 0x3D7F, 0, 0, false},
-    {204, DeviceType::PicOtp14, 512, 0, 1, 3, 0x3F7F, 0x3D7F, 0, 0, false},
-    {202, DeviceType::PicOtp14, 1024, 0, 2, 1, 0x3F7F, 0x3B7F, 0, 0, false},
-    {205, DeviceType::PicOtp14, 1024, 0, 2, 1, 0x3F7F, 0x3B7F, 0, 0, false},
-    {203, DeviceType::PicOtp14, 2048, 0, 3, 2, 0x3F7F, 0x377F, 0, 0, false},
-    {206, DeviceType::PicOtp14, 2048, 0, 3, 2, 0x3F7F, 0x377F, 0, 0, false},
-    {207, DeviceType::PicOtp14, 512, 0, 8, 3, 0x3F7F, 0x3DFF, 0, 0, false},
-    {208, DeviceType::PicOtp14, 1024, 0, 8, 3, 0x3F7F, 0x3BFF, 0, 0, false},
-    {210, DeviceType::PicOtp14, 2048, 0, 3, 2, 0x3F7F, 0x377F, 0, 16877, false},
-    {211, DeviceType::PicOtp14, 4096, 0, 3, 2, 0x3F7F, 0x2F7F, 0, 16877, false},
-    {212, DeviceType::PicOtp14, 8192, 0, 3, 2, 0x3F7F, 0x1F7F, 0, 16877, false},
-    {231, DeviceType::PicOtp14, 1023, 0, 11, 11, 0x3F7F, 0xFC00, 0, 12, false},
-    {232, DeviceType::PicOtp14, 2047, 0, 12, 12, 0x3F7F, 0xF800, 0, 12, false},
-};
-
 constexpr const char* kBoxCaptions[8] = {TN("WatchDog"), TN("Power-up Timer"), "MCLRE/RA5", TN("Brown-out Enable"),
                                          TN("LowVoltage Prog."), TN("CP  EEPROM"), "WRT", TN("Debugger")};
 
@@ -181,112 +127,56 @@ void FillLists(Session& s) {
 
 void M12C_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
+    const PicChip* r = PicRecord(item.record);
+    if (!r) return s.profile.DipPattern;
+    const ChipRecord& chip = r->chip;
     PicState& p = PicOf(s);
     DeviceProfile& f = s.profile;
-    // 2. The editor's controls as every PIC starts.
+    // 2. The editor's controls as the part has them.
     for (int k = 0; k < 8; ++k) {
       p.boxCaption[k] = kBoxCaptions[k];
-      p.boxVisible[k] = false;
+      Show(s, k + 1, (r->boxes >> k) & 1);
     }
-    Show(s, 1, true);
-    Show(s, 2, true);
-    p.lbBrownOut = TN("Brown-out");
-    p.brownOutVisible = false;
-    p.lbCodeP = TN("     Blokada");
+    p.boxCaption[2] = r->mclreCaption;
+    p.boxCaption[6] = r->wrtCaption;
+    p.brownOutVisible = *r->brownOutLabel != 0;
+    p.lbBrownOut = p.brownOutVisible ? r->brownOutLabel : TN("Brown-out");
+    p.lbCodeP = r->codeProtectLabel;
     for (auto& l : p.lists) l = {};
     s.controls.edOffset_enabled = false;
     // 3.
     f.PicMode = true;
-    p.PicDataEepromSize = 0;
-    p.PicIdAddress = 0x2000;
+    f.DeviceType = r->type;
+    f.ChipPackage = chip.package;
+    f.ProgramPulseTicks = chip.programPulse.count;
+    const bool flash = r->type == DeviceType::PicFlash;
+    // The flash parts wait a time in microseconds for each program cycle;
+    // the OTP parts give each pulse a width in ticks. The common pair shows
+    // the part's number either way.
+    p.PicProgramCycle = r->programCycle;
+    p.PicOtpPulse = chip.writeCycle;
+    f.WriteCycleTicks = flash ? r->programCycle.count : chip.writeCycle.count;
+    SetBufferSize(s, chip.size);
+    p.PicProgramSize = chip.size;
+    p.PicDataEepromSize = r->eepromBytes;
+    p.PicTypeIndex = r->configRow;
+    p.PicNamePage = r->namePage;
+    p.PicConfigMask = r->configMask;
+    p.PicBlankSum = r->blankSum;
+    p.PicSumAddend = r->sumAddend;
+    p.PicOsccalKept = r->osccalKept;
+    p.Pic12BitCore = chip.cells == CellLayout::PicWords12;
+    // 12-bit core: IDs after program memory, configuration at 0xFFF.
+    p.PicIdAddress = p.Pic12BitCore ? chip.size : 0x2000;
     p.PicIdWordCount = 4;
-    p.PicConfigAddress = 0x2007;
-    p.PicWordMask = 0x3FFF;
-    p.PicSumAddend = 0;
-    p.Pic12BitCore = false;
-    p.PicOsccalKept = false;
-    f.WriteCycleTicks = 12000;
-    f.ProgramPulseTicks = 10;
-    f.DeviceType = DeviceType::PicFlash;
-    f.ChipPackage = 16;
-    p.cbMCLRE5_enabled = true;
-    // 4. The family by Tag.
-    const PicItem* it = nullptr;
-    for (const PicItem& c : kItems)
-      if (c.tag == item.tag) it = &c;
-    if (it) {
-      f.DeviceType = it->type;
-      SetBufferSize(s, it->words);
-      p.PicProgramSize = it->words;
-      p.PicDataEepromSize = it->eeprom;
-      p.PicTypeIndex = it->row;
-      p.PicNamePage = it->page;
-      p.PicConfigMask = it->cfgMask;
-      p.PicBlankSum = it->blankSum;
-      p.PicOsccalKept = it->osccalKept;
-      const int group = item.tag / 100;
-      if (group == 4) f.WriteCycleTicks = 13000;
-      if (group == 5) {
-        f.WriteCycleTicks = 6000;
-        f.ChipPackage = 16877;
-      }
-      if (it->writeCycle) f.WriteCycleTicks = it->writeCycle;
-      if (it->package) f.ChipPackage = it->package;
-      if (item.tag == 301) p.PicSumAddend = 0x3FE0;
-      switch (group) {
-        case 4:
-          for (int slot : {3, 4, 5, 6}) Show(s, slot, true);
-          if (item.tag >= 411) {
-            Show(s, 8, true);
-            Show(s, 7, true);
-            p.boxCaption[6] = "CCPMX";
-            p.brownOutVisible = true;
-            p.lbBrownOut = TN("Zapis blokady");
-          }
-          break;
-        case 5:
-          for (int slot : {4, 5, 6, 7, 8}) Show(s, slot, true);
-          if (item.tag >= 512) {
-            Show(s, 7, false);
-            p.brownOutVisible = true;
-            p.lbBrownOut = TN("Zapis blokady");
-          }
-          break;
-        case 6:
-          for (int slot : {4, 6, 7, 3}) Show(s, slot, true);
-          p.boxCaption[6] = TN("Kod blokady ");
-          p.boxCaption[2] = item.tag == 601 ? "MCLRE/GP3" : "MCLRE/RA3";
-          p.lbCodeP = TN("Gap    ");
-          break;
-        default:
-          break;
-      }
-      if (it->type == DeviceType::PicOtp12) {
-        // 12-bit core: IDs after program memory, configuration at 0xFFF.
-        p.PicConfigAddress = 0xFFF;
-        p.PicWordMask = 0x0FFF;
-        p.PicIdAddress = it->words;
-        p.Pic12BitCore = true;
-        f.WriteCycleTicks = 200;
-        Show(s, 3, true);
-        Show(s, 2, false);
-        p.boxCaption[2] = item.tag == 121 ? "MCLRE/RB3" : "MCLRE/GP3";
-        p.cbMCLRE5_enabled = false;
-      } else if (it->type == DeviceType::PicOtp14) {
-        Show(s, 4, true);
-        f.WriteCycleTicks = 200;
-        p.cbMCLRE5_enabled = false;
-        if (it->row >= 11) {
-          p.boxCaption[2] = "MCLRE/GP3";
-          Show(s, 3, true);
-          Show(s, 4, false);
-        }
-      }
-    }
+    p.PicConfigAddress = p.Pic12BitCore ? 0xFFF : 0x2007;
+    p.PicWordMask = p.Pic12BitCore ? 0x0FFF : 0x3FFF;
+    // "MCLRE +5V" holds a flash part out of reset after a run.
+    p.cbMCLRE5_enabled = flash;
     // 5.
     f.SerialDevice = true;
     p.PicConfigWord = static_cast<uint16_t>(s.buf.Word(p.PicConfigAddress) & p.PicWordMask);
-    if (item.tag > 300) {
+    if (flash) {
       s.controls.cbSkip_0xFF_caption = T("Nie zapisuj 3FFF ");
       f.Skip0xFF = true;
     }
@@ -297,14 +187,14 @@ void M12C_Click(Session& s, const MenuItem& item) {
     p.edPICcfgMask = Format(" 0x%.4X", p.PicConfigMask);
     p.edPICbk = Format(" 0x%.4X", p.PicBlankSum);
     p.PicUsedWords = CountPicUsedWords(s);
-    return 0;
+    return chip.dipPattern;
   });
 }
 
 void PIC18F_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
     s.controls.edOffset_enabled = false;
-    if (item.tag != 0) {
+    if (item.record) {
       s.profile.DeviceType = DeviceType::Pic18F;
       s.profile.ChipPackage = 16877;
       s.profile.SerialDevice = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chip_record.h"
 #include "core/session.h"
 
 namespace tilvar {
@@ -26,6 +27,8 @@ struct PicState {
   int PicTypeIndex = 0;              // row of the configuration table; erase and program algorithm
   int PicNamePage = 0;               // page of the option names
   bool PicOsccalKept = false;        // 12-bit parts: the last word is the factory calibration
+  Micros PicProgramCycle = {};       // flash parts: the wait for one program cycle
+  Ticks PicOtpPulse = {};            // OTP parts: one programming pulse
   // The configuration editor " Ustawienia PIC ": three option lists (oscillator,
   // code protect, brown-out) and eight boxes (slots 1..8: WatchDog .. Debugger).
   struct OptionList {

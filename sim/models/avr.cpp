@@ -1,23 +1,25 @@
 #include "sim/models/avr.h"
+#include "sim/models/named_parts.h"
 
 #include <algorithm>
 
 namespace tilvar::sim {
 
-AvrPart AvrPartFor(int32_t tag) {
-  AvrPart p;
-  switch (tag) {
-    case 101: p = {"AT90S1200", 1024, 64, {0x1E, 0x90, 0x01}}; break;
-    case 102: p = {"AT90S2313", 2048, 128, {0x1E, 0x91, 0x01}}; break;
-    case 103: p = {"AT90S2333", 2048, 128, {0x1E, 0x91, 0x05}}; break;
-    case 104: p = {"AT90S4433", 4096, 256, {0x1E, 0x92, 0x03}}; break;
-    case 105: p = {"AT90S4414", 4096, 256, {0x1E, 0x92, 0x01}}; break;
-    case 106: p = {"AT90S8515", 8192, 512, {0x1E, 0x93, 0x01}}; break;
-    case 107: p = {"AT90S4434", 4096, 256, {0x1E, 0x92, 0x02}}; break;
-    case 108: p = {"AT90S8535", 8192, 512, {0x1E, 0x93, 0x03}}; break;
-    default: p = {"AT90S8515", 8192, 512, {0x1E, 0x93, 0x01}}; break;
-  }
-  return p;
+namespace {
+
+// The parts by name: flash, EEPROM and the signature their sheets give.
+const AvrPart kParts[] = {
+    {"AT90S1200", 1024, 64, {0x1E, 0x90, 0x01}},  {"AT90S2313", 2048, 128, {0x1E, 0x91, 0x01}},
+    {"AT90S2333", 2048, 128, {0x1E, 0x91, 0x05}}, {"AT90S4433", 4096, 256, {0x1E, 0x92, 0x03}},
+    {"AT90S4414", 4096, 256, {0x1E, 0x92, 0x01}}, {"AT90S8515", 8192, 512, {0x1E, 0x93, 0x01}},
+    {"AT90S4434", 4096, 256, {0x1E, 0x92, 0x02}}, {"AT90S8535", 8192, 512, {0x1E, 0x93, 0x03}},
+};
+
+}  // namespace
+
+std::unique_ptr<ChipModel> MakeAvrChip(std::string_view name) {
+  const AvrPart* p = NamedPart(kParts, name);
+  return p ? std::make_unique<AvrModel>(*p) : nullptr;
 }
 
 AvrModel::AvrModel(AvrPart part) : part_(std::move(part)), mem_(part_.flashBytes + part_.eepromBytes, 0xFF) {}

@@ -10,7 +10,9 @@
 // data bus reaches the board through the adapter's bit permutation.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/chip_model.h"
@@ -25,7 +27,8 @@ struct AvrPart {
   uint8_t sig[3] = {0x1E, 0x93, 0x01};
 };
 
-AvrPart AvrPartFor(int32_t tag);
+// The part of that name (nullptr: no AVR part has it).
+std::unique_ptr<ChipModel> MakeAvrChip(std::string_view name);
 
 class AvrModel final : public ChipModel {
  public:
@@ -36,6 +39,9 @@ class AvrModel final : public ChipModel {
   // Flash, then EEPROM.
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return part_.name; }
+  ChipFacts Facts() const override {
+    return {part_.flashBytes, 0, true, part_.sig[0], static_cast<uint16_t>(part_.sig[1] << 8 | part_.sig[2])};
+  }
   // XA0, BS, XA1 and the strobe routing sit up to address-register bit 18.
   int AddressBits() const override { return 19; }
 

@@ -1,11 +1,32 @@
 #include "sim/models/mcs48.h"
+#include "sim/models/named_parts.h"
 
 namespace tilvar::sim {
 
-Mcs48Model::Mcs48Model(uint32_t size, bool rom)
-    : rom_(rom), mem_(size ? size : 1024, rom ? 0xFF : 0x00), pulses_(mem_.size(), 0) {
-  const uint32_t s = static_cast<uint32_t>(mem_.size());
-  name_ = rom ? (s <= 1024 ? "P8048AH" : s <= 2048 ? "P8049AH" : "P8050AH") : (s <= 1024 ? "D8748H" : "D8749H");
+Mcs48Model::Mcs48Model(std::string name, uint32_t size, bool rom)
+    : name_(std::move(name)), rom_(rom), mem_(size, rom ? 0xFF : 0x00), pulses_(mem_.size(), 0) {}
+
+namespace {
+
+// The parts by name: program memory, and whether it is mask ROM (the 8748H
+// family is EPROM or OTP; the 8048AH family and the 8041AH/8042AH UPI parts
+// come programmed from the factory).
+struct Mcs48Part {
+  const char* name;
+  uint32_t size;
+  bool rom;
+};
+constexpr Mcs48Part kParts[] = {
+    {"D8748H", 1024, false}, {"D8749H", 2048, false}, {"D8742H", 2048, false},  {"P8748H", 1024, false},
+    {"P8749H", 2048, false}, {"P8741H", 1024, false}, {"P8742H", 2048, false},  {"P8048AH", 1024, true},
+    {"P8049AH", 2048, true}, {"P8050AH", 4096, true}, {"P8041AH", 1024, true}, {"P8042AH", 2048, true},
+};
+
+}  // namespace
+
+std::unique_ptr<ChipModel> MakeMcs48Chip(std::string_view name) {
+  const Mcs48Part* p = NamedPart(kParts, name);
+  return p ? std::make_unique<Mcs48Model>(p->name, p->size, p->rom) : nullptr;
 }
 
 void Mcs48Model::Lines(const BoardLines& l, int64_t now) {

@@ -7,7 +7,9 @@
 // and programming sets bits. The mask-ROM parts verify only.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/chip_model.h"
@@ -17,12 +19,13 @@ namespace tilvar::sim {
 
 class Mcs48Model final : public ChipModel {
  public:
-  Mcs48Model(uint32_t size, bool rom);
+  Mcs48Model(std::string name, uint32_t size, bool rom);
 
   void Lines(const BoardLines& lines, int64_t now) override;
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return name_; }
+  ChipFacts Facts() const override { return {static_cast<uint32_t>(mem_.size())}; }
   // The chip sees the low five bits of the address register.
   int AddressBits() const override { return 5; }
 
@@ -57,5 +60,8 @@ class Mcs48Model final : public ChipModel {
   int pulsesTotal_ = 0;
   uint8_t stuckMask_ = 0, stuckValue_ = 0;
 };
+
+// The part of that name (nullptr: no MCS-48/41 part has it).
+std::unique_ptr<ChipModel> MakeMcs48Chip(std::string_view name);
 
 }  // namespace tilvar::sim

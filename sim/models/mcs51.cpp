@@ -1,4 +1,5 @@
 #include "sim/models/mcs51.h"
+#include "sim/models/named_parts.h"
 
 #include <algorithm>
 
@@ -14,27 +15,64 @@ enum Mode40 {
 enum Mode20 { k20Signature = 0x0, k20Erase = 0x1, k20Lock2 = 0x3, k20ReadCode = 0xC, k20WriteCode = 0xE, k20Lock1 = 0xF };
 }  // namespace
 
-Mcs51Part Mcs51PartFor(int32_t tag, uint32_t size) {
+namespace {
+
+// How a 40-pin part programs, from its sheet.
+enum class Kind {
+  Flash,       // AT89C5x: 12 V flash, 2 ms byte writes
+  At89S,       // AT89S8252, AT89S53: lock bits written at once from data bits 7..5
+  Flash65V,    // AT89C55WD, AT89C51RC: 200 ns code pulse, 100 us lock pulse, a
+               // 200-500 ns erase pulse and a 150 ms erase cycle, writes under
+               // 50 us, the signature at 0x000, 0x100, 0x200
+  FastFlash,   // SST89C5x, P89C51Rx2: 100 us byte writes
+  Eprom,       // 87C5x: 100 us +-10 quick pulses, a cell sticks after several
+};
+
+struct Part40 {
+  const char* name;
+  uint32_t size;
+  Kind kind;
+  uint8_t sig[3];
+};
+
+// The signatures the parts answer at 0x30-0x32 (the 6.5 V parts at 0x000,
+// 0x100, 0x200): the makers' codes as the chip-name tables list them.
+constexpr Part40 kParts40[] = {
+    {"AT89C51", 4096, Kind::Flash, {0x1E, 0x51, 0xFF}},
+    {"AT89C52", 8192, Kind::Flash, {0x1E, 0x52, 0xFF}},
+    {"AT89C55", 20480, Kind::Flash, {0x1E, 0x55, 0xFF}},
+    {"IS89C52", 8192, Kind::Flash, {0xD5, 0x51, 0xFF}},
+    {"AT89S8252", 10240, Kind::At89S, {0x1E, 0x72, 0xFF}},
+    {"AT89S53", 12288, Kind::At89S, {0x1E, 0x53, 0xFF}},
+    {"AT89C55WD", 20480, Kind::Flash65V, {0x1E, 0x55, 0x06}},
+    {"AT89C51RC", 32768, Kind::Flash65V, {0x1E, 0x51, 0x07}},
+    {"SST89C54", 20480, Kind::FastFlash, {0xBF, 0xE4, 0xFF}},
+    {"SST89C58", 32768, Kind::FastFlash, {0xBF, 0xE1, 0xFF}},
+    {"P89C51RB2", 16384, Kind::FastFlash, {0x15, 0xC2, 0xFF}},
+    {"P89C51RC2", 32768, Kind::FastFlash, {0x15, 0xC2, 0xFF}},
+    {"P89C51RD2", 65536, Kind::FastFlash, {0x15, 0xC2, 0xFF}},
+    {"i87C51", 4096, Kind::Eprom, {0x89, 0x57, 0xFF}},
+    {"i87C52", 8192, Kind::Eprom, {0x89, 0x51, 0xFF}},
+    {"i87C54", 16384, Kind::Eprom, {0x89, 0x58, 0xFF}},
+    {"i87C58", 32768, Kind::Eprom, {0x89, 0x51, 0xFF}},
+    {"i87C51FA", 4096, Kind::Eprom, {0x89, 0x50, 0xFF}},
+    {"i87C51FB", 4096, Kind::Eprom, {0x89, 0x5F, 0xFF}},
+    {"i87C51FC", 4096, Kind::Eprom, {0x15, 0x92, 0xFF}},
+    {"P87C51", 4096, Kind::Eprom, {0x15, 0x92, 0xFF}},
+    {"P87C52", 8192, Kind::Eprom, {0x15, 0x97, 0xFF}},
+    {"P87C524", 16384, Kind::Eprom, {0x15, 0x9D, 0xFF}},
+    {"P87C528", 32768, Kind::Eprom, {0x15, 0x92, 0xFF}},
+};
+
+Mcs51Part PartOf(const Part40& t) {
   Mcs51Part p;
-  p.size = size ? size : 4096;
-  switch (tag) {
-    case 2: p.name = "AT89C51"; p.sig[1] = 0x51; break;
-    case 3: p.name = "AT89C52"; p.sig[1] = 0x52; break;
-    case 4: p.name = "AT89C55"; p.sig[1] = 0x55; break;
-    case 5:
-    case 6:
-      // AT89S8252 / AT89S53: lock bits written at once from data bits 7..5.
-      p.name = tag == 5 ? "AT89S8252" : "AT89S53";
-      p.sig[1] = tag == 5 ? 0x72 : 0x53;
-      p.at89S = p.readLockBits = true;
-      break;
-    case 7:
-    case 8:
-      // AT89C55WD / AT89C51RC: 200 ns code pulse, 100 us lock pulse, a
-      // 200-500 ns erase pulse followed by a 150 ms erase cycle, write
-      // cycle under 50 us; IDs at 0x000, 0x100, 0x200.
-      p.name = tag == 7 ? "AT89C55WD" : "AT89C51RC";
-      p.sig[0] = 0x1E, p.sig[1] = tag == 7 ? 0x55 : 0x51, p.sig[2] = tag == 7 ? 0x06 : 0x07;
+  p.name = t.name;
+  p.size = t.size;
+  std::copy(std::begin(t.sig), std::end(t.sig), p.sig);
+  switch (t.kind) {
+    case Kind::Flash: break;
+    case Kind::At89S: p.at89S = p.readLockBits = true; break;
+    case Kind::Flash65V:
       p.idAtPages = p.readLockBits = true;
       p.tGLGH = {"tGLGH", 0.2, 0};
       p.tGLGHlock = {"tGLGH", 100.0, 0};
@@ -42,30 +80,37 @@ Mcs51Part Mcs51PartFor(int32_t tag, uint32_t size) {
       p.tWCus = 50;
       p.tEraseUs = 150000;
       break;
-    case 13: case 14:
-      p.name = tag == 13 ? "SST89C54" : "SST89C58";
-      p.sig[0] = 0xBF, p.sig[1] = tag == 13 ? 0xE4 : 0xE1;
-      p.tWCus = 100;
-      break;
-    case 9: case 10: case 11: case 12: case 301: case 302: case 303:
-    case 151: case 152: case 153: case 154:
-      // EPROM/OTP: 100 us +-10 quick pulses, cells stick after several.
-      p.name = tag >= 151 && tag <= 154 ? "P87C5x" : "87C5x";
+    case Kind::FastFlash: p.tWCus = 100; break;
+    case Kind::Eprom:
       p.flash = false;
-      p.sig[0] = tag >= 151 ? 0x15 : 0x89;
-      p.sig[1] = tag >= 151 ? 0x92 : 0x51;
       p.tGLGH = p.tGLGHlock = {"tGLGH", 90.0, 110.0};
       p.tWCus = 0;
       p.pulsesNeeded = 5;
       break;
-    case 101: case 102: case 103:
-      p.name = "P89C51Rx2";
-      p.sig[0] = 0x15, p.sig[1] = 0xC2;
-      p.tWCus = 100;
-      break;
-    default: p.name = "MCS-51"; break;
   }
   return p;
+}
+
+// The 20-pin parts: Atmel's, the device code by size (and the U part's own).
+struct Part20 {
+  const char* name;
+  uint32_t size;
+  uint8_t device;
+};
+constexpr Part20 kParts20[] = {
+    {"AT89C1051", 1024, 0x11}, {"AT89C1051U", 1024, 0x12}, {"AT89C2051", 2048, 0x21}, {"AT89C4051", 4096, 0x41}};
+
+}  // namespace
+
+std::optional<Mcs51Part> Mcs51PartNamed(std::string_view name) {
+  if (const Part40* t = NamedPart(kParts40, name)) return PartOf(*t);
+  return std::nullopt;
+}
+
+std::unique_ptr<ChipModel> MakeMcs51Chip(std::string_view name) {
+  if (auto part = Mcs51PartNamed(name)) return std::make_unique<Mcs51Model>(std::move(*part));
+  const Part20* t = NamedPart(kParts20, name);
+  return t ? std::make_unique<At89Cx051Model>(t->name, t->size, t->device) : nullptr;
 }
 
 // ------------------------------------------------------------------ 40-pin
@@ -232,11 +277,10 @@ int Mcs51Model::Bus(const BoardLines& l, int64_t now) {
 
 // ------------------------------------------------------------------ 20-pin
 
-At89Cx051Model::At89Cx051Model(uint32_t size) : mem_(size ? size : 2048, 0xFF) {
-  const uint32_t s = static_cast<uint32_t>(mem_.size());
-  name_ = s <= 1024 ? "AT89C1051" : s <= 2048 ? "AT89C2051" : "AT89C4051";
+At89Cx051Model::At89Cx051Model(std::string name, uint32_t size, uint8_t device)
+    : name_(std::move(name)), mem_(size, 0xFF) {
   sig_[0] = 0x1E;
-  sig_[1] = s <= 1024 ? 0x11 : s <= 2048 ? 0x21 : 0x41;
+  sig_[1] = device;
   sig_[2] = 0xFF;
 }
 

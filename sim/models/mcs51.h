@@ -19,7 +19,10 @@
 // through the adapter's fixed bit permutation.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/chip_model.h"
@@ -44,8 +47,10 @@ struct Mcs51Part {
   double tEraseUs = 0;       // erase cycle after the pulse (0: done at once)
 };
 
-// The part a 40-pin menu Tag stands for.
-Mcs51Part Mcs51PartFor(int32_t tag, uint32_t size);
+// The 40-pin part of that name, from its sheet (nothing: no such part).
+std::optional<Mcs51Part> Mcs51PartNamed(std::string_view name);
+// The 40- or 20-pin part of that name (nullptr: no MCS-51 part has it).
+std::unique_ptr<ChipModel> MakeMcs51Chip(std::string_view name);
 
 class Mcs51Model final : public ChipModel {
  public:
@@ -55,6 +60,9 @@ class Mcs51Model final : public ChipModel {
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return part_.name; }
+  ChipFacts Facts() const override {
+    return {part_.size, 0, true, part_.sig[0], static_cast<uint16_t>(part_.sig[1] << 8 | part_.sig[2])};
+  }
   // The mode pins sit on address-register bits 15 to 18.
   int AddressBits() const override { return 19; }
 
@@ -93,12 +101,16 @@ class Mcs51Model final : public ChipModel {
 
 class At89Cx051Model final : public ChipModel {
  public:
-  explicit At89Cx051Model(uint32_t size);
+  // device: the second signature byte (the first is Atmel's 0x1E).
+  At89Cx051Model(std::string name, uint32_t size, uint8_t device);
 
   void Lines(const BoardLines& lines, int64_t now) override;
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return name_; }
+  ChipFacts Facts() const override {
+    return {static_cast<uint32_t>(mem_.size()), 0, true, sig_[0], static_cast<uint16_t>(sig_[1] << 8 | sig_[2])};
+  }
   // The strobe routing sits on address-register bits 15 to 18.
   int AddressBits() const override { return 19; }
 

@@ -6,15 +6,10 @@
 
 namespace tilvar::sim {
 
-std::unique_ptr<ChipModel> MakeMcuChip(const ChipRequest& r) {
-  switch (r.deviceType) {
-    case 10: return std::make_unique<Mcs51Model>(Mcs51PartFor(r.deviceVariant, r.deviceSize));
-    case 11: return std::make_unique<At89Cx051Model>(r.deviceSize);
-    case 14: return std::make_unique<AvrModel>(AvrPartFor(r.deviceVariant));
-    case 28: return std::make_unique<Mcs48Model>(r.deviceSize, false);
-    case 29: return std::make_unique<Mcs48Model>(r.deviceSize, true);
-    default: return nullptr;
-  }
+std::unique_ptr<ChipModel> MakeMcuChip(std::string_view name) {
+  if (auto chip = MakeMcs51Chip(name)) return chip;
+  if (auto chip = MakeMcs48Chip(name)) return chip;
+  return MakeAvrChip(name);
 }
 
 }  // namespace tilvar::sim

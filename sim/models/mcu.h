@@ -1,13 +1,14 @@
-// The microcontroller family's virtual chips: MCS-51 (DeviceType 10, 11), AVR
-// (14), MCS-48/41 (28, 29).
+// The microcontroller family's virtual chips: MCS-51, MCS-48/41 and AVR, each
+// model keeping its parts by name.
 #pragma once
 #include <memory>
+#include <string_view>
 
-#include "sim/factory.h"
+#include "sim/chip_model.h"
 
 namespace tilvar::sim {
 
-// nullptr when the request is another family's.
-std::unique_ptr<ChipModel> MakeMcuChip(const ChipRequest& request);
+// The part of that name (nullptr: none of these families has it).
+std::unique_ptr<ChipModel> MakeMcuChip(std::string_view name);
 
 }  // namespace tilvar::sim

@@ -1,4 +1,5 @@
 #include "sim/models/pic.h"
+#include "sim/models/named_parts.h"
 #include "sim/factory.h"
 
 #include <algorithm>
@@ -433,101 +434,130 @@ PicTiming FlashTiming(double tprogUs, double teraUs, double tprog2Us = 1000, dou
 // OTP parts: one programming pulse of at least 100 us, ended by command 14.
 PicTiming OtpTiming() { return {Us(5), Us(1), Us(1), 0, 0, Us(100), Us(0.5)}; }
 
-bool Has(const std::string& caption, const char* part) { return caption.find(part) != std::string::npos; }
-
 }  // namespace
 
-PicModel::Config PicPartConfig(int32_t tag, const std::string& caption) {
+namespace {
+
+// How a part programs and erases, from its programming sheet.
+enum class Kind {
+  C84,     // 16C84: one-word latch, erase-and-write cycles, CP in bit 4
+  F84,     // 16F84, 16F83: as the 16C84, CP in bits 13:4, 10 ms cycles
+  F84A,    // 16F84A: 4 ms cycles
+  F62x,    // 16F627/628: code-protect erase pair, then bulk erases
+  F62xA,   // 16F627A/628A: bulk erases, program cycles without the erase pair
+  F81x,    // 16F818/819: four-word latch, externally timed rows, chip erase
+  F87x,    // 16F870-877: as the 16F62x, 4 ms cycles
+  F87xA,   // 16F873A-877A: eight-word latch, externally timed rows, chip erase
+  F6xx,    // 12F629/675, 16F630/676: program-only cycles, OSCCAL and bandgap from the factory
+  Otp12,   // 12C5xx, 16C505: 12-bit core, OSCCAL in the last word
+  Otp12JW, // the windowed 12C5xx: UV-erasable, no calibration written
+  Otp14,   // 16C6xx/7xx, 12C67x: 14-bit core OTP (the knob counts the JW packages)
+};
+
+struct PicPart {
+  const char* name;
+  Kind kind;
+  uint32_t words;
+  uint32_t eeprom;
+  uint16_t deviceId;  // at 0x2006; 0: none
+};
+
+// Device IDs from the parts' programming sheets (revision bits 0).
+constexpr PicPart kParts[] = {
+    {"PIC16C84", Kind::C84, 1024, 64, 0},
+    {"PIC16F84", Kind::F84, 1024, 64, 0},
+    {"PIC16F84A", Kind::F84A, 1024, 64, 0x0560},
+    {"PIC16F83", Kind::F84, 512, 64, 0},
+    {"PIC16F627", Kind::F62x, 1024, 128, 0x07A0},
+    {"PIC16F628", Kind::F62x, 2048, 128, 0x07C0},
+    {"PIC16F627A", Kind::F62xA, 1024, 128, 0x1040},
+    {"PIC16F628A", Kind::F62xA, 2048, 128, 0x1060},
+    {"PIC16F818", Kind::F81x, 1024, 128, 0x04C0},
+    {"PIC16F819", Kind::F81x, 2048, 256, 0x04E0},
+    {"PIC16F870", Kind::F87x, 2048, 64, 0x0D00},
+    {"PIC16F871", Kind::F87x, 2048, 64, 0x0D20},
+    {"PIC16F872", Kind::F87x, 2048, 64, 0x08E0},
+    {"PIC16F873", Kind::F87x, 4096, 128, 0x0960},
+    {"PIC16F874", Kind::F87x, 4096, 128, 0x0920},
+    {"PIC16F876", Kind::F87x, 8192, 256, 0x09E0},
+    {"PIC16F877", Kind::F87x, 8192, 256, 0x09A0},
+    {"PIC16F873A", Kind::F87xA, 4096, 128, 0x0E40},
+    {"PIC16F874A", Kind::F87xA, 4096, 128, 0x0E60},
+    {"PIC16F876A", Kind::F87xA, 8192, 256, 0x0E00},
+    {"PIC16F877A", Kind::F87xA, 8192, 256, 0x0E20},
+    {"PIC12F629", Kind::F6xx, 1024, 128, 0x0F80},
+    {"PIC12F675", Kind::F6xx, 1024, 128, 0x0FC0},
+    {"PIC16F630", Kind::F6xx, 1024, 128, 0x10C0},
+    {"PIC16F676", Kind::F6xx, 1024, 128, 0x10E0},
+    {"PIC12C508", Kind::Otp12, 512, 0, 0},
+    {"PIC12CE518", Kind::Otp12, 512, 0, 0},
+    {"PIC12C509", Kind::Otp12, 1024, 0, 0},
+    {"PIC12CE519", Kind::Otp12, 1024, 0, 0},
+    {"PIC12C508JW", Kind::Otp12JW, 512, 0, 0},
+    {"PIC12C509JW", Kind::Otp12JW, 1024, 0, 0},
+    {"PIC16C505", Kind::Otp12, 1024, 0, 0},
+    {"PIC16C620", Kind::Otp14, 512, 0, 0},
+    {"PIC16C621", Kind::Otp14, 1024, 0, 0},
+    {"PIC16C622", Kind::Otp14, 2048, 0, 0},
+    {"PIC16CE623", Kind::Otp14, 512, 0, 0},
+    {"PIC16CE624", Kind::Otp14, 1024, 0, 0},
+    {"PIC16CE625", Kind::Otp14, 2048, 0, 0},
+    {"PIC12C671", Kind::Otp14, 1024, 0, 0},
+    {"PIC12CE673", Kind::Otp14, 1024, 0, 0},
+    {"PIC12C672", Kind::Otp14, 2048, 0, 0},
+    {"PIC12CE674", Kind::Otp14, 2048, 0, 0},
+    {"PIC16C710", Kind::Otp14, 512, 0, 0},
+    {"PIC16C711", Kind::Otp14, 1024, 0, 0},
+    {"PIC16C62A", Kind::Otp14, 2048, 0, 0},
+    {"PIC16C64A", Kind::Otp14, 2048, 0, 0},
+    {"PIC16C72", Kind::Otp14, 2048, 0, 0},
+    {"PIC16C63", Kind::Otp14, 4096, 0, 0},
+    {"PIC16C65A", Kind::Otp14, 4096, 0, 0},
+    {"PIC16C73A", Kind::Otp14, 4096, 0, 0},
+    {"PIC16C74A", Kind::Otp14, 4096, 0, 0},
+    {"PIC16C66", Kind::Otp14, 8192, 0, 0},
+    {"PIC16C67", Kind::Otp14, 8192, 0, 0},
+    {"PIC16C76", Kind::Otp14, 8192, 0, 0},
+    {"PIC16C77", Kind::Otp14, 8192, 0, 0},
+};
+
+PicModel::Config ConfigOf(const PicPart& part) {
   PicModel::Config c;
+  c.name = part.name;
   c.core = PicModel::Core::Flash14;
-  switch (tag / 100) {
-    case 3:  // 16C84 / 16F84 / 16F84A / 16F83: one-word latch, erase-and-write cycles
-      c.name = tag == 301 ? "PIC16C84" : tag == 303 ? "PIC16F84A" : tag == 304 ? "PIC16F83" : "PIC16F84";
-      c.words = tag == 304 ? 512 : 1024;
-      c.eeprom = 64;
-      c.deviceId = tag == 303 ? 0x0560 : 0;
+  c.words = part.words;
+  c.eeprom = part.eeprom;
+  c.deviceId = part.deviceId;
+  switch (part.kind) {
+    case Kind::C84:
+    case Kind::F84:
+    case Kind::F84A:
       c.cpDisableErase = c.bulkErase = c.bulkNeeds8 = true;
-      c.cpMask = tag == 301 ? 0x0010 : 0x3FF0;
-      c.timing = tag == 303 ? FlashTiming(4000, 10000) : FlashTiming(10000, 10000);
-      return c;
-    case 4:
-      c.words = tag % 2 == 1 ? 1024 : 2048;
-      c.eeprom = 128;
-      if (tag == 401 || tag == 402) {
-        c.name = tag == 401 ? "PIC16F627" : "PIC16F628";
-        c.deviceId = tag == 401 ? 0x07A0 : 0x07C0;
-        c.cpDisableErase = c.bulkErase = c.bulkNeeds8 = true;
-        c.cpMask = 0x3C00;
-        c.cpdMask = 0x0100;
-        c.timing = FlashTiming(8000, 10000);
-      } else if (tag == 403 || tag == 404) {
-        c.name = tag == 403 ? "PIC16F627A" : "PIC16F628A";
-        c.deviceId = tag == 403 ? 0x1040 : 0x1060;
-        c.bulkErase = true;
-        c.cpMask = 0x2000;
-        c.cpdMask = 0x0100;
-        c.timing = FlashTiming(5000, 6000);
-      } else {  // 16F818 / 16F819: four-word latch, externally timed rows, chip erase
-        c.name = tag == 411 ? "PIC16F818" : "PIC16F819";
-        c.eeprom = tag == 411 ? 128 : 256;
-        c.deviceId = tag == 411 ? 0x04C0 : 0x04E0;
-        c.latch = 4;
-        c.bulkErase = c.chipErase31 = c.externalTiming = true;
-        c.cpMask = 0x2000;
-        c.cpdMask = 0x0100;
-        c.timing = FlashTiming(2000, 2000, 1000);
-      }
-      return c;
-    case 5:
-      if (tag == 501) {
-        c.words = 2048;
-        c.eeprom = 64;
-        c.name = Has(caption, "871") ? "PIC16F871" : Has(caption, "872") ? "PIC16F872" : "PIC16F870";
-        c.deviceId = Has(caption, "871") ? 0x0D20 : Has(caption, "872") ? 0x08E0 : 0x0D00;
-      } else if (tag == 502 || tag == 512) {
-        c.words = 4096;
-        c.eeprom = 128;
-      } else {
-        c.words = 8192;
-        c.eeprom = 256;
-      }
-      if (tag < 510) {
-        if (tag == 502) {
-          c.name = Has(caption, "874") ? "PIC16F874" : "PIC16F873";
-          c.deviceId = Has(caption, "874") ? 0x0920 : 0x0960;
-        } else if (tag == 503) {
-          c.name = Has(caption, "876") ? "PIC16F876" : "PIC16F877";
-          c.deviceId = Has(caption, "876") ? 0x09E0 : 0x09A0;
-        }
-        c.cpDisableErase = c.bulkErase = c.bulkNeeds8 = true;
-        c.cpMask = 0x3030;
-        c.cpdMask = 0x0100;
-        c.timing = FlashTiming(4000, 8000);
-      } else {  // 16F87xA: eight-word latch, externally timed rows, chip erase
-        if (tag == 512) {
-          c.name = Has(caption, "874") ? "PIC16F874A" : "PIC16F873A";
-          c.deviceId = Has(caption, "874") ? 0x0E60 : 0x0E40;
-        } else {
-          c.name = Has(caption, "876") ? "PIC16F876A" : "PIC16F877A";
-          c.deviceId = Has(caption, "876") ? 0x0E00 : 0x0E20;
-        }
-        c.latch = 8;
-        c.bulkErase = c.chipErase31 = c.externalTiming = true;
-        c.cpMask = 0x2000;
-        c.cpdMask = 0x0100;
-        c.timing = FlashTiming(4000, 8000, 1000);
-      }
-      return c;
-    case 6:  // 12F629/675, 16F630/676: program-only cycles, OSCCAL and bandgap from the factory
-      c.words = 1024;
-      c.eeprom = 128;
-      if (tag == 601) {
-        c.name = Has(caption, "629") ? "PIC12F629" : "PIC12F675";
-        c.deviceId = Has(caption, "629") ? 0x0F80 : 0x0FC0;
-      } else {
-        c.name = Has(caption, "630") ? "PIC16F630" : "PIC16F676";
-        c.deviceId = Has(caption, "630") ? 0x10C0 : 0x10E0;
-      }
+      c.cpMask = part.kind == Kind::C84 ? 0x0010 : 0x3FF0;
+      c.timing = part.kind == Kind::F84A ? FlashTiming(4000, 10000) : FlashTiming(10000, 10000);
+      break;
+    case Kind::F62x:
+    case Kind::F87x:
+      c.cpDisableErase = c.bulkErase = c.bulkNeeds8 = true;
+      c.cpMask = part.kind == Kind::F62x ? 0x3C00 : 0x3030;
+      c.cpdMask = 0x0100;
+      c.timing = part.kind == Kind::F62x ? FlashTiming(8000, 10000) : FlashTiming(4000, 8000);
+      break;
+    case Kind::F62xA:
+      c.bulkErase = true;
+      c.cpMask = 0x2000;
+      c.cpdMask = 0x0100;
+      c.timing = FlashTiming(5000, 6000);
+      break;
+    case Kind::F81x:
+    case Kind::F87xA:
+      c.latch = part.kind == Kind::F81x ? 4 : 8;
+      c.bulkErase = c.chipErase31 = c.externalTiming = true;
+      c.cpMask = 0x2000;
+      c.cpdMask = 0x0100;
+      c.timing = part.kind == Kind::F81x ? FlashTiming(2000, 2000, 1000) : FlashTiming(4000, 8000, 1000);
+      break;
+    case Kind::F6xx:
       c.bulkErase = true;
       c.cmd8Erases = false;
       c.cpMask = 0x0080;
@@ -537,42 +567,36 @@ PicModel::Config PicPartConfig(int32_t tag, const std::string& caption) {
       c.bandgap = true;
       c.bandgapBits = 2;
       c.timing = FlashTiming(2500, 6000);
-      return c;
-    default:
+      break;
+    case Kind::Otp12:
+    case Kind::Otp12JW:
+      c.core = PicModel::Core::Otp12;
+      c.windowed = part.kind == Kind::Otp12JW;
+      c.cpMask = 0x0008;
+      c.osccalWord = static_cast<int32_t>(c.words - 1);
+      c.osccal = 0x0C70;  // MOVLW: the factory calibration
+      c.timing = OtpTiming();
+      break;
+    case Kind::Otp14:
+      c.core = PicModel::Core::Otp14;
+      c.cpMask = 0x3030;
+      c.windowed = true;  // the JW packages; the knob only matters for tests
+      c.timing = OtpTiming();
       break;
   }
-  if (tag < 200) {  // 12-bit core OTP
-    c.core = PicModel::Core::Otp12;
-    c.words = tag == 101 || tag == 103 ? 512 : 1024;
-    c.name = tag == 101 ? "PIC12C508" : tag == 102 ? "PIC12C509" : tag == 103 ? "PIC12C508JW" : tag == 104 ? "PIC12C509JW" : "PIC16C505";
-    c.windowed = tag == 103 || tag == 104;
-    c.cpMask = 0x0008;
-    c.osccalWord = static_cast<int32_t>(c.words - 1);
-    c.osccal = 0x0C70;  // MOVLW: the factory calibration
-    c.timing = OtpTiming();
-    return c;
-  }
-  // 14-bit core OTP
-  c.core = PicModel::Core::Otp14;
-  c.name = "PIC16C62x";
-  c.words = 2048;
-  switch (tag) {
-    case 201: case 204: case 207: c.words = 512; break;
-    case 202: case 205: case 208: c.words = 1024; break;
-    case 211: c.words = 4096; break;
-    case 212: c.words = 8192; break;
-    case 231: c.words = 1024; break;
-    default: break;
-  }
-  c.cpMask = 0x3030;
-  c.windowed = true;  // the JW packages; the knob only matters for tests
-  c.timing = OtpTiming();
   return c;
 }
 
-std::unique_ptr<ChipModel> MakePicChip(const ChipRequest& r) {
-  if (r.deviceType != 16 && r.deviceType != 17 && r.deviceType != 18) return nullptr;
-  return std::make_unique<PicModel>(PicPartConfig(r.deviceVariant));
+}  // namespace
+
+std::optional<PicModel::Config> PicPartConfig(std::string_view name) {
+  if (const PicPart* p = NamedPart(kParts, name)) return ConfigOf(*p);
+  return std::nullopt;
+}
+
+std::unique_ptr<ChipModel> MakePicChip(std::string_view name) {
+  if (auto config = PicPartConfig(name)) return std::make_unique<PicModel>(*config);
+  return nullptr;
 }
 
 }  // namespace tilvar::sim

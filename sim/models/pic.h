@@ -13,7 +13,10 @@
 // from the rising edge of the second clock.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/chip_model.h"
@@ -66,6 +69,11 @@ class PicModel final : public ChipModel {
   std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return raw_; }
   std::string Name() const override { return config_.name; }
+  // Program words as bytes; the write latch as the page; the ID at 0x2006.
+  ChipFacts Facts() const override {
+    return {config_.words * 2, config_.latch > 1 ? 2u * static_cast<uint32_t>(config_.latch) : 0u, config_.deviceId != 0, 0,
+            config_.deviceId};
+  }
   const Config& config() const { return config_; }
 
   // The word at a chip address (program memory, 0x2000.. configuration space
@@ -155,8 +163,10 @@ class PicModel final : public ChipModel {
   int erases_ = 0, writes_ = 0;
 };
 
-// The part a PIC menu item stands for: its Tag and, where Tags are shared
-// (16F870/871/872 ...), its caption.
-PicModel::Config PicPartConfig(int32_t tag, const std::string& caption = {});
+// The part of that name, as its programming sheet describes it
+// (nothing: no PIC part has it).
+std::optional<PicModel::Config> PicPartConfig(std::string_view name);
+// The same part in a socket (nullptr: no PIC part has that name).
+std::unique_ptr<ChipModel> MakePicChip(std::string_view name);
 
 }  // namespace tilvar::sim
