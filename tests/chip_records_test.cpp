@@ -27,13 +27,14 @@ namespace {
 const Catalogue& C() { return Catalogue::Get(); }
 
 // Every leaf a user can choose (in the window or by menu path) whose click
-// belongs to a family.
+// belongs to a family and selects a chip (a Tag 0 leaf selects none).
 std::vector<int> ChipLeaves() {
   std::vector<int> out;
   for (size_t i = 0; i < C().Entries().size(); ++i) {
     const MenuEntry& e = C().Entries()[i];
     const bool reachable = C().Reachable(static_cast<int>(i)) || C().Hidden(static_cast<int>(i));
-    if (e.IsLeaf() && !e.Inert() && reachable && FamilyOfHandler(e.handler)) out.push_back(static_cast<int>(i));
+    if (e.IsLeaf() && !e.Inert() && reachable && e.tag != 0 && FamilyOfHandler(e.handler))
+      out.push_back(static_cast<int>(i));
   }
   return out;
 }
