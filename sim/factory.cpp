@@ -10,13 +10,10 @@ namespace tilvar::sim {
   FAMILY(MakeJedecFlashChip)                 \
   FAMILY(MakeI2cEepromChip)                 \
   FAMILY(MakeMcuChip)                       \
-  FAMILY(MakeFlash28Chip)                   \
   FAMILY(MakePicChip)                       \
   FAMILY(MakeSectorFlashChip)               \
   FAMILY(MakeEepromRamChip)                 \
-  FAMILY(MakeSerialEepromChip)              \
-  FAMILY(MakeFwhChip)                       \
-  FAMILY(MakeBoot16Chip)
+  FAMILY(MakeSerialEepromChip)
 
 #define TILVAR_DECLARE_FAMILY(fn) std::unique_ptr<ChipModel> fn(const ChipRequest& request);
 TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_DECLARE_FAMILY)
@@ -33,7 +30,10 @@ constexpr Family kFamilies[] = {TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_LIST_FAMILY)
 // function of the family's model files that makes the named chip, or returns
 // nullptr for a name it does not know.
 #define TILVAR_NAMED_CHIP_FAMILIES(FAMILY) \
-  FAMILY(MakeSpiEepromChip)
+  FAMILY(MakeSpiEepromChip)                \
+  FAMILY(MakeFlash28Chip)                  \
+  FAMILY(MakeFwhChip)                      \
+  FAMILY(MakeBoot16Chip)
 
 #define TILVAR_DECLARE_NAMED(fn) std::unique_ptr<ChipModel> fn(std::string_view chip);
 TILVAR_NAMED_CHIP_FAMILIES(TILVAR_DECLARE_NAMED)
