@@ -7,19 +7,20 @@
 #include "program_verify.h"
 #include "chips/boot16/boot16.h"
 #include "sim/models/intel16.h"
+#include "support/leaves.h"
 
 namespace {
 
 using namespace tilvar;
 
 void EraseProgramVerify(benchmark::State& state, void (*click)(Session&, const MenuItem&), const char* caption,
-                        int32_t type) {
+                        const char* chip) {
   int blocks = 0;
   bench::MeasureCommands(
       state, {Command::Erase, Command::Program, Command::Verify},
       [&](test::BoardSession& f) {
-        click(f.s, {caption, 202, ""});
-        f.Fit(sim::MakeIntel16(type, 202));
+        click(f.s, test::ItemOf(caption));
+        f.Fit(sim::MakeIntel16(chip));
         const uint32_t size = f.s.buf.DeviceSize;
         for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
         f.s.buf.DataLength = size;
@@ -32,12 +33,12 @@ void EraseProgramVerify(benchmark::State& state, void (*click)(Session&, const M
 }
 
 void BM_Erase_Program_Verify_28F800C3B_Words(benchmark::State& state) {
-  EraseProgramVerify(state, &N28F4001Click, "28F800 C3B", 46);
+  EraseProgramVerify(state, &N28F4001Click, "28F800 C3B", "28F800C3-B");
 }
 BENCHMARK(BM_Erase_Program_Verify_28F800C3B_Words)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Erase_Program_Verify_i28F800C3B_Bytes(benchmark::State& state) {
-  EraseProgramVerify(state, &i28F800C3B1Click, "i28F800C3B", 47);
+  EraseProgramVerify(state, &i28F800C3B1Click, "i28F800C3B", "i28F800C3B");
 }
 BENCHMARK(BM_Erase_Program_Verify_i28F800C3B_Bytes)->Unit(benchmark::kSecond)->Iterations(1);
 

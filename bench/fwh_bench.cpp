@@ -6,6 +6,7 @@
 #include "program_verify.h"
 #include "chips/fwh/fwh.h"
 #include "sim/factory.h"
+#include "support/leaves.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ using namespace tilvar;
 
 void BM_Program_Verify_82802AC(benchmark::State& state) {
   bench::MeasureProgramVerify(state, [](test::BoardSession& f) {
-    N82802AB_Click(f.s, {"intel 82802AC", 102, ""});
-    f.Fit(sim::MakeVirtualChip({34, 102, f.s.buf.DeviceSize, "intel 82802AC"}));
+    N82802AB_Click(f.s, test::ItemOf("intel 82802AC"));
+    f.Fit(sim::MakeVirtualChip("82802AC"));
     const uint32_t size = f.s.buf.DeviceSize;
     for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
     f.s.buf.DataLength = size;

@@ -6,6 +6,7 @@
 #include "program_verify.h"
 #include "chips/flash28/intel_flash.h"
 #include "sim/models/intel_wsm.h"
+#include "support/leaves.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ void BM_Erase_Program_Verify_i28F160B(benchmark::State& state) {
   bench::MeasureCommands(
       state, {Command::Erase, Command::Program, Command::Verify},
       [](test::BoardSession& f) {
-        i28Fx00_Click(f.s, {"i28F160 - B", 108, ""});
-        f.Fit(sim::MakeIntelWsm(108, f.s.buf.DeviceSize));
+        i28Fx00_Click(f.s, test::ItemOf("i28F160 - B"));
+        f.Fit(sim::MakeIntelWsm("i28F160-B"));
         const uint32_t size = f.s.buf.DeviceSize;
         for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
         f.s.buf.DataLength = size;

@@ -7,10 +7,7 @@ namespace tilvar::sim {
 // request is another family's.
 #define TILVAR_VIRTUAL_CHIP_FAMILIES(FAMILY) \
   FAMILY(MakeJedecFlashChip)                 \
-  FAMILY(MakeFlash28Chip)                   \
-  FAMILY(MakeSectorFlashChip)               \
-  FAMILY(MakeFwhChip)                       \
-  FAMILY(MakeBoot16Chip)
+  FAMILY(MakeSectorFlashChip)
 
 #define TILVAR_DECLARE_FAMILY(fn) std::unique_ptr<ChipModel> fn(const ChipRequest& request);
 TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_DECLARE_FAMILY)
@@ -34,7 +31,10 @@ constexpr Family kFamilies[] = {TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_LIST_FAMILY)
   FAMILY(MakeMicrowireChip)                \
   FAMILY(MakeCat64lcChip)                  \
   FAMILY(MakeMcuChip)                      \
-  FAMILY(MakePicChip)
+  FAMILY(MakePicChip)                      \
+  FAMILY(MakeFlash28Chip)                  \
+  FAMILY(MakeFwhChip)                      \
+  FAMILY(MakeBoot16Chip)
 
 #define TILVAR_DECLARE_NAMED(fn) std::unique_ptr<ChipModel> fn(std::string_view chip);
 TILVAR_NAMED_CHIP_FAMILIES(TILVAR_DECLARE_NAMED)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chips/flash28/flash12v.h"
+#include "chips/flash28/flash28_chips.h"
 #include "chips/flash28/flash28_state.h"
 #include "chips/flash28/intel_flash.h"
 #include "core/catalogue.h"
@@ -22,6 +23,7 @@
 #include "sim/models/intel_wsm.h"
 #include "support/fixture.h"
 #include "support/leaf_fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -120,7 +122,7 @@ TEST(Flash28, EveryBlockOfEveryIntelItemIsErased) {
     hw::PowerDown(f.s.hw);
     f.ui.messages.clear();
     ASSERT_TRUE(ChooseLeaf(f.s, static_cast<int>(i)));
-    auto chip = sim::MakeIntelWsm(f.s.profile.DeviceVariant, f.s.buf.DeviceSize);
+    auto chip = sim::MakeIntelWsm(f.s.record ? f.s.record->virtualChip : "");
     ASSERT_NE(chip, nullptr);
     chip->SetEraseMicroseconds(5000);
     auto contents = chip->Contents();
@@ -437,17 +439,42 @@ TEST(Flash28, CancelInEveryLoop) {
   }
 }
 
+// The block layout a leaf's record gives its chip.
+IntelBlocks BlocksOf(const char* caption) {
+  const Flash28Chip* r = Flash28Record(test::ItemOf(caption).record);
+  EXPECT_NE(r, nullptr) << caption;
+  return r ? r->blocks : IntelBlocks::Uniform64K;
+}
+
 TEST(Flash28, IntelBlockStartsPlaceOneAddressInEveryBlock) {
   // The rows that missed blocks: 28F200-B, 28F008, 28F016, 28F002BC.
-  EXPECT_EQ(IntelBlockStarts(3, 0x40000), (std::vector<uint32_t>{0, 0x4000, 0x6000, 0x8000, 0x20000}));
-  const auto f008 = IntelBlockStarts(17, 0x100000);
+  EXPECT_EQ(IntelBlockStarts(BlocksOf("i28F200 - B"), 0x40000),
+            (std::vector<uint32_t>{0, 0x4000, 0x6000, 0x8000, 0x20000}));
+  const auto f008 = IntelBlockStarts(BlocksOf("i28F008"), 0x100000);
   ASSERT_EQ(f008.size(), 16u);
   EXPECT_EQ(f008[9], 0x90000u);
-  const auto f016 = IntelBlockStarts(18, 0x200000);
+  const auto f016 = IntelBlockStarts(BlocksOf("i28F016"), 0x200000);
   ASSERT_EQ(f016.size(), 32u);
   EXPECT_EQ(f016[25], 0x190000u);
-  EXPECT_EQ(IntelBlockStarts(19, 0x40000), (std::vector<uint32_t>{0, 0x20000, 0x38000, 0x3A000, 0x3C000}));
-  EXPECT_EQ(IntelBlockStarts(9, 0x200000).size(), 39u);
+  EXPECT_EQ(IntelBlockStarts(BlocksOf("i28F002BC (DIP40)"), 0x40000),
+            (std::vector<uint32_t>{0, 0x20000, 0x38000, 0x3A000, 0x3C000}));
+  EXPECT_EQ(IntelBlockStarts(BlocksOf("i28F160 - B"), 0x200000).size(), 39u);
+}
+
+// An item that selects no chip (Tag 0, no record) keeps the previous one
+// whole: the Am28F256A keeps its embedded algorithms, which the handler used
+// to clear before it looked at the Tag.
+TEST(Flash28, ItemWithoutARecordKeepsThePreviousChip) {
+  FlashFixture f("Am28F256A", false);
+  const ChipRecord* chip = f.s.record;
+  EXPECT_NE(chip, nullptr);
+  M28F_Click(f.s, MenuItem{"28F64", 0});
+  EXPECT_EQ(f.s.record, chip);
+  EXPECT_EQ(f.s.controls.edDevice, "Am28F256A");
+  EXPECT_EQ(f.s.profile.DeviceType, DeviceType::Flash28F);
+  EXPECT_EQ(f.s.buf.DeviceSize, 0x8000u);
+  EXPECT_TRUE(Flash28Of(f.s).EmbeddedMode);
+  EXPECT_FALSE(Flash28Of(f.s).cb28FastErase_enabled);
 }
 
 }  // namespace

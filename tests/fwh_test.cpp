@@ -13,6 +13,7 @@
 #include "chips/jedec/jedec_state.h"
 #include "chips/common/boot_block_state.h"
 #include "chips/fwh/fwh.h"
+#include "chips/fwh/fwh_chips.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/family.h"
@@ -120,7 +121,8 @@ TEST(Fwh, SelectionSetsSizeTimingDelayAndLayout) {
   };
   const Case cases[] = {
       {"intel 82802AB", 34, 0x80000, 5, 50, 4},  {"AT49LW080", 34, 0x100000, 5, 50, 5},
-      {"SST49LF002A", 35, 0x40000, 6, 100, -1},  {"W39V040A", 35, 0x60000, 6, 100, -1},
+      {"SST49LF002A", 35, 0x40000, 6, 100, -1},  {"W39V040A", 35, 0x80000, 6, 100, -1},
+      {"SST49LF003A", 35, 0x60000, 6, 100, -1},  {"W39V040FA", 35, 0x80000, 6, 100, -1},
       {"SST49LF040", 35, 0x80000, 6, 100, -1},   {"SST49LF080A", 35, 0x100000, 6, 100, -1},
   };
   for (const Case& c : cases) {
@@ -389,6 +391,20 @@ TEST(Fwh, OffsetReadStopsAtTheChipsEnd) {
   EXPECT_EQ(f.s.buf[0x100], 0xFF) << "nothing stored past the chip's end";
   EXPECT_EQ(f.board->FloatingLoads(), 0) << "no address past the chip was read";
   EXPECT_EQ(f.s.buf.DeviceSize, 0x60000u);
+  f.ExpectIdle();
+}
+
+// The whole of a 4 Mbit W39V040A is read, its top 128 KiB (the boot block a
+// BIOS keeps there) included.
+TEST(Fwh, W39V040AIsReadToItsTop) {
+  HubFixture f("W39V040A");
+  auto contents = f.chip->Contents();
+  ASSERT_EQ(contents.size(), 0x80000u);
+  for (uint32_t a = 0; a < contents.size(); ++a) contents[a] = static_cast<uint8_t>(a * 5 + (a >> 16));
+  RunCommand(f.s, Command::Read);
+  f.Expect("Odczytano OK", kPlain);
+  EXPECT_EQ(f.s.buf.DataLength, 0x80000u);
+  EXPECT_TRUE(f.ChipHolds(0x80000));
   f.ExpectIdle();
 }
 

@@ -1,4 +1,5 @@
 #include "chips/boot16/boot16.h"
+#include "chips/boot16/boot16_chips.h"
 #include "chips/common/cfi_state.h"
 #include "chips/common/boot_block_state.h"
 
@@ -23,51 +24,30 @@ constexpr double kEraseLimitSeconds = 30.0;
 constexpr int kWordAttempts = 4;
 constexpr int kPairAttempts = 5;
 
-// Each item gets its own chip's size and layout: a B3 part is laid out like
-// the C3 part of its size and boot end, without the locking.
-struct Boot16Item {
-  int32_t tag;
-  uint32_t size;  // bytes
-  int geometry;
-  bool c3;
-};
-constexpr Boot16Item kItems[] = {
-    {101, 0x80000, 7, false},   // 28F400 B3T
-    {102, 0x80000, 8, false},   // 28F400 B3B
-    {103, 0x100000, 0, false},  // no menu item carries 103 or 108
-    {104, 0x100000, 0, false},  // 28F800 B3T
-    {105, 0x100000, 1, false},  // 28F800 B3B
-    {106, 0x200000, 2, false},  // 28F160 B3T
-    {107, 0x200000, 3, false},  // 28F160 B3B
-    {108, 0x400000, 10, false},
-    {201, 0x100000, 0, true},   // 28F800 C3T
-    {202, 0x100000, 1, true},   // 28F800 C3B
-    {203, 0x200000, 2, true},   // 28F160 C3T
-    {204, 0x200000, 3, true},   // 28F160 C3B
-    {205, 0x400000, 9, true},   // 28F320 C3T
-    {206, 0x400000, 10, true},  // 28F320 C3B
-};
-
-// What both handlers set; false for a Tag the table does not know.
-bool SelectBoot16(Session& s, int32_t tag, DeviceType deviceType, const char* adapter) {
-  const Boot16Item* item = nullptr;
-  for (const Boot16Item& it : kItems)
-    if (it.tag == tag) item = &it;
-  if (!item) return false;
-  SetBufferSize(s, item->size);
-  BootOf(s).Geometry = item->geometry;
-  BootOf(s).C3BlockLock = item->c3;
-  BootOf(s).BlockMap = BuildBlockMap(item->geometry);
+// What both handlers copy from the chip's record; nullptr (nothing copied)
+// for an item without a record of this family.
+const Boot16Chip* SelectBoot16(Session& s, const MenuItem& item) {
+  const Boot16Chip* r = Boot16Record(item.record);
+  if (!r) return nullptr;
+  const ChipRecord& chip = r->chip;
+  SetBufferSize(s, chip.Bytes());
+  BootOf(s).Geometry = r->blockGeometry;
+  BootOf(s).C3BlockLock = r->blockLock;
+  BootOf(s).BlockMap = BuildBlockMap(r->blockGeometry);
   DeviceProfile& p = s.profile;
-  p.ChipPackage = 8749;
-  s.controls.lbAdapter = adapter;
+  p.ChipPackage = chip.package;
+  s.controls.lbAdapter = T(chip.adapter);
   p.Skip0xFF = true;
-  p.DeviceType = deviceType;
-  p.ProgramPulseTicks = 3;
-  p.WriteCycleTicks = 20;
+  p.DeviceType = r->type;
+  p.ProgramPulseTicks = chip.programPulse.count;
+  p.WriteCycleTicks = chip.writeCycle.count;
   p.Epr64Mode = true;
   s.controls.edOffset_enabled = false;
-  return true;
+  // The adapter's register bits as the record counts them, whatever the
+  // size would ask for.
+  s.hw.AddressBits = chip.addressBits - 1;
+  s.hw.AddressBitsFixed = true;
+  return r;
 }
 
 // One write cycle: /WE low for `high` ticks, then `after` ticks.
@@ -163,27 +143,18 @@ uint16_t WordAt(Session& s, uint32_t address, int32_t settle) { return ReadTable
 
 void N28F4001Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    if (SelectBoot16(s, item.tag, DeviceType::Intel16, T("TSOP48 16bit Tryb "))) {
-      // The chip counts words: one address bit fewer than its bytes need.
-      hw::UpdateAddressBits(s.hw, s.buf.DeviceSize);
-      s.hw.AddressBits -= 1;
-      s.hw.AddressBitsFixed = true;
-    }
-    return 14;
+    const Boot16Chip* r = SelectBoot16(s, item);
+    return r ? r->chip.dipPattern : s.profile.DipPattern;
   });
 }
 
 void i28F800C3B1Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    if (SelectBoot16(s, item.tag, DeviceType::Intel16EpromAdapter, T("AD16bit modify for Flash"))) {
-      if (item.tag == 201 || item.tag == 202) {
-        // Bit 20, the lane select, is shifted with the address.
-        s.hw.AddressBits = 20;
-        s.hw.AddressBitsFixed = true;
-      }
-      s.hw.AddressPattern = kBoot16LaneSelect;
-    }
-    return 14;
+    const Boot16Chip* r = SelectBoot16(s, item);
+    if (!r) return s.profile.DipPattern;
+    // Bit 20, the lane select, is shifted with every address.
+    s.hw.AddressPattern = kBoot16LaneSelect;
+    return r->chip.dipPattern;
   });
 }
 

@@ -1,4 +1,5 @@
 #include "chips/flash28/flash12v.h"
+#include "chips/flash28/flash28_chips.h"
 #include "chips/flash28/flash28_state.h"
 
 #include "chips/common/show_id.h"
@@ -260,77 +261,34 @@ void EmbeddedErase(Session& s) {
 // ---------------------------------------------------------------------------
 // Selection
 
-namespace {
-
-struct M28fItem {
-  int32_t tag;
-  uint32_t size;
-  int32_t package;
-  int dip;
-  bool embedded;
-};
-constexpr M28fItem kM28fItems[] = {
-    {101, 0x2000, 28, 5, false},   {102, 0x4000, 28, 5, false},   {103, 0x8000, 32, 7, false},
-    {104, 0x10000, 32, 7, false},  {105, 0x20000, 32, 7, false},  {106, 0x40000, 32, 7, false},
-    {107, 0x80000, 32, 12, false}, {121, 0x8000, 32, 7, true},    {122, 0x10000, 32, 7, true},
-    {123, 0x20000, 32, 7, true},
-};
-
-// What every handler of this family sets after the Tag switch.
-void Common(Session& s, DeviceType type, int32_t twp, int32_t twc) {
-  DeviceProfile& p = s.profile;
-  p.DeviceType = type;
-  p.ProgramPulseTicks = twp;
-  p.WriteCycleTicks = twc;
-  p.Epr64Mode = true;
+void SelectFlash28(Session& s, const MenuItem& item, void (*own)(Session&, const Flash28Chip&)) {
+  SelectionFrame(s, item, [&item, own](Session& s) {
+    const Flash28Chip* r = Flash28Record(item.record);
+    if (!r) return s.profile.DipPattern;
+    const ChipRecord& chip = r->chip;
+    SetBufferSize(s, chip.size);
+    DeviceProfile& p = s.profile;
+    p.ChipPackage = chip.package;
+    if (own) own(s, *r);
+    p.DeviceType = r->type;
+    p.ProgramPulseTicks = chip.programPulse.count;
+    p.WriteCycleTicks = chip.writeCycle.count;
+    p.Epr64Mode = true;
+    return chip.dipPattern;
+  });
 }
-
-}  // namespace
 
 void M28F_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [&item](Session& s) {
-    Flash28Of(s).EmbeddedMode = false;
-    Flash28Of(s).cb28FastErase_enabled = true;
-    int dip = 0;
-    for (const M28fItem& it : kM28fItems) {
-      if (it.tag != item.tag) continue;
-      SetBufferSize(s, it.size);
-      s.profile.ChipPackage = it.package;
-      dip = it.dip;
-      Flash28Of(s).EmbeddedMode = it.embedded;
-      // The embedded erase pre-programs by itself: no quick variant.
-      Flash28Of(s).cb28FastErase_enabled = !it.embedded;
-    }
-    if (item.tag == 0) return dip;
-    Common(s, DeviceType::Flash28F, 10, 30);
-    return dip;
+  SelectFlash28(s, item, [](Session& s, const Flash28Chip& r) {
+    Flash28Of(s).EmbeddedMode = r.embedded;
+    // The embedded erase pre-programs by itself: no quick variant.
+    Flash28Of(s).cb28FastErase_enabled = !r.embedded;
   });
 }
 
-void MX28F20001Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [&item](Session& s) {
-    if (item.tag == 101) SetBufferSize(s, 0x20000);
-    if (item.tag == 102) SetBufferSize(s, 0x40000);
-    if (item.tag == 0) return 7;
-    s.profile.ChipPackage = 32;
-    Common(s, DeviceType::Mx28F, 10, 30);
-    return 7;
-  });
-}
+void MX28F20001Click(Session& s, const MenuItem& item) { SelectFlash28(s, item, nullptr); }
 
-void SST28xF040A1Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [&item](Session& s) {
-    if (item.tag == 0) return 19;
-    SetBufferSize(s, 0x80000);
-    s.profile.ChipPackage = 32;
-    if (item.tag > 8) {
-      Common(s, DeviceType::Le28F, 7, 55);
-    } else {
-      Common(s, DeviceType::Sst28SF, 6, 40);
-    }
-    return 19;
-  });
-}
+void SST28xF040A1Click(Session& s, const MenuItem& item) { SelectFlash28(s, item, nullptr); }
 
 void cb28FastEraseClick(Session& s, bool checked) {
   s.controls.cb28FastErase = checked;

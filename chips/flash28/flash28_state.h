@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "chips/flash28/flash28_chips.h"
 #include "core/session.h"
 
 namespace tilvar {
@@ -10,7 +11,9 @@ namespace tilvar {
 struct Flash28State {
   bool cb28FastErase_enabled = true;  // not for the embedded-erase parts
   bool EmbeddedMode = false;  // Am28FxxxA: embedded program and chip erase
-  int BlockList = 0;          // DeviceType 19: the item's block layout (0..19)
+  // DeviceType 19: the chip's erase blocks and where its device code sits.
+  IntelBlocks Blocks = IntelBlocks::Uniform64K;
+  uint32_t DeviceCodeAt = 1;
 };
 
 inline Flash28State& Flash28Of(Session& s) { return s.families.Get<Flash28State>(); }

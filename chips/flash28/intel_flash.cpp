@@ -1,4 +1,5 @@
 #include "chips/flash28/intel_flash.h"
+#include "chips/flash28/flash28_chips.h"
 #include "chips/flash28/flash28_state.h"
 
 #include "chips/common/show_id.h"
@@ -38,36 +39,26 @@ struct Layout {
   bool top;   // the runs are laid from the chip's top end down
 };
 constexpr uint32_t K = 1024;
-// Index: the item's block layout (the selection keeps it per Tag).
-constexpr Layout kLayouts[20] = {
-    {{{1, 112 * K}, {2, 4 * K}, {1, 8 * K}}, false},                      // 0 28F001BX-T
-    {{{1, 8 * K}, {2, 4 * K}, {1, 112 * K}}, false},                      // 1 28F001BX-B
-    {{{1, 16 * K}, {2, 8 * K}, {1, 96 * K}, {64, 128 * K}}, true},        // 2 boot block, top
-    {{{1, 16 * K}, {2, 8 * K}, {1, 96 * K}, {64, 128 * K}}, false},       // 3 boot block, bottom
-    {{{1, 16 * K}, {2, 8 * K}, {1, 96 * K}, {64, 128 * K}}, true},        // 4
-    {{{1, 16 * K}, {2, 8 * K}, {1, 96 * K}, {64, 128 * K}}, false},       // 5
-    {{{1, 16 * K}, {2, 8 * K}, {1, 96 * K}, {64, 128 * K}}, true},        // 6
-    {{{1, 16 * K}, {2, 8 * K}, {1, 96 * K}, {64, 128 * K}}, false},       // 7
-    {{{8, 8 * K}, {64, 64 * K}}, true},                                   // 8 parameter blocks, top
-    {{{8, 8 * K}, {64, 64 * K}}, false},                                  // 9 parameter blocks, bottom
-    {{{8, 8 * K}, {64, 64 * K}}, false},                                  // 10
-    {{{8, 8 * K}, {64, 64 * K}}, true},                                   // 11
-    {{{8, 8 * K}, {64, 64 * K}}, false},                                  // 12
-    {{{8, 8 * K}, {64, 64 * K}}, true},                                   // 13
-    {{{8, 8 * K}, {64, 64 * K}}, false},                                  // 14
-    {{{8, 8 * K}, {64, 64 * K}}, true},                                   // 15
-    {{{64, 64 * K}}, false},                                              // 16 flash file, uniform
-    {{{64, 64 * K}}, false},                                              // 17
-    {{{64, 64 * K}}, false},                                              // 18
-    {{{1, 16 * K}, {2, 8 * K}, {1, 96 * K}, {64, 128 * K}}, true},        // 19 28F002BC-T
-};
+
+constexpr Layout LayoutOf(IntelBlocks blocks) {
+  switch (blocks) {
+    case IntelBlocks::Bx001Top: return {{{1, 112 * K}, {2, 4 * K}, {1, 8 * K}}, false};
+    case IntelBlocks::Bx001Bottom: return {{{1, 8 * K}, {2, 4 * K}, {1, 112 * K}}, false};
+    case IntelBlocks::BootTop: return {{{1, 16 * K}, {2, 8 * K}, {1, 96 * K}, {64, 128 * K}}, true};
+    case IntelBlocks::BootBottom: return {{{1, 16 * K}, {2, 8 * K}, {1, 96 * K}, {64, 128 * K}}, false};
+    case IntelBlocks::ParamTop: return {{{8, 8 * K}, {64, 64 * K}}, true};
+    case IntelBlocks::ParamBottom: return {{{8, 8 * K}, {64, 64 * K}}, false};
+    case IntelBlocks::Uniform64K: return {{{64, 64 * K}}, false};
+  }
+  return {};
+}
 
 }  // namespace
 
-std::vector<uint32_t> IntelBlockStarts(int layout, uint32_t size) {
+std::vector<uint32_t> IntelBlockStarts(IntelBlocks blocks, uint32_t size) {
   std::vector<uint32_t> sizes;  // block sizes, from the end the runs start at
-  if (layout < 0 || layout >= 20 || size == 0) return {0};
-  const Layout& l = kLayouts[layout];
+  if (size == 0) return {0};
+  const Layout l = LayoutOf(blocks);
   uint32_t covered = 0;
   for (const BlockRun& r : l.runs) {
     for (int i = 0; i < r.count && covered < size; ++i) {
@@ -97,52 +88,14 @@ std::vector<uint32_t> IntelBlockStarts(int layout, uint32_t size) {
 // ---------------------------------------------------------------------------
 // Selection
 
-namespace {
-
-struct IntelItem {
-  int32_t tag;
-  uint32_t size;
-  int layout;
-  int32_t package;  // 0: the family's 48
-};
-constexpr IntelItem kIntelItems[] = {
-    {101, 0x40000, 2, 0},      {102, 0x40000, 3, 0},      {103, 0x80000, 4, 0},      {104, 0x80000, 5, 0},
-    {105, 0x100000, 6, 0},     {106, 0x100000, 7, 0},     {107, 0x200000, 8, 0},     {108, 0x200000, 9, 0},
-    {121, 0x80000, 10, 0},     {122, 0x80000, 11, 0},     {123, 0x100000, 12, 0},    {124, 0x100000, 13, 0},
-    {125, 0x200000, 14, 0},    {126, 0x200000, 15, 0},    {141, 0x80000, 10, 8749},  {142, 0x80000, 11, 8749},
-    {143, 0x100000, 12, 8749}, {144, 0x100000, 13, 8749}, {161, 0x80000, 16, 8749},  {162, 0x100000, 17, 8749},
-    {163, 0x200000, 18, 8749}, {164, 0x40000, 19, 8749},  {201, 0x20000, 0, 28001},  {202, 0x20000, 1, 28001},
-};
-
-}  // namespace
-
 void i28Fx00_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [&item](Session& s) {
-    s.profile.ChipPackage = 48;
-    int dip = 20;
-    const char* adapter = T(" TSOP40 lub PSOP44 ");
-    for (const IntelItem& it : kIntelItems) {
-      if (it.tag != item.tag) continue;
-      SetBufferSize(s, it.size);
-      Flash28Of(s).BlockList = it.layout;
-      if (it.package) s.profile.ChipPackage = it.package;
-    }
-    if (item.tag == 164) adapter = T("i28F002BC DIP40 ");
-    if (item.tag == 201 || item.tag == 202) {
-      dip = 30;
-      s.ui.InfoBox(T("Układ 28F001BX-x\n\nZałóż dodatkową zworę JP1\nZwora ta połączy DIP1 z DIP30\ngłównej "
-                     "podstawki układu scalonego\n\n(Zwora oznaczona kolorem czerwonym)  "));
-      s.profile.JumperReminder = true;
-    }
-    if (item.tag == 0) return dip;
-    s.controls.lbAdapter = adapter;
+  SelectFlash28(s, item, [](Session& s, const Flash28Chip& r) {
+    Flash28Of(s).Blocks = r.blocks;
+    Flash28Of(s).DeviceCodeAt = r.deviceCodeAt;
+    if (*r.chip.notice) s.ui.InfoBox(T(r.chip.notice));
+    if (r.jumper) s.profile.JumperReminder = true;
+    s.controls.lbAdapter = T(r.chip.adapter);
     s.profile.Skip0xFF = true;
-    DeviceProfile& p = s.profile;
-    p.DeviceType = DeviceType::IntelFlash;
-    p.ProgramPulseTicks = 3;
-    p.WriteCycleTicks = 20;
-    p.Epr64Mode = true;
-    return dip;
   });
 }
 
@@ -206,7 +159,7 @@ void IntelErase(Session& s) {
     for (uint32_t a = 0; a < size; a += 0x2000) blocks.push_back(a);
     SetProcessGauge(s, T("Kasowanie - użyta mapa pamięci 8KB/blok "), static_cast<int>(size), GaugeColour::White);
   } else {
-    blocks = IntelBlockStarts(Flash28Of(s).BlockList, size);
+    blocks = IntelBlockStarts(Flash28Of(s).Blocks, size);
     SetProcessGauge(s, T("Kasowanie 50 sek"), static_cast<int>(blocks.size()), GaugeColour::White);
   }
   hw::PowerUp(s.hw);
@@ -263,7 +216,7 @@ void IntelId(Session& s) {
   hw::StrobePulse(s.hw, 10);
   Wait(s, 20);
   // The x8/x16 parts count words: their device code sits at byte address 2.
-  hw::ShiftOut(s.hw, s.profile.DeviceVariant >= 140 ? 1 : 2, 5);
+  hw::ShiftOut(s.hw, Flash28Of(s).DeviceCodeAt, 5);
   Wait(s, 30);
   const uint8_t d = hw::ReadDataByte(s.hw);
   CaptureCfi(s, 0x20, 2);

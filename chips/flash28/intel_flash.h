@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chips/common/intel_status.h"
+#include "chips/flash28/flash28_chips.h"
 #include "core/selection.h"
 
 namespace tilvar {
@@ -18,9 +19,9 @@ void IntelProgram(Session& s);
 void IntelErase(Session& s);   // block erase, or every 8 KiB with MemMapErase
 void IntelId(Session& s);
 
-// One address in every block of a block layout (0..19), ascending, for a
-// chip of `size` bytes.
-std::vector<uint32_t> IntelBlockStarts(int layout, uint32_t size);
+// One address in every block of a block layout, ascending, for a chip of
+// `size` bytes.
+std::vector<uint32_t> IntelBlockStarts(IntelBlocks blocks, uint32_t size);
 
 
 }  // namespace tilvar

@@ -1,5 +1,6 @@
 #include "chips/fwh/fwh.h"
 #include "chips/common/boot_block_state.h"
+#include "chips/fwh/fwh_chips.h"
 
 #include <vector>
 
@@ -131,53 +132,39 @@ void CompareRun(Session& s, const char* caption, GaugeColour colour, int gaugeMa
 // ---------------------------------------------------------------------------
 // Selection
 
-struct FwhItem {
-  int32_t tag;
-  uint32_t size;
-};
-constexpr FwhItem kIntelItems[] = {{101, 0x80000}, {102, 0x100000}};
-constexpr FwhItem kJedecItems[] = {{101, 0x40000}, {102, 0x60000}, {103, 0x80000}, {104, 0x100000}};
-
-// The settings both handlers share, for an item of `items` (Tag 0 leaves the
-// previous chip selected).
-template <size_t N>
-void SelectHub(Session& s, const MenuItem& item, const FwhItem (&items)[N], DeviceType deviceType, int32_t twp,
-               int32_t powerOnDelay) {
-  SelectionFrame(s, item, [&](Session& s) {
+// What both handlers copy from the chip's record (an item without a record
+// of this family copies nothing).
+void SelectHub(Session& s, const MenuItem& item) {
+  SelectionFrame(s, item, [&item](Session& s) {
+    const FwhChip* r = FwhRecord(item.record);
+    if (!r) return s.profile.DipPattern;
+    const ChipRecord& chip = r->chip;
     DeviceProfile& p = s.profile;
     p.At49F00xMode = false;
     s.controls.cbProtect_enabled = false;
-    p.ChipPackage = 8748;
-    bool known = false;
-    for (const FwhItem& it : items) {
-      if (it.tag != item.tag) continue;
-      SetBufferSize(s, it.size);
-      known = true;
-    }
-    if (!known) return 35;
-    s.controls.lbAdapter = T("   Oprog. Hub/LPC ");
+    p.ChipPackage = chip.package;
+    SetBufferSize(s, chip.size);
+    s.controls.lbAdapter = T(chip.adapter);
     s.controls.edOffset_enabled = false;
-    s.PowerOnDelayTicks = powerOnDelay;
+    s.PowerOnDelayTicks = r->rowColumnDelay.count;
     p.Skip0xFF = true;
-    p.DeviceType = deviceType;
-    p.ProgramPulseTicks = twp;
-    p.WriteCycleTicks = 40;
+    p.DeviceType = r->type;
+    p.ProgramPulseTicks = chip.programPulse.count;
+    p.WriteCycleTicks = chip.writeCycle.count;
     p.Epr64Mode = true;
-    if (deviceType == DeviceType::FwhIntel) {
-      // The 1 MiB parts have sixteen 64 KiB blocks: the 4 Mbit layout would
-      // erase half the chip and call it done.
-      BootOf(s).Geometry = s.buf.FullDeviceSize > 0x80000 ? 5 : 4;
-      BootOf(s).BlockMap = BuildBlockMap(BootOf(s).Geometry);
+    if (r->blockGeometry >= 0) {
+      BootOf(s).Geometry = r->blockGeometry;
+      BootOf(s).BlockMap = BuildBlockMap(r->blockGeometry);
     }
-    return 35;
+    return chip.dipPattern;
   });
 }
 
 }  // namespace
 
-void N82802AB_Click(Session& s, const MenuItem& item) { SelectHub(s, item, kIntelItems, DeviceType::FwhIntel, 5, 50); }
+void N82802AB_Click(Session& s, const MenuItem& item) { SelectHub(s, item); }
 
-void SST49LF002_Click(Session& s, const MenuItem& item) { SelectHub(s, item, kJedecItems, DeviceType::FwhJedec, 6, 100); }
+void SST49LF002_Click(Session& s, const MenuItem& item) { SelectHub(s, item); }
 
 // ---------------------------------------------------------------------------
 // Address cycle, read, verify, blank check

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "sim/models/intel_wsm.h"
+#include "sim/models/named_parts.h"
 
 namespace tilvar::sim {
 
@@ -305,49 +306,48 @@ int Sst28Model::Read(uint32_t a, int64_t) {
 
 // ---------------------------------------------------------------------------
 
-std::unique_ptr<ChipModel> MakeFlash12V(int32_t type, int32_t tag, uint32_t size) {
-  if (type == 25 || type == 26) {
-    Sst28Part p;
-    if (type == 26) {
-      p.name = "LE28F4001";
-      p.maker = 0x62;
-      p.device = 0x1A;
-    }
-    p.size = size ? size : 0x80000;
-    return std::make_unique<Sst28Model>(p);
-  }
-  Flash12VPart p;
-  p.size = size ? size : 0x20000;
-  if (type == 31) {
-    p.kind = Flash12VKind::Automatic;
-    p.maker = 0xC2;
-    p.device = tag == 102 ? 0x2A : 0x1A;
-    p.name = tag == 102 ? "MX28F2000" : "MX28F1000";
-    return std::make_unique<Flash12VModel>(p);
-  }
-  if (type != 3) return nullptr;
-  struct Item { int32_t tag; uint8_t maker, device; const char* name; bool embedded; };
-  static const Item items[] = {
-      {101, 0x89, 0xBA, "28F64", false},     {102, 0x89, 0xBB, "28F128", false},
-      {103, 0x89, 0xB9, "28F256", false},    {104, 0x89, 0xB8, "28F512", false},
-      {105, 0x89, 0xB4, "28F010", false},    {106, 0x89, 0xBD, "28F020", false},
-      {107, 0x89, 0xBE, "28F040", false},    {121, 0x01, 0x2F, "Am28F256A", true},
-      {122, 0x01, 0xAE, "Am28F512A", true},  {123, 0x01, 0xA2, "Am28F010A", true},
-  };
-  for (const Item& it : items) {
-    if (it.tag != tag) continue;
-    p.name = it.name;
-    p.maker = it.maker;
-    p.device = it.device;
-    p.kind = it.embedded ? Flash12VKind::Embedded : Flash12VKind::QuickPulse;
-    return std::make_unique<Flash12VModel>(p);
-  }
-  return nullptr;
-}
+namespace {
 
-std::unique_ptr<ChipModel> MakeFlash28Chip(const ChipRequest& r) {
-  if (r.deviceType == 19) return MakeIntelWsm(r.deviceVariant, r.deviceSize);
-  return MakeFlash12V(r.deviceType, r.deviceVariant, r.deviceSize);
+// The parts by name, from their sheets: size, algorithm and ID.
+struct Flash12VEntry {
+  const char* name;
+  uint32_t size;
+  Flash12VKind kind;
+  uint8_t maker, device;
+};
+constexpr Flash12VEntry kFlash12VParts[] = {
+    {"28F64", 0x2000, Flash12VKind::QuickPulse, 0x89, 0xBA},
+    {"28F128", 0x4000, Flash12VKind::QuickPulse, 0x89, 0xBB},
+    {"28F256", 0x8000, Flash12VKind::QuickPulse, 0x89, 0xB9},
+    {"28F512", 0x10000, Flash12VKind::QuickPulse, 0x89, 0xB8},
+    {"28F010", 0x20000, Flash12VKind::QuickPulse, 0x89, 0xB4},
+    {"28F020", 0x40000, Flash12VKind::QuickPulse, 0x89, 0xBD},
+    {"28F040", 0x80000, Flash12VKind::QuickPulse, 0x89, 0xBE},
+    {"Am28F256A", 0x8000, Flash12VKind::Embedded, 0x01, 0x2F},
+    {"Am28F512A", 0x10000, Flash12VKind::Embedded, 0x01, 0xAE},
+    {"Am28F010A", 0x20000, Flash12VKind::Embedded, 0x01, 0xA2},
+    {"MX28F1000", 0x20000, Flash12VKind::Automatic, 0xC2, 0x1A},
+    {"MX28F2000", 0x40000, Flash12VKind::Automatic, 0xC2, 0x2A},
+};
+
+// SST28SF040A and the Sanyo part built like it.
+struct Sst28Entry {
+  const char* name;
+  uint8_t maker, device;
+};
+constexpr Sst28Entry kSst28Parts[] = {
+    {"SST28SF040A", 0xBF, 0x04},
+    {"LE28F4001", 0x62, 0x1A},
+};
+
+}  // namespace
+
+std::unique_ptr<ChipModel> MakeFlash28Chip(std::string_view name) {
+  if (const Flash12VEntry* e = NamedPart(kFlash12VParts, name))
+    return std::make_unique<Flash12VModel>(Flash12VPart{e->name, e->size, e->kind, e->maker, e->device});
+  if (const Sst28Entry* e = NamedPart(kSst28Parts, name))
+    return std::make_unique<Sst28Model>(Sst28Part{e->name, 0x80000, e->maker, e->device});
+  return MakeIntelWsm(name);
 }
 
 }  // namespace tilvar::sim

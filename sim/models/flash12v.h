@@ -19,8 +19,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "sim/factory.h"
 #include "sim/models/command_flash.h"
 
 namespace tilvar::sim {
@@ -56,6 +56,7 @@ class Flash12VModel final : public CommandFlash {
   // Erase operations started while some cell was not programmed to 0x00.
   int OverErases() const { return overErases_; }
   const Flash12VPart& Part() const { return part_; }
+  ChipFacts Facts() const override { return {part_.size, 0, true, part_.maker, part_.device}; }
 
  protected:
   void Write(uint32_t address, uint8_t data, int64_t now) override;
@@ -108,6 +109,7 @@ class Sst28Model final : public CommandFlash {
   static const TimingLimit kTSCE;  // chip erase
 
   bool Protected() const { return protected_; }
+  ChipFacts Facts() const override { return {part_.size, 0, true, part_.maker, part_.device}; }
   int SectorErases() const { return sectorErases_; }
   int ChipErases() const { return chipErases_; }
   // The cell needs n program operations before its bits hold (0: never).
@@ -139,10 +141,8 @@ class Sst28Model final : public CommandFlash {
   std::map<uint32_t, int> programNeed_, programDone_;
 };
 
-// The part of a menu item of DeviceType 3, 25, 26 or 31 (and its Tag).
-std::unique_ptr<ChipModel> MakeFlash12V(int32_t deviceType, int32_t tag, uint32_t size);
-// The chip of a request of this family (DeviceType 3, 19, 25, 26, 31);
-// nullptr for another family's.
-std::unique_ptr<ChipModel> MakeFlash28Chip(const ChipRequest& request);
+// The 12 V, SST28SF/LE28F or Intel write-state-machine part of that name
+// (nullptr: none of them has it).
+std::unique_ptr<ChipModel> MakeFlash28Chip(std::string_view name);
 
 }  // namespace tilvar::sim

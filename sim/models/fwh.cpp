@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/models/named_parts.h"
+
 namespace tilvar::sim {
 
 const TimingLimit FwhModel::kTRST{"TRST", 1.0};
@@ -318,15 +320,14 @@ void FwhModel::WriteJedec(uint32_t a, uint8_t d, int64_t now) {
 namespace {
 
 struct KnownPart {
-  const char* caption;
+  const char* name;
   uint32_t size;
   uint8_t maker, device;
   bool intel;
 };
-// Sizes as the parts are built (the W39V040 are 4 Mbit parts on a 3 Mbit
-// menu item); ID codes from the data sheets.
+// Sizes and ID codes from the data sheets.
 constexpr KnownPart kParts[] = {
-    {"intel 82802AB", 0x80000, 0x89, 0xAD, true},  {"intel 82802AC", 0x100000, 0x89, 0xAC, true},
+    {"82802AB", 0x80000, 0x89, 0xAD, true},       {"82802AC", 0x100000, 0x89, 0xAC, true},
     {"AT49LW040", 0x80000, 0x1F, 0xE0, true},      {"AT49LW080", 0x100000, 0x1F, 0xE1, true},
     {"SST49LF002A", 0x40000, 0xBF, 0x57, false},   {"SST49LF003A", 0x60000, 0xBF, 0x1B, false},
     {"SST49LF004A", 0x80000, 0xBF, 0x60, false},   {"SST49LF008A", 0x100000, 0xBF, 0x5A, false},
@@ -339,22 +340,11 @@ constexpr KnownPart kParts[] = {
 
 }  // namespace
 
-std::unique_ptr<ChipModel> MakeFwhChip(const ChipRequest& r) {
-  if (r.deviceType != 34 && r.deviceType != 35) return nullptr;
-  FwhPart p;
-  p.intel = r.deviceType == 34;
-  p.size = r.deviceSize;
-  if (p.intel) {
-    p.name = r.deviceSize > 0x80000 ? "intel 82802AC" : "intel 82802AB";
-    p.maker = 0x89;
-    p.device = r.deviceSize > 0x80000 ? 0xAC : 0xAD;
-  }
-  for (const KnownPart& k : kParts) {
-    if (r.caption != k.caption || k.intel != p.intel) continue;
-    p = {k.caption, k.size, k.maker, k.device, k.intel};
-  }
-  if (p.size == 0) return nullptr;
-  return std::make_unique<FwhModel>(p);
+std::unique_ptr<ChipModel> MakeFwhChip(std::string_view name) {
+  const KnownPart* k = NamedPart(kParts, name);
+  if (!k) return nullptr;
+  return std::make_unique<FwhModel>(
+      FwhPart{.name = k->name, .size = k->size, .maker = k->maker, .device = k->device, .intel = k->intel});
 }
 
 }  // namespace tilvar::sim

@@ -20,10 +20,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/chip_model.h"
-#include "sim/factory.h"
 #include "sim/models/stuck_bits.h"
 
 namespace tilvar::sim {
@@ -81,6 +81,7 @@ class FwhModel final : public ChipModel {
   void SetEraseMicroseconds(double us) { eraseUs_ = us; }
 
   const FwhPart& Part() const { return part_; }
+  ChipFacts Facts() const override { return {part_.size, 0, true, part_.maker, part_.device}; }
   // Erases of each block, in address order (a chip erase counts for each).
   const std::vector<int>& BlockErases() const { return blockErases_; }
   int ChipErases() const { return chipErases_; }
@@ -167,8 +168,7 @@ class FwhModel final : public ChipModel {
   double eraseUs_;
 };
 
-// The chip of a DeviceType 34 or 35 leaf (by its caption; by Tag and size
-// when the caption names no part).
-std::unique_ptr<ChipModel> MakeFwhChip(const ChipRequest& request);
+// The part of that name (nullptr: no firmware-hub part has it).
+std::unique_ptr<ChipModel> MakeFwhChip(std::string_view name);
 
 }  // namespace tilvar::sim

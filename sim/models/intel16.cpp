@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sim/factory.h"
+#include "sim/models/named_parts.h"
 
 namespace tilvar::sim {
 
@@ -234,38 +234,50 @@ int Intel16Model::Read(uint32_t w) const {
 
 // ---------------------------------------------------------------------------
 
-std::unique_ptr<Intel16Model> MakeIntel16(int32_t deviceType, int32_t tag) {
-  struct Known {
-    int32_t tag;
-    const char* name;
-    uint32_t words;
-    uint16_t device;
-    bool top, c3;
-  };
-  static constexpr Known kParts[] = {
-      {101, "28F400B3-T", 0x40000, 0x8894, true, false},  {102, "28F400B3-B", 0x40000, 0x8895, false, false},
-      {104, "28F800B3-T", 0x80000, 0x8892, true, false},  {105, "28F800B3-B", 0x80000, 0x8893, false, false},
-      {106, "28F160B3-T", 0x100000, 0x8890, true, false}, {107, "28F160B3-B", 0x100000, 0x8891, false, false},
-      {201, "28F800C3-T", 0x80000, 0x88C0, true, true},   {202, "28F800C3-B", 0x80000, 0x88C1, false, true},
-      {203, "28F160C3-T", 0x100000, 0x88C2, true, true},  {204, "28F160C3-B", 0x100000, 0x88C3, false, true},
-      {205, "28F320C3-T", 0x200000, 0x88C4, true, true},  {206, "28F320C3-B", 0x200000, 0x88C5, false, true},
-  };
-  if (deviceType != 46 && deviceType != 47) return nullptr;
-  // The EPROM adapter's modification serves the 8-Mbit C3 parts only.
-  if (deviceType == 47 && tag != 201 && tag != 202) return nullptr;
-  for (const Known& k : kParts) {
-    if (k.tag != tag) continue;
-    Intel16Part p;
-    p.name = k.name;
-    p.words = k.words;
-    p.device = k.device;
-    p.top = k.top;
-    p.c3 = k.c3;
-    return std::make_unique<Intel16Model>(p, deviceType == 46 ? Intel16Adapter::Tsop48 : Intel16Adapter::EpromByteLanes);
-  }
-  return nullptr;
+namespace {
+
+// The parts by name, from their sheets: words, device code, boot end,
+// locking; each in the TSOP48 adapter.
+struct Known {
+  const char* name;
+  uint32_t words;
+  uint16_t device;
+  bool top, c3;
+};
+constexpr Known kParts[] = {
+    {"28F400B3-T", 0x40000, 0x8894, true, false},  {"28F400B3-B", 0x40000, 0x8895, false, false},
+    {"28F800B3-T", 0x80000, 0x8892, true, false},  {"28F800B3-B", 0x80000, 0x8893, false, false},
+    {"28F160B3-T", 0x100000, 0x8890, true, false}, {"28F160B3-B", 0x100000, 0x8891, false, false},
+    {"28F800C3-T", 0x80000, 0x88C0, true, true},   {"28F800C3-B", 0x80000, 0x88C1, false, true},
+    {"28F160C3-T", 0x100000, 0x88C2, true, true},  {"28F160C3-B", 0x100000, 0x88C3, false, true},
+    {"28F320C3-T", 0x200000, 0x88C4, true, true},  {"28F320C3-B", 0x200000, 0x88C5, false, true},
+};
+
+// The modified EPROM adapter's chips: its modification serves the 8-Mbit C3
+// parts only.
+struct OnEpromAdapter {
+  const char* name;
+  const char* part;
+};
+constexpr OnEpromAdapter kOnEpromAdapter[] = {
+    {"i28F800C3B", "28F800C3-B"},
+};
+
+std::unique_ptr<Intel16Model> Make(std::string_view name, std::string_view part, Intel16Adapter adapter) {
+  const Known* k = NamedPart(kParts, part);
+  if (!k) return nullptr;
+  return std::make_unique<Intel16Model>(Intel16Part{std::string(name), k->words, 0x0089, k->device, k->top, k->c3},
+                                        adapter);
 }
 
-std::unique_ptr<ChipModel> MakeBoot16Chip(const ChipRequest& r) { return MakeIntel16(r.deviceType, r.deviceVariant); }
+}  // namespace
+
+std::unique_ptr<Intel16Model> MakeIntel16(std::string_view name) {
+  if (const OnEpromAdapter* c = NamedPart(kOnEpromAdapter, name))
+    return Make(name, c->part, Intel16Adapter::EpromByteLanes);
+  return Make(name, name, Intel16Adapter::Tsop48);
+}
+
+std::unique_ptr<ChipModel> MakeBoot16Chip(std::string_view name) { return MakeIntel16(name); }
 
 }  // namespace tilvar::sim

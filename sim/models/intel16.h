@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/chip_model.h"
@@ -79,6 +80,7 @@ class Intel16Model final : public ChipModel {
   void SetEraseMicroseconds(double us) { eraseUs_ = us; }
 
   const Intel16Part& Part() const { return part_; }
+  ChipFacts Facts() const override { return {part_.words * 2, 0, true, part_.maker, part_.device}; }
   // Block start words, ascending.
   const std::vector<uint32_t>& Blocks() const { return blocks_; }
   const std::vector<int>& BlockErases() const { return blockErases_; }
@@ -133,7 +135,9 @@ class Intel16Model final : public ChipModel {
   int programOps_ = 0;
 };
 
-// The chip of a DeviceType 46 or 47 menu item (Tag), or nullptr.
-std::unique_ptr<Intel16Model> MakeIntel16(int32_t deviceType, int32_t tag);
+// The part of that name in the TSOP48 adapter, or the one the EPROM adapter's
+// chip name stands for in that adapter (nullptr: no such part).
+std::unique_ptr<Intel16Model> MakeIntel16(std::string_view name);
+std::unique_ptr<ChipModel> MakeBoot16Chip(std::string_view name);
 
 }  // namespace tilvar::sim

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/models/named_parts.h"
+
 namespace tilvar::sim {
 
 bool WsmCommand(uint8_t command, WsmMode& mode, WsmPending& pending, uint8_t& sr) {
@@ -163,61 +165,69 @@ std::vector<uint32_t> Uniform64K(uint32_t size) {
   return v;
 }
 
+// The parts by name, from their sheets: size, ID, byte-mode x8/x16 part or
+// not, block layout. The x8/x16 entries follow the 28F200/400/800BX sheets
+// (the 28F160 entries the 28F160B3's codes), the i28F004/008/016 the
+// 28F004S5, 28F008SA and 28F016SA; the Sharp LH28F004/008 answer the codes of
+// their x8/x16 twins.
+enum class Layout { Bx001Top, Bx001Bottom, BootTop, BootBottom, ParamTop, ParamBottom, Uniform };
+struct WsmEntry {
+  const char* name;
+  uint32_t size;
+  uint8_t maker, device;
+  bool x16;
+  Layout layout;
+};
+constexpr WsmEntry kWsmParts[] = {
+    {"i28F200-T", 0x40000, 0x89, 0x74, true, Layout::BootTop},
+    {"i28F200-B", 0x40000, 0x89, 0x75, true, Layout::BootBottom},
+    {"i28F400-T", 0x80000, 0x89, 0x70, true, Layout::BootTop},
+    {"i28F400-B", 0x80000, 0x89, 0x71, true, Layout::BootBottom},
+    {"i28F800-T", 0x100000, 0x89, 0x9C, true, Layout::BootTop},
+    {"i28F800-B", 0x100000, 0x89, 0x9D, true, Layout::BootBottom},
+    {"i28F160-T", 0x200000, 0x89, 0x90, true, Layout::ParamTop},
+    {"i28F160-B", 0x200000, 0x89, 0x91, true, Layout::ParamBottom},
+    {"LH28F400-B", 0x80000, 0xB0, 0x5A, true, Layout::ParamBottom},
+    {"LH28F400-T", 0x80000, 0xB0, 0x58, true, Layout::ParamTop},
+    {"LH28F800-B", 0x100000, 0xB0, 0x4B, true, Layout::ParamBottom},
+    {"LH28F800-T", 0x100000, 0xB0, 0x4A, true, Layout::ParamTop},
+    {"LH28F160-B", 0x200000, 0xB0, 0xE9, true, Layout::ParamBottom},
+    {"LH28F160-T", 0x200000, 0xB0, 0xE8, true, Layout::ParamTop},
+    {"LH28F004-B", 0x80000, 0xB0, 0x5A, false, Layout::ParamBottom},
+    {"LH28F004-T", 0x80000, 0xB0, 0x58, false, Layout::ParamTop},
+    {"LH28F008-B", 0x100000, 0xB0, 0x4B, false, Layout::ParamBottom},
+    {"LH28F008-T", 0x100000, 0xB0, 0x4A, false, Layout::ParamTop},
+    {"i28F004", 0x80000, 0x89, 0xA7, false, Layout::Uniform},
+    {"i28F008", 0x100000, 0x89, 0xA2, false, Layout::Uniform},
+    {"i28F016", 0x200000, 0x89, 0xA0, false, Layout::Uniform},
+    {"i28F002BC", 0x40000, 0x89, 0x7C, false, Layout::BootTop},  // 28F002BC-T
+    {"i28F001BX-T", 0x20000, 0x89, 0x94, false, Layout::Bx001Top},
+    {"i28F001BX-B", 0x20000, 0x89, 0x95, false, Layout::Bx001Bottom},
+    {"28F001", 0x20000, 0x89, 0x94, false, Layout::Bx001Top},  // the 28F001BX-T
+};
+
+std::vector<uint32_t> BlocksOf(Layout layout, uint32_t size) {
+  switch (layout) {
+    case Layout::Bx001Top: return {0, 0x1C000, 0x1D000, 0x1E000};  // 112K main, two 4K parameter, 8K boot
+    case Layout::Bx001Bottom: return {0, 0x2000, 0x3000, 0x4000};
+    case Layout::BootTop: return BootTop(size);
+    case Layout::BootBottom: return BootBottom(size);
+    case Layout::ParamTop: return ParamTop(size);
+    case Layout::ParamBottom: return ParamBottom(size);
+    case Layout::Uniform: return Uniform64K(size);
+  }
+  return {0};
+}
+
 }  // namespace
 
-std::unique_ptr<IntelWsmModel> MakeIntelWsm(int32_t tag, uint32_t size) {
-  IntelWsmPart p;
-  p.size = size;
-  const bool top = tag == 101 || tag == 103 || tag == 105 || tag == 107 || tag == 122 || tag == 124 ||
-                   tag == 126 || tag == 142 || tag == 144 || tag == 201;
-  switch (tag) {
-    case 101: case 102: case 103: case 104: case 105: case 106:
-      p.x16 = true;
-      p.blocks = top ? BootTop(size) : BootBottom(size);
-      p.name = std::string(size == 0x40000 ? "28F200BX" : size == 0x80000 ? "28F400BX" : "28F800BX") + (top ? "-T" : "-B");
-      p.device = size == 0x40000 ? (top ? 0x74 : 0x75) : size == 0x80000 ? (top ? 0x70 : 0x71) : (top ? 0x9C : 0x9D);
-      break;
-    case 107: case 108:
-      p.x16 = true;
-      p.blocks = top ? ParamTop(size) : ParamBottom(size);
-      p.name = top ? "28F160B3-T" : "28F160B3-B";
-      p.device = top ? 0x90 : 0x91;
-      break;
-    case 121: case 122: case 123: case 124: case 125: case 126:
-      p.x16 = true;
-      [[fallthrough]];
-    case 141: case 142: case 143: case 144:
-      p.maker = 0xB0;
-      p.blocks = top ? ParamTop(size) : ParamBottom(size);
-      p.name = std::string("LH28F") + (size == 0x80000 ? "400" : size == 0x100000 ? "800" : "160") + (top ? "-T" : "-B");
-      p.device = size == 0x80000 ? (top ? 0x58 : 0x5A) : size == 0x100000 ? (top ? 0x4A : 0x4B) : (top ? 0xE8 : 0xE9);
-      break;
-    case 161: case 162: case 163:
-      p.blocks = Uniform64K(size);
-      p.name = size == 0x80000 ? "28F004S5" : size == 0x100000 ? "28F008SA" : "28F016SA";
-      p.device = size == 0x80000 ? 0xA7 : size == 0x100000 ? 0xA2 : 0xA0;
-      break;
-    case 164:
-      p.blocks = BootTop(size);  // 28F002BC-T: 128K, 96K, 8K, 8K, 16K boot
-      p.name = "28F002BC-T";
-      p.device = 0x7C;
-      break;
-    case 201:
-      p.blocks = {0, 0x1C000, 0x1D000, 0x1E000};  // 112K main, two 4K parameter blocks, 8K boot
-      p.powerDownPin = true;
-      p.name = "28F001BX-T";
-      p.device = 0x94;
-      break;
-    case 202:
-      p.blocks = {0, 0x2000, 0x3000, 0x4000};
-      p.powerDownPin = true;
-      p.name = "28F001BX-B";
-      p.device = 0x95;
-      break;
-    default:
-      return nullptr;
-  }
-  return std::make_unique<IntelWsmModel>(p);
+std::unique_ptr<IntelWsmModel> MakeIntelWsm(std::string_view name) {
+  const WsmEntry* e = NamedPart(kWsmParts, name);
+  if (!e) return nullptr;
+  // The 28F001BX's /PWD is pin 30, reached only through the JP1 jumper.
+  const bool powerDownPin = e->layout == Layout::Bx001Top || e->layout == Layout::Bx001Bottom;
+  return std::make_unique<IntelWsmModel>(
+      IntelWsmPart{e->name, e->size, e->maker, e->device, e->x16, BlocksOf(e->layout, e->size), powerDownPin});
 }
 
 }  // namespace tilvar::sim

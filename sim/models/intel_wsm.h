@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/models/command_flash.h"
@@ -52,6 +53,7 @@ class IntelWsmModel final : public CommandFlash {
   void SetEraseMicroseconds(double us) { eraseUs_ = us; }
 
   const IntelWsmPart& Part() const { return part_; }
+  ChipFacts Facts() const override { return {part_.size, 0, true, part_.maker, part_.device}; }
   // Erases of each block of the layout, in layout order.
   const std::vector<int>& BlockErases() const { return blockErases_; }
   int BlockOf(uint32_t address) const;
@@ -90,7 +92,7 @@ class IntelWsmModel final : public CommandFlash {
   int programOps_ = 0, eraseCommands_ = 0;
 };
 
-// The part of a DeviceType 19 menu item (Tag), with its layout.
-std::unique_ptr<IntelWsmModel> MakeIntelWsm(int32_t tag, uint32_t size);
+// The part of that name, with its block layout (nullptr: no such part).
+std::unique_ptr<IntelWsmModel> MakeIntelWsm(std::string_view name);
 
 }  // namespace tilvar::sim
