@@ -7,12 +7,10 @@ namespace tilvar::sim {
 // request is another family's.
 #define TILVAR_VIRTUAL_CHIP_FAMILIES(FAMILY) \
   FAMILY(MakeUvEpromChip)                    \
-  FAMILY(MakeJedecFlashChip)                 \
   FAMILY(MakeI2cEepromChip)                 \
   FAMILY(MakeMcuChip)                       \
   FAMILY(MakeFlash28Chip)                   \
   FAMILY(MakePicChip)                       \
-  FAMILY(MakeSectorFlashChip)               \
   FAMILY(MakeEepromRamChip)                 \
   FAMILY(MakeSerialEepromChip)              \
   FAMILY(MakeFwhChip)                       \
@@ -33,7 +31,9 @@ constexpr Family kFamilies[] = {TILVAR_VIRTUAL_CHIP_FAMILIES(TILVAR_LIST_FAMILY)
 // function of the family's model files that makes the named chip, or returns
 // nullptr for a name it does not know.
 #define TILVAR_NAMED_CHIP_FAMILIES(FAMILY) \
-  FAMILY(MakeSpiEepromChip)
+  FAMILY(MakeSpiEepromChip)                \
+  FAMILY(MakeJedecFlashChip)               \
+  FAMILY(MakeSectorFlashChip)
 
 #define TILVAR_DECLARE_NAMED(fn) std::unique_ptr<ChipModel> fn(std::string_view chip);
 TILVAR_NAMED_CHIP_FAMILIES(TILVAR_DECLARE_NAMED)
