@@ -31,9 +31,10 @@ void RunProgramVerify(benchmark::State& state, void (*click)(Session&, const Men
 }
 
 void BM_Program_Verify_29F040(benchmark::State& state) {
-  RunProgramVerify(state, &M29F_Click, 107, "29F040", [](Session& s) {
-    return std::make_unique<sim::JedecFlashModel>(sim::JedecPartConfig(Code(s.profile.DeviceType), 107, s.buf.DeviceSize));
-  });
+  // The leaf's item carries its chip's record.
+  const auto click = [](Session& s, const MenuItem&) { M29F_Click(s, test::ItemOf("29F040")); };
+  RunProgramVerify(state, +click, 107, "29F040",
+                   [](Session&) { return std::make_unique<sim::JedecFlashModel>(*sim::JedecChipConfig("29F040")); });
 }
 BENCHMARK(BM_Program_Verify_29F040)->Unit(benchmark::kSecond)->Iterations(1);
 

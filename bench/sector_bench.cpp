@@ -8,6 +8,7 @@
 #include "chips/sector_write/sector_write.h"
 #include "program_verify.h"
 #include "sim/models/sector_flash.h"
+#include "support/leaves.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ using namespace tilvar;
 
 void BM_Program_Verify_AT29C040A(benchmark::State& state) {
   bench::MeasureProgramVerify(state, [](test::BoardSession& f) {
-    AT29C_Click(f.s, {"AT29C040A    (256)", 107, ""});
-    f.Fit(std::make_unique<sim::SectorFlashModel>(sim::SectorFlashPart(9, 107, "AT29C040A    (256)")));
+    AT29C_Click(f.s, test::ItemOf("AT29C040A    (256)"));
+    f.Fit(sim::MakeSectorFlashChip("AT29C040A"));
     const uint32_t size = f.s.buf.DeviceSize;
     for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
     f.s.buf.DataLength = size;

@@ -7,6 +7,7 @@
 #include "program_verify.h"
 #include "chips/jedec/word_flash.h"
 #include "sim/factory.h"
+#include "support/leaves.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ using namespace tilvar;
 
 void BM_Program_Verify_MBM29LV160_WordMode(benchmark::State& state) {
   bench::MeasureProgramVerify(state, [](test::BoardSession& f) {
-    MBM29LV160Click(f.s, {"MBM29LV160", 105, ""});
-    f.Fit(sim::MakeVirtualChip({Code(f.s.profile.DeviceType), 105, f.s.buf.DeviceSize, "MBM29LV160"}));
+    MBM29LV160Click(f.s, test::ItemOf("MBM29LV160"));
+    f.Fit(sim::MakeVirtualChip("MBM29LV160"));
     const uint32_t size = f.s.buf.DeviceSize;
     for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
     f.s.buf.DataLength = size;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chips/jedec/jedec.h"
+#include "chips/jedec/jedec_chips.h"
 #include "chips/common/id_values.h"
 #include "chips/jedec/jedec_state.h"
 #include "chips/common/cfi_state.h"
@@ -20,6 +21,7 @@
 #include "sim/factory.h"
 #include "sim/models/jedec_flash.h"
 #include "support/fixture.h"
+#include "support/leaves.h"
 
 namespace tilvar {
 namespace {
@@ -29,12 +31,13 @@ using Click = void (*)(Session&, const MenuItem&);
 struct JedecFixture : test::BoardFixture {
   sim::JedecFlashModel* chip = nullptr;
 
-  JedecFixture(Click click, int32_t tag, bool fitted = true) {
+  // The leaf of that caption (or menu path) chosen through its handler.
+  JedecFixture(Click click, const char* leaf, bool fitted = true) {
     hw::PowerDown(s.hw);
-    click(s, {"item", tag});
+    click(s, test::ItemOf(leaf));
     if (fitted) {
       // The chip the window would put in the virtual socket for this item.
-      auto m = sim::MakeVirtualChip({Code(s.profile.DeviceType), tag, s.buf.DeviceSize});
+      auto m = test::SelectedVirtualChip(s);
       chip = dynamic_cast<sim::JedecFlashModel*>(m.get());
       Fit(std::move(m));
       board->ClearLogs();
@@ -76,23 +79,23 @@ struct JedecFixture : test::BoardFixture {
 
 struct Part {
   Click click;
-  int32_t tag;
+  const char* leaf;
   int32_t type;
   uint8_t maker, device;
   const char* makerName;
   const char* chipName;
 };
 const Part kParts[] = {
-    {&M29F_Click, 104, 4, 0xBF, 0x21, " SST/Sanyo", " SST29VF512"},
-    {&M29F_Click, 201, 12, 0xBF, 0xD4, " SST/Sanyo", " SST39LF/VF512"},
-    {&M29F_Click, 311, 27, 0xC2, 0x19, " MXIC (MACRONIX)", " MX29F001B"},
-    {&AT49F00x_Click, 410, 23, 0x20, 0x24, " ST Micro", " M29F512"},
+    {&M29F_Click, "SST29VF512", 4, 0xBF, 0x21, " SST/Sanyo", " SST29VF512"},
+    {&M29F_Click, "SST39LF/VF512", 12, 0xBF, 0xD4, " SST/Sanyo", " SST39LF/VF512"},
+    {&M29F_Click, "MX29F001 - B", 27, 0xC2, 0x19, " MXIC (MACRONIX)", " MX29F001B"},
+    {&AT49F00x_Click, "M29F512B", 23, 0x20, 0x24, " ST Micro", " M29F512"},
 };
 
 TEST(Jedec, ProgramEraseAndIdRoundTripPerType) {
   for (const Part& p : kParts) {
-    SCOPED_TRACE("Tag " + std::to_string(p.tag));
-    JedecFixture f(p.click, p.tag);
+    SCOPED_TRACE(p.leaf);
+    JedecFixture f(p.click, p.leaf);
     EXPECT_EQ(Code(f.s.profile.DeviceType), p.type);
     f.LoadPattern(0x1000);
     RunCommand(f.s, Command::Program);
@@ -147,7 +150,7 @@ TEST(Jedec, EveryPrefixFormProgramsThroughTheOneBitStep) {
   for (bool sequ : {false, true}) {
     for (bool fast : {false, true}) {
       SCOPED_TRACE(std::string("SequMode ") + (sequ ? "1" : "0") + " FastProgram " + (fast ? "1" : "0"));
-      JedecFixture f(&M29F_Click, 107);
+      JedecFixture f(&M29F_Click, "29F040");
       cb5555Click(f.s, sequ);
       f.s.profile.FastProgram = fast;
       f.LoadPattern(0x200);
@@ -163,7 +166,7 @@ TEST(Jedec, EveryPrefixFormProgramsThroughTheOneBitStep) {
 
 TEST(Jedec, SequModeChangesOnlyTheWaitsOfTheProgramPrefix) {
   auto traffic = [](CycleForm form, int64_t& time) {
-    JedecFixture f(&M29F_Click, 107, false);
+    JedecFixture f(&M29F_Click, "29F040", false);
     hw::PowerUp(f.s.hw);
     f.board->EnableTrace(true);
     const Cycle prefix[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xA0}};
@@ -190,7 +193,7 @@ TEST(Jedec, EraseAndIdTrafficDoNotDependOnSequMode) {
     std::string maker;
   };
   auto run = [](bool sequ, Command c) {
-    JedecFixture f(&M29F_Click, 311);
+    JedecFixture f(&M29F_Click, "MX29F001 - B");
     cb5555Click(f.s, sequ);
     f.chip->Contents()[0x100] = 0x00;
     f.board->EnableTrace(true);
@@ -229,20 +232,20 @@ TEST(Jedec, EraseAndIdTrafficDoNotDependOnSequMode) {
 TEST(Jedec, RetriesGrowTheTimesByTheFamilyStep) {
   struct Case {
     Click click;
-    int32_t tag;
+    const char* leaf;
     bool bypass;
     int commands;                      // program commands the weak cell needs
     std::vector<int64_t> widthSteps;   // /WE width minus the first one
     std::vector<int64_t> waitSteps;    // recovery wait minus the first one
   };
   const Case cases[] = {
-      {&M29F_Click, 107, false, 2, {0, 5}, {0, 5}},
-      {&AT49F00x_Click, 103, false, 2, {0, 2}, {0, 2}},
-      {&AT49F00x_Click, 411, true, 5, {0, 0, 0, 0, 0}, {0, 20, 40, 60, 60}},  // tWC 40: 60, 80, 100, 100
+      {&M29F_Click, "29F040", false, 2, {0, 5}, {0, 5}},
+      {&AT49F00x_Click, "AT49F002", false, 2, {0, 2}, {0, 2}},
+      {&AT49F00x_Click, "M29F010B", true, 5, {0, 0, 0, 0, 0}, {0, 20, 40, 60, 60}},  // tWC 40: 60, 80, 100, 100
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("Tag " + std::to_string(c.tag));
-    JedecFixture f(c.click, c.tag);
+    SCOPED_TRACE(c.leaf);
+    JedecFixture f(c.click, c.leaf);
     cbFujitsu_fastmodeClick(f.s, c.bypass);
     const uint32_t weak = 0x10005;  // outside the boot block
     f.chip->SetWeakCell(weak, c.commands);
@@ -273,8 +276,8 @@ TEST(Jedec, RetriesGrowTheTimesByTheFamilyStep) {
 TEST(Jedec, ByteStillBusyAtReadBackIsProgrammedAgain) {
   // The chip needs longer than tWC: the read-back sees DQ7 inverted, and the
   // next attempt (after the chip is ready) reads the byte back right.
-  JedecFixture f(&M29F_Click, 105);
-  auto config = sim::JedecPartConfig(4, 105, f.s.buf.DeviceSize);
+  JedecFixture f(&M29F_Click, "29F010");
+  auto config = *sim::JedecChipConfig("29F010");
   config.timing.tBP = 34;  // some 40 ticks, beyond tWC
   f.FitPart(config);
   f.LoadPattern(4);
@@ -288,14 +291,16 @@ TEST(Jedec, ByteStillBusyAtReadBackIsProgrammedAgain) {
 TEST(Jedec, ByteThatNeverHoldsEndsAfterTheAttemptLimit) {
   struct Case {
     Click click;
-    int32_t tag;
+    const char* leaf;
     bool bypass;
     size_t attempts;
   };
-  const Case cases[] = {{&M29F_Click, 202, false, 11}, {&AT49F00x_Click, 103, false, 10}, {&AT49F00x_Click, 411, true, 11}};
+  const Case cases[] = {{&M29F_Click, "39SF/49F010", false, 11},
+                        {&AT49F00x_Click, "AT49F002", false, 10},
+                        {&AT49F00x_Click, "M29F010B", true, 11}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("Tag " + std::to_string(c.tag));
-    JedecFixture f(c.click, c.tag);
+    SCOPED_TRACE(c.leaf);
+    JedecFixture f(c.click, c.leaf);
     cbFujitsu_fastmodeClick(f.s, c.bypass);
     f.chip->SetStuckBits(0x10003, 0x01, 0x01);
     f.s.buf.Fill(0x00);
@@ -332,7 +337,7 @@ TEST(Jedec, BootBlockLockoutAndTwelveVoltsOnReset) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    JedecFixture f(&AT49F00x_Click, 103);  // AT49F002: boot block at the bottom
+    JedecFixture f(&AT49F00x_Click, "AT49F002");  // AT49F002: boot block at the bottom
     if (c.lock == Lock::Knob) f.chip->SetBootBlockLocked(true);
     if (c.lock == Lock::Command) {
       // AA 5555, 55 2AAA, 80 5555, AA 5555, 55 2AAA, 40 5555.
@@ -375,8 +380,7 @@ TEST(Jedec, EveryBootBlockLeafProgramsWithDefaultOptions) {
     test::BoardFixture f;
     hw::PowerDown(f.s.hw);
     EXPECT_TRUE(ChooseLeaf(f.s, i));
-    auto m = sim::MakeVirtualChip({Code(f.s.profile.DeviceType), f.s.profile.DeviceVariant, f.s.buf.DeviceSize,
-                                   std::string(e.caption), menu.Path(i)});
+    auto m = test::SelectedVirtualChip(f.s);
     auto* chip = dynamic_cast<sim::JedecFlashModel*>(m.get());
     if (!chip) {
       ADD_FAILURE() << "no virtual chip";
@@ -407,7 +411,7 @@ TEST(Jedec, TwelveVoltsOnResetTemporarilyUnprotectsProtectedSectors) {
   // M29F010B: 12 V on RESET lifts a sector's protection for program and erase.
   for (bool unlock : {false, true}) {
     SCOPED_TRACE(unlock ? "cbProtect checked" : "cbProtect unchecked");
-    JedecFixture f(&AT49F00x_Click, 411);
+    JedecFixture f(&AT49F00x_Click, "M29F010B");
     f.chip->ProtectSector(f.chip->SectorForAddress(0x4000), true);
     cbProtectClick(f.s, unlock);
     f.s.buf.Fill(0x00);
@@ -426,11 +430,11 @@ TEST(Jedec, TwelveVoltsOnResetTemporarilyUnprotectsProtectedSectors) {
 }
 
 TEST(Jedec, StaleBootBlockOptionPutsNoHighVoltageOnOtherChips) {
-  JedecFixture f(&AT49F00x_Click, 103);
+  JedecFixture f(&AT49F00x_Click, "AT49F002");
   cbProtectClick(f.s, true);
-  M29F_Click(f.s, {"29F040", 107});
+  M29F_Click(f.s, test::ItemOf("29F040"));
   EXPECT_TRUE(f.s.profile.At49F00xMode) << "the option outlives the selection";
-  f.FitPart(sim::JedecPartConfig(4, 107, 0x80000));  // pin 1 is A18 here
+  f.FitPart(*sim::JedecChipConfig("29F040"));  // pin 1 is A18 here
   f.chip->Contents()[0x100] = 0x00;
   RunCommand(f.s, Command::Erase);
   EXPECT_EQ(f.ui.Last().text, "Skasowano układ-kontrola DQ7");
@@ -453,7 +457,7 @@ TEST(Jedec, EraseFailuresAreNotReportedAsSuccess) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    JedecFixture f(&M29F_Click, 105, c.fitted);
+    JedecFixture f(&M29F_Click, "29F010", c.fitted);
     if (c.neverFinishes) f.chip->SetNeverFinishes(true);
     if (c.protectedChip) f.chip->ProtectAll(true);
     RunCommand(f.s, Command::Erase);
@@ -468,7 +472,7 @@ TEST(Jedec, EraseFailuresAreNotReportedAsSuccess) {
 
 TEST(Jedec, CancelEndsProgramAndEraseWithOnlyTheCancelMessage) {
   for (Command c : {Command::Program, Command::Erase}) {
-    JedecFixture f(&M29F_Click, 105);
+    JedecFixture f(&M29F_Click, "29F010");
     f.LoadPattern(0x100);
     f.chip->Contents()[0x8000] = 0x00;
     f.ui.cancelAtPump = 4;
@@ -488,9 +492,15 @@ TEST(Jedec, CancelEndsProgramAndEraseWithOnlyTheCancelMessage) {
 }
 
 TEST(Jedec, IdReadsPastTheContinuationCode) {
-  for (Click click : {&M29F_Click, &AT49F00x_Click}) {  // form 1 (type 4) and form 2 (type 23)
-    JedecFixture f(click, 104);
-    auto config = sim::JedecPartConfig(Code(f.s.profile.DeviceType), 104, f.s.buf.DeviceSize);
+  struct Case {
+    Click click;
+    const char* leaf;
+  };
+  // Form 1 (type 4) and form 2 (type 23).
+  for (const Case& c : {Case{&M29F_Click, "29F512"}, Case{&AT49F00x_Click, "29F002 NT"}}) {
+    SCOPED_TRACE(c.leaf);
+    JedecFixture f(c.click, c.leaf);
+    auto config = *sim::JedecChipConfig(f.s.record->virtualChip);
     config.maker = 0x1C;
     config.device = 0x92;
     config.continuation = true;
@@ -504,22 +514,22 @@ TEST(Jedec, IdReadsPastTheContinuationCode) {
 
 TEST(Jedec, BootLockBytesComeFromTheirOwnBlocks) {
   struct Case {
-    int32_t tag;
+    const char* leaf;
     int top, bottom;
   };
-  for (const Case& c : {Case{103, 0, 1}, Case{104, 1, 0}}) {  // AT49F002 and AT49F002T
-    SCOPED_TRACE(Format("Tag %d", c.tag));
-    JedecFixture f(&AT49F00x_Click, c.tag);
+  for (const Case& c : {Case{"AT49F002", 0, 1}, Case{"AT49F002 (N)T", 1, 0}}) {
+    SCOPED_TRACE(c.leaf);
+    JedecFixture f(&AT49F00x_Click, c.leaf);
     f.chip->SetBootBlockLocked(true);
     RunCommand(f.s, Command::GetId);
-    EXPECT_EQ(IdValuesOf(f.s).BootLockTop, c.top) << c.tag;
-    EXPECT_EQ(IdValuesOf(f.s).BootLockBottom, c.bottom) << c.tag;
+    EXPECT_EQ(IdValuesOf(f.s).BootLockTop, c.top) << c.leaf;
+    EXPECT_EQ(IdValuesOf(f.s).BootLockBottom, c.bottom) << c.leaf;
     f.ExpectIdle();
   }
 }
 
 TEST(Jedec, MxicSectorProtectionPrimitives) {
-  JedecFixture f(&M29F_Click, 304);  // MX29F040, 8 sectors of 64 KiB
+  JedecFixture f(&M29F_Click, "MX29F040");  // MX29F040, 8 sectors of 64 KiB
   EXPECT_EQ(MxicAutoselectRead(f.s, 0x30002), 0);
   MxicSectorProtectWrite(f.s, 0x30000 + 0x200);
   EXPECT_EQ(MxicAutoselectRead(f.s, 0x30002), 1);
@@ -562,7 +572,7 @@ TEST(Jedec, MxicProtectPulseShorterThanTheSheetsChangesNothing) {
                         {0x240, 2000, false}, {0x240, 14318, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(Format("address 0x%X, pulse %d", c.address, c.width));
-    JedecFixture f(&M29F_Click, 304);
+    JedecFixture f(&M29F_Click, "MX29F040");
     const bool unprotect = c.address & 0x40;
     if (unprotect) f.chip->ProtectAll(true);
     const Cycle command[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
@@ -581,27 +591,27 @@ TEST(Jedec, MxicProtectPulseShorterThanTheSheetsChangesNothing) {
   }
 }
 
-TEST(Jedec, MenuItemsSetTheFamilyValuesByTagRange) {
+TEST(Jedec, MenuItemsSetTheFamilyValuesFromTheirRecords) {
   struct Case {
     Click click;
-    int32_t tag;
+    const char* leaf;
     int32_t type, twp, twc;
     uint32_t size;
     int dip;
     bool sequ, cb5555Shown;
   };
   const Case cases[] = {
-      {&M29F_Click, 107, 4, 3, 30, 0x80000, 19, true, true},
-      {&M29F_Click, 202, 12, 2, 20, 0x20000, 7, true, false},
-      {&M29F_Click, 315, 27, 3, 30, 0x80000, 19, false, true},
-      {&AT49F00x_Click, 103, 23, 6, 40, 0x40000, 16, true, false},
-      {&AT49F00x_Click, 401, 23, 6, 40, 0x100000, 36, true, false},
+      {&M29F_Click, "29F040", 4, 3, 30, 0x80000, 19, true, true},
+      {&M29F_Click, "39SF/49F010", 12, 2, 20, 0x20000, 7, true, false},
+      {&M29F_Click, "MX29F004 - B", 27, 3, 30, 0x80000, 19, false, true},
+      {&AT49F00x_Click, "AT49F002", 23, 6, 40, 0x40000, 16, true, false},
+      {&AT49F00x_Click, "HY29F080", 23, 6, 40, 0x100000, 36, true, false},
   };
   test::BoardFixture f;
   for (const Case& c : cases) {
-    SCOPED_TRACE("Tag " + std::to_string(c.tag));
+    SCOPED_TRACE(c.leaf);
     f.s.profile.At49F00xMode = true;
-    c.click(f.s, {"item", c.tag});
+    c.click(f.s, test::ItemOf(c.leaf));
     const DeviceProfile& p = f.s.profile;
     EXPECT_EQ(Code(p.DeviceType), c.type);
     EXPECT_EQ(p.ProgramPulseTicks, c.twp);
@@ -616,9 +626,48 @@ TEST(Jedec, MenuItemsSetTheFamilyValuesByTagRange) {
   }
   EXPECT_EQ(JedecGroupOf(f.s).p49F00xsetting_caption, " 29F0x0   [ pin #RESET/Vpp (12V) ]");
   EXPECT_TRUE(f.s.controls.cbFujitsu_fastmode_visible);
-  M29F_Click(f.s, {"MX29F004 - B", 315});
+  M29F_Click(f.s, test::ItemOf("MX29F004 - B"));
   EXPECT_EQ(MxicOf(f.s).MxicVariant, 4);
   EXPECT_EQ(JedecGroupOf(f.s).sgMXICF29SecVfyF29_rows, 12);
+}
+
+// Leaves that shared a Tag are different makers' chips: each answers the
+// codes of its own sheet, which the ID panel names.
+TEST(Jedec, LeavesSharingATagAnswerWithTheirOwnCodes) {
+  struct Case {
+    const char* leaf;
+    const char* maker;
+    const char* device;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"SST29VF010", " 0xBF", " 0x23", " SST29VF010"},
+      {"SST29VF040", " 0xBF", " 0x14", " SST29VF040"},
+      {"29F010", " 0x01", " 0x20", " Am29F010"},
+      {"AMIC        29F002T", " 0x37", " 0x8C", " A29002T"},
+      {"SyncMOS F29C51001T", " 0x40", " 0x01", " F29C51001T"},
+      {"SyncMOS F29C51002T", " 0x40", " 0x02", " F29C51002T"},
+      {"AT49F001", " 0x1F", " 0x05", " AT49F001(N)"},
+      {"Am29F032  (32Mb)", " 0x01", " 0x41", " Am29F032"},
+      {"MBM29F016x", " 0x04", " 0xAD", " MBM29F016"},
+      {"HY29F080", " 0xAD", " 0xD5", " HY29F080"},
+      {"Am29F080", " 0x01", " 0xD5", " Am29F080"},
+      {"M29F080", " 0x20", " 0xF1", " M29F080"},
+      {"AT49F080", " 0x1F", " 0x23", " AT49F080"},
+      {"SyncMOS F29C51004T", " 0x40", " 0x03", " F29C51004T"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    const JedecChip* r = JedecRecord(test::ItemOf(c.leaf).record);
+    EXPECT_NE(r, nullptr);
+    if (!r) continue;
+    JedecFixture f(r->type == DeviceType::JedecBootBlock ? &AT49F00x_Click : &M29F_Click, c.leaf);
+    RunCommand(f.s, Command::GetId);
+    EXPECT_EQ(f.ui.idPanel.edManufacID, c.maker);
+    EXPECT_EQ(f.ui.idPanel.edDeviceID, c.device);
+    EXPECT_EQ(f.ui.idPanel.edDeviceName, c.name);
+    f.ExpectIdle();
+  }
 }
 
 }  // namespace

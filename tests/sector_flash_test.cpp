@@ -124,7 +124,7 @@ TEST(SectorWrite, SectorSizeBoxSetsTheBytesPerSectorWrite) {
     cbSsizeChange(f.s, 3);
     EXPECT_EQ(f.s.profile.SectorSize, 512);
     EXPECT_EQ(f.s.panel.cbSsizeIndex, 3) << "the box shows the size chosen";
-    auto m = std::make_unique<SectorFlashModel>(sim::SectorFlashPart(9, genuine ? 107 : 108, ""));
+    auto m = std::make_unique<SectorFlashModel>(*sim::SectorFlashChipConfig(genuine ? "AT29C040A" : "AT29C040"));
     auto* chip = m.get();
     f.Fit(std::move(m));
     f.Load(1024);
@@ -247,7 +247,7 @@ TEST(SectorWrite, UnsizedItemRefusesToProgram) {
   test::BoardFixture f;
   hw::PowerDown(f.s.hw);
   f.s.profile.SectorSize = 0;
-  AT29C_Click(f.s, {"AT29LV512    (128)", 2, ""});
+  AT29C_Click(f.s, test::ItemOf("AT29LV512    (128)"));
   EXPECT_EQ(Code(f.s.profile.DeviceType), 9);
   EXPECT_EQ(f.s.profile.DipPattern, 0);
   f.s.buf.DeviceSize = f.s.buf.FullDeviceSize = 0x10000;

@@ -175,43 +175,53 @@ TEST(BoardRules, PreemptionJumpsTheClockBeforeTheChosenAccess) {
   EXPECT_EQ(f.board->Now(), t0 + 3 + 5000 + 20 + 700);
 }
 
-// One list names the families: each request finds its own, and no other.
-TEST(VirtualChips, EveryFamilyAnswersItsOwnRequestsOnly) {
+// One list names the families: each name finds its own family's model, of
+// that name, and a name no data sheet has finds none.
+TEST(VirtualChips, EveryNameFindsItsOwnModelOnly) {
   struct Case {
-    int32_t type, tag;
-    uint32_t size;
-    const char* caption;
-    const char* name;   // nullptr: no model
-    const char* chip = "";  // the record's virtual chip, where the family has moved to names
+    const char* name;
+    bool model;
   };
   const Case cases[] = {
-      {0, 204, 0x8000, "27C256", "27C256", "27C256"},
-      {13, 101, 2048, "2716  (TRK9)", "2716", "2716"},
-      {24, 1, 0x8000, "W27x256   (Vpe 14V)", "W27E256", "W27E256"},
-      {7, 101, 0x2000, "CAT28C64B", "CAT28C64B", "CAT28C64B"},
-      {20, 1, 2048, "DS1220  2KB", "DS1220", "DS1220"},
-      {4, 107, 0x80000, "29F040", "29F040"},
-      {23, 104, 0x40000, "AT49F002 (N)T", "AT49F002 (N)T"},
-      {1, 202, 256, "85C82", "85C82", "85C82"},
-      {40, 101, 128, "X24C01", "X24C01", "X24C01"},
-      // Leaves sharing a Tag: the caption picks the maker's part.
-      {9, 105, 0x20000, "AT29C010      (128)", "AT29C010A"},
-      {9, 105, 0x20000, "ASD  AE29F1008  (128)", "AE29F1008"},
-      {22, 202, 0x20000, "W29EE011/C010   (128)", "W29EE011"},
-      {22, 202, 0x20000, "W29EE012            (128)", "W29EE012"},
-      {22, 202, 0x20000, "SST PH29EE010   (128)", "SST29EE010"},
-      {43, 201, 0x80000, "EN29F040", "EN29F040"},
-      {24, 101, 0x8000, "W27C256", nullptr},  // a family chosen by name: no chip name, no model
-      {99, 1, 16, "none", nullptr},
+      {"27C256", true},   {"2716", true},     {"W27E256", true}, {"CAT28C64B", true}, {"DS1220", true},
+      {"29F040", true},   {"EN29F040", true}, {"85C82", true},   {"X24C01", true},    {"25x640", true},
+      {"CAT64LC10", true}, {"none", false},   {"", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.caption);
-    auto chip = sim::MakeVirtualChip({c.type, c.tag, c.size, c.caption, "menu/path", c.chip});
-    EXPECT_EQ(chip != nullptr, c.name != nullptr);
-    if (chip && c.name) {
+    SCOPED_TRACE(c.name);
+    auto chip = sim::MakeVirtualChip(c.name);
+    EXPECT_EQ(chip != nullptr, c.model);
+    if (chip) EXPECT_EQ(chip->Name(), c.name);
+  }
+}
+
+// The flash families whose models go by name: a leaf's record names its
+// chip, and the model of that name is fitted, whichever leaves share a Tag.
+TEST(VirtualChips, FlashLeavesFitTheChipTheirRecordNames) {
+  struct Case {
+    const char* leaf;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"29F040", "29F040"},
+      {"AT49F002 (N)T", "AT49F002(N)T"},
+      {"AT29C010      (128)", "AT29C010A"},
+      {"ASD  AE29F1008  (128)", "AE29F1008"},
+      {"W29EE011/C010   (128)", "W29EE011"},
+      {"W29EE012            (128)", "W29EE012"},
+      {"SST PH29EE010   (128)", "SST29EE010"},
+      {"EN29F040", "EN29F040"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    const MenuItem item = test::ItemOf(c.leaf);
+    auto chip = item.record ? sim::MakeVirtualChip(item.record->virtualChip) : nullptr;
+    EXPECT_NE(chip, nullptr);
+    if (chip) {
       EXPECT_EQ(chip->Name(), c.name);
     }
   }
+  EXPECT_EQ(sim::MakeVirtualChip("no such chip"), nullptr);
 }
 
 // A model derived from a family's and sized as no power of two (the 0x60000
@@ -226,8 +236,9 @@ TEST(VirtualChips, ModelsDeriveAndTakeAnySize) {
     int reads = 0;
   };
   test::BoardFixture f;
-  M29F_Click(f.s, MenuItem{"29F040", 107});
-  auto config = sim::JedecPartConfig(4, 107, 0x60000);
+  M29F_Click(f.s, test::ItemOf("29F040"));
+  auto config = *sim::JedecChipConfig("29F040");
+  config.size = 0x60000;
   config.sectors = {0x00000, 0x20000, 0x40000};
   auto m = std::make_unique<CountingFlash>(config);
   CountingFlash* chip = m.get();
@@ -537,8 +548,8 @@ TEST(I2cTiming, WriteCycleLastsTheWorstCase) {
 // so the command the routine meant is lost: a violation.
 TEST(JedecTiming, WriteWhileBusyIsAViolation) {
   test::BoardFixture f;
-  M29F_Click(f.s, MenuItem{"29F040", 107});
-  auto config = sim::JedecPartConfig(4, 107, 0x80000);
+  M29F_Click(f.s, test::ItemOf("29F040"));
+  auto config = *sim::JedecChipConfig("29F040");
   config.timing.tBP = 300;  // the sheet's worst case, so the chip is still at it
   f.Fit(std::make_unique<sim::JedecFlashModel>(config));
   const Cycle program[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xA0}, {0x1234, 0x00}};

@@ -30,12 +30,13 @@ using Click = void (*)(Session&, const MenuItem&);
 struct WordFlashFixture : test::BoardFixture {
   sim::JedecFlashModel* chip = nullptr;
 
-  WordFlashFixture(Click click, int32_t tag, const std::string& caption, bool fitted = true) {
+  // The leaf of that caption chosen through its handler.
+  WordFlashFixture(Click click, const std::string& caption, bool fitted = true) {
     hw::PowerDown(s.hw);
-    click(s, {caption, tag});
+    click(s, test::ItemOf(caption));
     if (fitted) {
       // The chip the window would put in the virtual socket for this leaf.
-      auto m = sim::MakeVirtualChip({Code(s.profile.DeviceType), tag, s.buf.DeviceSize, caption});
+      auto m = test::SelectedVirtualChip(s);
       chip = dynamic_cast<sim::JedecFlashModel*>(m.get());
       Fit(std::move(m));
     }
@@ -67,7 +68,6 @@ struct WordFlashFixture : test::BoardFixture {
 struct Part {
   const char* what;
   Click click;
-  int32_t tag;
   const char* caption;
   bool fastProgram;   // the one-bit prefix (byte mode)
   bool fujitsu;       // the unlock-bypass programs
@@ -77,22 +77,22 @@ struct Part {
   bool wholeChip;     // then also read, ID, erase and blank check (one row per part)
 };
 const Part kParts[] = {
-    {"Am29F400, full prefix", &Am29Fx00_Click, 103, "Am29F400", false, false, " 0x01", " 0xAB", " Am29F400B", true},
-    {"Am29F400, one-bit prefix", &Am29Fx00_Click, 103, "Am29F400", true, false, " 0x01", " 0xAB", " Am29F400B", false},
-    {"Am29F400, unlock bypass", &Am29Fx00_Click, 103, "Am29F400", false, true, " 0x01", " 0xAB", " Am29F400B", false},
-    {"MX29F1610, status register", &Am29Fx00_Click, 201, "MX29F1610", false, false, " 0xC2", " 0xF1", "", true},
-    {"MBM29LV160, word program", &MBM29LV160Click, 105, "MBM29LV160", false, false, " 0x0004", " 0x2249",
+    {"Am29F400, full prefix", &Am29Fx00_Click, "Am29F400", false, false, " 0x01", " 0xAB", " Am29F400B", true},
+    {"Am29F400, one-bit prefix", &Am29Fx00_Click, "Am29F400", true, false, " 0x01", " 0xAB", " Am29F400B", false},
+    {"Am29F400, unlock bypass", &Am29Fx00_Click, "Am29F400", false, true, " 0x01", " 0xAB", " Am29F400B", false},
+    {"MX29F1610, status register", &Am29Fx00_Click, "MX29F1610", false, false, " 0xC2", " 0xF1", "", true},
+    {"MBM29LV160, word program", &MBM29LV160Click, "MBM29LV160", false, false, " 0x0004", " 0x2249",
      " MBM29LV160B", true},
-    {"MBM29LV160, fast mode", &MBM29LV160Click, 105, "MBM29LV160", false, true, " 0x0004", " 0x2249", " MBM29LV160B",
+    {"MBM29LV160, fast mode", &MBM29LV160Click, "MBM29LV160", false, true, " 0x0004", " 0x2249", " MBM29LV160B",
      false},
-    {"SST39VF400A, word program", &MBM29LV160Click, 203, "39LF/VF400A", false, false, " 0x00BF", " 0x2780",
+    {"SST39VF400A, word program", &MBM29LV160Click, "39LF/VF400A", false, false, " 0x00BF", " 0x2780",
      " SST39LF/VF400A", true},
 };
 
 TEST(WordFlash, ProgramVerifyReadIdEraseAndBlankRoundTrip) {
   for (const Part& p : kParts) {
     SCOPED_TRACE(p.what);
-    WordFlashFixture f(p.click, p.tag, p.caption);
+    WordFlashFixture f(p.click, p.caption);
     f.s.profile.FastProgram = p.fastProgram;
     cbFujitsu_fastmodeClick(f.s, p.fujitsu);
     f.LoadPattern(0x1000);
@@ -146,19 +146,18 @@ TEST(WordFlash, ProgramVerifyReadIdEraseAndBlankRoundTrip) {
 // answers with its own codes.
 TEST(WordFlash, LeavesSharingATagAnswerWithTheirOwnCodes) {
   struct Case {
-    int32_t tag;
     const char* caption;
     const char* maker;
     const char* device;
     const char* name;
   };
-  const Case cases[] = {{102, "Am29F200", " 0x01", " 0x51", " Am29F200T"},
-                        {102, "AT49F2048A", " 0x1F", " 0x82", " AT49F2048A"},
-                        {104, "Am29F800", " 0x01", " 0x58", " Am29F800B"},
-                        {104, "AT49F8192A", " 0x1F", " 0xA0", " AT49F8192A"}};
+  const Case cases[] = {{"Am29F200", " 0x01", " 0x51", " Am29F200T"},
+                        {"AT49F2048A", " 0x1F", " 0x82", " AT49F2048A"},
+                        {"Am29F800", " 0x01", " 0x58", " Am29F800B"},
+                        {"AT49F8192A", " 0x1F", " 0xA0", " AT49F8192A"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    WordFlashFixture f(&Am29Fx00_Click, c.tag, c.caption);
+    WordFlashFixture f(&Am29Fx00_Click, c.caption);
     RunCommand(f.s, Command::GetId);
     EXPECT_EQ(f.ui.idPanel.edManufacID, c.maker);
     EXPECT_EQ(f.ui.idPanel.edDeviceID, c.device);
@@ -172,7 +171,7 @@ TEST(WordFlash, LeavesSharingATagAnswerWithTheirOwnCodes) {
 TEST(WordFlash, WordsWithOneByteFFAreWrittenAndBlankWordsSkipped) {
   for (bool skip : {true, false}) {
     SCOPED_TRACE(skip ? "Skip0xFF set" : "Skip0xFF cleared");
-    WordFlashFixture f(&MBM29LV160Click, 105, "MBM29LV160");
+    WordFlashFixture f(&MBM29LV160Click, "MBM29LV160");
     f.s.profile.Skip0xFF = skip;
     const uint8_t bytes[] = {0xFF, 0x12, 0xFF, 0xFF, 0x34, 0xFF};
     std::copy(std::begin(bytes), std::end(bytes), f.s.buf.data());
@@ -192,7 +191,7 @@ TEST(WordFlash, WordsWithOneByteFFAreWrittenAndBlankWordsSkipped) {
 // A word that never holds: three attempts, each with a recovery 20 ticks
 // longer, then the chip's word address, the chip's word and the buffer's.
 TEST(WordFlash, WordThatNeverHoldsIsReportedAsTheChipHoldsIt) {
-  WordFlashFixture f(&MBM29LV160Click, 105, "MBM29LV160");
+  WordFlashFixture f(&MBM29LV160Click, "MBM29LV160");
   f.chip->SetStuckBits(0x123, 0x0100, 0x0100);
   f.s.buf.Fill(0x00);
   f.s.buf.DataLength = 0x400;
@@ -229,7 +228,6 @@ TEST(WordFlash, FailingChipsEndWithAnError) {
   struct Case {
     const char* what;
     Click click;
-    int32_t tag;
     const char* caption;
     bool fujitsu;
     Knob knob;
@@ -237,28 +235,28 @@ TEST(WordFlash, FailingChipsEndWithAnError) {
     const char* text;
   };
   const Case cases[] = {
-      {"MX29F1610 program fails (SR4)", &Am29Fx00_Click, 201, "MX29F1610", false, Knob::StatusError, Command::Program,
+      {"MX29F1610 program fails (SR4)", &Am29Fx00_Click, "MX29F1610", false, Knob::StatusError, Command::Program,
        "Błąd programu (SR4 = 1)"},
-      {"MX29F1610 never ready", &Am29Fx00_Click, 201, "MX29F1610", false, Knob::NeverReady, Command::Program,
+      {"MX29F1610 never ready", &Am29Fx00_Click, "MX29F1610", false, Knob::NeverReady, Command::Program,
        "Układ nie gotowy (SR7 = 0)"},
-      {"byte-mode erase never ends", &Am29Fx00_Click, 103, "Am29F400", false, Knob::NeverReady, Command::Erase,
+      {"byte-mode erase never ends", &Am29Fx00_Click, "Am29F400", false, Knob::NeverReady, Command::Erase,
        "Błąd kasowania!    "},
-      {"word-mode erase never ends", &MBM29LV160Click, 105, "MBM29LV160", false, Knob::NeverReady, Command::Erase,
+      {"word-mode erase never ends", &MBM29LV160Click, "MBM29LV160", false, Knob::NeverReady, Command::Erase,
        "Błąd kasowania!    "},
-      {"no chip behind the adapter", &MBM29LV160Click, 105, "MBM29LV160", false, Knob::NoChip, Command::Program,
+      {"no chip behind the adapter", &MBM29LV160Click, "MBM29LV160", false, Knob::NoChip, Command::Program,
        " Błąd w 0x000000  układ = 0xFFFF  bufor = 0x0201  "},
       // An empty socket reads DQ7 high at once: no erase can have run.
-      {"byte-mode erase of an empty socket", &Am29Fx00_Click, 103, "Am29F400", false, Knob::NoChip, Command::Erase,
+      {"byte-mode erase of an empty socket", &Am29Fx00_Click, "Am29F400", false, Knob::NoChip, Command::Erase,
        "Układ nie rozpoczął kasowania - brak układu lub blokada"},
-      {"word-mode erase of an empty socket", &MBM29LV160Click, 105, "MBM29LV160", false, Knob::NoChip, Command::Erase,
+      {"word-mode erase of an empty socket", &MBM29LV160Click, "MBM29LV160", false, Knob::NoChip, Command::Erase,
        "Układ nie rozpoczął kasowania - brak układu lub blokada"},
       // The SST parts have no unlock bypass: their sheet knows no such command.
-      {"SST39VF400A in Fujitsu fast mode", &MBM29LV160Click, 203, "39LF/VF400A", true, Knob::None, Command::Program,
+      {"SST39VF400A in Fujitsu fast mode", &MBM29LV160Click, "39LF/VF400A", true, Knob::None, Command::Program,
        " Błąd w 0x000000  układ = 0xFFFF  bufor = 0x0201  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WordFlashFixture f(c.click, c.tag, c.caption, c.knob != Knob::NoChip);
+    WordFlashFixture f(c.click, c.caption, c.knob != Knob::NoChip);
     if (c.knob == Knob::StatusError) f.chip->SetStatusError(true);
     if (c.knob == Knob::NeverReady) f.chip->SetNeverFinishes(true);
     cbFujitsu_fastmodeClick(f.s, c.fujitsu);
@@ -289,28 +287,28 @@ TEST(WordFlash, CancelStopsEveryLoop) {
   struct Case {
     const char* what;
     Click click;
-    int32_t tag;
+    const char* leaf;
     bool fujitsu;
     bool neverReady;
     Command command;
     const char* text;
   };
   const Case cases[] = {
-      {"byte program", &Am29Fx00_Click, 103, false, false, Command::Program, "Anulowano wykonanie "},
-      {"byte bypass program", &Am29Fx00_Click, 103, true, false, Command::Program, "Anulowano wykonanie "},
-      {"status program, per byte", &Am29Fx00_Click, 201, false, false, Command::Program, "Anulowano wykonanie "},
-      {"status program, in the poll", &Am29Fx00_Click, 201, false, true, Command::Program, "Anulowano wykonanie "},
-      {"byte erase", &Am29Fx00_Click, 103, false, false, Command::Erase, "Anulowano wykonanie "},
-      {"word program", &MBM29LV160Click, 105, false, false, Command::Program, "Anulowano wykonanie "},
-      {"word bypass program", &MBM29LV160Click, 105, true, false, Command::Program, "Anulowano wykonanie "},
-      {"word erase", &MBM29LV160Click, 105, false, false, Command::Erase, "Anulowano wykonanie "},
-      {"word read", &MBM29LV160Click, 105, false, false, Command::Read, "Anulowano odczyt!"},
-      {"word verify", &MBM29LV160Click, 105, false, false, Command::Verify, "Anulowano wykonanie "},
-      {"word blank check", &MBM29LV160Click, 105, false, false, Command::Blank, "Anulowano wykonanie       "},
+      {"byte program", &Am29Fx00_Click, "Am29F400", false, false, Command::Program, "Anulowano wykonanie "},
+      {"byte bypass program", &Am29Fx00_Click, "Am29F400", true, false, Command::Program, "Anulowano wykonanie "},
+      {"status program, per byte", &Am29Fx00_Click, "MX29F1610", false, false, Command::Program, "Anulowano wykonanie "},
+      {"status program, in the poll", &Am29Fx00_Click, "MX29F1610", false, true, Command::Program, "Anulowano wykonanie "},
+      {"byte erase", &Am29Fx00_Click, "Am29F400", false, false, Command::Erase, "Anulowano wykonanie "},
+      {"word program", &MBM29LV160Click, "MBM29LV160", false, false, Command::Program, "Anulowano wykonanie "},
+      {"word bypass program", &MBM29LV160Click, "MBM29LV160", true, false, Command::Program, "Anulowano wykonanie "},
+      {"word erase", &MBM29LV160Click, "MBM29LV160", false, false, Command::Erase, "Anulowano wykonanie "},
+      {"word read", &MBM29LV160Click, "MBM29LV160", false, false, Command::Read, "Anulowano odczyt!"},
+      {"word verify", &MBM29LV160Click, "MBM29LV160", false, false, Command::Verify, "Anulowano wykonanie "},
+      {"word blank check", &MBM29LV160Click, "MBM29LV160", false, false, Command::Blank, "Anulowano wykonanie       "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WordFlashFixture f(c.click, c.tag, "part");
+    WordFlashFixture f(c.click, c.leaf);
     cbFujitsu_fastmodeClick(f.s, c.fujitsu);
     f.chip->SetNeverFinishes(c.neverReady);
     f.LoadPattern(0x100);
@@ -344,7 +342,7 @@ TEST(WordFlash, CancelStopsEveryLoop) {
 TEST(WordFlash, TwelveVoltsOnResetInByteModeOnly) {
   for (bool unlock : {false, true}) {
     SCOPED_TRACE(unlock ? "cbProtect checked" : "cbProtect unchecked");
-    WordFlashFixture f(&Am29Fx00_Click, 103, "Am29F400");
+    WordFlashFixture f(&Am29Fx00_Click, "Am29F400");
     EXPECT_TRUE(f.s.controls.cbProtect_enabled);
     f.chip->ProtectSector(f.chip->SectorForAddress(0x20000), true);
     cbProtectClick(f.s, unlock);
@@ -360,9 +358,9 @@ TEST(WordFlash, TwelveVoltsOnResetInByteModeOnly) {
     EXPECT_EQ(f.chip->Contents()[0x20100], unlock ? 0xFF : 0x00);
     f.ExpectIdle();
   }
-  WordFlashFixture f(&Am29Fx00_Click, 103, "Am29F400");
+  WordFlashFixture f(&Am29Fx00_Click, "Am29F400");
   cbProtectClick(f.s, true);
-  MBM29LV160Click(f.s, {"MBM29LV160", 105});
+  MBM29LV160Click(f.s, test::ItemOf("MBM29LV160"));
   EXPECT_FALSE(f.s.profile.At49F00xMode) << "cleared by the selection";
   EXPECT_FALSE(f.s.controls.cbProtect_enabled);
 }
@@ -406,7 +404,7 @@ TEST(WordFlash, EveryWordModeLeafRoundTrips) {
 TEST(WordFlash, SelectionSetsTheFamilyValues) {
   struct Case {
     Click click;
-    int32_t tag;
+    const char* leaf;
     int32_t type;
     uint32_t size;
     int32_t package;
@@ -417,17 +415,17 @@ TEST(WordFlash, SelectionSetsTheFamilyValues) {
     bool offsetEnabled;
   };
   const Case cases[] = {
-      {&Am29Fx00_Click, 103, 15, 0x80000, 48, 20, 18, true, "", true},
-      {&Am29Fx00_Click, 305, 15, 0x400000, 48, 20, 21, true, "", true},
-      {&MBM29LV160Click, 105, 45, 0x200000, 8749, 14, 19, false, "TSOP48 16bit Tryb ", false},
-      {&MBM29LV160Click, 201, 45, 0x20000, 8749, 14, 15, false, "TSOP48 16bit Tryb ", false},
-      {&MBM29LV160Click, 106, 45, 0x400000, 8749, 14, 20, false, "TSOP48 16bit Tryb ", false},  // no item carries it
+      {&Am29Fx00_Click, "Am29F400", 15, 0x80000, 48, 20, 18, true, "", true},
+      {&Am29Fx00_Click, "29LV320", 15, 0x400000, 48, 20, 21, true, "", true},
+      {&MBM29LV160Click, "MBM29LV160", 45, 0x200000, 8749, 14, 19, false, "TSOP48 16bit Tryb ", false},
+      {&MBM29LV160Click, "39LF/VF100A", 45, 0x20000, 8749, 14, 15, false, "TSOP48 16bit Tryb ", false},
+      {&MBM29LV160Click, "39LF/VF160A", 45, 0x200000, 8749, 14, 19, false, "TSOP48 16bit Tryb ", false},
   };
   test::BoardFixture f;
   for (const Case& c : cases) {
-    SCOPED_TRACE("Tag " + std::to_string(c.tag));
+    SCOPED_TRACE(c.leaf);
     f.s.profile.At49F00xMode = true;
-    c.click(f.s, {"item", c.tag});
+    c.click(f.s, test::ItemOf(c.leaf));
     const DeviceProfile& p = f.s.profile;
     EXPECT_EQ(Code(p.DeviceType), c.type);
     EXPECT_EQ(f.s.buf.DeviceSize, c.size);
@@ -454,7 +452,7 @@ TEST(WordFlash, SelectionSetsTheFamilyValues) {
   // Tag 0 keeps the previous chip, address width included.
   MBM29LV160Click(f.s, {"", 0});
   EXPECT_EQ(Code(f.s.profile.DeviceType), 45);
-  EXPECT_EQ(f.s.hw.AddressBits, 20);
+  EXPECT_EQ(f.s.hw.AddressBits, 19);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "chips/jedec/jedec.h"
+#include "chips/jedec/jedec_chips.h"
 #include "chips/common/id_values.h"
 #include "chips/jedec/jedec_state.h"
 
@@ -186,87 +187,44 @@ void SendCycles(Session& s, CycleForm form, const Cycle* c, int count, int32_t s
 
 namespace {
 
-struct M29fItem {
-  int32_t tag;
-  uint32_t size;
-  int32_t picture;
-  int dip;
-  int mxicIndex;
-  int sectors;
-};
-constexpr M29fItem kM29fItems[] = {
-    {101, 0x2000, 28, 5, -1, 0},      {102, 0x4000, 28, 5, -1, 0},     {103, 0x8000, 28, 18, -1, 0},
-    {104, 0x10000, 32, 7, -1, 0},     {105, 0x20000, 32, 7, -1, 0},    {106, 0x40000, 32, 7, -1, 0},
-    {107, 0x80000, 32, 19, -1, 0},    {201, 0x10000, 28, 7, -1, 0},    {202, 0x20000, 32, 7, -1, 0},
-    {203, 0x40000, 32, 7, -1, 0},     {204, 0x80000, 32, 19, -1, 0},   {311, 0x20000, 32, 16, 0, 7},
-    {312, 0x20000, 32, 16, 1, 7},     {313, 0x40000, 32, 16, 2, 7},    {314, 0x40000, 32, 16, 3, 7},
-    {315, 0x80000, 32, 19, 4, 11},    {316, 0x80000, 32, 19, 5, 11},   {304, 0x80000, 32, 19, 6, 8},
-};
-
-struct At49Item {
-  int32_t tag;
-  uint32_t size;
-  int32_t picture;
-  const char* adapter;
-  int dip;
-};
-constexpr At49Item kAt49Items[] = {
-    {101, 0x20000, 32, "", 16},
-    {102, 0x20000, 32, "", 16},
-    {103, 0x40000, 32, "", 16},
-    {104, 0x40000, 32, "", 16},
-    {204, 0x100000, 8748, "  TSOP40 ", 20},
-    {301, 0x80000, 8748, "  TSOP40 ", 20},
-    {302, 0x100000, 8748, "  TSOP40 ", 20},
-    {303, 0x200000, 8748, "  TSOP40 ", 20},
-    {304, 0x400000, 8748, "  TSOP40 ", 20},
-    {401, 0x100000, 8749, "  TSOP40/PSOP44", 36},
-    {402, 0x200000, 8749, "  TSOP40/PSOP44", 36},
-    {403, 0x400000, 8749, "  TSOP40/PSOP44", 36},
-    {410, 0x10000, 32, "", 7},
-    {411, 0x20000, 32, "", 7},
-    {413, 0x80000, 32, "", 19},
-};
+// What every JEDEC selection copies from its record.
+const JedecChip* CopyRecord(Session& s, const MenuItem& item) {
+  const JedecChip* r = JedecRecord(item.record);
+  if (!r) return nullptr;
+  const ChipRecord& chip = r->chip;
+  DeviceProfile& p = s.profile;
+  SetBufferSize(s, chip.Bytes());
+  p.ChipPackage = chip.package;
+  p.ProgramPulseTicks = chip.programPulse.count;
+  p.WriteCycleTicks = chip.writeCycle.count;
+  p.DeviceType = r->type;
+  p.Skip0xFF = true;
+  p.Epr64Mode = true;
+  if (!r->sectors.empty()) {
+    MxicOf(s).MxicVariant = r->mxicVariant;
+    MxicOf(s).sectorMap = {chip.Bytes(), r->sectors};
+  }
+  return r;
+}
 
 }  // namespace
 
 void M29F_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    int dip = 0;
-    for (const M29fItem& it : kM29fItems) {
-      if (it.tag != item.tag) continue;
-      SetBufferSize(s, it.size);
-      s.profile.ChipPackage = it.picture;
-      dip = it.dip;
-      if (it.mxicIndex >= 0) {
-        MxicOf(s).MxicVariant = it.mxicIndex;
-        MxicOf(s).MxicSectorCount = it.sectors;
-      }
-    }
-    if (item.tag == 0) return dip;
+    const JedecChip* r = CopyRecord(s, item);
+    if (!r) return s.profile.DipPattern;
     DeviceProfile& p = s.profile;
-    p.Skip0xFF = true;
-    if (item.tag < 200) {
-      p.DeviceType = DeviceType::Jedec29F;
-      p.ProgramPulseTicks = 3;
-      p.WriteCycleTicks = 30;
+    if (r->type == DeviceType::Jedec29F) {
       p.SequMode = true;
       s.controls.cb5555_visible = true;
-    } else if (item.tag < 300) {
-      p.DeviceType = DeviceType::Jedec39SF;
-      p.ProgramPulseTicks = 2;
-      p.WriteCycleTicks = 20;
+    } else if (r->type == DeviceType::Jedec39SF) {
       p.SequMode = true;
-    } else if (item.tag < 400) {
-      p.DeviceType = DeviceType::JedecMxic;
-      p.ProgramPulseTicks = 3;
-      p.WriteCycleTicks = 30;
+    } else if (r->type == DeviceType::JedecMxic) {
       s.controls.cb5555_visible = true;  // SequMode stays as the box: unchecked
-      JedecGroupOf(s).sgMXICF29SecVfyF29_rows = MxicOf(s).MxicSectorCount + 1;
+      JedecGroupOf(s).sgMXICF29SecVfyF29_rows = static_cast<int>(r->sectors.size()) + 1;
       ResetSectorGrid(s);
     }
-    p.Epr64Mode = true;
-    return dip;
+    return r->chip.dipPattern;
   });
 }
 
@@ -274,31 +232,19 @@ void AT49F00x_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
     s.controls.cbProtect_enabled = true;
     s.profile.At49F00xMode = false;
-    int dip = 0;
-    for (const At49Item& it : kAt49Items) {
-      if (it.tag != item.tag) continue;
-      SetBufferSize(s, it.size);
-      s.profile.ChipPackage = it.picture;
-      s.controls.lbAdapter = it.adapter;
-      dip = it.dip;
-    }
-    if (item.tag == 0) return dip;
-    DeviceProfile& p = s.profile;
-    p.Skip0xFF = true;
-    p.DeviceType = DeviceType::JedecBootBlock;
-    p.ProgramPulseTicks = 6;
-    p.WriteCycleTicks = 40;
-    if (item.tag > 400) {
+    const JedecChip* r = CopyRecord(s, item);
+    if (!r) return s.profile.DipPattern;
+    s.controls.lbAdapter = r->chip.adapter;
+    if (r->boot29F0x0) {
       JedecGroupOf(s).p49F00xsetting_caption = " 29F0x0   [ pin #RESET/Vpp (12V) ]";
       s.controls.cbFujitsu_fastmode_visible = true;
       JedecGroupOf(s).cbFujitsu_fastmode_caption = T("Szybki tryb programowania (ST)   ");
     } else {
       JedecGroupOf(s).p49F00xsetting_caption = " 49F00x   [ pin #RESET/Vpp (12V) ]";
     }
-    p.SequMode = true;
-    p.At49F00xMode = false;  // from cbProtect, unchecked above
-    p.Epr64Mode = true;
-    return dip;
+    s.profile.SequMode = true;
+    s.profile.At49F00xMode = false;  // from cbProtect, unchecked above
+    return r->chip.dipPattern;
   });
 }
 

@@ -2,6 +2,7 @@
 #include "chips/jedec/jedec_state.h"
 
 #include "chips/jedec/jedec.h"
+#include "chips/jedec/jedec_chips.h"
 #include "chips/common/parallel_common.h"
 #include "core/report.h"
 #include "i18n/tr.h"
@@ -11,43 +12,6 @@ namespace tilvar {
 using namespace parallel;
 
 namespace {
-
-std::vector<uint32_t> Every(uint32_t size, uint32_t step) {
-  std::vector<uint32_t> v;
-  for (uint32_t a = 0; a < size; a += step) v.push_back(a);
-  return v;
-}
-
-const std::vector<SectorMap>& MxicMaps() {
-  static const std::vector<SectorMap> maps = {
-      {0x20000, {0x00000, 0x02000, 0x03000, 0x04000, 0x06000, 0x08000, 0x10000}},  // MX29F001 - B
-      {0x20000, {0x00000, 0x10000, 0x18000, 0x1A000, 0x1C000, 0x1D000, 0x1E000}},  // MX29F001 - T
-      {0x40000, {0x00000, 0x04000, 0x06000, 0x08000, 0x10000, 0x20000, 0x30000}},  // MX29F002 - B
-      {0x40000, {0x00000, 0x10000, 0x20000, 0x30000, 0x38000, 0x3A000, 0x3C000}},  // MX29F002 - T
-      {0x80000,
-       {0x00000, 0x04000, 0x06000, 0x08000, 0x10000, 0x20000, 0x30000, 0x40000, 0x50000, 0x60000, 0x70000}},
-      {0x80000,
-       {0x00000, 0x10000, 0x20000, 0x30000, 0x40000, 0x50000, 0x60000, 0x70000, 0x78000, 0x7A000, 0x7C000}},
-      {0x80000, Every(0x80000, 0x10000)},  // MX29F040
-  };
-  return maps;
-}
-
-struct StItem {
-  int32_t tag;
-  SectorMap map;
-};
-const std::vector<StItem>& StItems() {
-  static const std::vector<StItem> items = {
-      {102, {0x20000, Every(0x20000, 0x4000)}},   // M29F010
-      {103, {0x40000, Every(0x40000, 0x8000)}},   // M29F020
-      {104, {0x80000, Every(0x80000, 0x10000)}},  // M29F040
-      {201, {0x80000, Every(0x80000, 0x10000)}},  // EN29F040
-      {202, {0x40000, {0x00000, 0x04000, 0x06000, 0x08000, 0x10000, 0x20000, 0x30000}}},  // EN29F002B
-      {203, {0x40000, {0x00000, 0x10000, 0x20000, 0x30000, 0x38000, 0x3A000, 0x3C000}}},  // EN29F002T
-  };
-  return items;
-}
 
 // The state byte the autoselect read gives at sector start + 2: 1 protected,
 // 0 not, anything else an error.
@@ -74,16 +38,10 @@ int Sum(const std::vector<int>& v) {
 
 const SectorMap* SelectedSectorMap(const Session& s) {
   const DeviceType type = s.profile.DeviceType;
-  if (type == DeviceType::JedecMxic) {
-    const auto& maps = MxicMaps();
-    const int v = MxicOf(s).MxicVariant;
-    return v >= 0 && v < static_cast<int>(maps.size()) ? &maps[static_cast<size_t>(v)] : nullptr;
-  }
-  if (type == DeviceType::JedecUnprotectedSt || type == DeviceType::JedecUnprotectedEon) {
-    for (const StItem& it : StItems())
-      if (it.tag == s.profile.DeviceVariant) return &it.map;
-  }
-  return nullptr;
+  const bool panel = type == DeviceType::JedecMxic || type == DeviceType::JedecUnprotectedSt ||
+                     type == DeviceType::JedecUnprotectedEon;
+  const SectorMap& map = MxicOf(s).sectorMap;
+  return panel && !map.starts.empty() ? &map : nullptr;
 }
 
 std::string SectorRowText(size_t sector, uint32_t start, uint32_t end, int state) {
@@ -170,21 +128,18 @@ void MxicUnprotectTool(Session& s) {
 // ------------------------------------------------------------ ST / EON
 
 void EN29F002T_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
+  SelectionFrame(s, item, [&item](Session& s) {
+    const JedecChip* r = JedecRecord(item.record);
+    if (!r) return s.profile.DipPattern;
     DeviceProfile& p = s.profile;
-    const int32_t tag = p.DeviceVariant;
-    for (const StItem& it : StItems()) {
-      if (it.tag != tag) continue;
-      SetBufferSize(s, it.map.size);
-      MxicOf(s).MxicSectorCount = static_cast<int>(it.map.starts.size());
-    }
-    if (tag == 0) return 39;
-    p.ChipPackage = 32;
-    p.DeviceType = tag < 200 ? DeviceType::JedecUnprotectedSt : DeviceType::JedecUnprotectedEon;
+    SetBufferSize(s, r->chip.size);
+    MxicOf(s).sectorMap = {r->chip.size, r->sectors};
+    p.ChipPackage = r->chip.package;
+    p.DeviceType = r->type;
     s.controls.gbUnprotect_visible = true;
     MxicOf(s).stepEnabled = {true, false, false, false};
     p.Epr64Mode = true;
-    return 39;
+    return r->chip.dipPattern;
   });
 }
 

@@ -7,19 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "chips/jedec/jedec_state.h"
 #include "core/selection.h"
 #include "i18n/tr.h"
 
 namespace tilvar {
 
-struct SectorMap {
-  uint32_t size;
-  std::vector<uint32_t> starts;
-  uint32_t End(size_t sector) const { return sector + 1 < starts.size() ? starts[sector + 1] - 1 : size - 1; }
-};
-
-// The selected chip's map (nullptr: none), by MxicVariant for DeviceType 27
-// and by Tag for 42 and 43.
+// The selected chip's map (nullptr: none) for DeviceType 27, 42 and 43, as
+// its record gave it.
 const SectorMap* SelectedSectorMap(const Session& s);
 
 inline constexpr const char* kSectorGridHeader = TN("Sektor     Adres          Stan");

@@ -1,4 +1,5 @@
 #include "chips/jedec/word_flash.h"
+#include "chips/jedec/jedec_chips.h"
 #include "chips/jedec/jedec_state.h"
 #include "chips/common/cfi_state.h"
 
@@ -112,66 +113,47 @@ void ErasePoll(Session& s, int polls, const std::function<uint8_t()>& status) {
 
 namespace {
 
-struct SizeRow {
-  int32_t tag;
-  uint32_t size;
-};
-constexpr SizeRow kByteModeSizes[] = {{101, 0x20000},  {102, 0x40000},  {103, 0x80000},  {104, 0x100000},
-                                      {105, 0x200000}, {106, 0x400000}, {201, 0x200000}, {301, 0x40000},
-                                      {302, 0x80000},  {303, 0x100000}, {304, 0x200000}, {305, 0x400000}};
-// Tags 101, 102 and 106 are sized though no menu item carries them.
-constexpr SizeRow kWordModeSizes[] = {{101, 0x20000},  {102, 0x40000},  {103, 0x80000},  {104, 0x100000},
-                                      {105, 0x200000}, {106, 0x400000}, {201, 0x20000},  {202, 0x40000},
-                                      {203, 0x80000},  {204, 0x100000}, {205, 0x200000}};
-
-template <size_t N>
-void SizeByTag(Session& s, const SizeRow (&rows)[N], int32_t tag) {
-  for (const SizeRow& r : rows)
-    if (r.tag == tag) SetBufferSize(s, r.size);
-}
-
-// What both handlers set alike.
-void WordFlashPresets(Session& s) {
+// What both handlers take from the record and set alike; nullptr: the item
+// has no chip of this family.
+const JedecChip* WordFlashPresets(Session& s, const MenuItem& item) {
+  const JedecChip* r = JedecRecord(item.record);
+  if (!r) return nullptr;
   DeviceProfile& p = s.profile;
-  p.ProgramPulseTicks = 2;
-  p.WriteCycleTicks = 30;
+  SetBufferSize(s, r->chip.Bytes());
+  p.ProgramPulseTicks = r->chip.programPulse.count;
+  p.WriteCycleTicks = r->chip.writeCycle.count;
   p.Skip0xFF = true;
   p.Epr64Mode = true;
   p.At49F00xMode = false;
+  p.DeviceType = r->type;
+  p.ChipPackage = r->chip.package;
+  s.controls.lbAdapter = r->chip.adapter;
+  JedecChipOf(s).StatusRegisterProgram = r->statusRegisterProgram;
   s.controls.cbFujitsu_fastmode_visible = true;
   JedecGroupOf(s).cbFujitsu_fastmode_caption = T("Szybki tryb programowania (Fujitsu)  ");
+  return r;
 }
 
 }  // namespace
 
 void Am29Fx00_Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    constexpr int kDip = 20;
-    SizeByTag(s, kByteModeSizes, item.tag);
-    if (item.tag == 0) return kDip;
-    WordFlashPresets(s);
-    s.profile.DeviceType = DeviceType::WordFlashByteMode;
-    s.profile.ChipPackage = 48;
-    s.controls.lbAdapter.clear();
+    const JedecChip* r = WordFlashPresets(s, item);
+    if (!r) return s.profile.DipPattern;
     s.controls.cbProtect_enabled = true;
     // Both address lists the box chooses between hold the same values: it is
     // shown checked and changes nothing.
     s.profile.SequMode = true;
     s.controls.cb5555_visible = true;
     s.controls.cb5555_caption = "( AAAA,5555,AAAA.. )";
-    return kDip;
+    return r->chip.dipPattern;
   });
 }
 
 void MBM29LV160Click(Session& s, const MenuItem& item) {
   SelectionFrame(s, item, [&item](Session& s) {
-    constexpr int kDip = 14;
-    SizeByTag(s, kWordModeSizes, item.tag);
-    if (item.tag == 0) return kDip;
-    WordFlashPresets(s);
-    s.profile.DeviceType = DeviceType::WordFlashWordMode;
-    s.profile.ChipPackage = 8749;
-    s.controls.lbAdapter = "TSOP48 16bit Tryb ";
+    const JedecChip* r = WordFlashPresets(s, item);
+    if (!r) return s.profile.DipPattern;
     s.controls.edOffset_enabled = false;
     s.controls.cbProtect_enabled = false;  // control bit 0 is the adapter's latch here
     // The group p29CxxxSetting is not shown for these parts; captioning it
@@ -182,7 +164,7 @@ void MBM29LV160Click(Session& s, const MenuItem& item) {
     UpdateAddressBits(s);
     s.hw.AddressBits -= 1;
     s.hw.AddressBitsFixed = true;
-    return kDip;
+    return r->chip.dipPattern;
   });
 }
 
@@ -190,8 +172,7 @@ void MBM29LV160Click(Session& s, const MenuItem& item) {
 // DeviceType 15: byte mode
 
 void ByteModeProgram(Session& s) {
-  const int32_t tag = s.profile.DeviceVariant;
-  if (tag >= 201 && tag <= 299) {
+  if (JedecChipOf(s).StatusRegisterProgram) {
     ByteModeStatusProgram(s);
   } else if (s.profile.FujitsuFastMode) {
     ByteModeBypassProgram(s);

@@ -17,7 +17,7 @@ void MBM29LV160Click(Session& s, const MenuItem& item);
 // DeviceType 15 (byte mode, commands at 0xAAAAA/0x55555).
 void ByteModeProgram(Session& s);   // dispatches to one of the next three
 void ByteModePlainProgram(Session& s);
-void ByteModeStatusProgram(Session& s);   // MX29F1610 (Tags 201-299)
+void ByteModeStatusProgram(Session& s);   // MX29F1610
 void ByteModeBypassProgram(Session& s);   // FujitsuFastMode
 void ByteModeChipErase(Session& s);
 void ByteModeId(Session& s);

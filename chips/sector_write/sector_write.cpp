@@ -1,4 +1,5 @@
 #include "chips/sector_write/sector_write.h"
+#include "chips/sector_write/sector_write_chips.h"
 #include "chips/common/id_values.h"
 
 #include "chips/common/show_id.h"
@@ -16,20 +17,6 @@ namespace tilvar {
 using namespace parallel;
 
 namespace {
-
-struct SectorItem {
-  int32_t tag;
-  uint32_t size;
-  int32_t sector;
-  DeviceType type;
-  int dip;
-};
-constexpr SectorItem kItems[] = {
-    {102, 0x8000, 64, DeviceType::SectorWrite, 29},    {103, 0x8000, 64, DeviceType::SectorWrite, 7},     {104, 0x10000, 128, DeviceType::SectorWrite, 7},
-    {105, 0x20000, 128, DeviceType::SectorWrite, 7},   {106, 0x40000, 256, DeviceType::SectorWrite, 7},   {107, 0x80000, 256, DeviceType::SectorWrite, 19},
-    {108, 0x80000, 512, DeviceType::SectorWrite, 19},  {109, 0x40000, 128, DeviceType::SectorWrite, 7},   {201, 0x10000, 128, DeviceType::SectorWriteWinbond, 7},
-    {202, 0x20000, 128, DeviceType::SectorWriteWinbond, 7},  {203, 0x40000, 128, DeviceType::SectorWriteWinbond, 7},  {204, 0x80000, 256, DeviceType::SectorWriteWinbond, 19},
-};
 
 void Strobe(Session& s, bool on) { Ctl(s, kC3, on); }
 
@@ -97,35 +84,28 @@ void LeaveIdMode(Session& s, CycleKind kind, uint8_t maker, uint8_t device) {
 }  // namespace
 
 void AT29C_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [](Session& s) {
+  SelectionFrame(s, item, [&item](Session& s) {
+    const SectorWriteChip* r = SectorWriteRecord(item.record);
+    if (!r) return s.profile.DipPattern;
+    const ChipRecord& chip = r->chip;
     DeviceProfile& p = s.profile;
-    const int32_t tag = p.DeviceVariant;
-    p.DeviceType = DeviceType::SectorWrite;
-    p.ProgramPulseTicks = 2;
-    p.WriteCycleTicks = 15000;
+    p.DeviceType = r->type;
+    p.ProgramPulseTicks = chip.programPulse.count;
+    p.WriteCycleTicks = chip.writeCycle.count;
     p.Epr64Mode = true;
     s.buf.BufferOffset = 0;
-    p.ChipPackage = 32;
-    int dip = 0;  // the AT29LV items (Tags 1 to 8) keep the size they find
-    for (const SectorItem& it : kItems) {
-      if (it.tag != tag) continue;
-      SetBufferSize(s, it.size);
-      p.SectorSize = it.sector;
-      p.DeviceType = it.type;
-      dip = it.dip;
+    p.ChipPackage = chip.package;
+    // The disabled AT29LV items keep the size and sector they find.
+    if (chip.size != 0) {
+      SetBufferSize(s, chip.size);
+      p.SectorSize = static_cast<int32_t>(chip.page);
     }
-    if (tag == 102) {
-      p.ChipPackage = 29256;
-      s.hw.AddressSwap = false;
-      s.ui.InfoBox(T(kAt29c256Jumper));
-    }
-    if (tag != 0) {
-      // The sector runs write buffer index i to chip address i.
-      s.controls.edOffset = "0";
-      s.controls.edOffset_enabled = false;
-      s.ui.NoticeBox(T(kInterferenceWarning));
-    }
-    return dip;
+    if (*chip.notice) s.ui.InfoBox(T(chip.notice));
+    // The sector runs write buffer index i to chip address i.
+    s.controls.edOffset = "0";
+    s.controls.edOffset_enabled = false;
+    s.ui.NoticeBox(T(kInterferenceWarning));
+    return chip.dipPattern;
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/models/named_parts.h"
+
 namespace tilvar::sim {
 
 JedecFlashModel::JedecFlashModel(Config config, AddressWiring wiring)
@@ -406,58 +408,134 @@ JedecTiming Atmel() { return {{"tWP", 0.090}, {"tWPH", 0.090}, {"tDS", 0.050}, {
 //     program 14 us, chip erase 70 ms.
 JedecTiming Fujitsu() { return {{"tWP", 0.035}, {"tWPH", 0.030}, {"tDS", 0.035}, {"tDH", 0}, {"tAH", 0.045}, 16, 15e6}; }
 
-// The 8/16-bit parts: (DeviceType, Tag, caption) -> maker, device word.
-struct WordPart {
-  int32_t type;
-  int32_t tag;
-  const char* caption;  // nullptr: any leaf of the Tag
-  uint8_t maker;
-  uint16_t device;
+// How a part behaves beyond its size and codes: its sheet's family.
+enum class Kind : uint8_t {
+  Plain,        // 29F, SST29VF: AMD timing, no CFI
+  Sst39,        // 39SF/49F, SST39LF/VF, SyncMOS F29C: SST timing, CFI
+  Mxic,         // MX29F00x/040: sector protect and chip unprotect by command
+  StProtect,    // ST M29F0x0: protection at VID, the chip unprotect at A6/A12/A15
+  EonProtect,   // EON EN29F0x0: the same, the chip unprotect at A6/A1
+  AtmelBoot,    // AT49F00x: a boot block with its lockout, RESET/Vpp
+  Bypass,       // the TSOP40/PSOP44 and 29F0x0B parts: unlock bypass, CFI, RESET/Vpp
+  ByteMode,     // a 16-bit part in byte mode in the 8-bit socket
+  StatusPage,   // MX29F1610 in byte mode: page program with a status register
+  WordMode,     // a 16-bit part behind the 16-bit adapter
 };
-constexpr WordPart kWordParts[] = {
-    {15, 101, nullptr, 0xC2, 0x22D9},         {15, 102, "AT49F2048A", 0x1F, 0x0082},
-    {15, 102, nullptr, 0x01, 0x2251},         {15, 103, "AT49F4096A", 0x1F, 0x0092},
-    {15, 103, nullptr, 0x01, 0x22AB},         {15, 104, "AT49F8192A", 0x1F, 0x00A0},
-    {15, 104, "AT49F8011", 0x1F, 0x00CB},     {15, 104, nullptr, 0x01, 0x2258},
-    {15, 105, nullptr, 0x01, 0x22D8},         {15, 106, nullptr, 0x01, 0x22F9},
-    {15, 201, nullptr, 0xC2, 0x00F1},         {15, 301, nullptr, 0x01, 0x22BF},
-    {15, 302, nullptr, 0x01, 0x22BA},         {15, 303, nullptr, 0x01, 0x225B},
-    {15, 304, nullptr, 0x01, 0x2249},         {15, 305, nullptr, 0x01, 0x22F9},
-    {45, 103, nullptr, 0x04, 0x22BA},         {45, 104, nullptr, 0x04, 0x225B},
-    {45, 201, nullptr, 0xBF, 0x2788},         {45, 202, nullptr, 0xBF, 0x2789},
-    {45, 203, nullptr, 0xBF, 0x2780},         {45, 204, nullptr, 0xBF, 0x2781},
-    {45, 205, nullptr, 0xBF, 0x2782},         {45, 0, nullptr, 0x04, 0x2249},
+// The sector layout where the kind's default is not the part's.
+enum class Layout : uint8_t { Default, Mx001B, Mx001T, BootBottom, BootTop };
+
+struct SheetPart {
+  const char* name;
+  Kind kind;
+  uint32_t size;     // bytes
+  uint8_t maker;
+  uint16_t device;   // a word on the 16-bit parts
+  Layout layout = Layout::Default;
 };
 
-// A 16-bit JEDEC part, in byte mode (15) or behind the 16-bit adapter (45).
-void WordWidePart(JedecFlashModel::Config& c, int32_t type, int32_t tag, const std::string& caption) {
-  for (const WordPart& p : kWordParts) {
-    if (p.type != type || (p.tag != tag && p.tag != 0) || (p.caption && caption != p.caption)) continue;
-    c.maker = p.maker;
-    c.device = p.device;
-    break;
-  }
+// The parts by name with the codes their sheets give. The names no one
+// maker's part carries (29F010, 29F002, 29LV400 ...) answer as the part of
+// that size the routines were first proven on.
+constexpr SheetPart kParts[] = {
+    {"29F64", Kind::Plain, 0x2000, 0x01, 0x00},
+    {"29F128", Kind::Plain, 0x4000, 0x01, 0x00},
+    {"29F256", Kind::Plain, 0x8000, 0x01, 0x00},
+    {"29F512", Kind::Plain, 0x10000, 0xBF, 0x21},
+    {"29F010", Kind::Plain, 0x20000, 0x01, 0x20},
+    {"29F020", Kind::Plain, 0x40000, 0xBF, 0x25},
+    {"29F040", Kind::Plain, 0x80000, 0x01, 0xA4},
+    {"SST29VF512", Kind::Plain, 0x10000, 0xBF, 0x21},
+    {"SST29VF010", Kind::Plain, 0x20000, 0xBF, 0x23},
+    {"SST29VF020", Kind::Plain, 0x40000, 0xBF, 0x25},
+    {"SST29VF040", Kind::Plain, 0x80000, 0xBF, 0x14},
+    {"39SF/49F512", Kind::Sst39, 0x10000, 0xBF, 0xB4},
+    {"39SF/49F010", Kind::Sst39, 0x20000, 0xBF, 0xB5},
+    {"39SF/49F020", Kind::Sst39, 0x40000, 0xBF, 0xB6},
+    {"39SF/49F040", Kind::Sst39, 0x80000, 0xBF, 0xB7},
+    {"F29C31001", Kind::Sst39, 0x20000, 0xBF, 0xB5},
+    {"F29C31002", Kind::Sst39, 0x40000, 0xBF, 0xB6},
+    {"F29C31004", Kind::Sst39, 0x80000, 0xBF, 0xB7},
+    {"F29C51004T", Kind::Sst39, 0x80000, 0x40, 0x03},
+    {"SST39LF/VF512", Kind::Sst39, 0x10000, 0xBF, 0xD4},
+    {"SST39LF/VF010", Kind::Sst39, 0x20000, 0xBF, 0xD5},
+    {"SST39LF/VF020", Kind::Sst39, 0x40000, 0xBF, 0xD6},
+    {"SST39LF/VF040", Kind::Sst39, 0x80000, 0xBF, 0xD7},
+    {"MX29F001B", Kind::Mxic, 0x20000, 0xC2, 0x19, Layout::Mx001B},
+    {"MX29F001T", Kind::Mxic, 0x20000, 0xC2, 0x18, Layout::Mx001T},
+    {"MX29F002B", Kind::Mxic, 0x40000, 0xC2, 0x34, Layout::BootBottom},
+    {"MX29F002T", Kind::Mxic, 0x40000, 0xC2, 0xB0, Layout::BootTop},
+    {"MX29F004B", Kind::Mxic, 0x80000, 0xC2, 0x46, Layout::BootBottom},
+    {"MX29F004T", Kind::Mxic, 0x80000, 0xC2, 0x45, Layout::BootTop},
+    {"MX29F040", Kind::Mxic, 0x80000, 0xC2, 0xA4},
+    {"M29F010", Kind::StProtect, 0x20000, 0x20, 0x20},
+    {"M29F020", Kind::StProtect, 0x40000, 0x20, 0xD3},
+    {"M29F040", Kind::StProtect, 0x80000, 0x20, 0xE2},
+    {"EN29F040", Kind::EonProtect, 0x80000, 0x1C, 0x04},
+    {"EN29F002B", Kind::EonProtect, 0x40000, 0x1C, 0x97, Layout::BootBottom},
+    {"EN29F002T", Kind::EonProtect, 0x40000, 0x1C, 0x92, Layout::BootTop},
+    {"29F001T", Kind::AtmelBoot, 0x20000, 0x1F, 0x05, Layout::BootBottom},
+    {"AT49F001", Kind::AtmelBoot, 0x20000, 0x1F, 0x05, Layout::BootBottom},
+    {"F29C51001T", Kind::AtmelBoot, 0x20000, 0x40, 0x01, Layout::BootBottom},
+    {"AT49F001(N)T", Kind::AtmelBoot, 0x20000, 0x1F, 0x04, Layout::BootTop},
+    {"29F002", Kind::AtmelBoot, 0x40000, 0x1F, 0x07, Layout::BootBottom},
+    {"AT49F002", Kind::AtmelBoot, 0x40000, 0x1F, 0x07, Layout::BootBottom},
+    {"AE49F2008", Kind::AtmelBoot, 0x40000, 0x1F, 0x07, Layout::BootBottom},
+    {"A29002T", Kind::AtmelBoot, 0x40000, 0x37, 0x8C, Layout::BootBottom},
+    {"F29C51002T", Kind::AtmelBoot, 0x40000, 0x40, 0x02, Layout::BootBottom},
+    {"29F002NT", Kind::AtmelBoot, 0x40000, 0x1F, 0x08, Layout::BootTop},
+    {"AT49F002(N)T", Kind::AtmelBoot, 0x40000, 0x1F, 0x08, Layout::BootTop},
+    {"AT49F008A", Kind::AtmelBoot, 0x100000, 0x1F, 0x22, Layout::BootBottom},
+    {"MBM29F004x", Kind::Bypass, 0x80000, 0x04, 0x7B},
+    {"MBM29F008x", Kind::Bypass, 0x100000, 0x04, 0xD5},
+    {"MBM29F016x", Kind::Bypass, 0x200000, 0x04, 0xAD},
+    {"MBM29F032x", Kind::Bypass, 0x400000, 0x04, 0xD4},
+    {"Am29F032", Kind::Bypass, 0x400000, 0x01, 0x41},
+    {"HY29F080", Kind::Bypass, 0x100000, 0xAD, 0xD5},
+    {"M29F080", Kind::Bypass, 0x100000, 0x20, 0xF1},
+    {"Am29F080", Kind::Bypass, 0x100000, 0x01, 0xD5},
+    {"AT49F080", Kind::Bypass, 0x100000, 0x1F, 0x23},
+    {"M29F016", Kind::Bypass, 0x200000, 0x20, 0xAD},
+    {"Am29F016", Kind::Bypass, 0x200000, 0x01, 0xAD},
+    {"M29F032", Kind::Bypass, 0x400000, 0x20, 0xAC},
+    {"M29F512B", Kind::Bypass, 0x10000, 0x20, 0x24},
+    {"M29F010B", Kind::Bypass, 0x20000, 0x20, 0x20},
+    {"M29F040B", Kind::Bypass, 0x80000, 0x20, 0xE2},
+    {"MX29F100", Kind::ByteMode, 0x20000, 0xC2, 0x22D9},
+    {"Am29F200", Kind::ByteMode, 0x40000, 0x01, 0x2251},
+    {"Am29F400", Kind::ByteMode, 0x80000, 0x01, 0x22AB},
+    {"Am29F800", Kind::ByteMode, 0x100000, 0x01, 0x2258},
+    {"Am29F160", Kind::ByteMode, 0x200000, 0x01, 0x22D8},
+    {"Am29F320", Kind::ByteMode, 0x400000, 0x01, 0x22F9},
+    {"AT49F2048A", Kind::ByteMode, 0x40000, 0x1F, 0x0082},
+    {"AT49F4096A", Kind::ByteMode, 0x80000, 0x1F, 0x0092},
+    {"AT49F8192A", Kind::ByteMode, 0x100000, 0x1F, 0x00A0},
+    {"AT49F8011", Kind::ByteMode, 0x100000, 0x1F, 0x00CB},
+    {"29LV200", Kind::ByteMode, 0x40000, 0x01, 0x22BF},
+    {"29LV400", Kind::ByteMode, 0x80000, 0x01, 0x22BA},
+    {"29LV800", Kind::ByteMode, 0x100000, 0x01, 0x225B},
+    {"29LV160", Kind::ByteMode, 0x200000, 0x01, 0x2249},
+    {"29LV320", Kind::ByteMode, 0x400000, 0x01, 0x22F9},
+    {"MX29F1610", Kind::StatusPage, 0x200000, 0xC2, 0x00F1},
+    {"MBM29LV400", Kind::WordMode, 0x80000, 0x04, 0x22BA},
+    {"MBM29LV800", Kind::WordMode, 0x100000, 0x04, 0x225B},
+    {"MBM29LV160", Kind::WordMode, 0x200000, 0x04, 0x2249},
+    {"SST39LF/VF100A", Kind::WordMode, 0x20000, 0xBF, 0x2788},
+    {"SST39LF/VF200A", Kind::WordMode, 0x40000, 0xBF, 0x2789},
+    {"SST39LF/VF400A", Kind::WordMode, 0x80000, 0xBF, 0x2780},
+    {"SST39LF/VF800A", Kind::WordMode, 0x100000, 0xBF, 0x2781},
+    {"SST39LF/VF160A", Kind::WordMode, 0x200000, 0xBF, 0x2782},
+};
+
+// A 16-bit part in byte mode in the 8-bit socket or behind the 16-bit
+// adapter: Atmel's without unlock bypass and CFI, SST's with 4 KiB sectors.
+void WordWidePart(JedecFlashModel::Config& c, Kind kind) {
   const bool atmel = c.maker == 0x1F;
   const bool sst = c.maker == 0xBF;
   c.cfi = !atmel && !sst;  // the SST parts answer CFI only to the three-cycle entry
   c.unlockBypass = !atmel && !sst;
   c.sectors = sst ? Uniform(c.size, 0x1000) : BootBottom(c.size);
   c.timing = atmel ? Atmel() : Amd();
-  if (type == 15) {
-    c.byteModeOf16 = true;
-    c.hasResetPin = true;
-    c.unlock1 = 0xAAA, c.unlock2 = 0x555, c.commandLines = 0xFFF;
-    if (atmel) c.unlock1 = 0xAAAA, c.unlock2 = 0x5555, c.commandLines = 0xFFFF;
-    if (tag == 201) {
-      // MX29F1610: 16 sectors of 128 KiB, commands on A-1..A14, the page
-      // program with its status register, no RESET pin.
-      c.statusRegister = true;
-      c.hasResetPin = false;
-      c.cfi = c.unlockBypass = false;
-      c.unlock1 = 0xAAAA, c.unlock2 = 0x5555, c.commandLines = 0xFFFF;
-      c.sectors = Uniform(c.size, 0x20000);
-    }
-  } else {
+  if (kind == Kind::WordMode) {
     c.wordMode = true;
     c.unlock1 = 0x555, c.unlock2 = 0x2AA, c.commandLines = 0x7FF;
     c.bypassExit = 0xF0;  // the reset of Fujitsu's fast mode
@@ -466,125 +544,97 @@ void WordWidePart(JedecFlashModel::Config& c, int32_t type, int32_t tag, const s
       c.unlock1 = 0x5555, c.unlock2 = 0x2AAA, c.commandLines = 0x7FFF;
       c.timing = Sst();
     }
+    return;
   }
-  c.name = caption.empty() ? (type == 15 ? "29Fx00" : "29LVx00") : caption;
+  c.byteModeOf16 = true;
+  c.hasResetPin = true;
+  c.unlock1 = 0xAAA, c.unlock2 = 0x555, c.commandLines = 0xFFF;
+  if (atmel) c.unlock1 = 0xAAAA, c.unlock2 = 0x5555, c.commandLines = 0xFFFF;
+  if (kind == Kind::StatusPage) {
+    // MX29F1610: 16 sectors of 128 KiB, commands on A-1..A14, the page
+    // program with its status register, no RESET pin.
+    c.statusRegister = true;
+    c.hasResetPin = false;
+    c.cfi = c.unlockBypass = false;
+    c.unlock1 = 0xAAAA, c.unlock2 = 0x5555, c.commandLines = 0xFFFF;
+    c.sectors = Uniform(c.size, 0x20000);
+  }
 }
-}  // namespace
 
-JedecFlashModel::Config JedecPartConfig(int32_t type, int32_t tag, uint32_t size, const std::string& caption) {
+JedecFlashModel::Config PartConfig(const SheetPart& part) {
   JedecFlashModel::Config c;
-  c.size = size ? size : 0x20000;
+  c.name = part.name;
+  c.size = part.size;
+  c.maker = part.maker;
+  c.device = part.device;
   c.sectors = Uniform(c.size, std::max<uint32_t>(c.size / 8, 0x1000));
   c.timing = Amd();
-  auto codes = [&](uint8_t maker, uint8_t device, const char* name) {
-    c.maker = maker;
-    c.device = device;
-    c.name = name;
-  };
-  switch (type) {
-    case 4:
-      if (tag == 104) codes(0xBF, 0x21, "SST29VF512");
-      else if (tag == 105) codes(0x01, 0x20, "Am29F010");
-      else if (tag == 106) codes(0xBF, 0x25, "SST29VF020");
-      else if (tag == 107) codes(0x01, 0xA4, "Am29F040");
-      else codes(0x01, 0x00, "29Fxx");
+  switch (part.kind) {
+    case Kind::Plain:
       break;
-    case 12:
+    case Kind::Sst39:
       c.cfi = true;
       c.timing = Sst();
-      if (tag == 201) codes(0xBF, 0xD4, "SST39VF512");
-      else if (tag == 202) codes(0xBF, 0xB5, "SST39SF010A");
-      else if (tag == 203) codes(0xBF, 0xB6, "SST39SF020A");
-      else codes(0xBF, 0xB7, "SST39SF040A");
       break;
-    case 27: {
+    case Kind::Mxic:
       c.mxicProtect = true;
-      struct Mx { int32_t tag; uint8_t device; const char* name; };
-      static const Mx parts[] = {{311, 0x19, "MX29F001B"}, {312, 0x18, "MX29F001T"},
-                                 {313, 0x34, "MX29F002B"}, {314, 0xB0, "MX29F002T"},
-                                 {315, 0x46, "MX29F004B"}, {316, 0x45, "MX29F004T"},
-                                 {304, 0xA4, "MX29F040"}};
-      codes(0xC2, 0xA4, "MX29F040");
       c.sectors = Uniform(c.size, 0x10000);
-      for (const Mx& m : parts) {
-        if (m.tag != tag) continue;
-        codes(0xC2, m.device, m.name);
-        if (tag == 311) c.sectors = {0x00000, 0x02000, 0x03000, 0x04000, 0x06000, 0x08000, 0x10000};
-        if (tag == 312) c.sectors = {0x00000, 0x10000, 0x18000, 0x1A000, 0x1C000, 0x1D000, 0x1E000};
-        if (tag == 313 || tag == 315) c.sectors = BootBottom(c.size);
-        if (tag == 314 || tag == 316) c.sectors = BootTop(c.size);
-      }
       break;
-    }
-    case 42:
-    case 43: {
-      // The ST and EON parts of the sector-protection panel.
+    case Kind::StProtect:
+    case Kind::EonProtect:
       c.hvProtect = true;
-      c.unprotectAddress = type == 42 ? 0x9040 : 0x42;
-      const std::vector<uint32_t> bottom = {0x00000, 0x04000, 0x06000, 0x08000, 0x10000, 0x20000, 0x30000};
-      const std::vector<uint32_t> top = {0x00000, 0x10000, 0x20000, 0x30000, 0x38000, 0x3A000, 0x3C000};
+      c.unprotectAddress = part.kind == Kind::StProtect ? 0x9040 : 0x42;
       c.sectors = Uniform(c.size, c.size / 8);
-      if (tag == 102) codes(0x20, 0x20, "M29F010");
-      else if (tag == 103) codes(0x20, 0xD3, "M29F020");
-      else if (tag == 104) codes(0x20, 0xE2, "M29F040");
-      else if (tag == 201) codes(0x1C, 0x04, "EN29F040");
-      else if (tag == 202) codes(0x1C, 0x97, "EN29F002B"), c.sectors = bottom;
-      else if (tag == 203) codes(0x1C, 0x92, "EN29F002T"), c.sectors = top;
       break;
-    }
-    case 23:
+    case Kind::AtmelBoot:
       c.hasResetPin = true;
-      if (tag >= 101 && tag <= 104) {
-        const bool top = tag == 102 || tag == 104;
-        const bool f002 = tag >= 103;
-        c.timing = Atmel();
-        c.sectors = top ? BootTop(c.size) : BootBottom(c.size);
-        c.bootSectors = {top ? static_cast<int>(c.sectors.size()) - 1 : 0};
-        const uint8_t dev = f002 ? (top ? 0x08 : 0x07) : (top ? 0x04 : 0x05);
-        codes(0x1F, dev, top ? "AT49F00xT" : "AT49F00x");
-      } else if (tag == 204) {
-        c.timing = Atmel();
-        c.sectors = BootBottom(c.size);
-        c.bootSectors = {0};
-        codes(0x1F, 0x22, "AT49F008A");
-      } else {
-        // The TSOP and 29F0x0B parts: uniform 64 KiB sectors, unlock bypass.
-        c.sectors = Uniform(c.size, c.size <= 0x20000 ? c.size / 8 : 0x10000);
-        c.unlockBypass = true;
-        c.cfi = true;
-        if (tag >= 301 && tag <= 304) {
-          static const uint8_t dev[] = {0x7B, 0xD5, 0xAD, 0xD4};
-          codes(0x04, dev[tag - 301], "MBM29F0xx");
-        } else if (tag == 410) {
-          codes(0x20, 0x24, "M29F512B");
-        } else if (tag == 411) {
-          codes(0x20, 0x20, "M29F010B");
-        } else if (tag == 413) {
-          codes(0x20, 0xE2, "M29F040B");
-        } else {
-          codes(0x20, tag == 401 ? 0xF1 : tag == 402 ? 0xAD : 0xAC, "M29F0x0");
-        }
-      }
+      c.timing = Atmel();
       break;
-    case 15:
-    case 45:
-      WordWidePart(c, type, tag, caption);
+    case Kind::Bypass:
+      c.hasResetPin = true;
+      c.sectors = Uniform(c.size, c.size <= 0x20000 ? c.size / 8 : 0x10000);
+      c.unlockBypass = true;
+      c.cfi = true;
       break;
-    default:
+    case Kind::ByteMode:
+    case Kind::StatusPage:
+    case Kind::WordMode:
+      WordWidePart(c, part.kind);
       break;
+  }
+  switch (part.layout) {
+    case Layout::Default: break;
+    case Layout::Mx001B: c.sectors = {0x00000, 0x02000, 0x03000, 0x04000, 0x06000, 0x08000, 0x10000}; break;
+    case Layout::Mx001T: c.sectors = {0x00000, 0x10000, 0x18000, 0x1A000, 0x1C000, 0x1D000, 0x1E000}; break;
+    case Layout::BootBottom: c.sectors = BootBottom(c.size); break;
+    case Layout::BootTop: c.sectors = BootTop(c.size); break;
+  }
+  // The lockable boot block: the bottom or top sector of the boot-block parts.
+  if (part.kind == Kind::AtmelBoot) {
+    c.bootSectors = {part.layout == Layout::BootTop ? static_cast<int>(c.sectors.size()) - 1 : 0};
   }
   return c;
 }
 
-std::unique_ptr<ChipModel> MakeJedecFlashChip(const ChipRequest& r) {
-  switch (r.deviceType) {
-    case 4: case 12: case 15: case 23: case 27: case 42: case 43: case 45: break;
-    default: return nullptr;
-  }
-  auto config = JedecPartConfig(r.deviceType, r.deviceVariant, r.deviceSize, r.caption);
-  // Leaves sharing a Tag are different makers' parts: say which one is fitted.
-  if (!r.caption.empty()) config.name = r.caption;
-  return std::make_unique<JedecFlashModel>(std::move(config));
+}  // namespace
+
+std::optional<JedecFlashModel::Config> JedecChipConfig(std::string_view name) {
+  const SheetPart* p = NamedPart(kParts, name);
+  if (!p) return std::nullopt;
+  return PartConfig(*p);
+}
+
+std::unique_ptr<ChipModel> MakeJedecFlashChip(std::string_view name) {
+  auto config = JedecChipConfig(name);
+  if (!config) return nullptr;
+  return std::make_unique<JedecFlashModel>(std::move(*config));
+}
+
+ChipFacts JedecFlashModel::Facts() const {
+  // In byte mode a 16-bit part answers the low byte of its device word.
+  const bool word = config_.wordMode;
+  return {config_.size, 0, true, config_.maker,
+          word ? config_.device : static_cast<uint16_t>(config_.device & 0xFF)};
 }
 
 }  // namespace tilvar::sim

@@ -12,11 +12,12 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/chip_model.h"
-#include "sim/factory.h"
 #include "sim/models/word_lanes.h"
 #include "sim/wiring.h"
 
@@ -104,6 +105,7 @@ class JedecFlashModel : public ChipModel {
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
+  ChipFacts Facts() const override;
   ControlWiring Wiring() const override;
   int AddressBits() const override { return BitsFor(Locations()); }
 
@@ -217,12 +219,10 @@ class JedecFlashModel : public ChipModel {
   int chipErases_ = 0;
 };
 
-// The part a JEDEC flash menu item (DeviceType 4, 12, 23, 27, the 8/16-bit
-// 15 and 45, and its Tag) stands for, with its codes, sectors, boot block and
-// timing table. caption: the leaf's, for the items that share a Tag.
-JedecFlashModel::Config JedecPartConfig(int32_t deviceType, int32_t tag, uint32_t size,
-                                        const std::string& caption = {});
-// The chip of a request of this family; nullptr for another family's.
-std::unique_ptr<ChipModel> MakeJedecFlashChip(const ChipRequest& request);
+// The part of that name as its sheet describes it (nullopt: no JEDEC part
+// has it), for tests that change a knob of the configuration first.
+std::optional<JedecFlashModel::Config> JedecChipConfig(std::string_view name);
+// The part of that name (nullptr: no JEDEC part has it).
+std::unique_ptr<ChipModel> MakeJedecFlashChip(std::string_view name);
 
 }  // namespace tilvar::sim

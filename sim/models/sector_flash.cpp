@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "sim/models/named_parts.h"
+
 
 namespace tilvar::sim {
 
@@ -198,57 +200,63 @@ int SectorFlashModel::Bus(const BoardLines& l, int64_t now) {
   return mem_[a];
 }
 
-std::unique_ptr<ChipModel> MakeSectorFlashChip(const ChipRequest& r) {
-  if (r.deviceType != 9 && r.deviceType != 22) return nullptr;
-  auto part = SectorFlashPart(r.deviceType, r.deviceVariant, r.caption);
-  if (part.size == 0) return nullptr;
-  return std::make_unique<SectorFlashModel>(std::move(part));
-}
+namespace {
 
-SectorFlashModel::Config SectorFlashPart(int32_t type, int32_t tag, const std::string& caption) {
+// The parts by name, from their sheets: size, sector, codes, ID entry.
+struct SheetPart {
+  const char* name;
+  uint32_t size;
+  uint32_t sectorSize;
+  uint8_t maker;
+  uint8_t device;
+  SectorFlashModel::IdEntry id = SectorFlashModel::IdEntry::Atmel;
+};
+constexpr auto kWinbond = SectorFlashModel::IdEntry::Winbond;
+constexpr SheetPart kParts[] = {
+    {"AT29C256", 0x8000, 64, 0x1F, 0xDC},
+    {"AT29C257", 0x8000, 64, 0x1F, 0xDC},
+    {"AT29C512", 0x10000, 128, 0x1F, 0x5D},
+    {"AT29C010A", 0x20000, 128, 0x1F, 0xD5},
+    {"AT29C020", 0x40000, 256, 0x1F, 0xDA},
+    {"AT29C040A", 0x80000, 256, 0x1F, 0xA4},
+    {"AT29C040", 0x80000, 512, 0x1F, 0x5B},
+    // ASD's parts answer with Winbond's maker code (the ID table names both).
+    {"AE29F1008", 0x20000, 128, 0xDA, 0x1A},
+    {"AE29F2008", 0x40000, 128, 0xDA, 0x2A},
+    {"W29EE512", 0x10000, 128, 0xDA, 0xC8, kWinbond},
+    {"W29EE011", 0x20000, 128, 0xDA, 0xC1, kWinbond},
+    {"SST29EE010", 0x20000, 128, 0xBF, 0x07, kWinbond},
+    {"W29EE012", 0x20000, 128, 0xDA, 0xC2, kWinbond},
+    {"W29C020", 0x40000, 128, 0xDA, 0x45, kWinbond},
+    {"W29C040", 0x80000, 256, 0xDA, 0x46, kWinbond},
+};
+
+}  // namespace
+
+std::optional<SectorFlashModel::Config> SectorFlashChipConfig(std::string_view name) {
+  const SheetPart* p = NamedPart(kParts, name);
+  if (!p) return std::nullopt;
   SectorFlashModel::Config c;
-  c.size = 0;
-  auto part = [&c](const char* name, uint32_t size, uint32_t sector, uint8_t maker, uint8_t device) {
-    c.name = name;
-    c.size = size;
-    c.sectorSize = sector;
-    c.maker = maker;
-    c.device = device;
-  };
-  const auto has = [&caption](const char* text) { return caption.find(text) != std::string::npos; };
-  if (type == 9) {
-    switch (tag) {
-      case 102: part("AT29C256", 0x8000, 64, 0x1F, 0xDC); c.needsJumper = true; break;
-      case 103: part("AT29C257", 0x8000, 64, 0x1F, 0xDC); break;
-      case 104: part("AT29C512", 0x10000, 128, 0x1F, 0x5D); break;
-      case 105:
-        // ASD's parts answer with Winbond's maker code (the ID table names both).
-        if (has("AE29F1008")) part("AE29F1008", 0x20000, 128, 0xDA, 0x1A);
-        else part("AT29C010A", 0x20000, 128, 0x1F, 0xD5);
-        break;
-      case 106: part("AT29C020", 0x40000, 256, 0x1F, 0xDA); break;
-      case 107: part("AT29C040A", 0x80000, 256, 0x1F, 0xA4); break;
-      case 108: part("AT29C040", 0x80000, 512, 0x1F, 0x5B); break;
-      case 109: part("AE29F2008", 0x40000, 128, 0xDA, 0x2A); break;
-      default: break;
-    }
-  } else if (type == 22) {
-    c.id = SectorFlashModel::IdEntry::Winbond;
+  c.name = p->name;
+  c.size = p->size;
+  c.sectorSize = p->sectorSize;
+  c.maker = p->maker;
+  c.device = p->device;
+  c.id = p->id;
+  // /WE reaches the AT29C256's pin 27 only through the pin 3 - pin 31 wire.
+  c.needsJumper = c.name == "AT29C256";
+  if (p->id == kWinbond) {
+    // The Winbond sheets: a longer byte-load window, a shorter chip erase.
     c.timing.tEC.maxUs = 50000;
     c.timing.tBLC.maxUs = 200;
-    switch (tag) {
-      case 201: part("W29EE512", 0x10000, 128, 0xDA, 0xC8); break;
-      case 202:
-        if (has("PH29EE010")) part("SST29EE010", 0x20000, 128, 0xBF, 0x07);
-        else if (has("W29EE012")) part("W29EE012", 0x20000, 128, 0xDA, 0xC2);
-        else part("W29EE011", 0x20000, 128, 0xDA, 0xC1);
-        break;
-      case 203: part("W29C020", 0x40000, 128, 0xDA, 0x45); break;
-      case 204: part("W29C040", 0x80000, 256, 0xDA, 0x46); break;
-      default: break;
-    }
   }
   return c;
+}
+
+std::unique_ptr<ChipModel> MakeSectorFlashChip(std::string_view name) {
+  auto config = SectorFlashChipConfig(name);
+  if (!config) return nullptr;
+  return std::make_unique<SectorFlashModel>(std::move(*config));
 }
 
 }  // namespace tilvar::sim

@@ -16,11 +16,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/chip_model.h"
-#include "sim/factory.h"
 
 namespace tilvar::sim {
 
@@ -59,6 +60,7 @@ class SectorFlashModel : public ChipModel {
   int Bus(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return mem_; }
   std::string Name() const override { return config_.name; }
+  ChipFacts Facts() const override { return {config_.size, config_.sectorSize, true, config_.maker, config_.device}; }
   ControlWiring Wiring() const override { return {}; }
   int AddressBits() const override { return BitsFor(config_.size); }
   const Config& Part() const { return config_; }
@@ -119,10 +121,10 @@ class SectorFlashModel : public ChipModel {
   std::vector<int> loadedCounts_;
 };
 
-// The chip a menu item of DeviceType 9 or 22 stands for; items sharing a Tag
-// are told apart by their caption.
-SectorFlashModel::Config SectorFlashPart(int32_t deviceType, int32_t tag, const std::string& caption);
-// The chip of a request of this family; nullptr for another family's.
-std::unique_ptr<ChipModel> MakeSectorFlashChip(const ChipRequest& request);
+// The part of that name as its sheet describes it (nullopt: no sector-write
+// part has it), for tests that change it first.
+std::optional<SectorFlashModel::Config> SectorFlashChipConfig(std::string_view name);
+// The part of that name (nullptr: no sector-write part has it).
+std::unique_ptr<ChipModel> MakeSectorFlashChip(std::string_view name);
 
 }  // namespace tilvar::sim
