@@ -389,9 +389,7 @@ void TfrmEprom::FitVirtualChip() {
   if (key == boardDevice_ && board_->Chip()) return;
   board_->Remove();  // writes the previous chip's image
   boardDevice_ = key;
-  auto chip = sim::MakeVirtualChip(
-      {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath,
-       std::string(s.record ? s.record->virtualChip : "")});
+  auto chip = sim::MakeVirtualChip(s.record ? s.record->virtualChip : "");
   if (!chip) return;
   QDir().mkpath(options_.dataFolder);
   board_->Fit(std::move(chip), ImagePath().toStdString());

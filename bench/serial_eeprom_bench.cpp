@@ -13,9 +13,7 @@ using namespace tilvar;
 // chip loaded.
 void Setup(test::BoardSession& f, const char* caption) {
   ChooseLeaf(f.s, Catalogue::Get().Find(caption).index);
-  f.Fit(sim::MakeVirtualChip({Code(f.s.profile.DeviceType), f.s.profile.DeviceVariant, f.s.buf.DeviceSize,
-                              f.s.controls.edDevice, f.s.SelectedPath,
-                              std::string(f.s.record ? f.s.record->virtualChip : "")}));
+  f.Fit(sim::MakeVirtualChip(f.s.record ? f.s.record->virtualChip : ""));
   const uint32_t size = f.s.buf.DeviceSize;
   for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
   f.s.buf.DataLength = size;

@@ -101,9 +101,7 @@ class Rig {
   int FitVirtualChip(const std::string& imagePath) {
     if (!board_) return kExitOk;
     const Session& s = session_;
-    auto chip = sim::MakeVirtualChip(
-        {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath,
-         std::string(s.record ? s.record->virtualChip : "")});
+    auto chip = sim::MakeVirtualChip(s.record ? s.record->virtualChip : "");
     if (!chip) {
       ui_.PrintError(Format(E("tilvar-cli: the virtual board has no chip model for %s yet (device family %d)"),
                             s.controls.edDevice.c_str(), Code(s.profile.DeviceType)));

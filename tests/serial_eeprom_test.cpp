@@ -38,9 +38,7 @@ struct SerialFixture : test::BoardFixture {
     const int index = Catalogue::Get().Find(caption).index;
     EXPECT_TRUE(ChooseLeaf(s, index)) << caption;
     if (fitted) {
-      auto m = sim::MakeVirtualChip({Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.DeviceSize,
-                                     s.controls.edDevice, s.SelectedPath,
-                                     std::string(s.record ? s.record->virtualChip : "")});
+      auto m = sim::MakeVirtualChip(s.record ? s.record->virtualChip : "");
       chip = m.get();
       Fit(std::move(m));
     }

@@ -27,9 +27,7 @@ struct LeafFixture : BoardFixture {
     const MenuEntry& e = c.At(index);
     Select(s, e.handler, c.Item(index));
     if (fitted) {
-      auto m = sim::MakeVirtualChip(
-          {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, e.caption, c.Path(index),
-           std::string(s.record ? s.record->virtualChip : "")});
+      auto m = sim::MakeVirtualChip(s.record ? s.record->virtualChip : "");
       chip = dynamic_cast<Model*>(m.get());
       Fit(std::move(m));
     }

@@ -44,12 +44,10 @@ inline MenuItem ItemOf(const std::string& caption) {
   return index >= 0 ? c.Item(index) : MenuItem{"", 0};
 }
 
-// The virtual chip the window fits for the session's selection: its family,
-// Tag, size, caption and menu path.
+// The virtual chip the window fits for the session's selection: the one its
+// chip record names.
 inline std::unique_ptr<sim::ChipModel> SelectedVirtualChip(const Session& s) {
-  return sim::MakeVirtualChip(
-      {Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize, s.controls.edDevice, s.SelectedPath,
-       std::string(s.record ? s.record->virtualChip : "")});
+  return sim::MakeVirtualChip(s.record ? s.record->virtualChip : "");
 }
 
 // The ID run on the selected chip (fitted to the board) shows the codes of
