@@ -115,6 +115,8 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
 
   // The user's actions, callable from tests as the controls call them.
   void RunCommand(Command c);
+  // The port is closed: says why (and true) instead of running.
+  bool PortRefused();
   // A leaf of the device catalogue chosen from the device menu.
   void ChooseDevice(int index);
   void ChangePort(int index);

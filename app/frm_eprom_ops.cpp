@@ -140,6 +140,9 @@ void TfrmEprom::ScaleGrids() {
     f.setPixelSize(static_cast<int>(std::lround(12 * (1 + (scale - 1) * 0.85))));
     t->setFont(f);
     t->horizontalHeader()->setFont(f);
+    // The header's own minimum follows the font's height and would widen the
+    // byte columns with a tall font: the widths below are the grid's.
+    t->horizontalHeader()->setMinimumSectionSize(px(16));
     t->verticalHeader()->setMinimumSectionSize(px(16));
     t->verticalHeader()->setDefaultSectionSize(px(16));
   }
@@ -306,7 +309,26 @@ void TfrmEprom::RunOperation(const std::function<void()>& run) {
   if (closePending_) close();
 }
 
+bool TfrmEprom::PortRefused() {
+  // A port that could not be opened is no cable fault: say why it is closed
+  // rather than let the run ask for the cable and the power supply.
+  const Session& s = *session_;
+  if (s.buf.DeviceSize == 0 || s.hw.port.ActiveHW() || Busy()) return false;
+  Message(Format(T("Brak dostępu do portu: %s"), lastPortReason_.toStdString().c_str()), kError);
+  return true;
+}
+
 void TfrmEprom::RunCommand(Command c) {
+  if (PortRefused()) return;
+  // Data the chip cannot hold is not cut without a word: asked first, as the
+  // command line refuses it without --force.
+  if ((c == Command::Program || c == Command::Verify) && !Busy()) {
+    const std::string outside = DataOutsideChipText(*session_);
+    if (!outside.empty() && !YesNoBox(Format(T("%s\n\nKontynuować mimo to?"), outside.c_str()))) {
+      Message(outside, kError);
+      return;
+    }
+  }
   Differences found;
   RunOperation([this, c, &found] {
     Session& s = *session_;
@@ -344,6 +366,7 @@ void TfrmEprom::ClearDifferences() {
 }
 
 void TfrmEprom::RunTool(const Tool& tool) {
+  if (tool.programmerCheck && PortRefused()) return;
   RunOperation([this, &tool] { tilvar::RunTool(*session_, tool); });
 }
 
@@ -392,7 +415,12 @@ void TfrmEprom::FitVirtualChip() {
   auto chip = sim::MakeVirtualChip(s.record ? s.record->virtualChip : "");
   if (!chip) return;
   QDir().mkpath(options_.dataFolder);
-  board_->Fit(std::move(chip), ImagePath().toStdString());
+  // An image another run holds, or one of another size, stays as it is: the
+  // socket stays empty and the status line says why.
+  if (!board_->Fit(std::move(chip), ImagePath().toStdString())) {
+    boardDevice_.clear();
+    Message(board_->ImageError(), kError);
+  }
 }
 
 void TfrmEprom::ChangePort(int index) {

@@ -26,7 +26,7 @@ class LineReader {
  public:
   static constexpr size_t kMaxRead = 79;
 
-  // Null when the file cannot be opened.
+  // Null when the file cannot be opened, errno saying why (EISDIR: a folder).
   static std::unique_ptr<LineReader> Open(const Input& in, bool textMode);
   ~LineReader();
   LineReader(const LineReader&) = delete;
@@ -36,8 +36,9 @@ class LineReader {
   bool Next(std::string_view& line);
   // Raw bytes, for the binary reader: up to max bytes, returns how many.
   size_t ReadRaw(uint8_t* dst, size_t max);
-  // A read error stopped the reading early.
+  // A read error stopped the reading early; Error() its errno.
   bool Failed() const { return failed_; }
+  int Error() const { return error_; }
 
  private:
   LineReader(std::FILE* f, std::string_view memory, bool textMode);
@@ -50,6 +51,7 @@ class LineReader {
   std::FILE* file_;
   bool text_;
   bool failed_ = false;
+  int error_ = 0;
   bool fullRead_ = false;  // the last read took kMaxRead characters and no line end
   std::vector<char> block_;
   const char* pos_ = nullptr;
@@ -161,6 +163,8 @@ std::string FormatSRecords(const ChipBuffer& b, const std::vector<Block>& blocks
 // the old file stays whole unless the new one was written completely. An
 // existing target that is not a writable regular file is refused as an open
 // failure; its permissions carry over to the new file.
-WriteStatus WriteFileAtomically(const std::string& path, std::string_view data);
+// error (when given): the errno of a failure (EISDIR for a folder, EACCES
+// for a read-only file in the way).
+WriteStatus WriteFileAtomically(const std::string& path, std::string_view data, int* error = nullptr);
 
 }  // namespace tilvar

@@ -73,7 +73,9 @@ std::unique_ptr<LineReader> LineReader::Open(const Input& in, bool textMode) {
   if (!f) return nullptr;
   struct stat st;
   if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int why = S_ISDIR(st.st_mode) ? EISDIR : errno;
     std::fclose(f);
+    errno = why;
     return nullptr;
   }
   return std::unique_ptr<LineReader>(new LineReader(f, {}, textMode));
@@ -82,7 +84,10 @@ std::unique_ptr<LineReader> LineReader::Open(const Input& in, bool textMode) {
 bool LineReader::Fill() {
   if (!file_) return false;
   const size_t n = std::fread(block_.data(), 1, block_.size(), file_);
-  if (n == 0 && std::ferror(file_)) failed_ = true;
+  if (n == 0 && std::ferror(file_)) {
+    failed_ = true;
+    error_ = errno;
+  }
   pos_ = block_.data();
   end_ = pos_ + n;
   return n > 0;
@@ -136,7 +141,10 @@ size_t LineReader::ReadRaw(uint8_t* dst, size_t max) {
   while (file_ && got < max) {
     const size_t n = std::fread(dst + got, 1, max - got, file_);
     if (n == 0) {
-      if (std::ferror(file_)) failed_ = true;
+      if (std::ferror(file_)) {
+        failed_ = true;
+        error_ = errno;
+      }
       break;
     }
     got += n;
@@ -163,8 +171,14 @@ bool WriteAll(int fd, const char* p, size_t n) {
 
 }  // namespace
 
-WriteStatus WriteFileAtomically(const std::string& path, std::string_view data) {
-  if (path.empty()) return WriteStatus::OpenFailed;
+WriteStatus WriteFileAtomically(const std::string& path, std::string_view data, int* error) {
+  int unused = 0;
+  int& why = error ? *error : unused;
+  why = 0;
+  if (path.empty()) {
+    why = ENOENT;
+    return WriteStatus::OpenFailed;
+  }
   // Through a symbolic link the file it names is replaced, not the link.
   std::string target = path;
   struct stat st;
@@ -176,7 +190,10 @@ WriteStatus WriteFileAtomically(const std::string& path, std::string_view data) 
   mode_t mode = 0;
   if (::stat(target.c_str(), &st) == 0) {
     // A folder, a device or a read-only file could not have been opened for writing either.
-    if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) return WriteStatus::OpenFailed;
+    if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) {
+      why = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EACCES : EINVAL;
+      return WriteStatus::OpenFailed;
+    }
     exists = true;
     mode = st.st_mode & 07777;
   }
@@ -191,11 +208,19 @@ WriteStatus WriteFileAtomically(const std::string& path, std::string_view data) 
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return WriteStatus::OpenFailed;
+  if (fd < 0) {
+    why = errno;
+    return WriteStatus::OpenFailed;
+  }
   if (exists) (void)::fchmod(fd, mode);  // best effort: the data matter more than the mode
   bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  if (!ok) why = errno;
+  if (::close(fd) != 0 && ok) {
+    why = errno;
+    ok = false;
+  }
   if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return WriteStatus::Ok;
+  if (ok) why = errno;
   ::unlink(temp.c_str());
   return WriteStatus::WriteFailed;
 }
@@ -207,6 +232,7 @@ LoadResult ReadBinaryInto(const Input& in, ChipBuffer& buf) {
   auto reader = LineReader::Open(in, false);
   if (!reader) {
     r.status = LoadStatus::OpenFailed;
+    r.systemError = errno;
     return r;
   }
   const size_t n = reader->ReadRaw(buf.data(), ChipBuffer::kSize);
@@ -214,6 +240,7 @@ LoadResult ReadBinaryInto(const Input& in, ChipBuffer& buf) {
   uint8_t more;
   if (reader->Failed()) {
     r.status = LoadStatus::OpenFailed;
+    r.systemError = reader->Error();
   } else if (n == ChipBuffer::kSize && reader->ReadRaw(&more, 1) == 1) {
     r.status = LoadStatus::TooLarge;
   }
@@ -290,7 +317,7 @@ SaveResult WriteBufferFile(const ChipBuffer& b, const SaveLayout& layout, const 
   r.path = opt.exactName ? path : ForceExtension(path, extension);
   if (r.status == WriteStatus::Ok && opt.replace && ::access(r.path.c_str(), F_OK) == 0 && !opt.replace(r.path))
     r.status = WriteStatus::Declined;
-  if (r.status == WriteStatus::Ok) r.status = WriteFileAtomically(r.path, bytes);
+  if (r.status == WriteStatus::Ok) r.status = WriteFileAtomically(r.path, bytes, &r.error);
   return r;
 }
 

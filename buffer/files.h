@@ -44,11 +44,13 @@ enum class LoadStatus {
 
 // Where and why a text record was refused.
 struct RecordError {
-  enum Kind { None, NoMark, NonHex, Short, Checksum, PastBuffer, BadCount } kind = None;
+  enum Kind { None, NoMark, NonHex, Short, Checksum, PastBuffer, BadCount, RecordTally } kind = None;
   uint32_t line = 0;      // 1-based line of the file
   uint32_t column = 0;    // NonHex: 1-based column of the character
-  uint32_t expected = 0;  // Checksum: what the record's bytes sum to; BadCount: the least count
-  uint32_t found = 0;     // Checksum: the checksum the record carries; BadCount: its count
+  uint32_t expected = 0;  // Checksum: what the record's bytes sum to; BadCount: the least count;
+                          // RecordTally: the data records an S5/S6 record states
+  uint32_t found = 0;     // Checksum: the checksum the record carries; BadCount: its count;
+                          // RecordTally: the data records the file holds before it
   uint64_t address = 0;   // PastBuffer: the record's first address
 };
 
@@ -64,6 +66,8 @@ struct LoadResult {
   uint32_t addressBase = 0;
   // The failing line, or a file without S-records, looks like the other text format.
   bool otherFormat = false;
+  // OpenFailed: the system's errno (EISDIR for a folder), 0 when unknown.
+  int systemError = 0;
   bool Ok() const { return status == LoadStatus::Ok; }
 };
 
@@ -116,6 +120,7 @@ struct WriteOptions {
 struct SaveResult {
   WriteStatus status = WriteStatus::Ok;
   std::string path;  // the file written: the name with its format's extension forced
+  int error = 0;     // OpenFailed, WriteFailed: the system's errno
   bool Ok() const { return status == WriteStatus::Ok; }
 };
 

@@ -1,5 +1,6 @@
 // Intel HEX (.HEX) and the AVR EEPROM variant (.EEP): reader and writer.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "buffer/file_text.h"
@@ -80,22 +81,44 @@ LoadResult ReadHexInto(const Input& in, ChipBuffer& buf, uint32_t area) {
   auto reader = LineReader::Open(in, true);
   if (!reader) {
     r.status = LoadStatus::OpenFailed;
+    r.systemError = errno;
     return r;
   }
   HexTarget target{buf, area, r};
   RecordError error;
   std::string_view line;
   uint32_t lineNumber = 1;
+  // Blank lines and an end-of-file Ctrl-Z are what editors and old tools leave
+  // at a file's end: ignored there, an error (at the first of them) before
+  // a record.
+  uint32_t blankFrom = 0;
+  bool anyRecord = false, recordAfterBlank = false;
   while (reader->Next(line)) {
+    if (line.find_first_not_of(" \t\r\n\x1A") == std::string_view::npos) {
+      if (blankFrom == 0) blankFrom = lineNumber;
+      if (!line.empty() && line.back() == '\n') ++lineNumber;
+      continue;
+    }
+    if (blankFrom != 0) {
+      recordAfterBlank = true;
+      break;
+    }
+    anyRecord = true;
     error = ParseHexLine(line, target);
     if (error.kind != RecordError::None) break;
     if (!line.empty() && line.back() == '\n') ++lineNumber;
+  }
+  // A blank line before a record, or a file of blank lines only.
+  if (error.kind == RecordError::None && blankFrom != 0 && (recordAfterBlank || !anyRecord)) {
+    error.kind = RecordError::NoMark;
+    lineNumber = blankFrom;
+    line = {};
   }
   error.line = error.kind != RecordError::None ? lineNumber : 0;
   r.error = error;
   switch (error.kind) {
     case RecordError::None:
-      if (reader->Failed()) r.status = LoadStatus::OpenFailed;
+      if (reader->Failed()) r.status = LoadStatus::OpenFailed, r.systemError = reader->Error();
       break;
     case RecordError::NoMark: r.status = LoadStatus::NoMark; break;
     default: r.status = LoadStatus::BadRecord; break;

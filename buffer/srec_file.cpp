@@ -1,5 +1,6 @@
 // Motorola S-records (.S, .S19, .S2, .S3): reader and writer.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "buffer/file_text.h"
@@ -11,7 +12,7 @@ namespace {
 // One line. Lines without a data record (headers, counts, end records,
 // blanks, the rest of a split line) are skipped; a data record is checked
 // whole before anything is stored. Returns what was wrong.
-RecordError ParseSRecordLine(std::string_view line, ChipBuffer& buf, LoadResult& r) {
+RecordError ParseSRecordLine(std::string_view line, ChipBuffer& buf, LoadResult& r, uint32_t& dataRecords) {
   RecordError e;
   // The type is the first of "S1", "S2", "S3" that the line holds anywhere.
   bool has[10] = {};
@@ -21,7 +22,33 @@ RecordError ParseSRecordLine(std::string_view line, ChipBuffer& buf, LoadResult&
   }
   if (has[7] || has[8] || has[9]) r.endRecord = true;
   const unsigned addressBytes = has[1] ? 2 : has[2] ? 3 : has[3] ? 4 : 0;
-  if (addressBytes == 0) return e;
+  if (addressBytes == 0) {
+    // A count record (S5, S6) says how many data records came before it: a
+    // file that lost or gained records on the way does not load.
+    const unsigned countBytes = line.substr(0, 2) == "S5" ? 2 : line.substr(0, 2) == "S6" ? 3 : 0;
+    if (countBytes == 0) return e;
+    uint8_t field[5];  // count, the record count, checksum
+    if (!HexBytesAt(line, 2, countBytes + 2, field)) return HexBytesError(line, 2, countBytes + 2);
+    unsigned sum = 0;
+    uint32_t stated = 0;
+    for (unsigned i = 0; i <= countBytes; ++i) sum += field[i];
+    for (unsigned i = 1; i <= countBytes; ++i) stated = stated << 8 | field[i];
+    if (field[0] != countBytes + 1) {
+      e.kind = RecordError::BadCount;
+      e.expected = countBytes + 1;
+      e.found = field[0];
+    } else if (static_cast<uint8_t>(~sum) != field[countBytes + 1]) {
+      e.kind = RecordError::Checksum;
+      e.expected = static_cast<uint8_t>(~sum);
+      e.found = field[countBytes + 1];
+    } else if (stated != dataRecords) {
+      e.kind = RecordError::RecordTally;
+      e.expected = stated;
+      e.found = dataRecords;
+    }
+    return e;
+  }
+  ++dataRecords;
   uint8_t count;
   if (!HexBytesAt(line, 2, 1, &count)) return HexBytesError(line, 2, 1);
   // The count covers the address and the checksum; less cannot be a record.
@@ -71,16 +98,18 @@ LoadResult ReadSRecordsInto(const Input& in, ChipBuffer& buf) {
   auto reader = LineReader::Open(in, false);
   if (!reader) {
     r.status = LoadStatus::OpenFailed;
+    r.systemError = errno;
     return r;
   }
   RecordError error;
   std::string_view line;
   bool anyRecord = false, anyHexMark = false;
   uint32_t lineNumber = 1;
+  uint32_t dataRecords = 0;
   while (reader->Next(line)) {
     anyRecord = anyRecord || HoldsSRecord(line);
     anyHexMark = anyHexMark || line.find(':') != std::string_view::npos;
-    error = ParseSRecordLine(line, buf, r);
+    error = ParseSRecordLine(line, buf, r, dataRecords);
     if (error.kind != RecordError::None) break;
     if (!line.empty() && line.back() == '\n') ++lineNumber;
   }
@@ -91,6 +120,7 @@ LoadResult ReadSRecordsInto(const Input& in, ChipBuffer& buf) {
     r.otherFormat = line.find(':') != std::string_view::npos;
   } else if (reader->Failed()) {
     r.status = LoadStatus::OpenFailed;
+    r.systemError = reader->Error();
   } else if (!anyRecord) {
     // Every line was skipped: not an S-record file, so an empty buffer is
     // no load. HEX records in it may be read as such.

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   app.add_flag("--force", inv.force,
                E("program or verify a file the checks refuse (data past the chip's end or outside it, no end record, "
                "text records under a binary name)"));
-  app.add_option("--format", inv.format, E("the format of FILE \"-\" (standard input or output): bin, hex or srec"))
+  app.add_option("--format", inv.format, E("the format of FILE \"-\" (standard input or output), or of an input FILE whose extension names none: bin, hex or srec"))
       ->check(CLI::IsMember({"bin", "hex", "srec"}))
       ->type_name("FORMAT");
   app.add_option("--diff", inv.diff, E("verify: write every differing byte (address, chip, file) to this file"))

@@ -1,7 +1,10 @@
 #include "cli/run.h"
 #include "chips/common/cfi_state.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -115,15 +118,6 @@ class Rig {
           ui_.PrintError(Format(E("tilvar-cli: --sim-image %s is not a regular file"), imagePath.c_str()));
           return kExitUsage;
         }
-        // The image is rewritten at the end with the chip's size: a larger
-        // file (another chip's) would lose its tail.
-        const auto size = std::filesystem::file_size(imagePath, ec);
-        if (!ec && size > chip->Contents().size()) {
-          ui_.PrintError(Format(E("tilvar-cli: --sim-image %s holds %llu bytes, more than the %zu of %s; refusing to cut it"),
-                                imagePath.c_str(), static_cast<unsigned long long>(size), chip->Contents().size(),
-                                s.controls.edDevice.c_str()));
-          return kExitUsage;
-        }
       }
     }
     // A run whose chip could not be kept afterwards is refused before it starts.
@@ -131,7 +125,10 @@ class Rig {
       ui_.PrintError(Format(E("tilvar-cli: --sim-image %s cannot be written: %s"), imagePath.c_str(), why.c_str()));
       return kExitUsage;
     }
-    board_->Fit(std::move(chip), imagePath);
+    if (!board_->Fit(std::move(chip), imagePath)) {
+      ui_.PrintError("tilvar-cli: " + board_->ImageError());
+      return kExitUsage;
+    }
     return kExitOk;
   }
 
@@ -190,25 +187,30 @@ bool KnownSaveExtension(const std::string& path) {
   return InputFormatFor(path) != InputFormat::Binary || ext == ".BIN" || ext == ".ROM";
 }
 
-// A file can be created at path: its folder exists and is writable, and the
-// path itself is not a folder.
+// A file can be written at path as the save writes it (a new file in its
+// folder, renamed over the old): tried, not guessed from the modes, so that
+// a read is never run for a file that cannot be kept. why: the reason.
 bool CanCreate(const std::string& path, std::string& why) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    why = Format(E("%s is a folder"), path.c_str());
+    why = SystemReason(EISDIR);
+    return false;
+  }
+  if (fs::exists(path, ec) && (!fs::is_regular_file(path, ec) || access(path.c_str(), W_OK) != 0)) {
+    why = SystemReason(fs::is_regular_file(path, ec) ? EACCES : EINVAL);
     return false;
   }
   fs::path dir = fs::path(path).parent_path();
   if (dir.empty()) dir = ".";
-  if (!fs::is_directory(dir, ec)) {
-    why = Format(E("no folder %s"), dir.c_str());
+  const std::string probe = (dir / (".tilvar-probe-" + std::to_string(getpid()))).string();
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = SystemReason(errno);
     return false;
   }
-  if (access(dir.c_str(), W_OK) != 0) {
-    why = Format(E("cannot write in %s"), dir.c_str());
-    return false;
-  }
+  ::close(fd);
+  ::unlink(probe.c_str());
   return true;
 }
 
@@ -232,7 +234,7 @@ int CheckOutput(const std::string& path, TerminalUi& ui) {
   }
   std::string why;
   if (!CanCreate(path, why)) {
-    ui.PrintError("tilvar-cli: " + path + ": " + why);
+    ui.PrintError(Format(E("tilvar-cli: %s cannot be written: %s"), path.c_str(), why.c_str()));
     return kExitUsage;
   }
   return kExitOk;
@@ -373,11 +375,28 @@ int LoadInput(Session& s, const Invocation& inv, const std::string& path, Termin
     ok = LoadData(s, Input::Memory(bytes, "-"), format).ok;
   } else {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (std::filesystem::is_directory(path, ec)) {
+      ui.PrintError(Format(E("tilvar-cli: %s: is a folder, not a file"), path.c_str()));
+      return kExitUsage;
+    }
+    if (!std::filesystem::exists(path, ec)) {
       ui.PrintError(Format(E("tilvar-cli: %s: no such file"), path.c_str()));
       return kExitUsage;
     }
-    ok = LoadFile(s, path).ok;
+    // A name whose extension names no format is not guessed to be binary:
+    // the same name is refused as an output.
+    InputFormat format = InputFormatFor(path);
+    if (!KnownSaveExtension(path) && !inv.format.empty()) {
+      StreamFormat(inv.format, format);  // the option takes bin, hex or srec only
+    } else if (!KnownSaveExtension(path)) {
+      ui.PrintError(Format(E("tilvar-cli: %s: the extension names no format (.bin, .rom, .hex, .ihx, .eep, .srec, "
+                             ".mot, .s, .s19, .s28, .s37); give --format bin|hex|srec"),
+                           path.c_str()));
+      return kExitUsage;
+    }
+    ok = LoadData(s, Input::File(path), format).ok;
+    s.controls.files = FolderOf(path);
+    s.SaveDialogFileName = path;
   }
   if (!ok || ui.Errors() != before) {
     // The status line's message says what; this says where.
@@ -464,6 +483,9 @@ int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t si
     const char* extension = "";
     FormatBufferFile(s.buf, SaveLayout{size, s.profile.PicMode, PicLayoutOf(s)}, f, {}, bytes, extension);
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+      // A reader that went away (a broken pipe) cancels the run, as its
+      // signal does during a chip run: every command exits 1 for it.
+      if (errno == EPIPE || TerminalUi::Interrupted()) return kExitChipFailed;
       ui.PrintError(E("tilvar-cli: writing standard output failed"));
       return kExitUsage;
     }
@@ -472,10 +494,22 @@ int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t si
   // The name as given: a script that asked for out.s28 finds out.s28.
   const FileResult r = SaveFileAsNamed(s, path, size);
   if (!r) {
-    ui.PrintError(Format(E("tilvar-cli: %s was not written"), path.c_str()));
+    ui.PrintError(r.reason.empty() ? Format(E("tilvar-cli: %s was not written"), path.c_str())
+                                   : Format(E("tilvar-cli: %s was not written: %s"), path.c_str(), r.reason.c_str()));
     return kExitUsage;
   }
   return kExitOk;
+}
+
+// A read whose file could not be written: its data kept elsewhere, and where.
+void Rescue(Session& s, const std::string& path, uint32_t size, TerminalUi& ui) {
+  if (path == "-") return;
+  const FileResult kept = SaveRescue(s, path, size);
+  if (kept) {
+    ui.PrintError(Format(E("tilvar-cli: the chip's contents are kept in %s"), kept.path.c_str()));
+  } else {
+    ui.PrintError(E("tilvar-cli: the chip's contents could not be kept anywhere"));
+  }
 }
 
 // Which command a name means.
@@ -665,6 +699,27 @@ int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file,
   return kExitChipFailed;
 }
 
+// A command the device does not offer (nor --erase without an erase) is
+// refused before the port or any file is touched, with the device's own
+// answer where it has one.
+int RefuseWhatIsNotOffered(Session& s, const Invocation& inv, Command command, TerminalUi& ui) {
+  const Entry entry = DispatchEntry(s.profile.DeviceType, command);
+  if (entry.kind == Entry::Routine && entry.fn) {
+    const Entry erase = DispatchEntry(s.profile.DeviceType, Command::Erase);
+    if (!inv.erase || (erase.kind == Entry::Routine && erase.fn)) return kExitOk;
+    ui.PrintError(Format(E("tilvar-cli: %s has no erase: program it without --erase"), s.controls.edDevice.c_str()));
+    return kExitUsage;
+  }
+  if (entry.kind == Entry::M1) {
+    ui.Message(T(kCannotCheckText), kError);
+  } else if (entry.kind == Entry::M2) {
+    ui.Message(T(kCannotEraseText), kError);
+  } else {
+    ui.PrintError(Format(E("tilvar-cli: %s does nothing for %s"), inv.command.c_str(), s.controls.edDevice.c_str()));
+  }
+  return kExitUsage;
+}
+
 int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   const Command command = ChipCommand(inv.command);
   if (!inv.deviceOption.empty() && inv.deviceOption != inv.deviceArg) {
@@ -685,6 +740,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   Session& s = rig.session();
   ui.SetInfoBoxesAreQuestions(true);
   if (int code = SelectDevice(s, index, ui)) return code;
+  if (int code = RefuseWhatIsNotOffered(s, inv, command, ui)) return code;
   if (command == Command::Read) {
     if (int code = CheckEepOutput(s, inv.file, ui)) return code;
   }
@@ -741,13 +797,6 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (inv.length != 0 && command == Command::Read) questions.clear();  // read whole, then cut
   if (int code = ForeseeQuestions(inv, questions, ui)) return code;
 
-  if (inv.erase) {
-    const Entry erase = DispatchEntry(s.profile.DeviceType, Command::Erase);
-    if (erase.kind != Entry::Routine || !erase.fn) {
-      ui.PrintError(Format(E("tilvar-cli: %s has no erase: program it without --erase"), s.controls.edDevice.c_str()));
-      return kExitUsage;
-    }
-  }
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
   if (int code = rig.Open(inv.dryRun ? std::string() : inv.trace)) return code;
   if (int code = rig.FitVirtualChip(inv.dryRun ? std::string() : inv.simImage)) return code;
@@ -802,7 +851,9 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (command == Command::Read && !inv.dryRun && !failed && result == CommandResult::Dispatched && !ui.Refused() &&
       !TerminalUi::Interrupted()) {
     ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
-    saved = Save(s, inv, inv.file, partialRead ? count : s.buf.DeviceSize, ui);
+    const uint32_t size = partialRead ? count : s.buf.DeviceSize;
+    saved = Save(s, inv, inv.file, size, ui);
+    if (saved != kExitOk) Rescue(s, inv.file, size, ui);
   }
   const bool closed = rig.Close();
 
@@ -810,13 +861,6 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (result == CommandResult::Refused || result == CommandResult::Busy) return kExitUsage;
   if (ui.Refused()) return kExitUsage;
   if (TerminalUi::Interrupted()) return kExitChipFailed;
-  const Entry entry = DispatchEntry(s.profile.DeviceType, command);
-  if (entry.kind == Entry::M1 || entry.kind == Entry::M2 || (entry.kind == Entry::Routine && !entry.fn) ||
-      entry.kind == Entry::Nothing) {
-    if (entry.kind == Entry::Nothing)
-      ui.PrintError(Format(E("tilvar-cli: %s does nothing for %s"), inv.command.c_str(), s.controls.edDevice.c_str()));
-    return kExitUsage;
-  }
   if (inv.dryRun) {
     ui.PrintError(Format(E("tilvar-cli: dry run: %s of %s takes about %s on a parallel port (no port was touched)"),
                          inv.command.c_str(), s.controls.edDevice.c_str(),
@@ -907,6 +951,10 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
     }
   }
   if (int code = LoadInput(s, inv, inv.file, ui)) return code;
+  // Cut to a chip only when asked: program refuses the same data.
+  if (inv.command == "convert" && !inv.deviceOption.empty()) {
+    if (int code = CheckLoadedFile(s, inv, ui)) return code;
+  }
   const uint32_t size = s.buf.FullDeviceSize != 0 ? s.buf.DeviceSize : s.buf.DataLength;
 
   if (inv.command == "convert") return Save(s, inv, inv.out, size, ui);

@@ -80,6 +80,9 @@ void TerminalUi::InstallInterruptHandler() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&sa.sa_mask, sig);
   sa.sa_flags = 0;  // no SA_RESTART: a question waiting for input is interrupted too
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(sig, &sa, nullptr);
+  // A file-size limit makes a write fail (EFBIG), which a save reports and
+  // a read survives, rather than ending the process mid-run.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool TerminalUi::Interrupted() { return g_interrupted != 0; }

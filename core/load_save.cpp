@@ -1,7 +1,12 @@
 #include "core/load_save.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
 
 #include "core/panel_hooks.h"
 #include "core/family.h"
@@ -72,6 +77,9 @@ std::string RecordErrorText(const std::string& file, const RecordError& e) {
                     static_cast<unsigned long long>(e.address), ChipBuffer::kSize);
     case RecordError::BadCount:
       return Format(T("%s, wiersz %u: licznik bajtów %u, najmniej %u"), file.c_str(), e.line, e.found, e.expected);
+    case RecordError::RecordTally:
+      return Format(T("%s, wiersz %u: rekord liczby rekordów podaje %u rekordów danych, plik ma ich %u"), file.c_str(),
+                    e.line, e.expected, e.found);
   }
   return {};
 }
@@ -81,12 +89,19 @@ void NoteLoad(Session& s, const Input& in, const LoadResult& r, InputFormat form
   s.LastLoad = r;
   s.LastLoadFormat = format;
   s.LastLoadDetail = RecordErrorText(in.Name(), r.error);
+  if (r.status == LoadStatus::OpenFailed && r.systemError != 0)
+    s.LastLoadDetail = in.Name() + ": " + SystemReason(r.systemError);
 }
 
-std::string ReadErrorText(LoadStatus status, bool eep) {
-  switch (status) {
+std::string ReadErrorText(const Input& in, const LoadResult& r, bool eep) {
+  switch (r.status) {
     case LoadStatus::Ok: break;
-    case LoadStatus::OpenFailed: return T("Błąd otwarcia...  ");
+    case LoadStatus::OpenFailed: {
+      // Which file and why: a folder, a missing file and one the user may
+      // not read want different things done.
+      const std::string reason = SystemReason(r.systemError);
+      return T("Błąd otwarcia...  ") + FileNameOf(in.Name()) + (reason.empty() ? "" : ": " + reason);
+    }
     case LoadStatus::NoMark:  // a line without ':'
     case LoadStatus::BadRecord:
       return eep ? T("Błąd odczytu sumy kontrolnej! (EEP) ") : T("Błąd odczytu sumy kontrolnej! ");
@@ -107,7 +122,7 @@ Loaded LoadHex(Session& s, const Input& in, bool fallback) {
     s.HexAddressBase = r.addressBase;
     return {true, true};
   }
-  AbortWithMessage(s, ReadErrorText(r.status, false));
+  AbortWithMessage(s, ReadErrorText(in, r, false));
   if (fallback && r.otherFormat) return LoadSRecords(s, in, false);
   return {};
 }
@@ -120,7 +135,7 @@ Loaded LoadSRecords(Session& s, const Input& in, bool fallback) {
   // A file of HEX records without any S-record goes to the HEX reader
   // unannounced; a failing S-record line holding a ":" after its message.
   if (r.status == LoadStatus::NoSRecords && fallback && r.otherFormat) return LoadHex(s, in, false);
-  AbortWithMessage(s, ReadErrorText(r.status, false));
+  AbortWithMessage(s, ReadErrorText(in, r, false));
   if (r.status == LoadStatus::BadRecord && fallback && r.otherFormat) return LoadHex(s, in, false);
   return {};
 }
@@ -138,7 +153,7 @@ Loaded LoadEep(Session& s, const Input& in) {
       return {true, true};
     }
   }
-  AbortWithMessage(s, ReadErrorText(r.status, true));
+  AbortWithMessage(s, ReadErrorText(in, r, true));
   return {};
 }
 
@@ -147,7 +162,7 @@ Loaded LoadBinary(Session& s, const Input& in) {
   const LoadResult r = ReadBinaryInto(in, scratch);
   NoteLoad(s, in, r, InputFormat::Binary);
   if (r.status == LoadStatus::OpenFailed) {
-    AbortWithMessage(s, ReadErrorText(r.status, false));
+    AbortWithMessage(s, ReadErrorText(in, r, false));
     return {};
   }
   // A file longer than the buffer leaves its first 4 MiB there to look at,
@@ -155,7 +170,7 @@ Loaded LoadBinary(Session& s, const Input& in) {
   Commit(s, scratch);
   s.buf.DataLength = r.length;
   if (r.status == LoadStatus::TooLarge) {
-    AbortWithMessage(s, ReadErrorText(r.status, false));
+    AbortWithMessage(s, ReadErrorText(in, r, false));
     return {false, true};
   }
   if (r.length > 0) {
@@ -176,11 +191,14 @@ FileResult Save(Session& s, const std::string& path, SaveFormat format, uint32_t
       Message(s, T("Adresy danych nie mieszczą się w rekordach S tego typu  "), kError);
       return {false, r.path};
     case WriteStatus::OpenFailed:
-      AbortWithMessage(s, T("Błąd otwarcia...  "));
-      return {false, r.path};
-    case WriteStatus::WriteFailed:
-      AbortWithMessage(s, T("Błąd zapisu...  "));
-      return {false, r.path};
+    case WriteStatus::WriteFailed: {
+      // The file and the system's reason: "Błąd zapisu..." alone leaves the
+      // user guessing between a full disk and a folder they may not write.
+      const std::string reason = SystemReason(r.error);
+      const char* what = r.status == WriteStatus::OpenFailed ? T("Błąd otwarcia...  ") : T("Błąd zapisu...  ");
+      AbortWithMessage(s, what + FileNameOf(r.path) + (reason.empty() ? "" : ": " + reason));
+      return {false, r.path, reason};
+    }
     case WriteStatus::Declined:
       return {false, r.path};
   }
@@ -188,7 +206,82 @@ FileResult Save(Session& s, const std::string& path, SaveFormat format, uint32_t
   return {true, r.path};
 }
 
+// Where a rescue goes: the user's state folder, else the temporary folder.
+std::vector<std::string> RescueFolders() {
+  std::vector<std::string> folders;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') {
+    folders.push_back(std::string(state) + "/tilvar");
+  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    folders.push_back(std::string(home) + "/.local/state/tilvar");
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  folders.push_back(tmp && *tmp == '/' ? tmp : "/tmp");
+  return folders;
+}
+
 }  // namespace
+
+std::string SystemReason(int error) {
+  switch (error) {
+    case 0: return "";
+    case EACCES:
+    case EPERM: return T("brak uprawnień");
+    case ENOSPC:
+    case EDQUOT: return T("brak miejsca na dysku");
+    case EROFS: return T("system plików tylko do odczytu");
+    case EISDIR: return T("to jest folder");
+    case ENOENT: return T("nie ma takiego pliku ani folderu");
+    case ENOTDIR: return T("część ścieżki nie jest folderem");
+    case EFBIG: return T("plik zbyt duży");
+    case EIO: return T("błąd wejścia/wyjścia");
+    default: return std::strerror(error);
+  }
+}
+
+std::string DataOutsideChipText(const Session& s) {
+  if (s.profile.PicMode || s.LastLoadFormat == InputFormat::Eep || s.buf.FullDeviceSize == 0) return {};
+  const uint64_t offset = s.buf.BufferOffset;
+  const uint64_t room = s.buf.FullDeviceSize > offset ? s.buf.FullDeviceSize - offset : 0;
+  const uint64_t end = s.buf.DataLength;
+  if (end <= room) return {};
+  const bool text = s.LastLoadFormat == InputFormat::Hex || s.LastLoadFormat == InputFormat::SRecords;
+  const uint64_t lowest = text && s.LastLoad.lowest != UINT32_MAX ? s.LastLoad.lowest : 0;
+  if (lowest >= room)
+    return Format(T("Dane (0x%llX do 0x%llX) leżą w całości poza układem %s (0x%llX bajtów od przesunięcia)  "),
+                  static_cast<unsigned long long>(lowest), static_cast<unsigned long long>(end - 1),
+                  s.controls.edDevice.c_str(), static_cast<unsigned long long>(room));
+  return Format(T("Dane sięgają 0x%llX, poza koniec układu %s (0x%llX bajtów od przesunięcia)  "),
+                static_cast<unsigned long long>(end - 1), s.controls.edDevice.c_str(),
+                static_cast<unsigned long long>(room));
+}
+
+FileResult SaveRescue(Session& s, const std::string& asked, uint32_t size) {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string stem = FileNameOf(asked);
+  const std::string extension = stem.rfind('.') != std::string::npos ? stem.substr(stem.rfind('.')) : ".bin";
+  if (stem.rfind('.') != std::string::npos) stem.resize(stem.rfind('.'));
+  if (stem.empty()) stem = "tilvar";
+  const SaveLayout layout{size, s.profile.PicMode, FileLayoutOf(s)};
+  WriteOptions options;
+  options.exactName = true;
+  options.addressBytes = SRecordWidthFor(asked);
+  for (const std::string& folder : RescueFolders()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    // The format asked for; then plain bytes, which take the least room.
+    for (const bool asAsked : {true, false}) {
+      const std::string path = folder + "/" + stem + "-" + stamp + (asAsked ? extension : std::string(".bin"));
+      const SaveFormat format = asAsked ? SaveFormatFor(asked) : SaveFormat::Bin;
+      if (!asAsked && format == SaveFormatFor(asked)) continue;
+      if (WriteBufferFile(s.buf, layout, path, format, options).Ok()) return {true, path};
+    }
+  }
+  return {};
+}
 
 std::string FileTooLargeText() {
   return Format(T("Plik większy niż bufor (0x%X), załadowano tylko początek  "), ChipBuffer::kSize);

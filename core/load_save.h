@@ -46,6 +46,7 @@ inline constexpr FileFilter kSaveFilters[] = {
 struct FileResult {
   bool ok = false;
   std::string path;
+  std::string reason = {};  // a failed write: the system's reason, in words
   explicit operator bool() const { return ok; }
 };
 
@@ -84,6 +85,19 @@ bool ReadBinary(Session& s, const Input& in);
 bool ReadHex(Session& s, const Input& in, bool fallback);
 bool ReadEep(Session& s, const Input& in);
 bool ReadSRecords(Session& s, const Input& in, bool fallback);
+
+// The system's reason for a failed file operation (an errno), in words.
+std::string SystemReason(int error);
+
+// Where the loaded data lies against the chip (from the buffer offset): empty
+// when it fits, else what lies past the chip's end or wholly outside it.
+// Word-wide PIC buffers and an EEPROM-area load have layouts of their own.
+std::string DataOutsideChipText(const Session& s);
+// A read that could not be saved where asked is kept in the user's state
+// folder ($XDG_STATE_HOME/tilvar, else ~/.local/state/tilvar; failing that the
+// temporary folder), named after the file asked for and the time, in its
+// format or else as plain bytes. The path written, or not ok.
+FileResult SaveRescue(Session& s, const std::string& asked, uint32_t size);
 
 // The binary reader's error for a file longer than the buffer.
 std::string FileTooLargeText();

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -27,16 +26,6 @@ namespace {
 // strobe line high), no supply, serial mode; data bit 2 set.
 constexpr unsigned char kIdleControl = 0x09;
 constexpr unsigned char kIdleData = 0x04;
-
-std::string Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Text(const char* format, ...) {
-  char text[512];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
-  return text;
-}
 
 class RealSystem final : public PortSystem {
  public:
@@ -95,7 +84,7 @@ class PpdevBackend final : public PortBackend {
 
  private:
   void Check(int error) {
-    if (error != 0 && fault_.empty()) fault_ = Text(E("%s: the port stopped answering: %s"), device_.c_str(), std::strerror(error));
+    if (error != 0 && fault_.empty()) fault_ = Printf(E("%s: the port stopped answering: %s"), device_.c_str(), std::strerror(error));
   }
   PortSystem& sys_;
   int fd_;
@@ -116,7 +105,7 @@ class DirectIoBackend final : public PortBackend {
   void Write(Reg reg, uint8_t value) override { sys_.Outb(value, static_cast<uint16_t>(base_ + static_cast<uint16_t>(reg))); }
   uint8_t Read(Reg reg) override { return sys_.Inb(static_cast<uint16_t>(base_ + static_cast<uint16_t>(reg))); }
   bool ActiveHW() const override { return true; }
-  std::string Describe() const override { return Text("0x%X", base_); }
+  std::string Describe() const override { return Printf("0x%X", base_); }
 
  private:
   PortSystem& sys_;
@@ -143,31 +132,31 @@ OpenResult OpenPpdev(const std::string& device, PortSystem& sys) {
   if (fd < 0) {
     const int e = -fd;
     if (e == ENOENT || e == ENODEV || e == ENXIO) {
-      return Failed(Text(E("%s: no such device (no parallel port, or the ppdev and parport_pc modules are not loaded)"), name));
+      return Failed(Printf(E("%s: no such device (no parallel port, or the ppdev and parport_pc modules are not loaded)"), name));
     }
     if (e == EACCES || e == EPERM) {
-      return Failed(Text(E("%s: permission denied (add yourself to the 'lp' group and log in again)"), name));
+      return Failed(Printf(E("%s: permission denied (add yourself to the 'lp' group and log in again)"), name));
     }
-    return Failed(Text("%s: %s", name, std::strerror(e)));
+    return Failed(Printf("%s: %s", name, std::strerror(e)));
   }
   // Every step must hold: a port we could not claim, or whose data lines an
   // earlier program left reversed, would take our writes without driving the chip.
   std::string reason;
   if (const int e = sys.Ioctl(fd, PPEXCL, nullptr)) {
-    reason = e == ENOTTY ? Text(E("%s: not a parallel port device, or ppdev is not supported by this kernel"), name)
-                         : Text(E("%s: cannot get the port for this program alone: %s"), name, std::strerror(e));
+    reason = e == ENOTTY ? Printf(E("%s: not a parallel port device, or ppdev is not supported by this kernel"), name)
+                         : Printf(E("%s: cannot get the port for this program alone: %s"), name, std::strerror(e));
   } else if (const int e = sys.Ioctl(fd, PPCLAIM, nullptr)) {
     if (e == EBUSY) {
-      reason = Text(E("%s: the port is in use by another program or driver (for example lp)"), name);
+      reason = Printf(E("%s: the port is in use by another program or driver (for example lp)"), name);
     } else if (e == ENOTTY || e == EINVAL) {
-      reason = Text(E("%s: ppdev is not supported by this kernel"), name);
+      reason = Printf(E("%s: ppdev is not supported by this kernel"), name);
     } else {
-      reason = Text(E("%s: cannot claim the port: %s"), name, std::strerror(e));
+      reason = Printf(E("%s: cannot claim the port: %s"), name, std::strerror(e));
     }
   } else {
     int forward = 0;
     if (const int e = sys.Ioctl(fd, PPDATADIR, &forward)) {
-      reason = Text(E("%s: cannot switch the data lines to output: %s"), name, std::strerror(e));
+      reason = Printf(E("%s: cannot switch the data lines to output: %s"), name, std::strerror(e));
       sys.Ioctl(fd, PPRELEASE, nullptr);
     }
   }
@@ -184,10 +173,10 @@ OpenResult OpenPpdev(const std::string& device, PortSystem& sys) {
 OpenResult OpenDirectIo(uint16_t base, PortSystem& sys) {
   if (const int e = sys.Ioperm(base, 3, 1)) {
     if (e == EPERM || e == EACCES) {
-      return Failed(Text(E("direct I/O at 0x%X: permission denied (needs root or CAP_SYS_RAWIO)"), base));
+      return Failed(Printf(E("direct I/O at 0x%X: permission denied (needs root or CAP_SYS_RAWIO)"), base));
     }
-    if (e == ENOSYS) return Failed(Text(E("direct I/O at 0x%X: not available on this processor"), base));
-    return Failed(Text(E("direct I/O at 0x%X: not supported by this kernel (%s)"), base, std::strerror(e)));
+    if (e == ENOSYS) return Failed(Printf(E("direct I/O at 0x%X: not available on this processor"), base));
+    return Failed(Printf(E("direct I/O at 0x%X: not supported by this kernel (%s)"), base, std::strerror(e)));
   }
   OpenResult r;
   r.backend = std::make_unique<DirectIoBackend>(sys, base);

@@ -48,4 +48,8 @@ const char* Retranslate(std::string_view shown);
 // The folder the catalogues were read from ("" when none was found).
 std::string CatalogueFolder();
 
+// A printf-style text of up to 1023 bytes (a translated format's arguments
+// filled in), for the layers below the core's Format.
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace tilvar

@@ -1,8 +1,13 @@
 #include "sim/board.h"
 #include "i18n/tr.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,9 +35,27 @@ bool ChipModel::CheckTime(const TimingLimit& limit, int64_t ticks, const char* e
   return false;
 }
 
+namespace {
+
+// The file a path names, through any symbolic links: replacing that keeps the
+// links pointing at the image.
+std::filesystem::path ImageTarget(const std::string& path) {
+  std::error_code ec;
+  const auto target = std::filesystem::weakly_canonical(path, ec);
+  return ec ? std::filesystem::path(path) : target;
+}
+
+// How long a run waits for another run's image before it gives up.
+constexpr int kImageWaitMs = 3000;
+
+}  // namespace
+
 Board::Board(hw::VirtualClock& clock) : clock_(clock) {}
 
-Board::~Board() { SaveImage(); }
+Board::~Board() {
+  SaveImage();
+  UnlockImage();
+}
 
 void Board::AddViolation(std::string what) {
   if (violations_.size() < 1000) violations_.push_back(std::move(what));
@@ -179,44 +202,77 @@ uint8_t Board::Read(hw::Reg reg) {
   return value;
 }
 
-void Board::Fit(std::unique_ptr<ChipModel> chip, std::string imagePath) {
+bool Board::Fit(std::unique_ptr<ChipModel> chip, std::string imagePath) {
   SaveImage();
+  UnlockImage();
+  imageError_.clear();
+  if (chip && !imagePath.empty()) {
+    if (!LockImage(imagePath)) chip.reset();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(imagePath, ec);
+    if (chip && !ec && size != chip->Contents().size()) {
+      imageError_ = Printf(E("the virtual chip image %s holds %llu bytes, not the %zu of this chip: it is another "
+                             "chip's, or no chip image; name another file"),
+                           imagePath.c_str(), static_cast<unsigned long long>(size), chip->Contents().size());
+      chip.reset();
+      UnlockImage();
+    }
+    if (!chip) imagePath.clear();
+  }
   chip_ = std::move(chip);
   imagePath_ = std::move(imagePath);
-  imageError_.clear();
   addressStale_ = false;
   staleLoad_ = false;
   wiring_ = chip_ ? chip_->Wiring() : ControlWiring{};
-  if (!chip_) return;
+  if (!chip_) return imageError_.empty();
   chip_->AttachTo(this);
   if (chip_->Wiring().SupplyOn(lines_)) chip_->PowerOn(lines_, clock_.Ticks());
-  if (imagePath_.empty()) return;
+  if (imagePath_.empty()) return true;
   auto contents = chip_->Contents();
   imageSaved_.clear();
   imageOnDisk_ = false;
   std::ifstream in(imagePath_, std::ios::binary);
-  if (!in) return;  // a new image starts as the chip is (erased)
+  if (!in) return true;  // a new image starts as the chip is (erased)
   in.read(reinterpret_cast<char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
-  const auto got = static_cast<size_t>(in.gcount());
-  if (got != contents.size()) {
-    AddNote("image " + imagePath_ + " is shorter than the chip; the rest keeps its erased state");
-  } else {
-    imageSaved_.assign(contents.begin(), contents.end());
-    imageOnDisk_ = true;
+  if (static_cast<size_t>(in.gcount()) != contents.size()) {
+    // Shortened while we looked: keep the chip out rather than grow the file.
+    imageError_ = Printf(E("the virtual chip image %s could not be read whole"), imagePath_.c_str());
+    Remove();
+    return false;
   }
+  imageSaved_.assign(contents.begin(), contents.end());
+  imageOnDisk_ = true;
+  return true;
 }
 
-namespace {
-
-// The file a path names, through any symbolic links: replacing that keeps the
-// links pointing at the image.
-std::filesystem::path ImageTarget(const std::string& path) {
-  std::error_code ec;
-  const auto target = std::filesystem::weakly_canonical(path, ec);
-  return ec ? std::filesystem::path(path) : target;
+bool Board::LockImage(const std::string& path) {
+  // A lock file beside the image: the image itself is replaced by every save.
+  const auto target = ImageTarget(path);
+  const std::string lock = (target.parent_path() / ("." + target.filename().string() + ".lock")).string();
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    imageError_ = Printf(E("the virtual chip image %s cannot be locked: %s"), path.c_str(), std::strerror(errno));
+    return false;
+  }
+  // Another run on the same image: wait a little for it to end, not for ever.
+  for (int waited = 0;; waited += 50) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (errno != EWOULDBLOCK || waited >= kImageWaitMs) {
+      imageError_ = Printf(E("the virtual chip image %s is in use by another run"), path.c_str());
+      ::close(fd);
+      return false;
+    }
+    ::usleep(50 * 1000);
+  }
+  imageLock_ = fd;
+  return true;
 }
 
-}  // namespace
+void Board::UnlockImage() {
+  if (imageLock_ >= 0) ::close(imageLock_);
+  imageLock_ = -1;
+}
+
 
 bool Board::ImageWritable(const std::string& path, std::string& why) {
   const auto target = ImageTarget(path);
@@ -236,6 +292,7 @@ bool Board::ImageWritable(const std::string& path, std::string& why) {
 
 std::unique_ptr<ChipModel> Board::Remove() {
   SaveImage();
+  UnlockImage();
   imagePath_.clear();
   if (chip_) chip_->AttachTo(nullptr);
   wiring_ = ControlWiring{};

@@ -31,8 +31,13 @@ class Board final : public hw::PortBackend {
   std::string Describe() const override { return "virtual board"; }
 
   // The socket. With an image path the chip's contents are loaded from the file
-  // (when it exists) and written back when the chip is removed or the board ends.
-  void Fit(std::unique_ptr<ChipModel> chip, std::string imagePath = {});
+  // (when it exists) and written back when the chip is removed or the board
+  // ends. The image is this board's alone while the chip sits in the socket
+  // (another board waits a short while for it, then is refused), and a file
+  // whose size is not the chip's is refused, never grown, cut or rewritten:
+  // it holds another chip, or no chip at all. False when the image cannot be
+  // used (ImageError says why); the socket is then empty.
+  bool Fit(std::unique_ptr<ChipModel> chip, std::string imagePath = {});
   std::unique_ptr<ChipModel> Remove();
   ChipModel* Chip() const { return chip_.get(); }
   template <class T>
@@ -91,6 +96,8 @@ class Board final : public hw::PortBackend {
 
  private:
   const ControlWiring& Wiring() const { return wiring_; }
+  bool LockImage(const std::string& path);
+  void UnlockImage();
   int64_t Access();
   void Serial(uint8_t before, uint8_t after);
   bool AddressStale() const;
@@ -101,6 +108,7 @@ class Board final : public hw::PortBackend {
   std::unique_ptr<ChipModel> chip_;
   std::string imagePath_;
   std::string imageError_;
+  int imageLock_ = -1;               // the lock file held while the image is in use
   std::vector<uint8_t> imageSaved_;  // the contents the file holds
   bool imageOnDisk_ = false;
   BoardLines lines_;

@@ -104,6 +104,8 @@ TEST_F(Files, HexLoadFollowsBasesAndReadsPastTheEndRecord) {
       {"type 04 base 0001", Rec(4, 0, Bytes({0x00, 0x01})) + Rec(0, 0, Bytes({0x11, 0x22})), 0x10000, 0x10002},
       {"type 02 base 1000", Rec(2, 0, Bytes({0x10, 0x00})) + Rec(0, 0x10, Bytes({0x11, 0x22})), 0x10010, 0x10012},
       {"LF line ends, lower-case digits", ":0200300011229b\n", 0x30, 0x32},
+      {"blank lines and a Ctrl-Z after the last record",
+       Rec(0, 0x20, Bytes({0x11, 0x22})) + ":00000001FF\r\n\r\n  \r\n\x1A", 0x20, 0x22},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -287,6 +289,7 @@ TEST_F(Files, BadSRecordsFailTheLoadAndLeaveTheBufferAsItWas) {
       {"count larger than the line", "S1100020AB\r\n"},
       {"non-hex digit", "S1040020X1CA\r\n"},
       {"past the buffer", "S30600400000AA0F\r\n"},
+      {"a count record that states 1 of 2 data records", "S5030001FB\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0]);
@@ -329,7 +332,7 @@ TEST_F(Files, AnUnreadableBinaryLeavesTheBufferAsItWas) {
   // This process's own memory file opens, but reading it from address 0 fails.
   KnownState();
   EXPECT_FALSE(LoadFile(s, "/proc/self/mem"));
-  EXPECT_EQ(ui.Last().text, "Błąd otwarcia...  ");
+  EXPECT_EQ(ui.Last().text, "Błąd otwarcia...  mem: błąd wejścia/wyjścia");
   EXPECT_EQ(ui.Last().kind, kError);
   ExpectKnownState();
 }
@@ -414,11 +417,16 @@ TEST_F(Files, BinaryLoad) {
   EXPECT_EQ(ui.Last().text, "Bufor załadowano     ");
   EXPECT_EQ(ui.title, kPrefix + "full.bin");
 
-  for (const std::string& missing : {Path("none.bin"), Path("none.hex"), Path("none.s19"), Path("none.eep"),
-                                     dir.string()}) {
-    SCOPED_TRACE(missing);
-    EXPECT_FALSE(LoadFile(s, missing));
-    EXPECT_EQ(ui.Last().text, "Błąd otwarcia...  ");
+  // The file and the system's reason: a folder is not "missing".
+  const std::string missing = ": nie ma takiego pliku ani folderu";
+  const std::pair<std::string, std::string> failures[] = {
+      {Path("none.bin"), "none.bin" + missing}, {Path("none.hex"), "none.hex" + missing},
+      {Path("none.s19"), "none.s19" + missing}, {Path("none.eep"), "none.eep" + missing},
+      {dir.string(), dir.filename().string() + ": to jest folder"}};
+  for (const auto& [path, why] : failures) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(LoadFile(s, path));
+    EXPECT_EQ(ui.Last().text, "Błąd otwarcia...  " + why);
     EXPECT_EQ(ui.Last().kind, kError);
   }
 }
@@ -671,7 +679,7 @@ TEST_F(Files, FailedSaveLeavesTheOldFileWhole) {
   FileResult r = SaveCommand(s, target, 1);
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_FALSE(r);
-  EXPECT_EQ(ui.Last().text, "Błąd zapisu...  ");
+  EXPECT_EQ(ui.Last().text, "Błąd zapisu...  keep.bin: plik zbyt duży");
   EXPECT_EQ(ui.Last().kind, kError);
   EXPECT_EQ(Slurp(target), old);
   EXPECT_EQ(Listing(), std::vector<std::string>{"keep.bin"});  // no temporary file left
@@ -679,9 +687,9 @@ TEST_F(Files, FailedSaveLeavesTheOldFileWhole) {
   // A folder in the way cannot be opened for writing.
   std::filesystem::create_directory(Path("sub.bin"));
   EXPECT_FALSE(SaveCommand(s, Path("sub.bin"), 1));
-  EXPECT_EQ(ui.Last().text, "Błąd otwarcia...  ");
+  EXPECT_EQ(ui.Last().text, "Błąd otwarcia...  sub.bin: to jest folder");
   EXPECT_FALSE(SaveCommand(s, Path("nowhere/x.bin"), 1));
-  EXPECT_EQ(ui.Last().text, "Błąd otwarcia...  ");
+  EXPECT_EQ(ui.Last().text, "Błąd otwarcia...  x.bin: nie ma takiego pliku ani folderu");
 }
 
 TEST_F(Files, SaveReplacesTheFileKeepingItsModeAndLinks) {

@@ -1,6 +1,8 @@
 // Port, timing and bus primitives, checked register write by register write.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 
 #include "tests/support/language.h"
@@ -258,6 +260,40 @@ TEST(Board, ChipContentsPersistInAnImageFile) {
   auto c = f.board->Chip()->Contents();
   EXPECT_EQ(c[0], 0xA0);
   EXPECT_EQ(c[15], 0xAF);
+  std::remove(path.c_str());
+}
+
+// One image, one run: a second board waits, then leaves its socket empty
+// rather than let two runs overwrite each other; an image of another size is
+// never fitted (nor grown or cut).
+TEST(Board, AnImageHeldOrOfAnotherSizeIsRefusedUntouched) {
+  test::InLanguage english(Language::English);
+  const std::string path = ::testing::TempDir() + "/tilvar-board-shared.bin";
+  std::remove(path.c_str());
+  BoardFixture first;
+  EXPECT_TRUE(first.board->Fit(std::make_unique<sim::SramModel>(16), path));
+  first.board->Chip()->Contents()[0] = 0x5A;
+  {
+    BoardFixture second;
+    EXPECT_FALSE(second.board->Fit(std::make_unique<sim::SramModel>(16), path));
+    EXPECT_EQ(second.board->Chip(), nullptr);
+    EXPECT_NE(second.board->ImageError().find("in use by another run"), std::string::npos)
+        << second.board->ImageError();
+  }
+  first.board->Remove();
+  {
+    BoardFixture other;
+    EXPECT_FALSE(other.board->Fit(std::make_unique<sim::SramModel>(32), path));
+    EXPECT_EQ(other.board->Chip(), nullptr);
+    EXPECT_NE(other.board->ImageError().find("holds 16 bytes, not the 32"), std::string::npos)
+        << other.board->ImageError();
+  }
+  std::error_code ec;
+  EXPECT_EQ(std::filesystem::file_size(path, ec), 16u);
+  BoardFixture again;  // the first run's bytes, and the image free again
+  EXPECT_TRUE(again.board->Fit(std::make_unique<sim::SramModel>(16), path));
+  EXPECT_EQ(again.board->Chip()->Contents()[0], 0x5A);
+  again.board->Remove();
   std::remove(path.c_str());
 }
 

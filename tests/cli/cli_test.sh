@@ -395,6 +395,11 @@ case_sim_image() {
   [ -L link.img ] || fail "the link was replaced by a file"
   cmp zero.bin chip.img || fail "the image behind the link does not hold the programmed bytes"
   [ "$(stat -c %a chip.img)" = 640 ] || fail "the image lost its mode: $(stat -c %a chip.img)"
+  # An image of another chip's size is refused and left as it is.
+  head -c 1000 /dev/zero >small.img
+  run 2 --port sim --sim-image small.img program 27C256 data.bin
+  contains err.txt "small.img holds 1000 bytes"
+  [ "$(stat -c %s small.img)" = 1000 ] || fail "the image was grown"
   if [ "$(id -u)" != 0 ]; then
     chmod 444 chip.img
     run 2 --port sim --sim-image chip.img program 27C256 data.bin
@@ -623,6 +628,96 @@ case_boot16() {
   contains out.txt "Kasowanie OK"
   run 0 --port sim --sim-image c3.img blank "$c3"
   contains out.txt "układ pusty"
+}
+
+# A finished read is never lost: an output that cannot be written is refused
+# before the chip is touched (the reason named), and one whose write still
+# fails after the read leaves the data in a rescue file, named.
+case_read_kept() {
+  make_data
+  run 0 --port sim --sim-image chip.img program 27C256 data.bin
+  mkdir locked
+  if [ "$(id -u)" = 0 ]; then
+    # root writes anywhere: the refusal is seen as a user without rights.
+    chown 65534:65534 chip.img . && chmod 755 locked
+    as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+  else
+    chmod 555 locked
+    as_user() { "$@"; }
+  fi
+  as_user "$cli" --port sim --sim-image chip.img read 27C256 locked/out.bin >out.txt 2>err.txt </dev/null
+  [ $? = 2 ] || fail "a read to a folder it cannot write in was not refused"
+  contains err.txt "locked/out.bin cannot be written: brak uprawnień"
+  grep -q "Odczytano OK" out.txt && fail "the chip was read for a file that cannot be written"
+  [ ! -e locked/out.bin ] || fail "a file was made"
+  # The write fails after the read (a file size limit): the HEX file does
+  # not fit, the rescue keeps the bytes in the state folder.
+  export XDG_STATE_HOME="$work/state"
+  ( ulimit -f 64; exec "$cli" --port sim --sim-image chip.img read 27C256 out.hex ) >out.txt 2>err.txt </dev/null
+  [ $? = 2 ] || fail "a read whose file was not written did not exit 2"
+  contains out.txt "Odczytano OK"
+  contains err.txt "out.hex"
+  contains err.txt "plik zbyt duży"
+  contains err.txt "the chip's contents are kept in $work/state/tilvar/out-"
+  kept=$(ls "$work"/state/tilvar/out-*)
+  cmp "$kept" data.bin || fail "the rescue file does not hold the chip"
+  [ ! -e out.hex ] || fail "a partial out.hex was left"
+}
+
+# Commands a device does not offer are refused before the port or any file
+# is touched; a file that would be cut to a chip is refused as program does.
+case_refusals() {
+  echo keep >keep.bin
+  run 2 --port sim read "SRAM/6264      8KB" keep.bin
+  contains err.txt "read does nothing for"
+  [ "$(cat keep.bin)" = keep ] || fail "the output file was replaced"
+  run 2 --port sim erase 27C256
+  contains err.txt "Nie mogę skasować układu"
+  grep -q "Programator OK" out.txt && fail "the port was touched before the refusal"
+  run 2 --port sim id 28C256
+  contains err.txt "id does nothing for"
+  grep -q "Programator OK" out.txt && fail "the port was touched before the refusal"
+  head -c 32768 /dev/urandom >big.bin
+  run 2 --device 24C16 convert big.bin small.bin
+  contains err.txt "past the end of 24C16"
+  [ ! -e small.bin ] || fail "convert cut the data"
+  run 0 --force --device 24C16 convert big.bin small.bin
+  [ "$(stat -c %s small.bin)" = 2048 ] || fail "--force did not cut to the chip"
+}
+
+# Input files: a name that says no format needs --format; a HEX file with
+# blank lines or a Ctrl-Z after its end loads; a folder or an unreadable file
+# is named with the reason; an S-record count that does not match refuses.
+case_inputs() {
+  make_data
+  cp data.bin good.xyz
+  run 2 --port sim program 27C256 good.xyz
+  contains err.txt "good.xyz: the extension names no format"
+  grep -q "Programator OK" out.txt && fail "the port was touched for a file of no format"
+  run 0 --port sim --sim-image chip.img --format bin program 27C256 good.xyz
+  cmp chip.img data.bin || fail "--format bin did not program the file"
+  run 0 convert data.bin data.hex
+  { cat data.hex; printf '\r\n\r\n\032'; } >tail.hex
+  run 0 --port sim --sim-image chip.img verify 27C256 tail.hex
+  mkdir folder.bin
+  run 2 --port sim program 27C256 folder.bin
+  contains err.txt "folder.bin: is a folder, not a file"
+  printf 'S1040000AA51\r\nS5030002FA\r\nS9030000FC\r\n' >count.s19
+  run 2 convert count.s19 out.bin
+  contains err.txt "rekord liczby rekordów podaje 2 rekordów danych, plik ma ich 1"
+  # A reader that goes away cancels, as during a chip run: exit 1.
+  head -c 1048576 /dev/urandom >big.bin
+  "$cli" --format hex convert big.bin - 2>err.txt </dev/null | head -c 10 >/dev/null
+  [ "${PIPESTATUS[0]}" = 1 ] || fail "a broken pipe did not exit 1 from convert"
+  chmod 000 data.hex
+  if [ "$(id -u)" = 0 ]; then
+    # root reads anything: the refusal is seen as a user without rights.
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$cli" --format bin convert data.hex - >out.txt 2>err.txt </dev/null
+  else
+    "$cli" --format bin convert data.hex - >out.txt 2>err.txt </dev/null
+  fi
+  [ $? = 2 ] || fail "an unreadable file was not refused"
+  contains err.txt "data.hex: brak uprawnień"
 }
 
 "case_$case_name"

@@ -154,6 +154,7 @@ class GuiTest : public QObject {
   void eepromPageSizeGroupAndUnprotectButton();
   void leafOfAFamilyNotBuiltSaysSoInTheStatusLine();
   void loadAHexFileShowsChecksumAndGrid();
+  void dataPastTheChipIsAskedAboutBeforeTheRun();
   void bufferEditsFromTheMenusAndTheMovePanel();
   void getIdShowsTheIdPanel();
   void cfiQueryShowsEveryRowAndCloseHidesThePanels();
@@ -207,6 +208,13 @@ void GuiTest::startWithoutPortShowsTheReasonThenAWorkingWindow() {
   QCOMPARE(win.w->windowTitle(), QString::fromUtf8(kTitlePrefix));
   QVERIFY(win.find<QWidget>("pICON")->isEnabled());
   QCOMPARE(win.find<QLineEdit>("edChecksum")->text().isEmpty(), false);
+  // With a chip chosen, a command says the port is closed and why, not "check the cable".
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  QTest::mouseClick(win.find<QToolButton>("sbRead"), Qt::LeftButton);
+  QCOMPARE(win.statusKind(), int(kError));
+  QVERIFY2(win.status().startsWith(QString::fromUtf8("Brak dostępu do portu: ")) &&
+               win.status().contains("/dev/parport0: no such device"),
+           qPrintable(win.status()));
   // Switching to the virtual board needs no hardware and reports nothing.
   win.w->ChangePort(TfrmEprom::kSimulatorPort);
   QVERIFY(win.w->VirtualBoard() != nullptr);
@@ -430,6 +438,39 @@ void GuiTest::sectorWriteGroupShowsTheSectorSize() {
   win.choose({"Flash  AT29C/29EExxx", "W29EE011/C010   (128)"});
   QCOMPARE(size->currentText(), QString(" 128"));
   QCOMPARE(s.profile.SectorSize, 128);
+}
+
+// A file bigger than the chip is not cut without a word: the run asks first,
+// and "No" leaves the chip as it was.
+void GuiTest::dataPastTheChipIsAskedAboutBeforeTheRun() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EEPROM", "28Cxxx", "28C256"});
+  QTemporaryDir files;
+  const QString big = files.filePath("big.bin");
+  {
+    QFile f(big);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(0x10000, '\x5A'));
+  }
+  win.dialogs.files.push_back({big, 1});
+  QTest::mouseClick(win.find<QToolButton>("sbOpen"), Qt::LeftButton);
+  QCOMPARE(win.w->session().buf.DataLength, 0x10000u);
+  sim::ChipModel* chip = win.w->VirtualBoard()->Chip();
+  QVERIFY(chip);
+  const auto before = win.dialogs.boxes.size();
+  win.dialogs.answers.push_back(false);
+  QTest::mouseClick(win.find<QToolButton>("sbProg"), Qt::LeftButton);
+  QCOMPARE(win.dialogs.boxes.size(), before + 1);
+  QVERIFY(win.dialogs.boxes.back().text.startsWith(
+      QString::fromUtf8("Dane sięgają 0xFFFF, poza koniec układu 28C256 (0x8000 bajtów od przesunięcia)")));
+  QCOMPARE(win.statusKind(), int(kError));
+  QCOMPARE(chip->Contents()[0], uint8_t{0xFF});  // untouched
+  win.dialogs.answers.push_back(true);
+  QTest::mouseClick(win.find<QToolButton>("sbProg"), Qt::LeftButton);
+  QCOMPARE(chip->Contents()[0], uint8_t{0x5A});
+  QCOMPARE(chip->Contents()[0x7FFF], uint8_t{0x5A});
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
 }
 
 void GuiTest::loadAHexFileShowsChecksumAndGrid() {
