@@ -2,7 +2,12 @@
 // the settings rely on.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
+#include "chips/device_menu.h"
 #include "core/catalogue.h"
+#include "core/family.h"
 #include "core/selection.h"
 #include "support/fixture.h"
 
@@ -11,46 +16,31 @@ namespace {
 
 const Catalogue& C() { return Catalogue::Get(); }
 
-TEST(Catalogue, LeafCountsPerTopLevelEntry) {
-  struct Row {
-    const char* top;
-    int leaves;
-  };
-  const Row rows[] = {
-      {"EPROM", 30},
-      {"EPROM kasowany elektrycznie", 17},
-      {"EEPROM", 24},
-      {"Flash 28Fxxx", 40},
-      {"Flash 29/39/49Fxxx", 64},
-      {"Flash  AT29C/29EExxx", 15},
-      {"MCS-51", 39},
-      {"MCS-48/41", 13},
-      {"AVR", 8},
-      {"SRAM", 7},
-      {"DS12xx/TimerKeeper", 6},
-      {"Oprogramowanie HUB / LPC", 18},
-      {"Bez zabezpieczenia 29F0x0", 6},
-      {"Mikroprocesor PIC", 68},
-      {"I2C", 19},
-      {"Microwire", 24},
-      {"SPI", 24},
-      {"Flash 16 bit (LV)", 21},
-      {"Flash 8 bit  (LV)", 6},
-      {"29VF/39LF/VF/49LFxxx", 13},
-      {"AT29LVxxx", 9},
-  };
-  int sum = 0;
-  for (const Row& r : rows) {
-    const int top = C().TopLevel(r.top);
-    ASSERT_GE(top, 0) << r.top;
-    EXPECT_EQ(C().LeafCountUnder(top), r.leaves) << r.top;
-    sum += r.leaves;
+// The device menu is made of the families' parts: each part placed exactly
+// once (a part left out would drop its chips from the menu unseen), and the
+// catalogue holds every leaf of the menu those parts make. Counted from the
+// registry: a new chip's leaf needs no number changed here.
+TEST(Catalogue, EveryFamilysPartIsPlacedOnceWithAllItsLeaves) {
+  std::map<std::string, int> placed;
+  for (const char* part : DeviceMenuParts()) ++placed[part];
+  size_t given = 0;
+  for (const Family& f : Families()) {
+    for (const MenuFragment& m : f.menus) {
+      SCOPED_TRACE(m.name);
+      EXPECT_EQ(placed[m.name], 1) << "the part is placed " << placed[m.name] << " times";
+      given += 1;
+    }
   }
-  // Plus the two hidden single entries and the two heading lines.
-  EXPECT_EQ(C().LeafCount(), sum + 4);
-  EXPECT_EQ(C().LeafCount(), 475);
+  EXPECT_EQ(placed.size(), given) << "a placed part no family gives";
+  int leaves = 0, childless = 0;
+  for (const MenuRow& row : DeviceMenu()) {
+    leaves += row.kind == EntryKind::Leaf;
+    childless += row.kind != EntryKind::Group;
+  }
+  EXPECT_EQ(C().LeafCount(), leaves);
   // Leaves and separators: every entry of the menu without children.
-  EXPECT_EQ(C().ChildlessCount(), 484);
+  EXPECT_EQ(C().ChildlessCount(), childless);
+  EXPECT_GT(leaves, 0);
 }
 
 TEST(Catalogue, TopLevelOrderSeparatorsAndHeadings) {

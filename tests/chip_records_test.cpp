@@ -52,14 +52,18 @@ TEST_P(EveryChip, RecordAndVirtualChipAgree) {
   std::smatch m;
   static const std::regex captionPage(R"(\((\d+)\)\s*$)");
   const std::string caption = e.caption;
-  if (std::regex_search(caption, m, captionPage)) EXPECT_EQ(std::stoul(m[1].str()), r.page) << caption;
+  if (std::regex_search(caption, m, captionPage)) {
+    EXPECT_EQ(std::stoul(m[1].str()), r.page) << caption;
+  }
 
   // The selection copies the record: the buffer is the chip's size.
   test::BoardFixture f;
   hw::PowerDown(f.s.hw);
   ASSERT_TRUE(ChooseLeaf(f.s, index, true));
   EXPECT_EQ(f.s.record, &r);
-  EXPECT_EQ(f.s.buf.DeviceSize, r.Bytes());
+  // (A PIC's buffer counts its words.)
+  const bool picWords = r.cells == CellLayout::PicWords14 || r.cells == CellLayout::PicWords12;
+  EXPECT_EQ(f.s.buf.DeviceSize, picWords ? r.size : r.Bytes());
 
   ASSERT_FALSE(r.virtualChip.empty()) << "no virtual chip for " << r.name;
   auto model = sim::MakeVirtualChip(r.virtualChip);
@@ -68,10 +72,11 @@ TEST_P(EveryChip, RecordAndVirtualChipAgree) {
   EXPECT_EQ(facts.bytes, r.Bytes());
   EXPECT_EQ(facts.page, r.page);
   EXPECT_EQ(facts.hasId, r.id.present);
-  if (r.id.present)
+  if (r.id.present) {
     EXPECT_TRUE(r.id.Matches(facts.maker, facts.device))
         << std::hex << "the chip answers " << facts.maker << " " << facts.device << ", the record says "
         << r.id.maker << " " << r.id.device;
+  }
 }
 
 std::string ChipName(const ::testing::TestParamInfo<int>& info) {

@@ -112,9 +112,12 @@ int FamilySettings(Session& s) {
 }
 
 TEST(Selection, FrameSelectsAndTagZeroKeepsThePreviousChipWithItsCaption) {
+  static constexpr ChipRecord k27C256{.name = "27C256", .size = 0x8000, .virtualChip = "27C256"};
+  static constexpr ChipRecord k27C512{.name = "27C512", .size = 0x10000, .virtualChip = "27C512"};
   BoardFixture f;
   Session& s = f.s;
-  SelectionFrame(s, {"27C256", 204}, FamilySettings);
+  SelectionFrame(s, {"27C256", 204, "", &k27C256}, FamilySettings);
+  EXPECT_EQ(s.record, &k27C256);
   EXPECT_EQ(Code(s.profile.DeviceType), 0);
   EXPECT_EQ(s.profile.DeviceVariant, 204);
   EXPECT_EQ(s.controls.edDevice, "27C256");
@@ -131,8 +134,13 @@ TEST(Selection, FrameSelectsAndTagZeroKeepsThePreviousChipWithItsCaption) {
   EXPECT_EQ(s.buf.DeviceSize, 0x8000u);
   EXPECT_EQ(s.profile.DipPattern, 2);
   EXPECT_EQ(s.buf.BufferOffset, 0u) << "the reset before the Tag test zeroes it";
-
+  EXPECT_EQ(s.record, &k27C256);
+  // A leaf with a Tag but no chip record selects nothing either.
   SelectionFrame(s, {"27C512", 7}, FamilySettings);
+  EXPECT_EQ(s.controls.edDevice, "27C256");
+  EXPECT_EQ(s.profile.DeviceVariant, 204);
+
+  SelectionFrame(s, {"27C512", 7, "", &k27C512}, FamilySettings);
   EXPECT_EQ(Code(s.profile.DeviceType), 13);
   EXPECT_FALSE(s.profile.Epr64Mode);
   EXPECT_EQ(s.controls.edDevice, "27C512");

@@ -108,17 +108,21 @@ std::string LeafName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltFamilies, EveryLeaf, ::testing::ValuesIn(BuiltLeaves()), LeafName);
 
-TEST(FamilySeams, BuiltLeavesCount) {
-  // UV EPROM, JEDEC flash and I2C (103), the microcontrollers (42), PIC (38),
-  // 12 V and Intel flash (39), EEPROM and RAM (48), sector-write flash (15),
-  // SPI/Microwire/CAT64LC (41): each new family adds its leaves here, hidden
-  // groups the command line reaches by menu path included.
-  EXPECT_EQ(BuiltLeaves().size(), 103u + 42u + 38u + 39u + 48u + 15u + 41u +
-                                      6u +    // the hidden ST/EON sector-protection leaves
-                                      16u +   // 8/16-bit flash in byte mode
-                                      8u +    // 8/16-bit flash in word mode (hidden)
-                                      17u +   // firmware hub / LPC flash
-                                      12u);   // Intel 16-bit boot-block flash (hidden)
+// Every leaf a user can reach whose click does something belongs to a
+// registered family, so the round trip above covers it: counted from the
+// registry, a new chip's leaf needs no number changed here.
+TEST(FamilySeams, EveryLeafWithAClickIsBuilt) {
+  const Catalogue& c = Catalogue::Get();
+  int clickable = 0;
+  for (size_t i = 0; i < c.Entries().size(); ++i) {
+    const MenuEntry& e = c.Entries()[i];
+    const bool reachable = c.Reachable(static_cast<int>(i)) || c.Hidden(static_cast<int>(i));
+    if (!e.IsLeaf() || e.Inert() || !reachable || e.handler == Handler::None) continue;
+    SCOPED_TRACE(c.Path(static_cast<int>(i)));
+    EXPECT_NE(FamilyOfHandler(e.handler), nullptr);
+    clickable += e.tag != 0;
+  }
+  EXPECT_EQ(BuiltLeaves().size(), static_cast<size_t>(clickable));
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded

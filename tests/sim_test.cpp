@@ -191,7 +191,9 @@ TEST(VirtualChips, EveryNameFindsItsOwnModelOnly) {
     SCOPED_TRACE(c.name);
     auto chip = sim::MakeVirtualChip(c.name);
     EXPECT_EQ(chip != nullptr, c.model);
-    if (chip) EXPECT_EQ(chip->Name(), c.name);
+    if (chip) {
+      EXPECT_EQ(chip->Name(), c.name);
+    }
   }
 }
 

@@ -431,15 +431,16 @@ struct SheetPart {
   uint8_t maker;
   uint16_t device;   // a word on the 16-bit parts
   Layout layout = Layout::Default;
+  bool idOnSheet = true;  // false: no sheet gives the codes it answers
 };
 
 // The parts by name with the codes their sheets give. The names no one
 // maker's part carries (29F010, 29F002, 29LV400 ...) answer as the part of
 // that size the routines were first proven on.
 constexpr SheetPart kParts[] = {
-    {"29F64", Kind::Plain, 0x2000, 0x01, 0x00},
-    {"29F128", Kind::Plain, 0x4000, 0x01, 0x00},
-    {"29F256", Kind::Plain, 0x8000, 0x01, 0x00},
+    {"29F64", Kind::Plain, 0x2000, 0x01, 0x00, Layout::Default, false},
+    {"29F128", Kind::Plain, 0x4000, 0x01, 0x00, Layout::Default, false},
+    {"29F256", Kind::Plain, 0x8000, 0x01, 0x00, Layout::Default, false},
     {"29F512", Kind::Plain, 0x10000, 0xBF, 0x21},
     {"29F010", Kind::Plain, 0x20000, 0x01, 0x20},
     {"29F020", Kind::Plain, 0x40000, 0xBF, 0x25},
@@ -567,6 +568,7 @@ JedecFlashModel::Config PartConfig(const SheetPart& part) {
   c.size = part.size;
   c.maker = part.maker;
   c.device = part.device;
+  c.idOnSheet = part.idOnSheet;
   c.sectors = Uniform(c.size, std::max<uint32_t>(c.size / 8, 0x1000));
   c.timing = Amd();
   switch (part.kind) {
@@ -633,7 +635,7 @@ std::unique_ptr<ChipModel> MakeJedecFlashChip(std::string_view name) {
 ChipFacts JedecFlashModel::Facts() const {
   // In byte mode a 16-bit part answers the low byte of its device word.
   const bool word = config_.wordMode;
-  return {config_.size, 0, true, config_.maker,
+  return {config_.size, 0, config_.idOnSheet, config_.maker,
           word ? config_.device : static_cast<uint16_t>(config_.device & 0xFF)};
 }
 

@@ -51,6 +51,7 @@ class JedecFlashModel : public ChipModel {
     uint8_t maker = 0x01;
     uint16_t device = 0xA4;          // a word on the 16-bit parts (low byte in byte mode)
     bool continuation = false;       // maker and device at 0x100/0x101, 0x7F at 0 and 1
+    bool idOnSheet = true;           // false: a generic part whose codes no sheet gives (it still answers some)
     std::vector<uint32_t> sectors;   // sector start addresses; empty = eight equal ones
     std::vector<int> bootSectors;    // the boot block: lockable by the lockout command
     bool hasResetPin = false;        // RESET/Vpp pin fed from control bit 0

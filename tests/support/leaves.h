@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "chips/common/id_values.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/dispatch.h"
@@ -59,12 +60,18 @@ inline void ExpectIdRunShowsTheRecord(Session& s, const RecordingUi& ui) {
   RunCommand(s, Command::GetId);
   std::string shown = ui.idPanel.edManufacID + " " + ui.idPanel.edDeviceID;
   for (const auto& field : ui.extraIdPanel.fields) shown += " " + field.text;
+  const IdValues& values = IdValuesOf(s);
+  const unsigned low = r->id.device & 0xFFu;
+  const bool third = low == values.Mcs51Signature3 || low == values.AvrSignature3;
   bool device = false;
   bool maker = r->id.maker == 0;  // a chip without a maker code (a PIC) shows its device word only
   static const std::regex hex("0x([0-9A-Fa-f]+)");
   for (auto it = std::sregex_iterator(shown.begin(), shown.end(), hex); it != std::sregex_iterator(); ++it) {
     const unsigned long n = std::strtoul((*it)[1].str().c_str(), nullptr, 16);
     device |= (n & r->id.deviceMask) == (r->id.device & r->id.deviceMask);
+    // A microcontroller's signature: its second byte shown, the third kept
+    // for the panel's name.
+    device |= r->id.device > 0xFF && n == (r->id.device >> 8u) && third;
     maker |= n == r->id.maker;
   }
   EXPECT_TRUE(device && maker) << std::hex << "the ID run shows \"" << shown << "\" for " << r->name << ", maker 0x"
