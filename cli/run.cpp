@@ -340,8 +340,8 @@ int SelectDevice(Session& s, int index, TerminalUi& ui) {
     return kExitUsage;
   }
   if (ui.Refused()) return kExitUsage;
-  if (s.profile.DeviceVariant == 0 || s.buf.FullDeviceSize == 0) {
-    // A Tag-0 item keeps the previous chip, and a fresh session has none.
+  if (!s.record || s.buf.FullDeviceSize == 0) {
+    // An item without a chip keeps the previous chip, and a fresh session has none.
     ui.PrintError(Format(E("tilvar-cli: %s selects no chip"), Describe(c, index).c_str()));
     return kExitUsage;
   }
@@ -634,7 +634,7 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
       why = E("not in this build yet");
     } else {
       Session scratch(clock, silent);
-      if (Select(scratch, e.handler, c.Item(i)) && scratch.profile.DeviceVariant != 0)
+      if (Select(scratch, e.handler, c.Item(i)) && scratch.record)
         size = SizeText(scratch.buf.FullDeviceSize, scratch.profile.PicMode);
     }
     if (!c.Reachable(i)) {

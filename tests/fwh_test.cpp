@@ -87,7 +87,7 @@ TEST(Fwh, ProgramVerifyReadIdEraseAndBlankPerCommandSet) {
     f.Expect("Układ pusty ", kSuccess);
     f.chip->Contents()[f.s.buf.FullDeviceSize - 1] = 0x7F;
     RunCommand(f.s, Command::Blank);
-    f.Expect(MismatchText(f.s.buf.FullDeviceSize - 1, 0x7F, 0xFF), kError);
+    f.Expect(Format("Układ zapisany ($%.6X)     ", f.s.buf.FullDeviceSize - 1), kError);
     EXPECT_EQ(f.s.OperationFailed, 1);
     f.ExpectIdle();
   }

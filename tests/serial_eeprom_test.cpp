@@ -304,8 +304,9 @@ TEST(SerialEeprom, MicrowireEraseAll) {
   std::fill(f.Chip().begin(), f.Chip().end(), 0x00);
   f.board->EnableTrace(true);
   RunCommand(f.s, Command::Erase);
-  EXPECT_EQ(f.ui.Last().text, "Kasowanie 93Cxx  ");
-  EXPECT_EQ(f.ui.Last().kind, kPlain);
+  EXPECT_TRUE(f.ui.Saw("Kasowanie 93Cxx  "));
+  EXPECT_EQ(f.ui.Last().text, "Kasowanie OK   ");
+  EXPECT_EQ(f.ui.Last().kind, kSuccess);
   EXPECT_EQ(std::count(f.Chip().begin(), f.Chip().end(), 0xFF), 128);
   EXPECT_EQ(f.As<sim::MicrowireEepromModel>()->EraseAllCycles(), 1);
   const auto frames = f.Frames(false);

@@ -213,7 +213,8 @@ void FwhBlankCheck(Session& s) {
   CompareRun(
       s, T("Test układu     "), GaugeColour::White, static_cast<int>(size) - 1, 1000, 2, 1500, 0, size - 1,
       [](uint64_t) { return uint8_t{0xFF}; },
-      [&s](uint64_t i, uint8_t got) { AbortWithMessage(s, MismatchText(i, got, 0xFF)); });
+      // Said as every blank check says it: there is no buffer to differ from.
+      [&s](uint64_t i, uint8_t) { AbortWithMessage(s, Format(T("Układ zapisany ($%.6X)     "), static_cast<unsigned>(i))); });
   if (!s.OperationFailed) Message(s, T("Układ pusty "), kSuccess);
 }
 

@@ -425,6 +425,7 @@ void Mcs51ShowLockBits(Session& s) {
   if (!m.ReadLockBits) {
     m.edRdLB = T("Nie mogę odczytać bit blokady");
     Message(s, m.edRdLB, kPlain);
+    s.OperationFailed = 1;  // nothing was read: no run may report success
     return;
   }
   hw::PowerUp(s.hw);

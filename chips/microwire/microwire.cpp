@@ -235,7 +235,10 @@ void MwErase(Session& s) {
   if (busy) {
     s.OperationFailed = 1;
     Message(s, NotReadyText(), kError);
+    return;
   }
+  // The status line ends with the result, not with the run's caption.
+  Message(s, T("Kasowanie OK   "), kSuccess);
 }
 
 }  // namespace tilvar

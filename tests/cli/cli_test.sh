@@ -80,7 +80,8 @@ case_mcu_tools() {
   contains out.txt "Funkcja SPI aktywna"
   run 0 --port sim tool "AT89S53       (12KB)" read-lock
   contains out.txt "Bit 1,2,3 (D2,1,0) = 000"
-  run 0 --port sim tool "AT89C51       (4KB)" read-lock
+  # A chip whose lock bits cannot be read: said, and the run did not succeed.
+  run 1 --port sim tool "AT89C51       (4KB)" read-lock
   contains out.txt "Nie mogę odczytać bit blokady"
   run 0 --port sim tool "AT90S2313   DIP20" avr-fuse
   contains out.txt "Wypalenie bitu"
