@@ -29,11 +29,14 @@ bool Preconditions(Session& s, Command c) {
     case Command::GetId:
       return true;
   }
-  if (c == Command::Program && b.DataLength == 0) {
+  // A second memory's own file (an AVR's .eep) is data too: the run writes
+  // and checks that area alone, as the file programs back what a read saved.
+  const bool areaData = s.LastLoadFormat == InputFormat::Eep && s.LastLoad.length > 0 && b.EepromAreaSize > 0;
+  if (c == Command::Program && b.DataLength == 0 && !areaData) {
     Message(s, T(kNoDataText), kError);
     return false;
   }
-  if (c == Command::Verify && b.DataLength == 0) {
+  if (c == Command::Verify && b.DataLength == 0 && !areaData) {
     Message(s, T(kNoVerifyDataText), kError);
     return false;
   }

@@ -721,5 +721,25 @@ case_inputs() {
   contains err.txt "data.hex: brak uprawnień"
 }
 
+# The files a user saves program back: an AVR's EEPROM read to .eep programs
+# that EEPROM again, and the verify checks it.
+case_avr_eeprom() {
+  local avr="AVR/AT90S2313   DIP20"
+  head -c 2048 /dev/urandom >flash.bin
+  run 0 --port sim --sim-image a.img program "$avr" flash.bin
+  run 0 --port sim --sim-image a.img read "$avr" ee.eep
+  # Other EEPROM contents, then the saved ones programmed back.
+  printf ':040000001122334452\r\n:00000001FF\r\n' >other.eep
+  run 0 --port sim --sim-image a.img program "$avr" other.eep
+  run 0 --port sim --sim-image a.img read "$avr" check.eep
+  grep -q "^:1000000011223344" check.eep || fail "the EEPROM does not hold other.eep"
+  run 0 --port sim --sim-image a.img program "$avr" ee.eep
+  run 0 --port sim --sim-image a.img verify "$avr" ee.eep
+  run 0 --port sim --sim-image a.img read "$avr" back.eep
+  cmp ee.eep back.eep || fail "the EEPROM did not get its saved contents back"
+  # The flash was not touched by the EEPROM's runs.
+  run 0 --port sim --sim-image a.img verify "$avr" flash.bin
+}
+
 "case_$case_name"
 echo "1 passed, 0 failed"
