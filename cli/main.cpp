@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   app.add_option("--offset", inv.offset, E("chip address offset, hexadecimal"))->type_name("HEX");
   app.add_flag("--force", inv.force,
                E("program or verify a file the checks refuse (data past the chip's end or outside it, no end record, "
-               "text records under a binary name)"));
+               "text records under a binary name); read or convert a PIC to a binary file of its words alone"));
   app.add_option("--format", inv.format, E("the format of FILE \"-\" (standard input or output), or of an input FILE whose extension names none: bin, hex or srec"))
       ->check(CLI::IsMember({"bin", "hex", "srec"}))
       ->type_name("FORMAT");

@@ -214,10 +214,20 @@ bool CanCreate(const std::string& path, std::string& why) {
   return true;
 }
 
-// An .eep file holds an AVR's EEPROM area; for any other chip it would be empty.
-int CheckEepOutput(const Session& s, const std::string& path, TerminalUi& ui) {
+// The output's format against the chip: an .eep file holds an AVR's EEPROM
+// area (for any other chip it would be empty); a binary file holds a PIC's
+// program words only, so its configuration word, IDs and data EEPROM would
+// be lost without a word (--force writes the words all the same).
+int CheckOutputForChip(const Session& s, const Invocation& inv, const std::string& path, TerminalUi& ui) {
   if (FileExtensionUpper(path) == ".EEP" && s.profile.DeviceType != DeviceType::Avr) {
     ui.PrintError(Format(E("tilvar-cli: %s: an .eep file holds an AVR's EEPROM area; choose another format"), path.c_str()));
+    return kExitUsage;
+  }
+  const SaveFormat format = SaveFormatFor(path);
+  if (s.profile.PicMode && path != "-" && !inv.force && (format == SaveFormat::Bin || format == SaveFormat::Rom)) {
+    ui.PrintError(Format(E("tilvar-cli: %s: a binary file holds only the program words of %s, not its configuration "
+                           "word, IDs or data EEPROM; name it .hex or .srec (--force writes the words)"),
+                         path.c_str(), s.controls.edDevice.c_str()));
     return kExitUsage;
   }
   return kExitOk;
@@ -445,6 +455,12 @@ int CheckLoadedFile(const Session& s, const Invocation& inv, TerminalUi& ui) {
     if (const char* kind = RecordTextIn(file))
       problems.push_back(Format(E("%s holds %s text, but its extension reads it as binary (name it .hex or .srec)"),
                                 file.c_str(), kind));
+  }
+  // A PIC's binary file is its program words: bytes past them would land in
+  // the buffer's ID, configuration or unused areas, not in the chip's memory.
+  if (s.profile.PicMode && s.LastLoadFormat == InputFormat::Binary && s.buf.DataLength > 2ull * s.buf.DeviceSize) {
+    problems.push_back(Format(E("%s: its 0x%X bytes are more than the 0x%X bytes of %s's program words"), file.c_str(),
+                              s.buf.DataLength, 2 * s.buf.DeviceSize, s.controls.edDevice.c_str()));
   }
   // Word-wide PIC buffers and the AVR's EEPROM area have layouts of their own.
   if (!s.profile.PicMode && s.LastLoadFormat != InputFormat::Eep) {
@@ -742,7 +758,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (int code = SelectDevice(s, index, ui)) return code;
   if (int code = RefuseWhatIsNotOffered(s, inv, command, ui)) return code;
   if (command == Command::Read) {
-    if (int code = CheckEepOutput(s, inv.file, ui)) return code;
+    if (int code = CheckOutputForChip(s, inv, inv.file, ui)) return code;
   }
 
   if (!inv.offset.empty() && (command == Command::Blank || command == Command::Erase || command == Command::GetId)) {
@@ -941,7 +957,7 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
   }
   if (inv.command == "convert") {
     if (int code = CheckOutput(inv.out, ui)) return code;
-    if (int code = CheckEepOutput(s, inv.out, ui)) return code;
+    if (int code = CheckOutputForChip(s, inv, inv.out, ui)) return code;
   }
   if (inv.command == "ident") {
     for (const char* name : {"romident.gam", "romident.rom"}) {

@@ -678,12 +678,24 @@ case_refusals() {
   run 2 --port sim id 28C256
   contains err.txt "id does nothing for"
   grep -q "Programator OK" out.txt && fail "the port was touched before the refusal"
+  # A PIC read to a binary file would lose its configuration word and IDs.
+  run 2 --port sim read "PIC 16F84A  (P 5mS)" pic.bin
+  contains err.txt "a binary file holds only the program words of PIC 16F84A  (P 5mS)"
+  [ ! -e pic.bin ] || fail "a file was made"
+  grep -q "Programator OK" out.txt && fail "the port was touched before the refusal"
+  run 0 --force --port sim read "PIC 16F84A  (P 5mS)" pic.bin
+  [ "$(stat -c %s pic.bin)" = 2048 ] || fail "--force did not write the program words"
   head -c 32768 /dev/urandom >big.bin
   run 2 --device 24C16 convert big.bin small.bin
   contains err.txt "past the end of 24C16"
   [ ! -e small.bin ] || fail "convert cut the data"
   run 0 --force --device 24C16 convert big.bin small.bin
   [ "$(stat -c %s small.bin)" = 2048 ] || fail "--force did not cut to the chip"
+  # A PIC binary longer than the chip's program words would put its tail in
+  # the configuration word: refused before the port.
+  run 2 --port sim program "PIC 16F84A  (P 5mS)" big.bin
+  contains err.txt "its 0x8000 bytes are more than the 0x800 bytes of PIC 16F84A  (P 5mS)'s program words"
+  grep -q "Programator OK" out.txt && fail "the port was touched before the refusal"
 }
 
 # Input files: a name that says no format needs --format; a HEX file with
