@@ -798,10 +798,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   }
   if (needsFile) {
     if (int code = LoadInput(s, inv, inv.file, ui)) return code;
-    // An AVR's .eep file holds the EEPROM area only: its data is there, not
-    // in the flash bytes DataLength counts.
-    const bool eepromData = s.LastLoadFormat == InputFormat::Eep && s.LastLoad.length > 0;
-    if (s.buf.DataLength == 0 && !eepromData) {
+    if (!BufferHoldsData(s)) {
       ui.PrintError(Format(E("tilvar-cli: %s holds no data"), inv.file.c_str()));
       return kExitUsage;
     }

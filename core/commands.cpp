@@ -10,6 +10,16 @@ namespace tilvar {
 
 namespace {
 
+}  // namespace
+
+bool BufferHoldsData(const Session& s) {
+  // The file a read saved programs back: an .eep's data is in its area.
+  const bool areaData = s.LastLoadFormat == InputFormat::Eep && s.LastLoad.length > 0 && s.buf.EepromAreaSize > 0;
+  return s.buf.DataLength != 0 || areaData;
+}
+
+namespace {
+
 // Step 1: the command's preconditions, in order; false when one failed (its
 // message already shown).
 bool Preconditions(Session& s, Command c) {
@@ -29,14 +39,11 @@ bool Preconditions(Session& s, Command c) {
     case Command::GetId:
       return true;
   }
-  // A second memory's own file (an AVR's .eep) is data too: the run writes
-  // and checks that area alone, as the file programs back what a read saved.
-  const bool areaData = s.LastLoadFormat == InputFormat::Eep && s.LastLoad.length > 0 && b.EepromAreaSize > 0;
-  if (c == Command::Program && b.DataLength == 0 && !areaData) {
+  if (c == Command::Program && !BufferHoldsData(s)) {
     Message(s, T(kNoDataText), kError);
     return false;
   }
-  if (c == Command::Verify && b.DataLength == 0 && !areaData) {
+  if (c == Command::Verify && !BufferHoldsData(s)) {
     Message(s, T(kNoVerifyDataText), kError);
     return false;
   }

@@ -16,6 +16,10 @@ inline constexpr const char* kNoVerifyDataText = TN("Załaduj dane w celu weryfi
 inline constexpr const char* kCannotCheckText = TN("Nie mogę sprawdzić...   ");   // M1
 inline constexpr const char* kCannotEraseText = TN("Nie mogę skasować układu");   // M2
 
+// The buffer holds data to program or verify: loaded chip bytes, or a second
+// memory's own file (an AVR's .eep), whose run writes and checks that area alone.
+bool BufferHoldsData(const Session& s);
+
 // How a command ended, for front ends that need more than the message line
 // (the command line's exit code).
 enum class CommandResult {

@@ -23,15 +23,15 @@ std::vector<std::string> Conversions(std::string_view f) {
     ++i;
     if (i < f.size() && f[i] == '%') continue;
     // Argument position (n$), flags, width, precision.
-    std::string spec;
+    std::string conversion;
     while (i < f.size() && std::strchr("0123456789$-+ #'.*", f[i])) {
       if (f[i] == '*') out.emplace_back("*");
-      if (f[i] == '$') spec += "$";
+      if (f[i] == '$') conversion += "$";
       ++i;
     }
-    while (i < f.size() && std::strchr("hlLqjzt", f[i])) spec += f[i++];
-    if (i < f.size()) spec += f[i];
-    out.push_back(spec);
+    while (i < f.size() && std::strchr("hlLqjzt", f[i])) conversion += f[i++];
+    if (i < f.size()) conversion += f[i];
+    out.push_back(conversion);
   }
   return out;
 }

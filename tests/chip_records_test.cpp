@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "core/catalogue.h"
-#include "core/commands.h"
-#include "core/dispatch.h"
 #include "core/family.h"
 #include "core/handlers.h"
 #include "core/selection.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "chips/common/record_named.h"
 #include "core/menu_rows.h"
 
 namespace tilvar {
@@ -53,11 +54,7 @@ constexpr SpiChip kChips[] = {
 };
 // clang-format on
 
-constexpr const ChipRecord& C(std::string_view name) {
-  for (const SpiChip& c : kChips)
-    if (c.chip.name == name) return c.chip;
-  throw "no such SPI chip";  // a compile-time error in a constant expression
-}
+constexpr const ChipRecord& C(std::string_view name) { return RecordNamed(kChips, name); }
 
 // clang-format off
 constexpr MenuRow kMenuSpi25cxxx[] = {

@@ -1,4 +1,5 @@
 #include "sim/models/spi_eeprom.h"
+#include "sim/models/named_parts.h"
 
 #include <cstdio>
 
@@ -219,15 +220,13 @@ constexpr SpiPart kSpiParts[] = {
 }  // namespace
 
 std::unique_ptr<ChipModel> MakeSpiEepromChip(std::string_view name) {
-  for (const SpiPart& p : kSpiParts) {
-    if (name != p.name) continue;
-    SpiEepromModel::Config c;
-    c.size = p.size;
-    c.pageSize = p.pageSize;
-    c.name = p.name;
-    return std::make_unique<SpiEepromModel>(std::move(c));
-  }
-  return nullptr;
+  const SpiPart* p = NamedPart(kSpiParts, name);
+  if (!p) return nullptr;
+  SpiEepromModel::Config c;
+  c.size = p->size;
+  c.pageSize = p->pageSize;
+  c.name = p->name;
+  return std::make_unique<SpiEepromModel>(std::move(c));
 }
 
 }  // namespace tilvar::sim
