@@ -3,53 +3,45 @@
 #include "chips/cat64lc/cat64lc.h"
 #include "chips/cat64lc/cat64lc_chips.h"
 #include "chips/cat64lc/cat64lc_state.h"
-#include "chips/common/serial_lines.h"
-#include "core/run_range.h"
+#include "chips/cat64lc/cat64lc_timing.h"
+#include "chips/common/run_frame.h"
 
 namespace tilvar {
 
-using namespace serial_lines;
+using namespace cat64lc_timing;
 
 namespace {
 
-// Words of a run: an odd last byte still needs its word.
-uint32_t RunWords(const ChipBuffer& b) { return (RunCount(b) + 1) / 2; }
+void Cs(Session& s, bool on) { wire::Select(s, kWire.lines, on); }
+
+// Deselected while the supply comes up, as the chip needs.
+void PowerUp(Session& s) { wire::PowerUp(s, kWire.lines, tPU); }
+
+// Word w in its own select, with the frame's times.
+uint16_t ReadFramed(Session& s, uint32_t w, const Frame& f) {
+  Cs(s, true);
+  Wait(s, f.tCSS);
+  const uint16_t v = Cat64lcReadWord(s, w);
+  Wait(s, f.tCSH);
+  Cs(s, false);
+  Wait(s, f.tCS);
+  return v;
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Bus primitives
 
-void Cat64lcSendBit(Session& s, int b) {
-  DataIn(s, b);
-  Wait(s, 3);
-  Clock(s, true);
-  Wait(s, 3);
-  Clock(s, false);
-  Wait(s, 2);
-}
-
-int Cat64lcReceiveBit(Session& s) {
-  Wait(s, 3);
-  Clock(s, true);
-  Wait(s, 3);
-  const int v = DataOut(s);
-  Wait(s, 3);
-  Clock(s, false);
-  return v;
-}
-
 void Cat64lcSendFrame(Session& s, uint32_t frame, int bits) {
-  if (bits == 16) Clock(s, false);
-  for (int bit = bits - 1; bit >= 0; --bit) Cat64lcSendBit(s, (frame >> bit) & 1);
+  if (bits == 16) hw::SetData(s.hw, kWire.lines.clock, false);
+  wire::ShiftOut(s, kWire, frame, bits);
 }
 
 uint16_t Cat64lcReadWord(Session& s, uint32_t w) {
   const Cat64lcCommandSet& c = Cat64lcOf(s).Cat64lcCommands;
   Cat64lcSendFrame(s, c.ReadFrame | ((w << c.AddressShift) & 0xFF), 16);
-  uint16_t v = 0;
-  for (int i = 0; i < 16; ++i) v = static_cast<uint16_t>(v << 1 | Cat64lcReceiveBit(s));
-  return v;
+  return static_cast<uint16_t>(wire::ShiftIn(s, kWire, 16));
 }
 
 void Cat64lcWriteWord(Session& s, uint32_t w, uint16_t v) {
@@ -84,90 +76,58 @@ void CAT64LC10_Click(Session& s, const MenuItem& item) {
 // Runs
 
 void Cat64lcRead(Session& s) {
-  ChipBuffer& b = s.buf;
-  const uint32_t words = b.DeviceSize / 2;
-  ClearBuf(s, 1);
-  SetProcessGauge(s, T("Odczyt...   "), static_cast<int>(words), GaugeColour::Black);
-  // Deselected while the supply comes up, as the chip needs.
-  RunStart(s, false, 10000);
-  bool cancelled = false;
-  for (uint32_t w = 0; w < words; ++w) {
-    Cs(s, true);
-    Wait(s, 5);
-    const uint16_t v = Cat64lcReadWord(s, w);
-    Wait(s, 2);
-    Cs(s, false);
-    Wait(s, 5);
-    b[2 * w] = static_cast<uint8_t>(v);
-    b[2 * w + 1] = static_cast<uint8_t>(v >> 8);
-    if ((cancelled = Progress(s, w))) break;
-  }
-  Wait(s, 10);
-  Cs(s, false);
-  hw::PowerDown(s.hw);
-  if (cancelled) {
-    Message(s, T("Anulowano zadanie"), kError);
-  } else {
-    ReadDone(s, T("Odczyt OK   "));
-  }
+  frame::ReadPlan plan{T("Odczyt...   "), T("Odczyt OK   ")};
+  plan.cancelled = T("Anulowano zadanie");
+  plan.unit = frame::Unit::WordLowFirst;
+  frame::Read(
+      s, plan, [&s] { PowerUp(s); }, [&s](uint32_t w) { return ReadFramed(s, w, kRead); },
+      [&s] {
+        Wait(s, tReadEnd);
+        Cs(s, false);
+      });
 }
 
 void Cat64lcVerify(Session& s) {
-  ChipBuffer& b = s.buf;
-  const uint32_t count = RunCount(b);
-  const uint32_t words = RunWords(b);
-  SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(words), GaugeColour::Green);
-  s.OperationFailed = 0;
-  RunStart(s, false, 10000);
-  for (uint32_t w = 0; w < words; ++w) {
-    Cs(s, true);
-    Wait(s, 10);
-    const uint16_t v = Cat64lcReadWord(s, w);
-    Wait(s, 2);
-    Cs(s, false);
-    Wait(s, 10);
-    // A high byte past the loaded data is not compared.
-    const uint16_t mask = 2 * w + 1 < count ? 0xFFFF : 0x00FF;
-    if ((v & mask) != (BufferWord(b, w) & mask)) {
-      ReportMismatchWord(s, w, v, BufferWord(b, w));
-      s.OperationFailed = 1;
-      break;
-    }
-    if (CancelledAt(s, w)) break;
-  }
-  VerifyEnd(s);
+  frame::VerifyPlan plan{T("Weryfikacja...")};
+  plan.unit = frame::Unit::WordLowFirst;
+  frame::Verify(
+      s, plan, [&s] { PowerUp(s); }, [&s](uint32_t w) { return ReadFramed(s, w, kVerify); }, [] {});
 }
 
 void Cat64lcProgram(Session& s) {
-  ChipBuffer& b = s.buf;
+  const ChipBuffer& b = s.buf;
   const Cat64lcCommandSet& c = Cat64lcOf(s).Cat64lcCommands;
-  const uint32_t words = RunWords(b);
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(words), GaugeColour::Red);
-  s.OperationFailed = 0;
-  RunStart(s, false, 10000);
-  Cs(s, true);
-  Wait(s, 15);
-  Cat64lcSendFrame(s, c.WriteEnable, 16);
-  Wait(s, 100);
-  Cs(s, false);
-  Wait(s, 80);
-  for (uint32_t w = 0; w < words; ++w) {
+  const Ticks tWC{s.profile.WriteCycleTicks};
+  frame::ProgramPlan plan{T("Programowanie...")};
+  plan.unit = frame::Unit::WordLowFirst;
+  const auto start = [&s, &c] {
+    PowerUp(s);
     Cs(s, true);
-    Wait(s, 20);
-    Cat64lcWriteWord(s, w, BufferWord(b, w));
-    Wait(s, s.profile.WriteCycleTicks);
-    Wait(s, 20);
+    Wait(s, tCSSwen);
+    Cat64lcSendFrame(s, c.WriteEnable, 16);
+    Wait(s, tEWEN);
     Cs(s, false);
-    if (CancelledAt(s, w)) break;
-  }
+    Wait(s, tCS);
+    return true;
+  };
+  const auto write = [&](uint32_t w) -> uint32_t {
+    Cs(s, true);
+    Wait(s, kWrite.tCSS);
+    Cat64lcWriteWord(s, w, BufferWord(b, w));
+    Wait(s, tWC);
+    Wait(s, kWrite.tCSH);
+    Cs(s, false);
+    return 1;
+  };
   // Write disable while the chip still has its supply.
-  Cs(s, true);
-  Wait(s, 2);
-  Cat64lcSendFrame(s, c.WriteDisable, 16);
-  Wait(s, s.profile.WriteCycleTicks);
-  Cs(s, false);
-  hw::PowerDown(s.hw);
-  if (!s.OperationFailed) ClosingVerify(s, &Cat64lcVerify);
+  const auto finish = [&s, &c, tWC] {
+    Cs(s, true);
+    Wait(s, tCSSwds);
+    Cat64lcSendFrame(s, c.WriteDisable, 16);
+    Wait(s, tWC);
+    Cs(s, false);
+  };
+  frame::Program(s, plan, start, write, finish, &Cat64lcVerify);
   hw::SetControl(s.hw, hw::kC1, false);
 }
 

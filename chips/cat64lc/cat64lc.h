@@ -11,8 +11,6 @@ void CAT64LC10_Click(Session& s, const MenuItem& item);
 void Cat64lcRead(Session& s);
 void Cat64lcProgram(Session& s);
 void Cat64lcVerify(Session& s);
-void Cat64lcSendBit(Session& s, int b);
-int Cat64lcReceiveBit(Session& s);
 void Cat64lcSendFrame(Session& s, uint32_t frame, int bits);
 uint16_t Cat64lcReadWord(Session& s, uint32_t w);
 void Cat64lcWriteWord(Session& s, uint32_t w, uint16_t v);

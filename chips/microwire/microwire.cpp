@@ -3,17 +3,17 @@
 #include "chips/microwire/microwire.h"
 #include "chips/microwire/microwire_chips.h"
 #include "chips/microwire/microwire_state.h"
-#include "chips/common/serial_lines.h"
-#include "core/run_range.h"
+#include "chips/microwire/microwire_timing.h"
+#include "chips/common/run_frame.h"
 
 namespace tilvar {
 
-using namespace serial_lines;
+using namespace microwire_timing;
 
 namespace {
 
-void Select(Session& s) { Cs(s, false); }
-void Deselect(Session& s) { Cs(s, true); }
+void Select(Session& s) { wire::Select(s, kWire.lines, true); }
+void Deselect(Session& s) { wire::Select(s, kWire.lines, false); }
 
 // One instruction in its own select.
 void Send(Session& s, uint32_t instruction) {
@@ -22,11 +22,22 @@ void Send(Session& s, uint32_t instruction) {
   Deselect(s);
 }
 
-// Status polls after a self-timed cycle: CS high, DO low while busy.
-constexpr int kReadyPolls = 50;
-constexpr int32_t kReadyPollTicks = 1000;
-
 const char* NotReadyText() { return T("Układ nie zgłasza gotowości "); }
+
+frame::Unit UnitOf(const MicrowireCommandSet& c) { return c.WordWidth == 2 ? frame::Unit::WordLowFirst : frame::Unit::Byte; }
+
+// One chip word (one or two bytes, the first at the lower buffer index) at unit u.
+uint32_t ReadUnit(Session& s, uint32_t u) {
+  const MicrowireCommandSet& c = MicrowireOf(s).MicrowireCommands;
+  Select(s);
+  Wait(s, tCSS);
+  MwSendBits(s, c.READ | u);
+  Wait(s, tPD0);
+  uint32_t v = MwReadByte(s);
+  if (c.WordWidth == 2) v |= uint32_t{MwReadByte(s)} << 8;
+  Deselect(s);
+  return v;
+}
 
 }  // namespace
 
@@ -40,50 +51,25 @@ void AdjustMicrowireCommands(MicrowireCommandSet& c, int n) {
 // ---------------------------------------------------------------------------
 // Bus primitives
 
-void MwClockBit(Session& s, int v) {
-  DataIn(s, v);
-  Wait(s, 2);
-  Clock(s, true);
-  Wait(s, 2);
-  DataIn(s, 0);
-  Wait(s, 2);
-  Clock(s, false);
-}
+void MwSendBits(Session& s, uint32_t x) { wire::ShiftOut(s, kWire, x, MicrowireOf(s).MicrowireCommands.InstructionLength); }
 
-void MwSendBits(Session& s, uint32_t x) {
-  for (int bit = MicrowireOf(s).MicrowireCommands.InstructionLength - 1; bit >= 0; --bit) MwClockBit(s, (x >> bit) & 1);
-}
-
-void MwSendByte(Session& s, uint8_t b) {
-  for (int bit = 7; bit >= 0; --bit) MwClockBit(s, (b >> bit) & 1);
-}
-
-int MwReadBit(Session& s) {
-  Wait(s, 2);
-  Clock(s, true);
-  Wait(s, 2);
-  const int v = DataOut(s);
-  Wait(s, 2);
-  Clock(s, false);
-  return v;
-}
+void MwSendByte(Session& s, uint8_t b) { wire::ShiftOut(s, kWire, b, 8); }
 
 uint8_t MwReadByte(Session& s) {
-  Clock(s, false);
-  uint8_t v = 0;
-  for (int i = 0; i < 8; ++i) v = static_cast<uint8_t>(v << 1 | MwReadBit(s));
-  Clock(s, false);
+  hw::SetData(s.hw, kWire.lines.clock, false);
+  const auto v = static_cast<uint8_t>(wire::ShiftIn(s, kWire, 8));
+  hw::SetData(s.hw, kWire.lines.clock, false);
   return v;
 }
 
 bool MwEraseFirst(Session& s) {
   Select(s);
   MwSendBits(s, MicrowireOf(s).MicrowireCommands.ERASE);
-  hw::StrobePulse(s.hw, 5);
+  hw::StrobePulse(s.hw, tCSpulse.count);
   // DO low (status bit 7 set) while the cycle runs.
   bool busy = hw::StatusBit7(s.hw);
   for (int i = 0; busy && i < kReadyPolls; ++i) {
-    Wait(s, kReadyPollTicks);
+    Wait(s, tSVpoll);
     busy = hw::StatusBit7(s.hw);
   }
   Deselect(s);
@@ -118,98 +104,51 @@ void M93C_Click(Session& s, const MenuItem& item) {
 // Runs
 
 void MwRead(Session& s) {
-  ChipBuffer& b = s.buf;
-  const MicrowireCommandSet& c = MicrowireOf(s).MicrowireCommands;
-  ClearBuf(s, 1);
-  SetProcessGauge(s, T("Odczyt...   "), static_cast<int>(b.DeviceSize), GaugeColour::Black);
-  RunStart(s, true, 20000);
-  s.OperationFailed = 0;
-  for (uint32_t i = 0; i < b.DeviceSize; ++i) {
-    Select(s);
-    Wait(s, 1);
-    MwSendBits(s, c.READ | i / static_cast<uint32_t>(c.WordWidth));
-    Wait(s, 10);
-    b[i] = MwReadByte(s);
-    if (c.WordWidth == 2) b[++i] = MwReadByte(s);
-    Deselect(s);
-    if (Progress(s, i)) {
-      s.OperationFailed = 1;
-      break;
-    }
-  }
-  Deselect(s);
-  hw::PowerDown(s.hw);
-  if (s.OperationFailed) {
-    Message(s, T("Anulowano odczyt "), kError);
-  } else {
-    ReadDone(s, T("Odczytano OK  "));
-  }
+  frame::ReadPlan plan{T("Odczyt...   "), T("Odczytano OK  ")};
+  plan.unit = UnitOf(MicrowireOf(s).MicrowireCommands);
+  frame::Read(
+      s, plan, [&s] { wire::PowerUp(s, kWire.lines, tPUread); }, [&s](uint32_t u) { return ReadUnit(s, u); },
+      [&s] { Deselect(s); });
 }
 
 void MwVerify(Session& s) {
-  ChipBuffer& b = s.buf;
-  const MicrowireCommandSet& c = MicrowireOf(s).MicrowireCommands;
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(count) - 1, GaugeColour::Green);
-  RunStart(s, true, 30000);
-  s.OperationFailed = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    Select(s);
-    Wait(s, 1);
-    MwSendBits(s, c.READ | i / static_cast<uint32_t>(c.WordWidth));
-    Wait(s, 10);
-    // Both bytes of a word are read; those past the loaded data are not compared.
-    bool differs = false;
-    for (int k = 0; k < c.WordWidth && !differs; ++k) {
-      if (k) ++i;
-      const uint8_t v = MwReadByte(s);
-      if (i < count && v != b[i]) {
-        Deselect(s);
-        ReportMismatch(s, i, 0, v);
-        differs = true;
-      }
-    }
-    if (differs) {
-      s.OperationFailed = 1;
-      break;
-    }
-    Deselect(s);
-    if (CancelledAt(s, i)) break;
-  }
-  Deselect(s);
-  hw::PowerDown(s.hw);
-  // Shown also when it closes a program run.
-  if (!s.OperationFailed) Message(s, T("Weryfikacja OK  "), kSuccess);
+  frame::VerifyPlan plan{T("Weryfikacja...")};
+  plan.unit = UnitOf(MicrowireOf(s).MicrowireCommands);
+  plan.sayOkInProgramRun = true;
+  frame::Verify(
+      s, plan, [&s] { wire::PowerUp(s, kWire.lines, tPU); }, [&s](uint32_t u) { return ReadUnit(s, u); },
+      [&s] { Deselect(s); });
 }
 
 void MwProgram(Session& s) {
-  ChipBuffer& b = s.buf;
+  const ChipBuffer& b = s.buf;
   const MicrowireCommandSet& c = MicrowireOf(s).MicrowireCommands;
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count), GaugeColour::Red);
-  RunStart(s, true, 30000);
-  s.OperationFailed = 0;
-  Send(s, c.EWEN);
-  if (!MwEraseFirst(s)) {
-    s.OperationFailed = 1;
-    return AbortWithMessage(s, NotReadyText());
-  }
-  Wait(s, 3000);
-  Send(s, c.EWEN);
-  Wait(s, 3000);
-  for (uint32_t i = 0; i < count; ++i) {
+  frame::ProgramPlan plan{T("Programowanie...")};
+  plan.unit = UnitOf(c);
+  // The verify follows with the chip still powered.
+  plan.powerDownBeforeVerify = false;
+  const auto start = [&s, &c] {
+    wire::PowerUp(s, kWire.lines, tPU);
+    Send(s, c.EWEN);
+    if (!MwEraseFirst(s)) {
+      Message(s, NotReadyText(), kError);
+      return false;
+    }
+    Wait(s, tEWEN);
+    Send(s, c.EWEN);
+    Wait(s, tEWEN);
+    return true;
+  };
+  const auto write = [&](uint32_t u) -> uint32_t {
     Select(s);
-    MwSendBits(s, c.WRITE | i / static_cast<uint32_t>(c.WordWidth));
-    MwSendByte(s, b[i]);
-    if (c.WordWidth == 2) MwSendByte(s, b[++i]);
-    hw::StrobePulse(s.hw, 5);  // CS low starts the write
-    Wait(s, 12000);
+    MwSendBits(s, c.WRITE | u);
+    for (int k = 0; k < c.WordWidth; ++k) MwSendByte(s, b[u * static_cast<uint32_t>(c.WordWidth) + k]);
+    hw::StrobePulse(s.hw, tCSpulse.count);  // CS low starts the write
+    Wait(s, tWP);
     Deselect(s);
-    if (CancelledAt(s, i)) break;
-  }
-  Send(s, c.EWDS);
-  if (s.OperationFailed) return hw::PowerDown(s.hw);
-  ClosingVerify(s, &MwVerify);
+    return 1;
+  };
+  frame::Program(s, plan, start, write, [&s, &c] { Send(s, c.EWDS); }, &MwVerify);
 }
 
 void MwErase(Session& s) {
@@ -217,16 +156,16 @@ void MwErase(Session& s) {
   hw::SetControl(s.hw, hw::kC1, true);
   Message(s, T("Kasowanie 93Cxx  "), kPlain);
   hw::SetControl(s.hw, hw::kC2, true);
-  Wait(s, 30000);
-  RunStart(s, true, 30000);
+  Wait(s, tPU);
+  wire::PowerUp(s, kWire.lines, tPU);
   Select(s);
   MwSendBits(s, c.EWEN);
-  hw::StrobePulse(s.hw, 5);
-  Wait(s, 3000);
+  hw::StrobePulse(s.hw, tCSpulse.count);
+  Wait(s, tEWEN);
   Select(s);
   MwSendBits(s, c.ERAL);
-  hw::StrobePulse(s.hw, 5);
-  Wait(s, 30000);
+  hw::StrobePulse(s.hw, tCSpulse.count);
+  Wait(s, tERAL);
   // The chip shows busy or ready while selected: an erase that never ended
   // must not pass for a done one.
   const bool busy = hw::StatusBit7(s.hw);

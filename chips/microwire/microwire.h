@@ -16,10 +16,8 @@ void MwRead(Session& s);
 void MwProgram(Session& s);
 void MwVerify(Session& s);
 void MwErase(Session& s);
-void MwClockBit(Session& s, int v);
 void MwSendBits(Session& s, uint32_t x);
 void MwSendByte(Session& s, uint8_t b);
-int MwReadBit(Session& s);
 uint8_t MwReadByte(Session& s);
 // ERASE of word 0 and the wait for its end; false when the chip never became ready.
 bool MwEraseFirst(Session& s);

@@ -4,36 +4,68 @@
 #include "chips/spi/spi.h"
 #include "chips/spi/spi_chips.h"
 #include "chips/spi/spi_state.h"
-#include "chips/common/serial_lines.h"
-#include "core/run_range.h"
+#include "chips/spi/spi_timing.h"
+#include "chips/common/run_frame.h"
 
 namespace tilvar {
 
-using namespace serial_lines;
+using namespace spi_timing;
 
 namespace {
 
-// One instruction byte framed by select and deselect, with the waits around it.
-void Instruction(Session& s, uint8_t code, int32_t before, int32_t after) {
+void Cs(Session& s, bool on) { wire::Select(s, kWire.lines, on); }
+
+// One instruction byte framed by select and deselect.
+void Instruction(Session& s, uint8_t code, Frame f) {
   Cs(s, true);
-  Wait(s, before);
+  Wait(s, f.tCSS);
   SpiSendByte(s, code);
-  Wait(s, after);
+  Wait(s, f.tCSH);
   Cs(s, false);
 }
 
 // WREN, then WRSR with value, then the write cycle.
-void SpiWriteStatus(Session& s, uint8_t value, int32_t lead, int32_t hold) {
+void SpiWriteStatus(Session& s, uint8_t value, Frame f) {
   const SpiInstructionSet& in = SpiOf(s).SpiInstructions;
-  Instruction(s, in.WREN, lead, hold);
-  Wait(s, 80);
+  Instruction(s, in.WREN, f);
+  Wait(s, tCSD);
   Cs(s, true);
-  Wait(s, lead);
+  Wait(s, f.tCSS);
   SpiSendByte(s, in.WRSR);
   SpiSendByte(s, value);
-  Wait(s, 10);
+  Wait(s, tWRSR);
   Cs(s, false);
-  Wait(s, s.profile.WriteCycleTicks);
+  Wait(s, Ticks{s.profile.WriteCycleTicks});
+}
+
+// The status register into the settings group's list and box.
+void ReadStatus(Session& s) {
+  SpiState& st = SpiOf(s);
+  Cs(s, true);
+  Wait(s, kReadStatus.tCSS);
+  SpiSendByte(s, st.SpiInstructions.RDSR);
+  st.SpiStatusValue = SpiReadByte(s);
+  Wait(s, kReadStatus.tCSH);
+  Cs(s, false);
+  st.cb25CxxxBP_index = static_cast<int>((st.SpiStatusValue >> 2) & 3);
+  st.cbWPEN25C_checked = (st.SpiStatusValue & 0x80) != 0;
+}
+
+// Deselected while the supply comes up: the chip takes no instruction
+// until /CS has been high after power-up.
+bool PowerUp(Session& s) {
+  wire::PowerUp(s, kWire.lines, tPU);
+  return true;
+}
+
+// One byte in its own select.
+uint8_t ReadFramed(Session& s, uint32_t a) {
+  Cs(s, true);
+  Wait(s, kReadByte.tCSS);
+  const uint8_t v = SpiReadAt(s, a);
+  Wait(s, kReadByte.tCSH);
+  Cs(s, false);
+  return v;
 }
 
 }  // namespace
@@ -41,35 +73,12 @@ void SpiWriteStatus(Session& s, uint8_t value, int32_t lead, int32_t hold) {
 // ---------------------------------------------------------------------------
 // Bus primitives
 
-void SpiClockBit(Session& s, int v) {
-  DataIn(s, v);
-  Wait(s, 3);
-  Clock(s, true);
-  Wait(s, 3);
-  Clock(s, false);
-  Wait(s, 2);
-}
-
 void SpiSendByte(Session& s, uint8_t b) {
-  Clock(s, false);
-  for (int bit = 7; bit >= 0; --bit) SpiClockBit(s, (b >> bit) & 1);
+  hw::SetData(s.hw, kWire.lines.clock, false);
+  wire::ShiftOut(s, kWire, b, 8);
 }
 
-int SpiReadBit(Session& s) {
-  Wait(s, 3);
-  Clock(s, true);
-  Wait(s, 3);
-  const int v = DataOut(s);
-  Wait(s, 3);
-  Clock(s, false);
-  return v;
-}
-
-uint8_t SpiReadByte(Session& s) {
-  uint8_t v = 0;
-  for (int i = 0; i < 8; ++i) v = static_cast<uint8_t>(v << 1 | SpiReadBit(s));
-  return v;
-}
+uint8_t SpiReadByte(Session& s) { return static_cast<uint8_t>(wire::ShiftIn(s, kWire, 8)); }
 
 uint8_t SpiReadAt(Session& s, uint32_t a) {
   const uint32_t read = SpiOf(s).SpiInstructions.READ;
@@ -90,7 +99,7 @@ uint8_t SpiReadAt(Session& s, uint32_t a) {
       bits = 32;
       break;
   }
-  for (int bit = bits - 1; bit >= 0; --bit) SpiClockBit(s, (word >> bit) & 1);
+  wire::ShiftOut(s, kWire, word, bits);
   return SpiReadByte(s);
 }
 
@@ -137,107 +146,64 @@ void cb25CxxxBPChange(Session& s) {
 // Runs
 
 void SpiRead(Session& s) {
-  ChipBuffer& b = s.buf;
-  ClearBuf(s, 1);
-  Wait(s, 100);
-  SetProcessGauge(s, T("Odczyt...   "), static_cast<int>(b.DeviceSize), GaugeColour::Black);
-  // Deselected while the supply comes up: the chip takes no instruction
-  // until /CS has been high after power-up.
-  RunStart(s, false, 10000);
-  bool cancelled = false;
-  for (uint32_t a = 0; a < b.DeviceSize; ++a) {
-    Cs(s, true);
-    Wait(s, 2);
-    b[a] = SpiReadAt(s, a);
-    Wait(s, 2);
-    Cs(s, false);
-    if ((cancelled = Progress(s, a))) break;
-  }
-  // The status register, also after a cancel.
-  Cs(s, true);
-  Wait(s, 10);
-  SpiSendByte(s, SpiOf(s).SpiInstructions.RDSR);
-  SpiOf(s).SpiStatusValue = SpiReadByte(s);
-  Wait(s, 10);
-  Cs(s, false);
-  SpiOf(s).cb25CxxxBP_index = static_cast<int>((SpiOf(s).SpiStatusValue >> 2) & 3);
-  SpiOf(s).cbWPEN25C_checked = (SpiOf(s).SpiStatusValue & 0x80) != 0;
-  hw::PowerDown(s.hw);
-  if (cancelled) {
-    Message(s, T("Anulowano odczyt "), kError);
-  } else {
-    ReadDone(s, T("Odczytano OK"));
-  }
-  b.DeviceSize = b.FullDeviceSize;
+  Wait(s, tPUread);
+  frame::Read(
+      s, {T("Odczyt...   "), T("Odczytano OK")}, [&s] { PowerUp(s); }, [&s](uint32_t a) { return ReadFramed(s, a); },
+      // The status register, also after a cancel.
+      [&s] { ReadStatus(s); });
 }
 
 void SpiVerify(Session& s) {
-  ChipBuffer& b = s.buf;
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(count) - 1, GaugeColour::Green);
-  s.OperationFailed = 0;
-  RunStart(s, false, 10000);
-  for (uint32_t a = 0; a < count; ++a) {
-    Cs(s, true);
-    Wait(s, 2);
-    const uint8_t v = SpiReadAt(s, a);
-    Wait(s, 2);
-    Cs(s, false);
-    if (v != b[a]) {
-      ReportMismatch(s, a, 0, v);
-      s.OperationFailed = 1;
-      break;
-    }
-    if (CancelledAt(s, a)) break;
-  }
-  VerifyEnd(s);
+  frame::Verify(
+      s, {T("Weryfikacja...")}, [&s] { PowerUp(s); }, [&s](uint32_t a) { return ReadFramed(s, a); }, [] {});
 }
 
 void SpiProgram(Session& s) {
-  ChipBuffer& b = s.buf;
+  const ChipBuffer& b = s.buf;
   const SpiInstructionSet& in = SpiOf(s).SpiInstructions;
   const int addressBytes = SpiOf(s).SpiAddressBytes;
   const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count), GaugeColour::Red);
-  s.OperationFailed = 0;
-  RunStart(s, false, 10000);
-  SpiWriteStatus(s, 0x00, 15, 15);  // protection off
   const uint32_t page = std::max<uint32_t>(SpiOf(s).SpiPageSize, 1);
-  for (uint32_t i = 0; i < count;) {
-    Instruction(s, in.WREN, 10, 10);
-    Wait(s, 50);
+  const auto start = [&s] {
+    PowerUp(s);
+    SpiWriteStatus(s, 0x00, kProtectOff);
+    return true;
+  };
+  const auto write = [&](uint32_t i) -> uint32_t {
+    Instruction(s, in.WREN, kWren);
+    Wait(s, tCSDwren);
+    uint32_t n = 1;
     if (addressBytes == 1) {
       // A8 in the instruction, a byte a frame.
       Cs(s, true);
-      Wait(s, 20);
-      const uint32_t frame = (((in.WRITE >> 24) + ((i >> 8) & 1) * 8) << 16) | ((i & 0xFF) << 8) | b[i];
-      for (int bit = 23; bit >= 0; --bit) SpiClockBit(s, (frame >> bit) & 1);
-      ++i;
-      Wait(s, 20);
+      Wait(s, kWriteByte.tCSS);
+      const uint32_t word = (((in.WRITE >> 24) + ((i >> 8) & 1) * 8) << 16) | ((i & 0xFF) << 8) | b[i];
+      wire::ShiftOut(s, kWire, word, 24);
+      Wait(s, kWriteByte.tCSH);
     } else {
       Cs(s, true);
-      Wait(s, 8);
+      Wait(s, kWritePage.tCSS);
       SpiSendByte(s, static_cast<uint8_t>(in.WRITE >> 24));
       if (addressBytes == 3) SpiSendByte(s, static_cast<uint8_t>(i >> 16));
       SpiSendByte(s, static_cast<uint8_t>(i >> 8));
       SpiSendByte(s, static_cast<uint8_t>(i));
       // The loaded bytes only: the rest of the last page keeps the chip's data.
-      const uint32_t n = std::min(page, count - i);
+      n = std::min(page, count - i);
       for (uint32_t k = 0; k < n; ++k) SpiSendByte(s, b[i + k]);
-      i += n;
-      Wait(s, 8);
+      Wait(s, kWritePage.tCSH);
     }
     Cs(s, false);
-    Wait(s, s.profile.WriteCycleTicks);
-    if (CancelledAt(s, i)) break;
-  }
+    Wait(s, Ticks{s.profile.WriteCycleTicks});
+    return n;
+  };
   // The protection chosen goes back also after a cancel, and write disable
   // while the chip still has its supply.
-  Wait(s, 10);
-  SpiWriteStatus(s, static_cast<uint8_t>(SpiOf(s).SpiStatusValue & 0x8C), 10, 20);
-  Instruction(s, in.WRDI, 2, 2);
-  hw::PowerDown(s.hw);
-  if (!s.OperationFailed) ClosingVerify(s, &SpiVerify);
+  const auto finish = [&s, &in] {
+    Wait(s, tRestore);
+    SpiWriteStatus(s, static_cast<uint8_t>(SpiOf(s).SpiStatusValue & 0x8C), kProtectBack);
+    Instruction(s, in.WRDI, kWrdi);
+  };
+  frame::Program(s, {T("Programowanie...")}, start, write, finish, &SpiVerify);
   hw::SetControl(s.hw, hw::kC1, false);
 }
 

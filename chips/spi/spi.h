@@ -14,9 +14,7 @@ void cb25CxxxBPChange(Session& s);
 void SpiRead(Session& s);
 void SpiProgram(Session& s);
 void SpiVerify(Session& s);
-void SpiClockBit(Session& s, int v);
 void SpiSendByte(Session& s, uint8_t b);
-int SpiReadBit(Session& s);
 uint8_t SpiReadByte(Session& s);
 uint8_t SpiReadAt(Session& s, uint32_t a);
 
