@@ -323,7 +323,8 @@ void TfrmEprom::RunCommand(Command c) {
   // Data the chip cannot hold is not cut without a word: asked first, as the
   // command line refuses it without --force.
   if ((c == Command::Program || c == Command::Verify) && !Busy()) {
-    const std::string outside = DataOutsideChipText(*session_);
+    std::string outside;
+    for (const std::string& problem : LoadedFileProblems(*session_)) outside += (outside.empty() ? "" : "\n") + problem;
     if (!outside.empty() && !YesNoBox(Format(T("%s\n\nKontynuować mimo to?"), outside.c_str()))) {
       Message(outside, kError);
       return;

@@ -51,6 +51,10 @@ class ChipBuffer {
   // for this many bytes once such a chip was selected; .eep files hold it.
   uint32_t EepromAreaOffset = 0;
   uint32_t EepromAreaSize = 0;
+  // Bytes of the chip's EEPROM (an AVR's EEPROM area, a PIC's data EEPROM)
+  // the buffer holds, loaded or read; 0: none, and runs leave that memory
+  // alone rather than write or compare what no file gave.
+  uint32_t EepromDataLength = 0;
 
  private:
   std::vector<uint8_t> bytes_;

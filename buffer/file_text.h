@@ -137,6 +137,20 @@ struct Block {
   uint64_t count;
 };
 
+// A record's count bytes stored at file address start: the load's extent
+// and its spans.
+inline void NoteStored(LoadResult& r, uint32_t start, uint32_t count) {
+  if (count == 0) return;
+  const uint32_t end = start + count;
+  r.length = std::max(r.length, end);
+  r.lowest = std::min(r.lowest, start);
+  if (!r.spans.empty() && start >= r.spans.back().start && start <= r.spans.back().end) {
+    r.spans.back().end = std::max(r.spans.back().end, end);
+  } else {
+    r.spans.push_back({start, end});
+  }
+}
+
 // How many of count bytes from address lie inside the buffer.
 inline uint64_t ClampedCount(uint64_t address, uint64_t count) {
   return address >= ChipBuffer::kSize ? 0 : std::min<uint64_t>(count, ChipBuffer::kSize - address);
@@ -144,7 +158,11 @@ inline uint64_t ClampedCount(uint64_t address, uint64_t count) {
 
 inline uint64_t RecordCount(const std::vector<Block>& blocks) {
   uint64_t records = 0;
-  for (const Block& bl : blocks) records += (ClampedCount(bl.bufferAddress, bl.count) + 15) / 16;
+  // A block from an address off the 16-byte grid splits a record at each 64 KiB page.
+  for (const Block& bl : blocks) {
+    const uint64_t n = ClampedCount(bl.bufferAddress, bl.count);
+    records += (n + 15) / 16 + (n >> 16) + 1;
+  }
   return records;
 }
 

@@ -236,7 +236,7 @@ LoadResult ReadBinaryInto(const Input& in, ChipBuffer& buf) {
     return r;
   }
   const size_t n = reader->ReadRaw(buf.data(), ChipBuffer::kSize);
-  r.length = static_cast<uint32_t>(n);
+  NoteStored(r, 0, static_cast<uint32_t>(n));
   uint8_t more;
   if (reader->Failed()) {
     r.status = LoadStatus::OpenFailed;
@@ -263,7 +263,11 @@ std::vector<Block> SaveBlocks(const SaveLayout& layout, bool sRecords) {
     return Block{static_cast<uint32_t>(address), static_cast<uint32_t>(address), count};
   };
   const bool words = sRecords ? layout.picMode : pic.core != PicCore::None;
-  if (!words) return {at(0, layout.size)};
+  if (!words) {
+    std::vector<Block> blocks{{layout.base, 0, layout.size}};
+    if (layout.eeprom.size != 0) blocks.push_back(at(layout.eeprom.start, layout.eeprom.size));
+    return blocks;
+  }
   if (pic.core == PicCore::Bits12) {
     return {at(0, 2ull * layout.size), at(2ull * pic.idAddress, 8), at(2ull * pic.configAddress, 2)};
   }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "buffer/chip_buffer.h"
 
@@ -42,6 +43,11 @@ enum class LoadStatus {
   TooLarge,     // a binary file longer than the buffer: its first 4 MiB were read
 };
 
+// File addresses [start, end) a load stored.
+struct Span {
+  uint32_t start = 0, end = 0;
+};
+
 // Where and why a text record was refused.
 struct RecordError {
   enum Kind { None, NoMark, NonHex, Short, Checksum, PastBuffer, BadCount, RecordTally } kind = None;
@@ -59,6 +65,10 @@ struct LoadResult {
   RecordError error;             // BadRecord and NoMark: where and why
   uint32_t lowest = UINT32_MAX;  // records: the lowest file address stored
   bool endRecord = false;        // HEX: an end record (01); S-records: a termination record (S7, S8, S9)
+  // The file addresses stored, in file order, a record that continues the
+  // one before it merged into its span: which of a chip's memories the file
+  // holds data for.
+  std::vector<Span> spans;
   // Bytes read (binary), or the highest end address stored (records, as file
   // addresses): the DataLength of the load.
   uint32_t length = 0;
@@ -95,11 +105,23 @@ struct PicLayout {
   uint32_t dataEepromSize = 0;    // data EEPROM bytes, one a word
 };
 
+// One of a chip's memories as files lay it out in the buffer: bytes
+// [start, start + size).
+struct FileArea {
+  uint32_t start = 0, size = 0;
+};
+
 // What a writer needs of the selection besides the buffer.
 struct SaveLayout {
   uint32_t size = 0;      // the chip's size: bytes, words in PIC mode
   bool picMode = false;
   PicLayout pic;
+  // HEX and S-records: the file address of buffer byte 0, so that bytes read
+  // from an offset keep their chip addresses (binary files stay raw bytes).
+  uint32_t base = 0;
+  // A second memory the buffer holds for the chip (an AVR's EEPROM): HEX and
+  // S-records carry it after the chip's bytes, at its buffer address.
+  FileArea eeprom;
 };
 
 enum class WriteStatus {

@@ -49,10 +49,7 @@ RecordError ParseHexLine(std::string_view line, HexTarget& t) {
         return e;
       }
       std::memcpy(t.buf.data() + t.area + start, bytes, count);
-      if (count > 0) {
-        t.r.length = std::max(t.r.length, static_cast<uint32_t>(start + count));
-        t.r.lowest = std::min(t.r.lowest, static_cast<uint32_t>(start));
-      }
+      NoteStored(t.r, static_cast<uint32_t>(start), count);
       break;
     }
     case 0x01:
@@ -147,7 +144,8 @@ std::string FormatHex(const ChipBuffer& b, const std::vector<Block>& blocks) {
         out.Byte(static_cast<uint8_t>(0x100 - ((2 + 4 + uh + ul) & 0xFF)));
         out.Text("\r\n");
       }
-      const unsigned count = static_cast<unsigned>(std::min<uint64_t>(n, 16));
+      // A record never crosses a 64 KiB page: its address would wrap round.
+      const unsigned count = static_cast<unsigned>(std::min<uint64_t>({n, 16, 0x10000 - (a & 0xFFFF)}));
       const uint8_t ah = static_cast<uint8_t>(a >> 8), al = static_cast<uint8_t>(a);
       unsigned sum = count + ah + al;
       out.Text(":");
@@ -161,7 +159,7 @@ std::string FormatHex(const ChipBuffer& b, const std::vector<Block>& blocks) {
       }
       out.Byte(static_cast<uint8_t>(0x100 - (sum & 0xFF)));
       out.Text("\r\n");
-      a += 16;
+      a += count;
       src += count;
       n -= count;
     }

@@ -78,8 +78,7 @@ RecordError ParseSRecordLine(std::string_view line, ChipBuffer& buf, LoadResult&
     return e;
   }
   std::memcpy(buf.data() + address, bytes + addressBytes, n);
-  r.length = std::max(r.length, static_cast<uint32_t>(address + n));
-  r.lowest = std::min(r.lowest, static_cast<uint32_t>(address));
+  NoteStored(r, static_cast<uint32_t>(address), n);
   return e;
 }
 

@@ -28,7 +28,6 @@
 #include "core/differences.h"
 #include "core/family.h"
 #include "core/marking.h"
-#include "chips/pic/pic_session_words.h"
 #include "core/load_save.h"
 #include "core/report.h"
 #include "core/romident_command.h"
@@ -462,30 +461,33 @@ int CheckLoadedFile(const Session& s, const Invocation& inv, TerminalUi& ui) {
     problems.push_back(Format(E("%s: its 0x%X bytes are more than the 0x%X bytes of %s's program words"), file.c_str(),
                               s.buf.DataLength, 2 * s.buf.DeviceSize, s.controls.edDevice.c_str()));
   }
-  // Word-wide PIC buffers and the AVR's EEPROM area have layouts of their own.
-  if (!s.profile.PicMode && s.LastLoadFormat != InputFormat::Eep) {
-    const uint64_t offset = s.buf.BufferOffset;
-    const uint64_t room = s.buf.FullDeviceSize > offset ? s.buf.FullDeviceSize - offset : 0;
-    const uint64_t end = s.buf.DataLength;
-    const uint64_t lowest = text ? r.lowest : 0;
+  // Data no memory of the chip holds (the family says where its memories lie).
+  if (const DataOutside d = DataOutsideChip(s); d.any) {
+    const auto first = static_cast<unsigned long long>(d.first), last = static_cast<unsigned long long>(d.last);
+    const uint32_t offset = s.buf.BufferOffset;
+    const uint32_t room = d.areas.empty() ? 0 : d.areas.front().size;
     const std::string chip =
         Format(E("%s (0x%X bytes%s)"), s.controls.edDevice.c_str(), s.buf.FullDeviceSize,
                offset ? Format(E(", 0x%llX from the offset"), static_cast<unsigned long long>(room)).c_str() : "");
-    if (end > room && lowest >= room) {
-      problems.push_back(Format(E("%s: its data (0x%llX to 0x%llX) lies entirely outside %s"), file.c_str(),
-                                static_cast<unsigned long long>(lowest), static_cast<unsigned long long>(end - 1),
-                                chip.c_str()));
-    } else if (end > room) {
-      problems.push_back(Format(E("%s: its data reaches 0x%llX, past the end of %s"), file.c_str(),
-                                static_cast<unsigned long long>(end - 1), chip.c_str()));
+    if (d.areas.size() > 1) {
+      problems.push_back(Format(E("%s: its data at 0x%llX to 0x%llX lies outside the memories of %s (%s)"), file.c_str(),
+                                first, last, s.controls.edDevice.c_str(), AreasText(d.areas).c_str()));
+    } else if (d.entirely) {
+      problems.push_back(
+          Format(E("%s: its data (0x%llX to 0x%llX) lies entirely outside %s"), file.c_str(), first, last, chip.c_str()));
+    } else {
+      problems.push_back(Format(E("%s: its data reaches 0x%llX, past the end of %s"), file.c_str(), last, chip.c_str()));
     }
   }
+  for (const std::string& p : FamilyFileProblems(s)) problems.push_back(file + ": " + p);
   if (problems.empty()) return kExitOk;
   for (const std::string& p : problems) ui.PrintError("tilvar-cli: " + p + (inv.force ? E(" (--force: going on)") : force));
   return inv.force ? kExitOk : kExitUsage;
 }
 
-int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t size, TerminalUi& ui) {
+// base: the file address of the first byte (a read from an offset keeps its
+// chip addresses in HEX and S-records).
+int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t size, TerminalUi& ui, uint32_t base = 0) {
   if (path == "-") {
     InputFormat format;
     if (!StreamFormat(inv.format, format)) {
@@ -497,7 +499,7 @@ int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t si
                                                            : SaveFormat::Bin;
     std::string bytes;
     const char* extension = "";
-    FormatBufferFile(s.buf, SaveLayout{size, s.profile.PicMode, PicLayoutOf(s)}, f, {}, bytes, extension);
+    FormatBufferFile(s.buf, SaveLayoutOf(s, size, base), f, {}, bytes, extension);
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
       // A reader that went away (a broken pipe) cancels the run, as its
       // signal does during a chip run: every command exits 1 for it.
@@ -508,7 +510,7 @@ int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t si
     return kExitOk;
   }
   // The name as given: a script that asked for out.s28 finds out.s28.
-  const FileResult r = SaveFileAsNamed(s, path, size);
+  const FileResult r = SaveFileAsNamed(s, path, size, base);
   if (!r) {
     ui.PrintError(r.reason.empty() ? Format(E("tilvar-cli: %s was not written"), path.c_str())
                                    : Format(E("tilvar-cli: %s was not written: %s"), path.c_str(), r.reason.c_str()));
@@ -518,9 +520,9 @@ int Save(Session& s, const Invocation& inv, const std::string& path, uint32_t si
 }
 
 // A read whose file could not be written: its data kept elsewhere, and where.
-void Rescue(Session& s, const std::string& path, uint32_t size, TerminalUi& ui) {
+void Rescue(Session& s, const std::string& path, uint32_t size, uint32_t base, TerminalUi& ui) {
   if (path == "-") return;
-  const FileResult kept = SaveRescue(s, path, size);
+  const FileResult kept = SaveRescue(s, path, size, base);
   if (kept) {
     ui.PrintError(Format(E("tilvar-cli: the chip's contents are kept in %s"), kept.path.c_str()));
   } else {
@@ -686,10 +688,10 @@ std::string DurationText(double seconds) {
 
 // Every byte of the file against the chip read whole: the first 16
 // differences, how many in how many ranges, the whole list with --diff.
-int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file, uint32_t offset, uint32_t count,
+int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file, const std::vector<CompareRange>& ranges,
                       TerminalUi& ui) {
-  const Differences d = CompareWithChip(s.buf, file, offset, count);
-  const uint32_t differ = static_cast<uint32_t>(d.bytes.size()), ranges = d.ranges;
+  const Differences d = CompareWithChip(s.buf, file, ranges);
+  const uint32_t differ = static_cast<uint32_t>(d.bytes.size()), runs = d.ranges;
   std::string list;
   std::vector<std::string> shown;
   for (const ByteDifference& b : d.bytes) {
@@ -711,7 +713,7 @@ int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file,
     return kExitOk;
   }
   for (const std::string& line : shown) ui.PrintError(line);
-  ui.PrintError(Format(E("%u bytes differ in %u ranges"), differ, ranges));
+  ui.PrintError(Format(E("%u bytes differ in %u ranges"), differ, runs));
   return kExitChipFailed;
 }
 
@@ -804,13 +806,10 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     }
     if (int code = CheckLoadedFile(s, inv, ui)) return code;
   }
-  std::vector<Question> questions = CommandQuestions(s, command);
-  if (command == Command::Verify && !inv.first && !s.profile.PicMode) {
-    // The comparison in memory takes the offset as given: no question about it.
-    const std::string offsetQuestion = ConfirmOffsetText(s.buf.BufferOffset);
-    std::erase_if(questions, [&](const Question& q) { return q.text == offsetQuestion; });
-  }
-  if (inv.length != 0 && command == Command::Read) questions.clear();  // read whole, then cut
+  // One rule for --offset: every command asks, ahead of the port, whether
+  // to use it (--yes answers yes; no runs over the whole chip from 0, as the
+  // window does), and every address it reports is a chip address.
+  const std::vector<Question> questions = CommandQuestions(s, command);
   if (int code = ForeseeQuestions(inv, questions, ui)) return code;
 
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
@@ -836,30 +835,42 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   ui.ResetCounters();
   // verify reads the chip once and compares in memory, to show every
   // difference (--first: the family's own verify, which stops at the first).
+  // A read from an offset or of a length reads the chip whole and keeps the
+  // bytes asked for, whatever the family's read does with an offset.
   const bool compare = command == Command::Verify && !inv.first && !s.profile.PicMode;
-  const bool partialRead = command == Command::Read && inv.length != 0;
+  const bool partialRead = command == Command::Read && (inv.length != 0 || s.buf.BufferOffset != 0);
   std::unique_ptr<ChipBuffer> file;
-  uint32_t offset = s.buf.BufferOffset, count = 0;
+  std::vector<CompareRange> ranges;
+  uint32_t count = 0;
   CommandResult result;
   if (compare || partialRead) {
+    // The offset question the run of the chip's own routine would ask.
+    if (s.buf.BufferOffset != 0 && !ui.YesNoBox(ConfirmOffsetText(s.buf.BufferOffset)) && !ui.Refused()) {
+      s.buf.BufferOffset = 0;
+      s.controls.edOffset = "0000";
+    }
     if (compare) {
       file = std::make_unique<ChipBuffer>(s.buf);
-      count = VerifiedLength(s.buf);
+      ranges = VerifiedRanges(s, inv.length);
     } else {
-      count = s.buf.FullDeviceSize - std::min(offset, s.buf.FullDeviceSize);
+      count = s.buf.FullDeviceSize - std::min(s.buf.BufferOffset, s.buf.FullDeviceSize);
+      if (inv.length != 0) count = std::min(count, inv.length);
     }
-    if (inv.length != 0) count = std::min(count, inv.length);
+    const uint32_t offset = s.buf.BufferOffset;
     s.buf.BufferOffset = 0;  // the whole chip, each byte at its address
-    result = RunCommand(s, Command::Read);
+    result = ui.Refused() ? CommandResult::Refused : RunCommand(s, Command::Read);
     s.buf.BufferOffset = offset;
   } else {
     result = RunCommand(s, command);
   }
   const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
+  const uint32_t base = partialRead ? s.buf.BufferOffset : 0;
   if (!failed && result == CommandResult::Dispatched && partialRead) {
-    // The bytes asked for, from the offset, at the start of the file.
-    std::memmove(s.buf.data(), s.buf.data() + offset, count);
+    // The bytes asked for, from the offset, at the start of the buffer; a
+    // text file gives them their chip addresses.
+    std::memmove(s.buf.data(), s.buf.data() + base, count);
     s.buf.DataLength = count;
+    s.buf.EepromDataLength = 0;  // the part asked for, not the chip's other memory
   }
   // A completed read is saved before the side files, so a full disk for
   // the trace cannot lose it.
@@ -868,8 +879,8 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
       !TerminalUi::Interrupted()) {
     ui.SetInfoBoxesAreQuestions(false);  // a save's notes are not jumper instructions
     const uint32_t size = partialRead ? count : s.buf.DeviceSize;
-    saved = Save(s, inv, inv.file, size, ui);
-    if (saved != kExitOk) Rescue(s, inv.file, size, ui);
+    saved = Save(s, inv, inv.file, size, ui, base);
+    if (saved != kExitOk) Rescue(s, inv.file, size, base, ui);
   }
   const bool closed = rig.Close();
 
@@ -885,7 +896,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   if (failed) return kExitChipFailed;
   if (saved != kExitOk) return saved;
   if (compare) {
-    if (int code = ReportDifferences(s, inv, *file, offset, count, ui)) return code;
+    if (int code = ReportDifferences(s, inv, *file, ranges, ui)) return code;
   }
   if (!closed) return kExitUsage;
   if (command == Command::GetId && ui.IdShown()) {

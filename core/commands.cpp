@@ -14,8 +14,7 @@ namespace {
 
 bool BufferHoldsData(const Session& s) {
   // The file a read saved programs back: an .eep's data is in its area.
-  const bool areaData = s.LastLoadFormat == InputFormat::Eep && s.LastLoad.length > 0 && s.buf.EepromAreaSize > 0;
-  return s.buf.DataLength != 0 || areaData;
+  return s.buf.DataLength != 0 || s.buf.EepromDataLength != 0;
 }
 
 namespace {

@@ -4,23 +4,26 @@
 #include <memory>
 
 #include "core/commands.h"
+#include "core/family.h"
 #include "core/session.h"
 
 namespace tilvar {
 
-Differences CompareWithChip(const ChipBuffer& chip, const ChipBuffer& want, uint32_t offset, uint32_t count) {
+Differences CompareWithChip(const ChipBuffer& chip, const ChipBuffer& want, const std::vector<CompareRange>& ranges) {
   Differences d;
-  bool inRange = false;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t address = offset + i;
-    const uint8_t c = chip[address], w = want[i];
-    if (c == w) {
-      inRange = false;
-      continue;
+  for (const CompareRange& r : ranges) {
+    bool inRange = false;
+    for (uint32_t i = 0; i < r.count; ++i) {
+      const uint32_t address = r.chip + i;
+      const uint8_t c = chip[address], w = want[uint64_t{r.first} + i];
+      if (c == w) {
+        inRange = false;
+        continue;
+      }
+      if (!inRange) ++d.ranges;
+      inRange = true;
+      d.bytes.push_back({address, c, w});
     }
-    if (!inRange) ++d.ranges;
-    inRange = true;
-    d.bytes.push_back({address, c, w});
   }
   return d;
 }
@@ -30,15 +33,33 @@ uint32_t VerifiedLength(const ChipBuffer& buf) {
   return std::min<uint32_t>(buf.DataLength, room);
 }
 
+std::vector<CompareRange> VerifiedRanges(const Session& s, uint32_t length) {
+  const uint32_t offset = s.buf.BufferOffset;
+  uint32_t end = VerifiedLength(s.buf);
+  if (length != 0) end = std::min(end, length);
+  std::vector<CompareRange> ranges;
+  const bool text = s.LastLoadFormat == InputFormat::Hex || s.LastLoadFormat == InputFormat::SRecords;
+  if (text) {
+    for (const Span& sp : s.LastLoad.spans)
+      if (sp.start < end) ranges.push_back({sp.start, offset + sp.start, std::min(sp.end, end) - sp.start});
+  } else {
+    ranges.push_back({0, offset, end});
+  }
+  // The EEPROM area as the files carry it.
+  if (const FileArea eeprom = SaveLayoutOf(s, 0).eeprom; eeprom.size != 0)
+    ranges.push_back({eeprom.start, eeprom.start, eeprom.size});
+  return ranges;
+}
+
 Differences ReadAndCompare(Session& s) {
   const auto kept = std::make_unique<ChipBuffer>(s.buf);
   const int32_t failed = s.OperationFailed;
-  const uint32_t offset = s.buf.BufferOffset, count = VerifiedLength(s.buf);
+  const std::vector<CompareRange> ranges = VerifiedRanges(s);
   s.buf.BufferOffset = 0;  // the whole chip, each byte at its address
   s.OperationFailed = 0;   // the read's own outcome, not the verify's
   const CommandResult result = RunCommand(s, Command::Read);
   Differences d;
-  if (result == CommandResult::Dispatched && s.OperationFailed == 0) d = CompareWithChip(s.buf, *kept, offset, count);
+  if (result == CommandResult::Dispatched && s.OperationFailed == 0) d = CompareWithChip(s.buf, *kept, ranges);
   s.buf = *kept;
   s.OperationFailed = failed;
   return d;

@@ -20,12 +20,22 @@ struct Differences {
   uint32_t ranges = 0;  // runs of neighbouring differing addresses
 };
 
-// chip holds the chip whole (each byte at its address); want[i] belongs at
-// chip address offset + i, for count bytes.
-Differences CompareWithChip(const ChipBuffer& chip, const ChipBuffer& want, uint32_t offset, uint32_t count);
+// count bytes of the buffer from index first, which belong at chip address
+// (as a read of the whole chip lays it out) chip.
+struct CompareRange {
+  uint32_t first, chip, count;
+};
+
+// chip holds the chip whole (each byte at its address); want the loaded
+// data, compared range by range.
+Differences CompareWithChip(const ChipBuffer& chip, const ChipBuffer& want, const std::vector<CompareRange>& ranges);
 
 // How many buffer bytes a verify covers: the loaded data, within the chip.
 uint32_t VerifiedLength(const ChipBuffer& buf);
+// What a verify covers: the loaded data from the offset (a text file's
+// records only, not the gaps between them), at most length bytes of it when
+// length is not 0, and the EEPROM area as far as the buffer holds it.
+std::vector<CompareRange> VerifiedRanges(const Session& s, uint32_t length = 0);
 
 // Reads the chip once into a scratch copy and compares it with the session's
 // buffer, which is left as it was. Empty when the read did not complete.

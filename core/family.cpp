@@ -105,4 +105,31 @@ PicLayout FileLayoutOf(const Session& s) {
   return {};
 }
 
+std::vector<FileArea> FileAreasOf(const Session& s) {
+  if (const Family* f = SelectedFamily(s); f && f->fileAreas) return f->fileAreas(s);
+  const ChipBuffer& b = s.buf;
+  return {{0, b.FullDeviceSize - std::min(b.BufferOffset, b.FullDeviceSize)}};
+}
+
+SaveLayout SaveLayoutOf(const Session& s, uint32_t size, uint32_t base) {
+  SaveLayout layout;
+  layout.size = size;
+  layout.picMode = s.profile.PicMode;
+  layout.pic = FileLayoutOf(s);
+  layout.base = base;
+  // A word layout places its own EEPROM; a byte chip's EEPROM area goes out
+  // when the chip has one there and the buffer holds its data.
+  const ChipBuffer& b = s.buf;
+  if (!s.profile.PicMode && b.EepromAreaOffset != 0) {
+    for (const FileArea& a : FileAreasOf(s))
+      if (a.start == b.EepromAreaOffset) layout.eeprom = {a.start, std::min(a.size, b.EepromDataLength)};
+  }
+  return layout;
+}
+
+std::vector<std::string> FamilyFileProblems(const Session& s) {
+  if (const Family* f = SelectedFamily(s); f && f->fileProblems) return f->fileProblems(s);
+  return {};
+}
+
 }  // namespace tilvar

@@ -105,6 +105,12 @@ struct Family {
   void (*afterLoad)(Session& s, InputFormat format) = nullptr;
   // The word layout the file writers take (none: plain bytes).
   PicLayout (*fileLayout)(const Session& s) = nullptr;
+  // The chip's memories where a file's data belong, as the buffer keeps
+  // them (none: the chip's bytes from the offset).
+  std::vector<FileArea> (*fileAreas)(const Session& s) = nullptr;
+  // What the family refuses of the file just loaded, one text each (the
+  // command line runs it with --force, the window asks first).
+  std::vector<std::string> (*fileProblems)(const Session& s) = nullptr;
 
   // Hooks every registered family hears, selected or not.
   // The buffer was filled anew.
@@ -148,6 +154,14 @@ void SetTrackTiming(Session& s, bool twp, int32_t value);
 std::vector<std::string*> FamilyCaptions(Session& s);
 // The word layout of the selection's files (plain bytes without one).
 PicLayout FileLayoutOf(const Session& s);
+// The selected chip's memories as files lay them out (see Family::fileAreas).
+std::vector<FileArea> FileAreasOf(const Session& s);
+// What the writers take for the selection: size in DeviceSize's unit, base
+// the file address of buffer byte 0, the EEPROM area as far as the buffer
+// holds it.
+SaveLayout SaveLayoutOf(const Session& s, uint32_t size, uint32_t base = 0);
+// The family's refusals of the file just loaded (see Family::fileProblems).
+std::vector<std::string> FamilyFileProblems(const Session& s);
 
 // Helpers for building rows.
 inline constexpr Entry kNothing{};

@@ -180,10 +180,11 @@ Loaded LoadBinary(Session& s, const Input& in) {
   return {true, true};
 }
 
-FileResult Save(Session& s, const std::string& path, SaveFormat format, uint32_t size, const WriteOptions& options = {}) {
+FileResult Save(Session& s, const std::string& path, SaveFormat format, uint32_t size, const WriteOptions& options = {},
+                uint32_t base = 0) {
   if ((format == SaveFormat::Bin || format == SaveFormat::Rom) && s.profile.PicMode)
     s.ui.InfoBox(std::string(T("Zły format danych")) + std::string(42, ' '));
-  const SaveResult r = WriteBufferFile(s.buf, SaveLayout{size, s.profile.PicMode, FileLayoutOf(s)}, path, format, options);
+  const SaveResult r = WriteBufferFile(s.buf, SaveLayoutOf(s, size, base), path, format, options);
   switch (r.status) {
     case WriteStatus::Ok:
       break;
@@ -238,24 +239,82 @@ std::string SystemReason(int error) {
   }
 }
 
-std::string DataOutsideChipText(const Session& s) {
-  if (s.profile.PicMode || s.LastLoadFormat == InputFormat::Eep || s.buf.FullDeviceSize == 0) return {};
-  const uint64_t offset = s.buf.BufferOffset;
-  const uint64_t room = s.buf.FullDeviceSize > offset ? s.buf.FullDeviceSize - offset : 0;
-  const uint64_t end = s.buf.DataLength;
-  if (end <= room) return {};
-  const bool text = s.LastLoadFormat == InputFormat::Hex || s.LastLoadFormat == InputFormat::SRecords;
-  const uint64_t lowest = text && s.LastLoad.lowest != UINT32_MAX ? s.LastLoad.lowest : 0;
-  if (lowest >= room)
-    return Format(T("Dane (0x%llX do 0x%llX) leżą w całości poza układem %s (0x%llX bajtów od przesunięcia)  "),
-                  static_cast<unsigned long long>(lowest), static_cast<unsigned long long>(end - 1),
-                  s.controls.edDevice.c_str(), static_cast<unsigned long long>(room));
-  return Format(T("Dane sięgają 0x%llX, poza koniec układu %s (0x%llX bajtów od przesunięcia)  "),
-                static_cast<unsigned long long>(end - 1), s.controls.edDevice.c_str(),
-                static_cast<unsigned long long>(room));
+DataOutside DataOutsideChip(const Session& s) {
+  DataOutside out;
+  const ChipBuffer& b = s.buf;
+  if (b.FullDeviceSize == 0) return out;
+  const InputFormat format = s.LastLoadFormat;
+  // A PIC's binary file is its program words: its length is checked as such.
+  if (format == InputFormat::Binary && s.profile.PicMode) return out;
+  std::vector<Span> spans;
+  if (format == InputFormat::Binary) {
+    if (b.DataLength != 0) spans.push_back({0, b.DataLength});
+  } else {
+    // An .eep file's addresses count from the EEPROM area.
+    const uint32_t from = format == InputFormat::Eep ? b.EepromAreaOffset : 0;
+    for (const Span& sp : s.LastLoad.spans) spans.push_back({sp.start + from, sp.end + from});
+  }
+  out.areas = FileAreasOf(s);
+  bool inside = false;
+  for (const Span& sp : spans) {
+    for (uint64_t at = sp.start; at < sp.end;) {
+      uint64_t next = sp.end;
+      bool held = false;
+      for (const FileArea& a : out.areas) {
+        const uint64_t end = uint64_t{a.start} + a.size;
+        if (at >= a.start && at < end) {
+          held = true;
+          next = std::min<uint64_t>(end, sp.end);
+          break;
+        }
+        if (a.start > at) next = std::min<uint64_t>(next, a.start);
+      }
+      if (held) {
+        inside = true;
+      } else {
+        out.first = out.any ? std::min(out.first, at) : at;
+        out.last = out.any ? std::max(out.last, next - 1) : next - 1;
+        out.any = true;
+      }
+      at = next;
+    }
+  }
+  out.entirely = out.any && !inside;
+  return out;
 }
 
-FileResult SaveRescue(Session& s, const std::string& asked, uint32_t size) {
+std::string AreasText(const std::vector<FileArea>& areas) {
+  std::string text;
+  for (const FileArea& a : areas) {
+    if (a.size == 0) continue;
+    text += Format("%s0x%06X-0x%06X", text.empty() ? "" : ", ", a.start, a.start + a.size - 1);
+  }
+  return text;
+}
+
+std::string DataOutsideChipText(const Session& s) {
+  const DataOutside d = DataOutsideChip(s);
+  if (!d.any) return {};
+  const auto first = static_cast<unsigned long long>(d.first), last = static_cast<unsigned long long>(d.last);
+  if (d.areas.size() > 1)
+    return Format(T("Dane od 0x%llX do 0x%llX leżą poza pamięciami układu %s (%s)  "), first, last,
+                  s.controls.edDevice.c_str(), AreasText(d.areas).c_str());
+  const auto room = static_cast<unsigned long long>(d.areas.empty() ? 0 : d.areas.front().size);
+  if (d.entirely)
+    return Format(T("Dane (0x%llX do 0x%llX) leżą w całości poza układem %s (0x%llX bajtów od przesunięcia)  "),
+                  first, last, s.controls.edDevice.c_str(), room);
+  return Format(T("Dane sięgają 0x%llX, poza koniec układu %s (0x%llX bajtów od przesunięcia)  "), last,
+                s.controls.edDevice.c_str(), room);
+}
+
+std::vector<std::string> LoadedFileProblems(const Session& s) {
+  std::vector<std::string> problems;
+  if (std::string outside = DataOutsideChipText(s); !outside.empty()) problems.push_back(std::move(outside));
+  for (std::string& p : FamilyFileProblems(s)) problems.push_back(std::move(p));
+  return problems;
+}
+
+FileResult SaveRescue(Session& s, const std::string& asked, uint32_t size, uint32_t base) {
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -265,7 +324,7 @@ FileResult SaveRescue(Session& s, const std::string& asked, uint32_t size) {
   const std::string extension = stem.rfind('.') != std::string::npos ? stem.substr(stem.rfind('.')) : ".bin";
   if (stem.rfind('.') != std::string::npos) stem.resize(stem.rfind('.'));
   if (stem.empty()) stem = "tilvar";
-  const SaveLayout layout{size, s.profile.PicMode, FileLayoutOf(s)};
+  const SaveLayout layout = SaveLayoutOf(s, size, base);
   WriteOptions options;
   options.exactName = true;
   options.addressBytes = SRecordWidthFor(asked);
@@ -303,6 +362,9 @@ FileResult LoadData(Session& s, const Input& in, InputFormat format) {
     case InputFormat::Binary: l = LoadBinary(s, in); break;
   }
   if (l.replaced) {
+    // An .eep file holds the EEPROM alone; any other file no EEPROM unless
+    // its family finds some in it.
+    s.buf.EepromDataLength = format == InputFormat::Eep ? s.LastLoad.length : 0;
     if (const Family* f = SelectedFamily(s); f && f->afterLoad) f->afterLoad(s, format);
   }
   winstat(s);
@@ -350,11 +412,11 @@ FileResult SaveFile(Session& s, const std::string& path, uint32_t size) {
   return Save(s, path, SaveFormatFor(path), size);
 }
 
-FileResult SaveFileAsNamed(Session& s, const std::string& path, uint32_t size) {
+FileResult SaveFileAsNamed(Session& s, const std::string& path, uint32_t size, uint32_t base) {
   WriteOptions options;
   options.exactName = true;
   options.addressBytes = SRecordWidthFor(path);
-  return Save(s, path, SaveFormatFor(path), size, options);
+  return Save(s, path, SaveFormatFor(path), size, options, base);
 }
 
 }  // namespace tilvar

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "buffer/files.h"
 #include "core/session.h"
@@ -74,7 +75,9 @@ FileResult SaveFile(Session& s, const std::string& path, uint32_t size);
 // The same, writing exactly the name given: ".s19"/".s28"/".s37" (and
 // ".s1".."s3") ask for S1/S2/S3 records and fail when the data needs a wider
 // address; ".srec", ".mot", ".s" take the smallest width that fits.
-FileResult SaveFileAsNamed(Session& s, const std::string& path, uint32_t size);
+// base: the file address of buffer byte 0 in HEX and S-records (a read from
+// an offset keeps its chip addresses).
+FileResult SaveFileAsNamed(Session& s, const std::string& path, uint32_t size, uint32_t base = 0);
 // One writer: forces its extension, writes atomically, sets the title.
 FileResult SaveAs(Session& s, const std::string& path, SaveFormat format);
 
@@ -89,15 +92,28 @@ bool ReadSRecords(Session& s, const Input& in, bool fallback);
 // The system's reason for a failed file operation (an errno), in words.
 std::string SystemReason(int error);
 
-// Where the loaded data lies against the chip (from the buffer offset): empty
-// when it fits, else what lies past the chip's end or wholly outside it.
-// Word-wide PIC buffers and an EEPROM-area load have layouts of their own.
+// The loaded data no memory of the chip holds (file addresses as the buffer
+// keeps them; for a byte chip its memory runs from the buffer offset).
+struct DataOutside {
+  bool any = false;       // some data lies outside
+  bool entirely = false;  // and none inside
+  uint64_t first = 0, last = 0;  // the lowest and highest address outside
+  std::vector<FileArea> areas;   // the chip's memories
+};
+DataOutside DataOutsideChip(const Session& s);
+// The chip's memories as "0x000000-0x0007FF, 0x040000-0x04007F".
+std::string AreasText(const std::vector<FileArea>& areas);
+// The same in words: empty when the data fits, else what lies past the
+// chip's end, wholly outside it or outside its memories.
 std::string DataOutsideChipText(const Session& s);
+// What a program or verify of the loaded file would not do as the file says:
+// data outside the chip, the family's refusals. Empty when nothing.
+std::vector<std::string> LoadedFileProblems(const Session& s);
 // A read that could not be saved where asked is kept in the user's state
 // folder ($XDG_STATE_HOME/tilvar, else ~/.local/state/tilvar; failing that the
 // temporary folder), named after the file asked for and the time, in its
 // format or else as plain bytes. The path written, or not ok.
-FileResult SaveRescue(Session& s, const std::string& asked, uint32_t size);
+FileResult SaveRescue(Session& s, const std::string& asked, uint32_t size, uint32_t base = 0);
 
 // The binary reader's error for a file longer than the buffer.
 std::string FileTooLargeText();

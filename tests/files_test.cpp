@@ -457,6 +457,33 @@ TEST_F(Files, HexSaveOfSmallAndLargeChips) {
   EXPECT_EQ(Slurp(Path("big.hex")).find('\n'), lines[0].size() + 1);  // CR LF
 }
 
+// A read from an offset keeps its chip addresses: HEX and S-records read
+// back each byte at base + index, across a 64 KiB page of HEX records too.
+TEST_F(Files, TextSaveFromABaseReadsBackAtTheChipAddresses) {
+  const std::string bytes = RandomBytes(0x20, 7);
+  ChipBuffer b;
+  b.Fill(0xFF);
+  std::memcpy(b.data(), bytes.data(), bytes.size());
+  SaveLayout layout;
+  layout.size = 0x20;
+  layout.base = 0xFFF8;
+  for (const SaveFormat format : {SaveFormat::Hex, SaveFormat::SRecord}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    std::string text;
+    const char* extension = "";
+    EXPECT_EQ(FormatBufferFile(b, layout, format, {}, text, extension), WriteStatus::Ok);
+    ChipBuffer back;
+    back.Fill(0xFF);
+    const LoadResult r = format == SaveFormat::Hex ? ReadHexInto(Input::Memory(text, "t"), back)
+                                                   : ReadSRecordsInto(Input::Memory(text, "t"), back);
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(r.lowest, 0xFFF8u);
+    EXPECT_EQ(r.length, 0x10018u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(back.data()) + 0xFFF8, bytes.size()), bytes);
+    EXPECT_EQ(back.Get(0), 0xFF) << "a record wrapped round its page";
+  }
+}
+
 TEST_F(Files, SRecordSaveTypeBySize) {
   struct Case {
     uint32_t size;

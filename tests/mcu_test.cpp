@@ -322,6 +322,7 @@ TEST(Avr, FlashAndEepromRoundTrips) {
     f.Pattern(ee, 0x40000);
     for (uint32_t j = 0; j < ee; ++j) f.s.buf[0x40000 + j] = static_cast<uint8_t>(j * 3 + (j >> 8) * 101);
     f.s.buf.DataLength = size;
+    f.s.buf.EepromDataLength = ee;  // as a file holding both memories loads
     RunCommand(f.s, Command::Program);
     EXPECT_EQ(f.ui.Last().text, "Weryfikacja OK  ");
     EXPECT_EQ(f.ui.Last().kind, kSuccess);

@@ -56,6 +56,7 @@ struct PicFixture : test::BoardFixture {
     for (uint32_t j = 0; j < PicOf(s).PicDataEepromSize; ++j) s.buf.SetWord(0x2100 + j, static_cast<uint16_t>(j ^ 0x5A));
     s.buf.SetWord(PicOf(s).PicConfigAddress, config);
     s.buf.DataLength = words;
+    s.buf.EepromDataLength = PicOf(s).PicDataEepromSize;  // as a file holding the data EEPROM loads
   }
   void ExpectIdle() {
     EXPECT_TRUE(board->PoweredDown());

@@ -80,6 +80,9 @@ void WriteLockBits(Session& s, uint8_t value) {
 }
 
 
+// The EEPROM bytes a program or verify covers: those the buffer holds.
+uint32_t EepromRunCount(const Session& s) { return std::min(AvrOf(s).AvrEepromSize, s.buf.EepromDataLength); }
+
 }  // namespace
 
 void AVR_Click(Session& s, const MenuItem& item) {
@@ -219,6 +222,7 @@ void AvrReadChip(Session& s) {
       if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
     }
   }
+  b.EepromDataLength = AvrOf(s).AvrEepromSize;
   mcu::FinishRead(s, T("Odczytano OK  "));
 }
 
@@ -242,8 +246,8 @@ void AvrVerify(Session& s) {
     if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
   }
   if (!s.OperationFailed) {
-    SetProcessGauge(s, T("Weryfikacja ( EEPROM )"), static_cast<int>(AvrOf(s).AvrEepromSize), GaugeColour::Green);
-    for (uint32_t i = 0; i < AvrOf(s).AvrEepromSize; ++i) {
+    SetProcessGauge(s, T("Weryfikacja ( EEPROM )"), static_cast<int>(EepromRunCount(s)), GaugeColour::Green);
+    for (uint32_t i = 0; i < EepromRunCount(s); ++i) {
       const uint32_t at = b.EepromAreaOffset + i;
       for (int n = 1;; ++n) {
         const uint8_t got = AvrReadEepromByte(s, i);
@@ -272,8 +276,8 @@ void AvrProgram(Session& s) {
     if (Cancelled(s, static_cast<int>(i), T("Anulowano wykonanie "))) break;
   }
   if (!s.OperationFailed) {
-    SetProcessGauge(s, T("Programowanie (EEPROM)   "), static_cast<int>(AvrOf(s).AvrEepromSize), GaugeColour::Red);
-    for (uint32_t j = 0; j < AvrOf(s).AvrEepromSize; ++j) {
+    SetProcessGauge(s, T("Programowanie (EEPROM)   "), static_cast<int>(EepromRunCount(s)), GaugeColour::Red);
+    for (uint32_t j = 0; j < EepromRunCount(s); ++j) {
       AvrWriteEepromByte(s, j, b.Get(uint64_t{b.EepromAreaOffset} + j));
       if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
     }

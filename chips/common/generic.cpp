@@ -136,7 +136,7 @@ void VerifyRun(Session& s, bool eprom) {
         const uint32_t address = AdapterAddress(s, static_cast<uint32_t>(offset + i));
         return eprom ? EpromReadByte(s, address) : GenericReadByte(s, address);
       },
-      [&s](uint64_t i, uint8_t got) { ReportMismatch(s, static_cast<uint32_t>(i), 0, got); });
+      [&s, offset](uint64_t i, uint8_t got) { ReportMismatch(s, static_cast<uint32_t>(i), offset, got); });
   const bool say = !s.OperationFailed && !s.VerifyAfterProgram;
   s.VerifyAfterProgram = true;
   hw::PowerDown(s.hw);

@@ -328,7 +328,7 @@ void ProgramTwoPass(Session& s) {
       Ctl(s, kC3, false);
       if (got == want) break;
       if (repairs > 25) {  // the 27th repair pulse failed
-        ReportMismatch(s, static_cast<uint32_t>(j), 0, got);
+        ReportMismatch(s, static_cast<uint32_t>(j), r.offset, got);
         s.OperationFailed = 1;
         finish();
         return;
@@ -431,7 +431,7 @@ void M87C256Check(Session& s, bool blank) {
         if (blank) {
           AbortWithMessage(s, MismatchText(i, got, 0xFF));
         } else {
-          ReportMismatch(s, static_cast<uint32_t>(i), 0, got);
+          ReportMismatch(s, static_cast<uint32_t>(i), offset, got);
         }
       });
   Ctl(s, kC0, true);

@@ -202,7 +202,7 @@ void FwhVerify(Session& s) {
   CompareRun(
       s, T("Weryfikacja..."), GaugeColour::Green, static_cast<int>(count) - 2, 2000, 5, 500, b.BufferOffset, count - 1,
       [&b](uint64_t i) { return b.Get(i); },
-      [&s](uint64_t i, uint8_t got) { ReportMismatch(s, static_cast<uint32_t>(i), 0, got); });
+      [&s, &b](uint64_t i, uint8_t got) { ReportMismatch(s, static_cast<uint32_t>(i), b.BufferOffset, got); });
   b.DeviceSize = b.FullDeviceSize;
   if (!s.OperationFailed && !afterProgram) Message(s, T("Weryfikacja OK  "), kSuccess);
 }

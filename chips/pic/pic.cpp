@@ -67,6 +67,9 @@ void EndSerial(Session& s) {
 
 uint16_t Word(const Session& s, uint32_t w) { return s.buf.Word(w); }
 
+// The data EEPROM bytes a program or verify covers: those the buffer holds.
+uint32_t DataEepromRunBytes(const Session& s) { return std::min(PicOf(s).PicDataEepromSize, s.buf.EepromDataLength); }
+
 // The 12F6xx parts keep their factory calibration in the last program word:
 // program and verify runs leave it to the erase's save and restore.
 bool HasOsccal14(const Session& s) { return s.profile.DeviceType == DeviceType::PicFlash && PicOf(s).PicTypeIndex == 14; }
@@ -337,10 +340,10 @@ bool VerifyRun(Session& s) {
       return false;
     }
   }
-  if (PicOf(s).PicDataEepromSize != 0) {
-    SetProcessGauge(s, T("Weryfikacja pola danych"), static_cast<int>(PicOf(s).PicDataEepromSize), GaugeColour::Green);
+  if (DataEepromRunBytes(s) != 0) {
+    SetProcessGauge(s, T("Weryfikacja pola danych"), static_cast<int>(DataEepromRunBytes(s)), GaugeColour::Green);
     IcspPowerUp(s);
-    for (uint32_t j = 0; j < PicOf(s).PicDataEepromSize; ++j) {
+    for (uint32_t j = 0; j < DataEepromRunBytes(s); ++j) {
       const uint8_t v = static_cast<uint8_t>(ReadAt(s, kReadDm));
       if (v != static_cast<uint8_t>(Word(s, 0x2100 + j))) {
         AbortWithMessage(s, T("Błąd weryfikacji pola danych "));
@@ -383,10 +386,10 @@ int ProgramSingle(Session& s, uint32_t words) {
     Command(s, kIncrement, 25);
     if (Cancelled(s, static_cast<int>(w))) return 2;
   }
-  if (PicOf(s).PicDataEepromSize != 0) {
-    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(PicOf(s).PicDataEepromSize), GaugeColour::Red);
+  if (DataEepromRunBytes(s) != 0) {
+    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(DataEepromRunBytes(s)), GaugeColour::Red);
     IcspPowerUp(s);
-    for (uint32_t j = 0; j < PicOf(s).PicDataEepromSize; ++j) {
+    for (uint32_t j = 0; j < DataEepromRunBytes(s); ++j) {
       const uint8_t want = static_cast<uint8_t>(Word(s, 0x2100 + j));
       Micros t = PicOf(s).PicProgramCycle;
       uint8_t v = 0;
@@ -427,10 +430,10 @@ int ProgramRows(Session& s, uint32_t words, uint32_t row) {
     Command(s, kIncrement, 25);
     if (Cancelled(s, static_cast<int>(w + n))) return 2;
   }
-  if (PicOf(s).PicDataEepromSize != 0) {
-    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(PicOf(s).PicDataEepromSize), GaugeColour::Red);
+  if (DataEepromRunBytes(s) != 0) {
+    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(DataEepromRunBytes(s)), GaugeColour::Red);
     IcspPowerUp(s);
-    for (uint32_t j = 0; j < PicOf(s).PicDataEepromSize; ++j) {
+    for (uint32_t j = 0; j < DataEepromRunBytes(s); ++j) {
       CommandWord(s, kLoadDataDm, static_cast<uint8_t>(Word(s, 0x2100 + j)));
       IcspCommand(s, kBeginProgrammingOnly);
       Wait(s, t);
@@ -570,6 +573,7 @@ void PicRead(Session& s) {
     p.PicConfigWord = b.Word(0x2007);
     p.PicIdValue = PicIdFromWords(s);
     b.DataLength = b.DeviceSize = words;
+    b.EepromDataLength = p.PicDataEepromSize;
   }
   EndSerial(s);
   McLre5VEnding(s);

@@ -49,7 +49,21 @@ void AfterLoad(Session& s, InputFormat) {
   if (s.profile.PicMode) AfterPicLoad(s);
 }
 
-void ConfigWordBlank(Session& s) { PicOf(s).PicConfigWord = 0x3FFF; }
+// The first word of the file wider than its memory: masked it would program
+// other bits than the file says.
+std::vector<std::string> FileProblems(const Session& s) {
+  const PicState& p = PicOf(s);
+  if (!s.profile.PicMode || !p.WideWordLoaded) return {};
+  const int bits = p.Pic12BitCore ? 12 : p.WideWordAddress >= kPicDataEepromWord ? 8 : 14;
+  return {Format(T("Słowo 0x%04X ma wartość 0x%04X, szerszą niż %d bitów pamięci układu %s  "), p.WideWordAddress,
+                 p.WideWordValue, bits, s.controls.edDevice.c_str())};
+}
+
+// A blank buffer: the blank configuration word, no word of a file.
+void ConfigWordBlank(Session& s) {
+  PicOf(s).PicConfigWord = 0x3FFF;
+  PicOf(s).WideWordLoaded = false;
+}
 
 // The tWC track bar sets the wait of the flash parts' program cycle (its
 // number as microseconds) and the OTP parts' pulse width (as ticks).
@@ -94,6 +108,8 @@ Family PicFamily() {
   f.fillBuffer = &FillBuffer;
   f.afterLoad = &AfterLoad;
   f.fileLayout = &PicLayoutOf;
+  f.fileAreas = &PicFileAreas;
+  f.fileProblems = &FileProblems;
   f.bufferRefilled = &ConfigWordBlank;
   f.trackBar = &TrackBar;
   f.dumpRows = &DumpRows;

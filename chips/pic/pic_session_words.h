@@ -1,6 +1,7 @@
 // The PIC word helpers on the session's selection, and the PIC steps of a load.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "buffer/files.h"
 #include "buffer/pic_words.h"
@@ -18,8 +19,14 @@ uint32_t CountPicUsedWords(const Session& s);
 // The selection's PIC word layout, as the file writers take it.
 PicLayout PicLayoutOf(const Session& s);
 
-// The PIC steps after a load: working size, configuration word, ID value,
-// 14-bit mask of the word area, words in use.
+// The PIC steps after a load: the first word wider than its memory noted,
+// working size, configuration word, ID value, the mask of the word area (the
+// core's width on program, ID and configuration words), the data EEPROM
+// bytes the file holds, words in use.
 void AfterPicLoad(Session& s);
+
+// The memories a PIC file addresses, as byte addresses: program words, the
+// ID and configuration words, the data EEPROM (one byte a word).
+std::vector<FileArea> PicFileAreas(const Session& s);
 
 }  // namespace tilvar

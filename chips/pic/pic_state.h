@@ -9,6 +9,9 @@
 
 namespace tilvar {
 
+// Data EEPROM byte j lies in buffer word kPicDataEepromWord + j (byte 0x4200 + 2j).
+inline constexpr uint32_t kPicDataEepromWord = 0x2100;
+
 // PIC: the configuration word and the layout of the word area.
 struct PicState {
   uint32_t PicProgramSize = 0;      // words of program memory
@@ -27,6 +30,11 @@ struct PicState {
   int PicTypeIndex = 0;              // row of the configuration table; erase and program algorithm
   int PicNamePage = 0;               // page of the option names
   bool PicOsccalKept = false;        // 12-bit parts: the last word is the factory calibration
+  // The first word of the last load wider than its memory (before the load
+  // masked it): word address and value; none after a read or a fill.
+  bool WideWordLoaded = false;
+  uint32_t WideWordAddress = 0;
+  uint16_t WideWordValue = 0;
   Micros PicProgramCycle = {};       // flash parts: the wait for one program cycle
   Ticks PicOtpPulse = {};            // OTP parts: one programming pulse
   // The configuration editor " Ustawienia PIC ": three option lists (oscillator,

@@ -426,10 +426,10 @@ case_verify_differences() {
   contains err.txt "1 bytes differ in 1 ranges"
   # An offset: file byte i against chip byte 0x2000 + i.
   tail -c +8193 data.bin | head -c 16 >part.bin
-  run 1 --port sim --sim-image chip.img --offset 2000 verify 27C256 part.bin
+  run 1 --port sim --sim-image chip.img --offset 2000 --yes verify 27C256 part.bin
   contains err.txt "0x002000  chip 0x00"
   # read --length: 16 bytes from the offset.
-  run 0 --port sim --sim-image chip.img --offset 10 --length 0x10 read 27C256 part-read.bin
+  run 0 --port sim --sim-image chip.img --offset 10 --length 0x10 --yes read 27C256 part-read.bin
   [ "$(stat -c %s part-read.bin)" = 16 ] || fail "read --length saved $(stat -c %s part-read.bin) bytes"
   cmp -n 16 part-read.bin <(tail -c +17 chip.img) || fail "read --length read other bytes"
 }
@@ -751,6 +751,117 @@ case_avr_eeprom() {
   cmp ee.eep back.eep || fail "the EEPROM did not get its saved contents back"
   # The flash was not touched by the EEPROM's runs.
   run 0 --port sim --sim-image a.img verify "$avr" flash.bin
+}
+
+# --offset: every command asks first (--yes answers), reports chip addresses,
+# and a read saved as HEX or S-records keeps the chip addresses it read, so
+# the file programs back where it came from.
+case_offsets() {
+  make_data
+  run 0 --port sim --sim-image chip.img program 27C256 data.bin
+  tail -c +8193 data.bin | head -c 16 >part.bin
+  local args
+  while IFS='|' read -r args; do
+    [ -n "$args" ] || continue
+    # shellcheck disable=SC2086
+    run 2 --port sim --sim-image chip.img --offset 2000 $args
+    contains err.txt "ofset od 0x002000"
+    grep -q "Programator OK" out.txt && fail "$args: the port was touched before the question"
+  done <<'EOF2'
+read 27C256 r.bin
+--length 10 read 27C256 r.hex
+verify 27C256 part.bin
+--first verify 27C256 part.bin
+program 27C256 part.bin
+EOF2
+  # A byte changed at chip address 0x2005: named as such by both verifies.
+  printf '\x00' | dd of=chip.img bs=1 seek=$((0x2005)) conv=notrunc status=none
+  for first in "" --first; do
+    # shellcheck disable=SC2086
+    run 1 --port sim --sim-image chip.img --offset 2000 --yes $first verify 27C256 part.bin
+    grep -q "0x002005" err.txt || { cat err.txt; fail "verify $first did not name chip address 0x2005"; }
+    grep -q "0x000005 " err.txt && fail "verify $first named the file address"
+  done
+  # Reads from 0x7FF0: binary holds the bytes, HEX and S-records their addresses too.
+  tail -c 16 chip.img >tail.bin
+  for ext in bin hex s19; do
+    run 0 --port sim --sim-image chip.img --offset 7FF0 --yes read 27C256 t.$ext
+  done
+  cmp t.bin tail.bin || fail "the binary read is not the chip's last 16 bytes"
+  grep -q "^:107FF000" t.hex || { cat t.hex; fail "the HEX read does not start at 0x7FF0"; }
+  grep -q "^S1137FF0" t.s19 || { cat t.s19; fail "the S-record read does not start at 0x7FF0"; }
+  for ext in hex s19; do
+    rm -f blank.img
+    run 0 --port sim --sim-image blank.img program 27C256 t.$ext
+    cmp <(tail -c 16 blank.img) tail.bin || fail "t.$ext did not program back to 0x7FF0"
+    [ "$(head -c 32752 blank.img | tr -d '\377' | wc -c)" = 0 ] || fail "t.$ext wrote below 0x7FF0"
+    run 0 --port sim --sim-image chip.img verify 27C256 t.$ext
+  done
+}
+
+# An AVR's HEX file with flash and EEPROM (at 0x40000) programs, verifies
+# and reads back both; a flash-only file leaves the EEPROM alone.
+case_avr_both() {
+  local avr="AVR/AT90S2313   DIP20"
+  head -c 2048 /dev/urandom >flash.bin
+  run 0 convert flash.bin flash.hex
+  { grep -v '^:00000001FF' flash.hex; printf ':020000040004F6\r\n:040000001122334452\r\n:00000001FF\r\n'; } >both.hex
+  run 0 --port sim --sim-image a.img program "$avr" both.hex
+  run 0 --port sim --sim-image a.img read "$avr" r.bin
+  cmp r.bin flash.bin || fail "the flash does not hold both.hex's flash data"
+  run 0 --port sim --sim-image a.img read "$avr" r.eep
+  grep -q "^:1000000011223344FFFF" r.eep || { cat r.eep; fail "the EEPROM does not hold both.hex's EEPROM data"; }
+  run 0 --port sim --sim-image a.img read "$avr" r.hex
+  grep -q "^:020000040004F6" r.hex && grep -q "^:1000000011223344FF" r.hex || { cat r.hex; fail "the HEX read lacks the EEPROM"; }
+  run 0 --port sim --sim-image a.img verify "$avr" r.hex
+  # The EEPROM changed: a verify of both memories says so, one of the flash does not.
+  printf ':040000005566778842\r\n:00000001FF\r\n' >other.eep
+  run 0 --port sim --sim-image a.img program "$avr" other.eep
+  run 1 --port sim --sim-image a.img verify "$avr" both.hex
+  contains err.txt "0x040000  chip 0x55  file 0x11"
+  for first in "" --first; do
+    # shellcheck disable=SC2086
+    run 0 --port sim --sim-image a.img $first verify "$avr" flash.hex
+  done
+  run 0 --port sim --sim-image a.img program "$avr" flash.bin
+  run 0 --port sim --sim-image a.img read "$avr" r.eep
+  grep -q "^:1000000055667788FF" r.eep || { cat r.eep; fail "a flash file's program changed the EEPROM"; }
+  # Data past the flash and before the EEPROM lies in no memory.
+  { grep -v '^:00000001FF' flash.hex; printf ':021000001122BB\r\n:00000001FF\r\n'; } >gap.hex
+  run 2 --port sim --sim-image a.img program "$avr" gap.hex
+  contains err.txt "its data at 0x1000 to 0x1001 lies outside the memories of"
+}
+
+# PIC files: a word wider than its memory, or data outside every memory, is
+# refused before the port (--force masks it); the data EEPROM is programmed,
+# verified and read back with the program, and left alone without it.
+case_pic_words() {
+  local pic="PIC 16F84A  (P 5mS)" file expect
+  printf ':08000000831603135530FF3F86\r\n:0642000011002200330052\r\n:00000001FF\r\n' >both.hex
+  printf ':08000000831603135530FF3F86\r\n:00000001FF\r\n' >prog.hex
+  run 0 --port sim --sim-image p.img program "$pic" both.hex
+  run 0 --port sim --sim-image p.img read "$pic" r.hex
+  grep -q "^:1042000011002200330" r.hex || { cat r.hex; fail "the data EEPROM was not programmed"; }
+  run 0 --port sim --sim-image p.img verify "$pic" both.hex
+  run 0 --port sim --sim-image p.img verify "$pic" prog.hex
+  while IFS='|' read -r device file expect; do
+    [ -n "$device" ] || continue
+    printf '%s\r\n:00000001FF\r\n' "$file" >wide.hex
+    run 2 --port sim --sim-image p.img program "$device" wide.hex
+    contains err.txt "$expect"
+    grep -q "Programator OK" out.txt && fail "$file: the port was touched"
+  done <<'EOF2'
+PIC 16F84A  (P 5mS)|:02002000BC4AD8|Słowo 0x0010 ma wartość 0x4ABC, szerszą niż 14 bitów
+PIC 16F84A  (P 5mS)|:02400E00FFFFB2|Słowo 0x2007 ma wartość 0xFFFF, szerszą niż 14 bitów
+PIC 16F84A  (P 5mS)|:02420000550166|Słowo 0x2100 ma wartość 0x0155, szerszą niż 8 bitów
+PIC 16F84A  (P 5mS)|:0260000000009E|its data at 0x6000 to 0x6001 lies outside the memories of
+12C508JW|:02000A00FF1FD6|Słowo 0x0005 ma wartość 0x1FFF, szerszą niż 12 bitów
+EOF2
+  printf ':02002000BC4AD8\r\n:00000001FF\r\n' >wide.hex
+  run 0 --force --port sim --sim-image p.img program "$pic" wide.hex
+  contains err.txt "(--force: going on)"
+  run 0 --force --port sim --sim-image p.img read "$pic" w.bin
+  [ "$(xxd -s 32 -l 2 -p w.bin)" = bc0a ] || fail "--force did not program the masked word: $(xxd -s 32 -l 2 -p w.bin)"
 }
 
 "case_$case_name"
