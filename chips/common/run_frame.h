@@ -44,6 +44,26 @@ uint32_t UnitMask(Unit unit, uint32_t u, uint32_t count);
 // A difference at unit u: the chip's and the buffer's value, as the chip holds them.
 void ReportDifference(Session& s, Unit unit, uint32_t u, uint32_t chip, uint32_t offset = 0);
 
+// A further memory area of the same run (a data EEPROM after the program
+// memory), run from a Read's or Verify's finish(): its own gauge over units,
+// start() (its power-up), then step(u) for each unit with the user's turn
+// after it. A step may fail the run (OperationFailed, its message given).
+// A Cancel here is the run's Cancel. True when every unit went through.
+template <class Start, class Step>
+bool Area(Session& s, const char* caption, uint32_t units, GaugeColour colour, Start start, Step step) {
+  SetProcessGauge(s, caption, static_cast<int>(units), colour);
+  start();
+  for (uint32_t u = 0; u < units; ++u) {
+    step(u);
+    if (s.OperationFailed || Stopped(s, u)) return false;
+  }
+  return true;
+}
+
+// The board's power-down at the end of a run (a family's own closing, such as
+// the serial runs' shutdown, in its place).
+using PowerDownFn = void (*)(hw::Programmer&);
+
 // ---------------------------------------------------------------------------
 // Read
 
@@ -56,12 +76,17 @@ struct ReadPlan {
   Unit unit = Unit::Byte;
   bool fromOffset = false;  // chip addresses from BufferOffset (asked first), else from 0
   bool atChipAddress = true;  // with fromOffset: byte n at index n, else from index 0
+  bool showTitle = true;      // the read title after a complete read
+  uint32_t units = 0;         // units read; 0: the chip's size (from the offset) over the unit's bytes
+  PowerDownFn powerDown = &hw::PowerDown;
 };
 
 // The chip read into the buffer: the offset asked before the buffer is
 // cleared (so a refusal loses nothing), start() powers up and sets the chip
 // up, read(u) returns unit u, finish() runs before the power-down also after
-// a Cancel. Only a complete read fills DataLength and sets the title.
+// a Cancel. Only a complete read fills DataLength and sets the title. A
+// start() or read(u) that fails sets OperationFailed with its message given:
+// the run then ends there, the unit not stored, without a message of its own.
 template <class Start, class ReadUnit, class Finish>
 bool Read(Session& s, const ReadPlan& plan, Start start, ReadUnit read, Finish finish) {
   ChipBuffer& b = s.buf;
@@ -72,26 +97,30 @@ bool Read(Session& s, const ReadPlan& plan, Start start, ReadUnit read, Finish f
   }
   ClearBuf(s, 1);
   const uint32_t size = BytesOf(plan.unit);
-  const uint32_t units = (b.FullDeviceSize - first) / size;
+  const uint32_t units = plan.units ? plan.units : (b.FullDeviceSize - first) / size;
   SetProcessGauge(s, plan.caption, static_cast<int>(units), plan.colour);
   s.OperationFailed = 0;
   start();
   bool cancelled = false;
   const uint32_t base = plan.atChipAddress ? first / size : 0;
-  for (uint32_t u = 0; u < units; ++u) {
-    StoreUnit(b, plan.unit, uint64_t{base} + u, read(first / size + u));
+  for (uint32_t u = 0; u < units && !s.OperationFailed; ++u) {
+    const uint32_t value = read(first / size + u);
+    if (s.OperationFailed) break;
+    StoreUnit(b, plan.unit, uint64_t{base} + u, value);
     if ((cancelled = Stopped(s, u))) break;
   }
   finish();
-  hw::PowerDown(s.hw);
+  cancelled = cancelled || s.CancelRequested;  // also in a further Area
+  plan.powerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
   if (cancelled) {
     s.OperationFailed = 1;
     Message(s, plan.cancelled ? plan.cancelled : T("Anulowano odczyt "), kError);
     return false;
   }
+  if (s.OperationFailed) return false;
   Message(s, plan.done, plan.doneKind);
-  ShowReadTitle(s);
+  if (plan.showTitle) ShowReadTitle(s);
   b.DataLength = b.FullDeviceSize;
   return true;
 }
@@ -107,12 +136,17 @@ struct VerifyPlan {
   bool fromOffset = false;          // chip addresses from BufferOffset (asked first)
   bool sayOkInProgramRun = false;   // "Weryfikacja OK  " also when it closes a program run
   const char* ok = nullptr;         // nullptr: "Weryfikacja OK  "
+  PowerDownFn powerDown = &hw::PowerDown;
+  uint32_t units = 0;               // units compared; 0: the loaded data over the unit's bytes
+  uint32_t mask = 0;                // the bits compared; 0: the unit's (see UnitMask)
+  std::string (*differs)(uint32_t u) = nullptr;  // a difference's text (the board then down); nullptr: the report
 };
 
 // The loaded data compared with the chip: start() powers up, read(u) returns
 // unit u, finish() runs before the power-down. The first difference is
 // reported (as the chip holds it) and ends the run with OperationFailed, as
-// does Cancel. True when every unit matched.
+// does Cancel, and as does a start() or read(u) that set OperationFailed
+// (with its message given). True when every unit matched.
 template <class Start, class ReadUnit, class Finish>
 bool Verify(Session& s, const VerifyPlan& plan, Start start, ReadUnit read, Finish finish) {
   ChipBuffer& b = s.buf;
@@ -123,19 +157,23 @@ bool Verify(Session& s, const VerifyPlan& plan, Start start, ReadUnit read, Fini
   }
   const uint32_t count = RunCount(b);
   const uint32_t size = BytesOf(plan.unit);
-  const uint32_t units = (count + size - 1) / size;
+  const uint32_t units = plan.units ? plan.units : (count + size - 1) / size;
   SetProcessGauge(s, plan.caption, static_cast<int>(units) - 1, GaugeColour::Green);
   s.OperationFailed = 0;
   start();
   bool cancelled = false;
   for (uint32_t u = 0; u < units && !s.OperationFailed && !cancelled; ++u) {
-    const uint32_t mask = UnitMask(plan.unit, u, count);
+    const uint32_t mask = plan.mask ? plan.mask : UnitMask(plan.unit, u, count);
     const uint32_t want = BufferUnit(b, plan.unit, u) & mask;
     for (int n = 1;; ++n) {
       const uint32_t got = read(first / size + u);
-      if ((got & mask) == want) break;
+      if (s.OperationFailed || (got & mask) == want) break;
       if (n >= plan.tries) {
-        ReportDifference(s, plan.unit, u, got, first);
+        if (plan.differs) {
+          AbortWithMessage(s, plan.differs(u));
+        } else {
+          ReportDifference(s, plan.unit, u, got, first);
+        }
         s.OperationFailed = 1;
         break;
       }
@@ -143,7 +181,8 @@ bool Verify(Session& s, const VerifyPlan& plan, Start start, ReadUnit read, Fini
     if (!s.OperationFailed) cancelled = Stopped(s, u);
   }
   finish();
-  hw::PowerDown(s.hw);
+  cancelled = cancelled || s.CancelRequested;  // also in a further Area
+  plan.powerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
   const bool inProgramRun = s.VerifyAfterProgram;
   s.VerifyAfterProgram = true;

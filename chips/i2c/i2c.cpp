@@ -1,16 +1,17 @@
 #include "chips/i2c/i2c.h"
 #include "chips/i2c/i2c_chips.h"
 #include "chips/i2c/i2c_state.h"
+#include "chips/i2c/i2c_timing.h"
 
 #include <algorithm>
 
+#include "chips/common/run_frame.h"
 #include "chips/common/shutdown.h"
-#include "core/run_range.h"
 #include "core/panel_hooks.h"
-#include "core/report.h"
-#include "i18n/tr.h"
 
 namespace tilvar {
+
+using namespace i2c_timing;
 
 namespace {
 
@@ -20,33 +21,45 @@ using hw::kC3;
 using hw::kD0;
 using hw::kD1;
 
-void Wait(Session& s, int32_t n) { hw::DelayTicks(s.hw, n); }
-void Sda(Session& s, bool v) { hw::SetData(s.hw, kD0, v); }
-void Scl(Session& s, bool v) { hw::SetData(s.hw, kD1, v); }
+void Scl(Session& s, bool v) { hw::SetData(s.hw, kLines.clock, v); }
 bool SlowAck(const Session& s) { return s.profile.I2cOptionFlag; }
-// SDA released and SCL low in one write.
-void ReleaseSdaClockLow(Session& s) {
-  hw::Port& port = s.hw.port;
-  port.DataShadow = static_cast<uint8_t>((port.DataShadow | kD0) & ~kD1);
-  port.WriteData();
-}
+// The slow part puts each data bit on SDA as late as its acknowledge (some
+// 20 us after SCL falls): its bits get the slow receive too.
+const Wire& BusOf(const Session& s) { return SlowAck(s) ? kSlowWire : kWire; }
 
 constexpr const char* kCancelled = TN("Anulowano wykonanie ");
 constexpr const char* kProgrammed = TN("Zaprogramowano OK   ");
 
+// A step the chip did not acknowledge: its text, the board down, the run failed.
+void Fail(Session& s, const char* text) {
+  AbortWithMessage(s, text);
+  s.OperationFailed = 1;
+}
+
 // SDA low, then the stop that starts the write cycle. The wait keeps SCL low
 // for tLOW (4.7 us) before the stop's SCL rise: Standard-mode parts need it.
 void StopAfterData(Session& s) {
-  Sda(s, false);
-  Wait(s, 3);
+  wire::Put(s, kLines, 0);
+  Wait(s, tLOWstop);
   I2cStop(s);
+}
+
+// A program step that ended the run: its text, the board down.
+bool Abort(Session& s, const char* text) {
+  AbortWithMessage(s, text);
+  return false;
+}
+// A byte that did not read back as written.
+bool Differs(Session& s, uint32_t a, uint8_t chip) {
+  ReportMismatch(s, a, 0, chip);
+  return false;
 }
 
 // Device byte of DeviceType 1: A10-A8 in bits 3..1.
 uint8_t Dev(uint32_t a) { return static_cast<uint8_t>(0xA0 + ((a >> 7) & 0x7E)); }
 
 // Supply, lines high, pin 7 as chosen; the verify run writes them in another order.
-void RunStart(Session& s, bool verify, int32_t settle) {
+void RunStart(Session& s, bool verify, Ticks settle) {
   hw::Port& port = s.hw.port;
   if (!verify) hw::SetControl(s.hw, kC1, true);
   port.DataShadow |= kD0 | kD1;
@@ -55,23 +68,6 @@ void RunStart(Session& s, bool verify, int32_t settle) {
   hw::SetControl(s.hw, kC2, true);
   if (verify) hw::SetControl(s.hw, kC1, true);
   Wait(s, settle);
-}
-
-// After a byte (a page): gauge, pump, cancel. True when cancelled.
-bool Cancelled(Session& s, uint32_t position) {
-  SetGauge(s, static_cast<int>(position));
-  if (!Pump(s)) return false;
-  Message(s, T(kCancelled), kError);
-  return true;
-}
-
-// A verified byte: false after a difference (reported) or a cancel.
-bool Matches(Session& s, uint32_t a, uint8_t v) {
-  if (v != s.buf[a]) {
-    ReportMismatch(s, a, 0, v);
-    return false;
-  }
-  return !Cancelled(s, a);
 }
 
 // A dummy write of the address, then the read command (DeviceType 1).
@@ -87,24 +83,32 @@ const char* AddressForRead(Session& s, uint32_t a, const char* devText, const ch
   return nullptr;
 }
 
-// One byte at a, read the way DeviceType 1 or 40 reads it. False when a step
-// was not acknowledged; error then names it.
-bool ReadOne(Session& s, uint32_t a, bool verify, uint8_t& v, const char*& error) {
+// One byte at a, read the way DeviceType 1 or 40 reads it; a step not
+// acknowledged fails the run with its text.
+uint8_t ReadOne(Session& s, uint32_t a, bool verify) {
+  const char* error = nullptr;
   if (s.profile.DeviceType == DeviceType::I2cX24C01) {
     I2cStart(s);
-    if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2 + 1))) {
-      error = T("Nie odczytano...   ");
-      return false;
-    }
+    if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2 + 1))) error = T("Nie odczytano...   ");
   } else {
     error = verify ? AddressForRead(s, a, T("Brak układu + A10-A8"), T("Nie odczytano..."))
                    : AddressForRead(s, a, T("Nie potwierdzono...  "), T("Nie odczytany D7."));
-    if (error) return false;
   }
-  v = I2cReadByte(s);
+  if (error) {
+    Fail(s, error);
+    return 0;
+  }
+  const uint8_t v = I2cReadByte(s);
   I2cSendAckBit(s, 1);
   I2cStop(s);
-  return true;
+  return v;
+}
+
+// The next byte of a sequential read, acknowledged so the chip goes on.
+uint8_t ReadNext(Session& s) {
+  const uint8_t v = I2cReadByte(s);
+  I2cSendAckBit(s, 0);
+  return v;
 }
 
 // Address 0 set by a dummy write, then the read command; texts by run.
@@ -116,6 +120,30 @@ const char* StartSequential(Session& s, bool verify) {
   I2cStop(s);
   if (!I2cSelectRead(s)) return T("Nie odczytano      ");
   return nullptr;
+}
+
+// The run's power-up, then for DeviceType 2 the sequential read set up.
+// True when the sequential read stands (its closing is then due).
+bool StartRead(Session& s, bool verify) {
+  RunStart(s, verify, tPUread);
+  if (s.profile.DeviceType != DeviceType::I2cTwoByteAddress) return false;
+  if (const char* error = StartSequential(s, verify)) {
+    Fail(s, error);
+    return false;
+  }
+  return true;
+}
+
+// Byte a of a read or verify run: the next of the sequential read
+// (DeviceType 2), else its own transaction.
+uint8_t ReadAt(Session& s, uint32_t a, bool verify) {
+  return s.profile.DeviceType == DeviceType::I2cTwoByteAddress ? ReadNext(s) : ReadOne(s, a, verify);
+}
+
+// The end of a sequential read: no acknowledge, then the stop.
+void EndSequential(Session& s) {
+  I2cSendAckBit(s, 1);
+  I2cStop(s);
 }
 
 // Write-cycle polling: true when the chip acknowledged its device byte.
@@ -130,112 +158,95 @@ bool PollForAck(Session& s, int& polls, uint8_t device, bool selectWrite) {
       ack = I2cGetAck(s) == 0;
     }
     if (ack) return true;
-    Wait(s, 1194);
-    if (++polls > 10) {
-      AbortWithMessage(s, T(" Too many Retries - would not program"));
-      return false;
+    Wait(s, tPoll);
+    if (++polls > kPollLimit) {
+      return Abort(s, T(" Too many Retries - would not program"));
     }
     I2cStop(s);
   }
 }
 
-void ProgramType1(Session& s) {
-  ChipBuffer& b = s.buf;
-  s.OperationFailed = 0;
+// One byte written, polled for and read back (DeviceType 1). polls: the
+// unanswered polls counted so far. False when the run ends.
+bool ProgramType1(Session& s, uint32_t a, int& polls) {
+  const ChipBuffer& b = s.buf;
+  I2cStart(s);
+  const char* error = nullptr;
+  if (!I2cSendChecked(s, Dev(a))) {
+    error = T("Nie zapisano układu...    ");
+  } else if (!I2cSendChecked(s, static_cast<uint8_t>(a))) {
+    error = T("Nie potwierdzony A7.");
+  } else if (!I2cSendChecked(s, b[a])) {
+    error = T("Nie zapisano dane");
+  }
+  if (error) return Abort(s, error);
+  StopAfterData(s);
+  Wait(s, tPoll);
+  if (!PollForAck(s, polls, Dev(a), false)) return false;
+  if (!I2cSendChecked(s, static_cast<uint8_t>(a))) return Abort(s, T("Nie zapisano adresu "));
+  I2cStart(s);
+  I2cStop(s);
+  I2cStart(s);
+  if (!I2cSendChecked(s, static_cast<uint8_t>(Dev(a) + 1))) return Abort(s, T("Nie odczytano..."));
+  const uint8_t v = I2cReadByte(s);
+  I2cSendAckBit(s, 1);
+  I2cStop(s);
+  if (v != b[a]) return Differs(s, a, v);
+  polls = 1;
+  return true;
+}
+
+// One page of n bytes from p written, polled for and read back (DeviceType 2).
+bool ProgramType2(Session& s, uint32_t p, uint32_t n) {
+  const ChipBuffer& b = s.buf;
   int polls = 0;
-  for (uint32_t a = 0, count = RunCount(b); a < count; ++a) {
-    s.OperationFailed = 1;
-    I2cStart(s);
-    const char* error = nullptr;
-    if (!I2cSendChecked(s, Dev(a))) {
-      error = T("Nie zapisano układu...    ");
-    } else if (!I2cSendChecked(s, static_cast<uint8_t>(a))) {
-      error = T("Nie potwierdzony A7.");
-    } else if (!I2cSendChecked(s, b[a])) {
-      error = T("Nie zapisano dane");
-    }
-    if (error) return AbortWithMessage(s, error);
-    StopAfterData(s);
-    Wait(s, 1194);
-    if (!PollForAck(s, polls, Dev(a), false)) return;
-    if (!I2cSendChecked(s, static_cast<uint8_t>(a))) return AbortWithMessage(s, T("Nie zapisano adresu "));
-    I2cStart(s);
-    I2cStop(s);
-    I2cStart(s);
-    if (!I2cSendChecked(s, static_cast<uint8_t>(Dev(a) + 1))) return AbortWithMessage(s, T("Nie odczytano..."));
-    const uint8_t v = I2cReadByte(s);
-    I2cSendAckBit(s, 1);
-    I2cStop(s);
-    if (v != b[a]) return ReportMismatch(s, a, 0, v);
-    if (Cancelled(s, a)) return;
-    polls = 1;
-    s.OperationFailed = 0;
+  if (!I2cSelectWrite(s)) return Abort(s, T("Brak układu..."));
+  if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return Abort(s, T("Nie potwierdzony A16."));
+  if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return Abort(s, T("Nie potwierdzony A7."));
+  for (uint32_t k = 0; k < n; ++k) {
+    if (!I2cSendChecked(s, b[uint64_t{p} + k])) return Abort(s, T("Nie zapisano dane"));
   }
-}
-
-void ProgramType2(Session& s) {
-  ChipBuffer& b = s.buf;
-  const uint32_t page = static_cast<uint32_t>(s.profile.SectorSize > 0 ? s.profile.SectorSize : 1);
-  const uint32_t count = RunCount(b);
-  s.OperationFailed = 0;
-  for (uint32_t p = 0; p < count; p += page) {
-    int polls = 0;
-    s.OperationFailed = 1;
-    // Only the loaded bytes: the rest of the last page keeps the chip's data.
-    const uint32_t n = std::min(page, count - p);
-    if (!I2cSelectWrite(s)) return AbortWithMessage(s, T("Brak układu..."));
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, T("Nie potwierdzony A16."));
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return AbortWithMessage(s, T("Nie potwierdzony A7."));
-    for (uint32_t k = 0; k < n; ++k) {
-      if (!I2cSendChecked(s, b[uint64_t{p} + k])) return AbortWithMessage(s, T("Nie zapisano dane"));
-    }
-    StopAfterData(s);
-    Wait(s, 3000);
-    if (!PollForAck(s, polls, 0xA0, true)) return;
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return AbortWithMessage(s, T("Brak układu..."));
-    if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return AbortWithMessage(s, T("Nie potwierdzony"));
-    I2cStart(s);
-    I2cStop(s);
-    if (!I2cSelectRead(s)) return AbortWithMessage(s, T("Nie odczytano..."));
-    // Every byte of the page read back: a cell that failed anywhere in it
-    // must not end as a successful run.
-    for (uint32_t k = 0; k < n; ++k) {
-      const uint8_t v = I2cReadByte(s);
-      I2cSendAckBit(s, k + 1 < n ? 0 : 1);
-      if (v != b[uint64_t{p} + k]) {
-        if (k + 1 < n) {
-          (void)I2cReadByte(s);
-          I2cSendAckBit(s, 1);
-        }
-        I2cStop(s);
-        return ReportMismatch(s, p + k, 0, v);
+  StopAfterData(s);
+  Wait(s, tWRpage);
+  if (!PollForAck(s, polls, 0xA0, true)) return false;
+  if (!I2cSendChecked(s, static_cast<uint8_t>(p >> 8))) return Abort(s, T("Brak układu..."));
+  if (!I2cSendChecked(s, static_cast<uint8_t>(p))) return Abort(s, T("Nie potwierdzony"));
+  I2cStart(s);
+  I2cStop(s);
+  if (!I2cSelectRead(s)) return Abort(s, T("Nie odczytano..."));
+  // Every byte of the page read back: a cell that failed anywhere in it
+  // must not end as a successful run.
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint8_t v = I2cReadByte(s);
+    I2cSendAckBit(s, k + 1 < n ? 0 : 1);
+    if (v != b[uint64_t{p} + k]) {
+      if (k + 1 < n) {
+        (void)I2cReadByte(s);
+        I2cSendAckBit(s, 1);
       }
+      I2cStop(s);
+      return Differs(s, p + k, v);
     }
-    I2cStop(s);
-    if (Cancelled(s, p + n)) return;
-    s.OperationFailed = 0;
   }
+  I2cStop(s);
+  return true;
 }
 
-void ProgramType40(Session& s) {
-  ChipBuffer& b = s.buf;
-  s.OperationFailed = 0;
-  for (uint32_t a = 0, count = RunCount(b); a < count; ++a) {
-    s.OperationFailed = 1;
-    I2cStart(s);
-    if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2))) return AbortWithMessage(s, T("Nie zapisano adresu "));
-    if (!I2cSendChecked(s, b[a])) return AbortWithMessage(s, T("Nie zapisano dane"));
-    StopAfterData(s);
-    Wait(s, 11932);  // fixed write time, no polling
-    I2cStart(s);
-    if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2 + 1))) return AbortWithMessage(s, T("Nie zapisano adresu "));
-    const uint8_t v = I2cReadByte(s);
-    I2cSendAckBit(s, 1);
-    I2cStop(s);
-    if (v != b[a]) return AbortWithMessage(s, T("Błąd !      "));
-    if (Cancelled(s, a)) return;
-    s.OperationFailed = 0;
-  }
+// One byte written, waited for and read back (DeviceType 40).
+bool ProgramType40(Session& s, uint32_t a) {
+  const ChipBuffer& b = s.buf;
+  I2cStart(s);
+  if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2))) return Abort(s, T("Nie zapisano adresu "));
+  if (!I2cSendChecked(s, b[a])) return Abort(s, T("Nie zapisano dane"));
+  StopAfterData(s);
+  Wait(s, tWR);
+  I2cStart(s);
+  if (!I2cSendChecked(s, static_cast<uint8_t>(a * 2 + 1))) return Abort(s, T("Nie zapisano adresu "));
+  const uint8_t v = I2cReadByte(s);
+  I2cSendAckBit(s, 1);
+  I2cStop(s);
+  if (v != b[a]) return Abort(s, T("Błąd !      "));
+  return true;
 }
 
 }  // namespace
@@ -244,77 +255,35 @@ void ProgramType40(Session& s) {
 // Bus primitives
 
 void I2cStart(Session& s) {
-  Sda(s, false);
-  Wait(s, 8);
+  wire::Put(s, kLines, 0);
+  Wait(s, tHD_STA);
   Scl(s, false);
-  Wait(s, 8);
+  Wait(s, tLOWstart);
 }
 
 void I2cStop(Session& s) {
   Scl(s, true);
-  Wait(s, 8);
-  Sda(s, true);
-  Wait(s, 8);
+  Wait(s, tSU_STO);
+  wire::Put(s, kLines, 1);
+  Wait(s, tBUF);
 }
 
 void I2cSendByte(Session& s, uint8_t b) {
-  for (int bit = 7; bit >= 0; --bit) {
-    Sda(s, (b >> bit) & 1);
-    Wait(s, 3);
-    Scl(s, true);
-    Wait(s, 5);
-    Scl(s, false);
-    Wait(s, 5);
-  }
-  Sda(s, true);
-  Wait(s, 5);
+  wire::ShiftOut(s, BusOf(s), b, 8);
+  wire::Put(s, kLines, 1);
+  Wait(s, tRelease);
 }
 
-int I2cGetAck(Session& s) {
-  const int32_t t = SlowAck(s) ? 10 : 3;
-  ReleaseSdaClockLow(s);
-  Wait(s, t);
-  Scl(s, true);
-  Wait(s, t);
-  const bool low = hw::StatusBit7(s.hw);
-  Wait(s, t);
-  Scl(s, false);
-  Wait(s, t);
-  return low ? 0 : 1;
-}
+int I2cGetAck(Session& s) { return static_cast<int>(wire::ShiftIn(s, BusOf(s), 1)); }
 
-uint8_t I2cReadByte(Session& s) {
-  // The slow part puts each data bit on SDA as late as its acknowledge
-  // (some 20 us after SCL falls): its bits get the slow waits too.
-  const int32_t t = SlowAck(s) ? 10 : 3;
-  uint8_t v = 0;
-  for (int bit = 7; bit >= 0; --bit) {
-    ReleaseSdaClockLow(s);
-    Wait(s, t);
-    Scl(s, true);
-    Wait(s, t);
-    const bool low = hw::StatusBit7(s.hw);
-    Wait(s, t);
-    Scl(s, false);
-    Wait(s, t);
-    if (!low) v = static_cast<uint8_t>(v | (1u << bit));
-  }
-  return v;
-}
+uint8_t I2cReadByte(Session& s) { return static_cast<uint8_t>(wire::ShiftIn(s, BusOf(s), 8)); }
 
 void I2cSendAckBit(Session& s, int v) {
   const bool slow = SlowAck(s);
-  // 4, not 2: SCL then stays high 5 ticks (4.2 us), the tHIGH of Standard-mode parts.
-  const int32_t t = slow ? 10 : 4;
-  Sda(s, v != 0);
-  Wait(s, t);
-  Scl(s, true);
-  Wait(s, t);
-  Scl(s, false);
-  Wait(s, t);
+  wire::Clock(s, kLines, slow ? Shape(kAckSlow) : Shape(kAck), v);
   // The slow part ends the bit with SDA low, so the stop that follows is real.
-  Sda(s, !slow);
-  Wait(s, t);
+  wire::Put(s, kLines, slow ? 0 : 1);
+  Wait(s, slow ? tAAslow : tACK);
 }
 
 bool I2cSendChecked(Session& s, uint8_t b) {
@@ -372,111 +341,72 @@ void rbPin7LowClick(Session& s) {
 // Runs
 
 void I2cRead(Session& s) {
-  ChipBuffer& b = s.buf;
-  const DeviceType type = s.profile.DeviceType;
-  SetProcessGauge(s, type == DeviceType::I2cTwoByteAddress ? T("Odczyt...") : T("Odczyt...   "), static_cast<int>(b.DeviceSize), GaugeColour::Black);
-  RunStart(s, false, 15000);
-  if (type == DeviceType::I2cTwoByteAddress) {
-    bool done = false;
-    if (const char* error = StartSequential(s, false)) {
-      AbortWithMessage(s, error);
-    } else {
-      done = true;
-      for (uint32_t a = 0; a < b.DeviceSize; ++a) {
-        b[a] = I2cReadByte(s);
-        I2cSendAckBit(s, 0);
-        if (Cancelled(s, a)) {
-          done = false;
-          break;
-        }
-      }
-      I2cSendAckBit(s, 1);
-      I2cStop(s);
-    }
-    SerialShutdown(s.hw);
-    // Only a complete read fills the buffer: a failed one must not pass its
-    // leftovers off as the chip's contents.
-    if (done) {
-      b.DataLength = b.DeviceSize;
-      Message(s, T("Odczytano OK  "), kSuccess);
-    }
-    return;
+  const bool sequential = s.profile.DeviceType == DeviceType::I2cTwoByteAddress;
+  frame::ReadPlan plan{sequential ? T("Odczyt...") : T("Odczyt...   "), sequential ? T("Odczytano OK  ") : T("Odczytano OK"),
+                       sequential ? kSuccess : kPlain};
+  plan.cancelled = T(kCancelled);
+  if (sequential) {
+    plan.showTitle = false;
+    plan.powerDown = &SerialShutdown;
   }
-  s.OperationFailed = 0;
-  for (uint32_t a = 0; a < b.DeviceSize; ++a) {
-    s.OperationFailed = 1;
-    uint8_t v = 0;
-    const char* error = nullptr;
-    if (!ReadOne(s, a, false, v, error)) {
-      AbortWithMessage(s, error);
-      break;
-    }
-    b[a] = v;
-    if (Cancelled(s, a)) break;
-    s.OperationFailed = 0;
-  }
-  hw::PowerDown(s.hw);
-  hw::SetControl(s.hw, kC1, false);
-  if (!s.OperationFailed) {
-    Message(s, T("Odczytano OK"), kPlain);
-    s.controls.title = std::string(kTitlePrefix) + s.controls.edDevice + T(" Bufor");
-    s.ui.SetTitle(s.controls.title);
-    b.DataLength = b.DeviceSize;
-  }
+  bool started = false;
+  frame::Read(
+      s, plan, [&] { started = StartRead(s, false); },
+      [&s](uint32_t a) -> uint32_t { return ReadAt(s, a, false); },
+      // The sequential read ends also after a cancel.
+      [&] {
+        if (started) EndSequential(s);
+      });
+  if (!sequential) hw::SetControl(s.hw, kC1, false);
 }
 
 void I2cVerify(Session& s) {
-  ChipBuffer& b = s.buf;
-  SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(RunCount(b)) - 1, GaugeColour::Green);
-  RunStart(s, true, 15000);
-  bool ok = false;
-  if (s.profile.DeviceType == DeviceType::I2cTwoByteAddress) {
-    if (const char* error = StartSequential(s, true)) {
-      AbortWithMessage(s, error);
-    } else {
-      ok = true;
-      for (uint32_t a = 0, count = RunCount(b); a < count; ++a) {
-        const uint8_t v = I2cReadByte(s);
-        I2cSendAckBit(s, 0);
-        if (!(ok = Matches(s, a, v))) break;
-      }
-      if (ok) {
-        I2cSendAckBit(s, 1);
-        I2cStop(s);
-      }
-    }
-  } else {
-    ok = true;
-    for (uint32_t a = 0, count = RunCount(b); a < count; ++a) {
-      uint8_t v = 0;
-      const char* error = nullptr;
-      if (!ReadOne(s, a, true, v, error)) {
-        AbortWithMessage(s, error);
-        ok = false;
-        break;
-      }
-      if (!(ok = Matches(s, a, v))) break;
-    }
-  }
-  SerialShutdown(s.hw);
-  s.OperationFailed = ok ? 0 : 1;
-  if (ok) Message(s, T("Weryfikacja OK    "), kSuccess);
+  frame::VerifyPlan plan{T("Weryfikacja...")};
+  plan.cancelled = T(kCancelled);
+  plan.ok = T("Weryfikacja OK    ");
+  plan.powerDown = &SerialShutdown;
+  bool started = false;
+  frame::Verify(
+      s, plan, [&] { started = StartRead(s, true); },
+      [&s](uint32_t a) -> uint32_t { return ReadAt(s, a, true); },
+      // Only a sequential read that went through to its end is closed.
+      [&] {
+        if (started && !s.OperationFailed && !s.CancelRequested) EndSequential(s);
+      });
 }
 
 void I2cProgram(Session& s) {
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(RunCount(s.buf)) - 1, GaugeColour::Red);
-  RunStart(s, false, 20000);
   const DeviceType type = s.profile.DeviceType;
-  if (type == DeviceType::I2cTwoByteAddress) {
-    ProgramType2(s);
-  } else if (type == DeviceType::I2cX24C01) {
-    ProgramType40(s);
-  } else {
-    ProgramType1(s);
-  }
-  hw::PowerDown(s.hw);
+  const uint32_t page = static_cast<uint32_t>(s.profile.SectorSize > 0 ? s.profile.SectorSize : 1);
+  const uint32_t count = RunCount(s.buf);
+  frame::ProgramPlan plan{T("Programowanie...")};
+  plan.cancelled = T(kCancelled);
+  plan.done = T(kProgrammed);
+  int polls = 0;  // the first byte's polls count from 0, every later byte's from 1
+  const auto write = [&](uint32_t a) -> uint32_t {
+    s.OperationFailed = 1;
+    uint32_t n = 1;
+    bool ok;
+    if (type == DeviceType::I2cTwoByteAddress) {
+      // Only the loaded bytes: the rest of the last page keeps the chip's data.
+      n = std::min(page, count - a);
+      ok = ProgramType2(s, a, n);
+    } else if (type == DeviceType::I2cX24C01) {
+      ok = ProgramType40(s, a);
+    } else {
+      ok = ProgramType1(s, a, polls);
+    }
+    if (ok) s.OperationFailed = 0;
+    return n;
+  };
+  frame::Program(
+      s, plan,
+      [&s] {
+        RunStart(s, false, tPU);
+        return true;
+      },
+      write, [] {}, [](Session&) {});
   hw::SetControl(s.hw, kC1, type == DeviceType::I2cTwoByteAddress);
-  if (!s.OperationFailed) Message(s, T(kProgrammed), kSuccess);
 }
 
 }  // namespace tilvar

@@ -2,9 +2,11 @@
 // 14-bit flash parts, the pulse programming of the OTP parts.
 #include "chips/pic/pic.h"
 #include "chips/pic/pic_state.h"
+#include "chips/pic/pic_timing.h"
 
 #include <algorithm>
 
+#include "chips/common/run_frame.h"
 #include "chips/common/shutdown.h"
 #include "core/panel_hooks.h"
 #include "chips/pic/pic_session_words.h"
@@ -12,6 +14,8 @@
 #include "i18n/tr.h"
 
 namespace tilvar {
+
+using namespace pic_timing;
 
 namespace {
 
@@ -27,16 +31,13 @@ enum : int {
   kEndProgramming = 23, kBeginProgrammingOnly = 24, kChipErase = 31,
 };
 
-void Wait(Session& s, int32_t n) { hw::DelayTicks(s.hw, n); }
 void Ctl(Session& s, uint8_t bit, bool on) { hw::SetControl(s.hw, bit, on); }
 // A wait in microseconds, as the ticks that cover it.
-void Wait(Session& s, Micros t) { Wait(s, static_cast<int32_t>(t.count * 1.193182 + 1)); }
-// A failed program cycle is tried again 500 µs longer.
-constexpr Micros kRetryLonger = 500_us;
+void Wait(Session& s, Micros t) { Wait(s, Ticks{static_cast<int32_t>(t.count * 1.193182 + 1)}); }
 
-void Command(Session& s, int c, int32_t after = 0) {
+void Command(Session& s, int c, Ticks after = {}) {
   IcspCommand(s, c);
-  if (after) Wait(s, after);
+  if (after.count) Wait(s, after);
 }
 void CommandWord(Session& s, int c, uint16_t w) {
   IcspCommand(s, c);
@@ -47,22 +48,19 @@ uint16_t ReadAt(Session& s, int c = kRead) {
   return IcspReadWord(s);
 }
 
-// After a unit of work: gauge, pump; true when the user cancelled.
-bool Cancelled(Session& s, int position) {
-  SetGauge(s, position);
-  return Pump(s);
-}
+using frame::Stopped;
 
 // The end of a run with "MCLRE +5V" checked: the supply comes back and stays.
 void McLre5VEnding(Session& s) {
   if (!s.profile.PicMclre5Flag) return;
-  Wait(s, 20000);
+  Wait(s, tMCLRE5V);
   Ctl(s, kC2, true);
 }
 
-void EndSerial(Session& s) {
-  SerialShutdown(s.hw);
-  Ctl(s, kC1, false);
+// The end of a serial run: the shutdown, then the board's data path off.
+void EndSerial(hw::Programmer& p) {
+  SerialShutdown(p);
+  hw::SetControl(p, kC1, false);
 }
 
 uint16_t Word(const Session& s, uint32_t w) { return s.buf.Word(w); }
@@ -107,12 +105,12 @@ bool IdConfigSingle(Session& s, const Calibration& cal) {
   const uint16_t c = ConfigToWrite(s, cal);
   IcspPowerUp(s);
   CommandWord(s, kLoadConfig, c);
-  for (uint32_t k = 0; k < 4; ++k) {
+  for (uint32_t k = 0; k < kIdWords; ++k) {
     const uint16_t id = static_cast<uint16_t>(Word(s, 0x2000 + k) & 0x3FFF);
     bool ok = false;
-    for (int attempt = 0; attempt < 9 && !ok; ++attempt) {
+    for (int attempt = 0; attempt < kProgramTries && !ok; ++attempt) {
       CommandWord(s, kLoadData, id);
-      Command(s, kBeginProgramming, 14319);
+      Command(s, kBeginProgramming, tERA);
       ok = (ReadAt(s) & 0x3FFF) == id;
     }
     if (!ok) {
@@ -122,9 +120,9 @@ bool IdConfigSingle(Session& s, const Calibration& cal) {
     }
     Command(s, kIncrement);
   }
-  for (int k = 0; k < 3; ++k) Command(s, kIncrement);
+  for (uint32_t k = 0; k < kIdsToConfig; ++k) Command(s, kIncrement);
   CommandWord(s, kLoadData, c);
-  Command(s, kBeginProgramming, 23864);
+  Command(s, kBeginProgramming, tPROGcfg);
   if (!ConfigMatches(s, c)) {
     AbortWithMessage(s, T("Error blowing fuses"));
     SerialShutdown(s.hw);
@@ -136,14 +134,14 @@ bool IdConfigSingle(Session& s, const Calibration& cal) {
 // IDs loaded into the row latches from 0x2000: ID 0, then increment and load.
 void LoadIds(Session& s) {
   CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, 0x2000) & 0x3FFF));
-  for (uint32_t k = 1; k < 4; ++k) {
+  for (uint32_t k = 1; k < kIdWords; ++k) {
     Command(s, kIncrement);
     CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, 0x2000 + k) & 0x3FFF));
   }
 }
 
 bool IdsReadBack(Session& s) {
-  for (uint32_t k = 0; k < 4; ++k) {
+  for (uint32_t k = 0; k < kIdWords; ++k) {
     if ((ReadAt(s) & 0xF) != (Word(s, 0x2000 + k) & 0xF)) {
       AbortWithMessage(s, T("Błąd weryfikacji pola ID   "));
       SerialShutdown(s.hw);
@@ -163,20 +161,20 @@ bool IdConfigRows(Session& s, bool externallyTimed) {
   CommandWord(s, kLoadConfig, c);
   LoadIds(s);
   if (externallyTimed) {
-    Command(s, kBeginProgrammingOnly, 14319);
+    Command(s, kBeginProgrammingOnly, tERA);
     Command(s, kEndProgramming);
   } else {
-    Command(s, kBeginProgramming, 5966);
+    Command(s, kBeginProgramming, tPROGrowId);
   }
   CommandWord(s, kLoadConfig, c);
   if (!IdsReadBack(s)) return false;
-  for (int k = 0; k < 3; ++k) Command(s, kIncrement);
+  for (uint32_t k = 0; k < kIdsToConfig; ++k) Command(s, kIncrement);
   CommandWord(s, kLoadData, c);
   if (externallyTimed) {
-    Command(s, kBeginProgrammingOnly, 23864);
+    Command(s, kBeginProgrammingOnly, tPROGcfg);
     Command(s, kEndProgramming);
   } else {
-    Command(s, kBeginProgramming, 11932);
+    Command(s, kBeginProgramming, tPROGrowCfg);
   }
   if (!ConfigMatches(s, c)) {
     AbortWithMessage(s, T("Error blowing fuses"));
@@ -194,17 +192,17 @@ bool SaveCalibration(Session& s, Calibration& cal) {
   // The calibration is the last program word (0x3FF on these parts).
   for (uint32_t w = 0; w + 1 < words; ++w) {
     Command(s, kIncrement);
-    if (Cancelled(s, static_cast<int>(w))) {
-      EndSerial(s);
+    if (Stopped(s, w)) {
+      EndSerial(s.hw);
       Message(s, T(kCancelText), kError);
       return false;
     }
   }
   cal.osccal = static_cast<uint16_t>(ReadAt(s) & 0x3FFF);
   CommandWord(s, kLoadConfig, PicOf(s).PicConfigWord);
-  for (int k = 0; k < 7; ++k) Command(s, kIncrement);
+  for (uint32_t k = 0; k < kToDeviceId; ++k) Command(s, kIncrement);
   cal.bandgap = static_cast<uint16_t>(ReadAt(s) | 0x0FFF);
-  EndSerial(s);
+  EndSerial(s.hw);
   Message(s, T("Odczyt OSCCAL i BandGap OK    "), kPlain);
   if ((cal.osccal & 0x3F00) != 0x3400 &&
       !s.ui.OkCancelBox(Format(T("Słowo kalibracji OSCCAL 0x%04X nie jest instrukcją RETLW. Skasować układ mimo to? "),
@@ -223,7 +221,7 @@ bool RestoreCalibration(Session& s, const Calibration& cal) {
   for (uint32_t w = 0; w + 1 < words; ++w) Command(s, kIncrement);
   Micros t = PicOf(s).PicProgramCycle;
   bool ok = false;
-  for (int attempt = 0; attempt < 9 && !ok; ++attempt, t.count += kRetryLonger.count) {
+  for (int attempt = 0; attempt < kProgramTries && !ok; ++attempt, t.count += kRetryLonger.count) {
     CommandWord(s, kLoadData, cal.osccal);
     IcspCommand(s, kBeginProgramming);
     Wait(s, t);
@@ -235,7 +233,7 @@ bool RestoreCalibration(Session& s, const Calibration& cal) {
     return false;
   }
   if (!IdConfigSingle(s, cal)) return false;
-  Wait(s, 30000);
+  Wait(s, tOff);
   hw::PowerDown(s.hw);
   return true;
 }
@@ -244,7 +242,7 @@ bool RestoreCalibration(Session& s, const Calibration& cal) {
 void CpErase(Session& s) {
   Command(s, kCpErase1);
   Command(s, kCpErase7);
-  Command(s, kBeginProgramming, 14319);
+  Command(s, kBeginProgramming, tERA);
   Command(s, kCpErase1);
   Command(s, kCpErase7);
 }
@@ -253,9 +251,9 @@ void DefaultErase(Session& s) {
   Ctl(s, kC1, true);
   IcspPowerUp(s);
   CommandWord(s, kLoadConfig, 0x3FFF);
-  for (int k = 0; k < 7; ++k) Command(s, kIncrement);
+  for (uint32_t k = 0; k < kToDeviceId; ++k) Command(s, kIncrement);
   CpErase(s);
-  EndSerial(s);
+  EndSerial(s.hw);
   IcspPowerUp(s);
   CommandWord(s, kLoadDataDm, 0x3FFF);
   CpErase(s);
@@ -267,10 +265,10 @@ void BulkErase(Session& s) {
   Ctl(s, kC1, true);
   IcspPowerUp(s);
   CommandWord(s, kLoadConfig, 0x3FFF);
-  Command(s, kBulkErase, 14319);
-  EndSerial(s);
+  Command(s, kBulkErase, tERA);
+  EndSerial(s.hw);
   IcspPowerUp(s);
-  Command(s, kBulkEraseDm, 14319);
+  Command(s, kBulkEraseDm, tERA);
 }
 
 // The erase by PicTypeIndex; leaves the supply on for 10 and 15. False when
@@ -280,9 +278,9 @@ bool EraseRun(Session& s, Calibration& cal) {
   if (type == 10 || type == 15) {
     IcspPowerUp(s);
     CommandWord(s, kLoadConfig, 0x3FFF);
-    Wait(s, 10);
-    Command(s, kChipErase, 14319);
-    Command(s, kBeginProgramming, 14319);
+    Wait(s, tDLYerase);
+    Command(s, kChipErase, tERA);
+    Command(s, kBeginProgramming, tERA);
     Command(s, kEndProgramming);
     return true;
   }
@@ -291,7 +289,7 @@ bool EraseRun(Session& s, Calibration& cal) {
     // These parts know no code-protect erase pair: their bulk erase takes
     // program memory, and with the PC at 0x2000 the IDs and configuration.
     BulkErase(s);
-    EndSerial(s);
+    EndSerial(s.hw);
     return RestoreCalibration(s, cal);
   }
   if (type == 13) {
@@ -299,64 +297,81 @@ bool EraseRun(Session& s, Calibration& cal) {
   } else {
     DefaultErase(s);
     if (type == 5) {
-      EndSerial(s);
+      EndSerial(s.hw);
       Ctl(s, kC1, true);
       IcspPowerUp(s);
       CommandWord(s, kLoadData, 0x3FFF);
       Command(s, kBulkErase);
-      Command(s, kBeginProgramming, 14319);
-      EndSerial(s);
+      Command(s, kBeginProgramming, tERA);
+      EndSerial(s.hw);
       IcspPowerUp(s);
       CommandWord(s, kLoadDataDm, 0x3FFF);
       Command(s, kBulkEraseDm);
-      Command(s, kBeginProgramming, 14319);
+      Command(s, kBeginProgramming, tERA);
     }
   }
-  EndSerial(s);
+  EndSerial(s.hw);
   return true;
 }
 
+// Program words through the frame: read(u) is the word at u, the address
+// counter moved on first from the word before, so a difference ends the run
+// at the word it was found at; the last word's increment comes in finish().
+struct WordWalk {
+  Session& s;
+  Ticks readWait;       // after the read command
+  Ticks incrementWait;  // after the increment
+  uint16_t mask;
+  bool pending = false;  // a word read, its increment not yet sent
+
+  uint32_t Read(uint32_t u) {
+    if (u) Command(s, kIncrement, incrementWait);
+    IcspCommand(s, kRead);
+    Wait(s, readWait);
+    pending = true;
+    return IcspReadWord(s) & mask;
+  }
+  // The last word's increment, unless a difference ended the run there.
+  void Close() {
+    if (pending && !s.OperationFailed) Command(s, kIncrement, incrementWait);
+  }
+};
+
+std::string VerifyDifference(uint32_t) { return T("Błąd weryfikacji   "); }
+
 // Verify of program memory and data EEPROM; false after a difference.
 bool VerifyRun(Session& s) {
-  const uint32_t words = RunWords(s);
-  SetProcessGauge(s, T("Weryfikacja pola programu "), static_cast<int>(words) - 1, GaugeColour::Green);
-  Ctl(s, kC1, true);
-  IcspPowerUp(s);
-  for (uint32_t w = 0; w < words; ++w) {
-    IcspCommand(s, kRead);
-    Wait(s, 2);
-    const uint16_t v = static_cast<uint16_t>(IcspReadWord(s) & 0x3FFF);
-    if (v != (Word(s, w) & 0x3FFF)) {
-      AbortWithMessage(s, T("Błąd weryfikacji   "));
-      SerialShutdown(s.hw);
-      s.OperationFailed = 1;
-      return false;
-    }
-    Command(s, kIncrement, 2);
-    if (Cancelled(s, static_cast<int>(w))) {
-      EndSerial(s);
-      Message(s, T(kCancelText), kError);
-      s.OperationFailed = 1;
-      return false;
-    }
-  }
-  if (DataEepromRunBytes(s) != 0) {
-    SetProcessGauge(s, T("Weryfikacja pola danych"), static_cast<int>(DataEepromRunBytes(s)), GaugeColour::Green);
-    IcspPowerUp(s);
-    for (uint32_t j = 0; j < DataEepromRunBytes(s); ++j) {
-      const uint8_t v = static_cast<uint8_t>(ReadAt(s, kReadDm));
-      if (v != static_cast<uint8_t>(Word(s, 0x2100 + j))) {
-        AbortWithMessage(s, T("Błąd weryfikacji pola danych "));
-        SerialShutdown(s.hw);
-        s.OperationFailed = 1;
-        return false;
-      }
-      Command(s, kIncrement);
-    }
-  }
-  EndSerial(s);
-  Message(s, T("Weryfikacja OK    "), kSuccess);
-  return true;
+  const uint32_t bytes = DataEepromRunBytes(s);
+  frame::VerifyPlan plan{T("Weryfikacja pola programu ")};
+  plan.unit = frame::Unit::WordLowFirst;
+  plan.units = RunWords(s);
+  plan.mask = 0x3FFF;
+  plan.differs = &VerifyDifference;
+  plan.sayOkInProgramRun = true;
+  plan.ok = T("Weryfikacja OK    ");
+  plan.powerDown = &EndSerial;
+  WordWalk walk{s, tREADverify, tREADverify, 0x3FFF};
+  return frame::Verify(
+      s, plan,
+      [&s] {
+        Ctl(s, kC1, true);
+        IcspPowerUp(s);
+      },
+      [&walk](uint32_t u) { return walk.Read(u); },
+      [&] {
+        walk.Close();
+        if (s.OperationFailed || s.CancelRequested || bytes == 0) return;
+        frame::Area(
+            s, T("Weryfikacja pola danych"), bytes, GaugeColour::Green, [&s] { IcspPowerUp(s); },
+            [&s](uint32_t j) {
+              if (static_cast<uint8_t>(ReadAt(s, kReadDm)) != static_cast<uint8_t>(Word(s, 0x2100 + j))) {
+                AbortWithMessage(s, T("Błąd weryfikacji pola danych "));
+                s.OperationFailed = 1;
+                return;
+              }
+              Command(s, kIncrement);
+            });
+      });
 }
 
 // Program memory one word at a time, read back after each. 0 done, 1 failed, 2 cancelled.
@@ -366,15 +381,15 @@ int ProgramSingle(Session& s, uint32_t words) {
     const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x3FFF);
     Micros t = PicOf(s).PicProgramCycle;
     bool ok = false;
-    for (int attempt = 0; attempt < 9 && !ok; ++attempt, t.count += kRetryLonger.count) {
+    for (int attempt = 0; attempt < kProgramTries && !ok; ++attempt, t.count += kRetryLonger.count) {
       IcspCommand(s, kLoadData);
-      Wait(s, 25);
+      Wait(s, tDLYword);
       IcspSendWord(s, want);
-      Wait(s, 25);
+      Wait(s, tDLYword);
       IcspCommand(s, kBeginProgramming);
       Wait(s, t);
       IcspCommand(s, kRead);
-      Wait(s, 25);
+      Wait(s, tDLYword);
       ok = (IcspReadWord(s) & 0x3FFF) == want;
     }
     if (!ok) {
@@ -382,9 +397,9 @@ int ProgramSingle(Session& s, uint32_t words) {
       SerialShutdown(s.hw);
       return 1;
     }
-    Wait(s, 25);
-    Command(s, kIncrement, 25);
-    if (Cancelled(s, static_cast<int>(w))) return 2;
+    Wait(s, tDLYword);
+    Command(s, kIncrement, tDLYword);
+    if (Stopped(s, w)) return 2;
   }
   if (DataEepromRunBytes(s) != 0) {
     SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(DataEepromRunBytes(s)), GaugeColour::Red);
@@ -394,7 +409,7 @@ int ProgramSingle(Session& s, uint32_t words) {
       Micros t = PicOf(s).PicProgramCycle;
       uint8_t v = 0;
       bool ok = false;
-      for (int attempt = 0; attempt < 5 && !ok; ++attempt, t.count += kRetryLonger.count) {
+      for (int attempt = 0; attempt < kDataTries && !ok; ++attempt, t.count += kRetryLonger.count) {
         CommandWord(s, kLoadDataDm, want);
         IcspCommand(s, kBeginProgramming);
         Wait(s, t);
@@ -407,7 +422,7 @@ int ProgramSingle(Session& s, uint32_t words) {
         return 1;
       }
       Command(s, kIncrement);
-      if (Cancelled(s, static_cast<int>(j))) return 2;
+      if (Stopped(s, j)) return 2;
     }
   }
   return 0;
@@ -426,9 +441,9 @@ int ProgramRows(Session& s, uint32_t words, uint32_t row) {
     }
     IcspCommand(s, kBeginProgrammingOnly);
     Wait(s, t);
-    Command(s, kEndProgramming, 25);
-    Command(s, kIncrement, 25);
-    if (Cancelled(s, static_cast<int>(w + n))) return 2;
+    Command(s, kEndProgramming, tDLYword);
+    Command(s, kIncrement, tDLYword);
+    if (Stopped(s, w + n)) return 2;
   }
   if (DataEepromRunBytes(s) != 0) {
     SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(DataEepromRunBytes(s)), GaugeColour::Red);
@@ -439,26 +454,27 @@ int ProgramRows(Session& s, uint32_t words, uint32_t row) {
       Wait(s, t);
       Command(s, kEndProgramming);
       Command(s, kIncrement);
-      if (Cancelled(s, static_cast<int>(j))) return 2;
+      if (Stopped(s, j)) return 2;
     }
   }
   return 0;
 }
 
-// One OTP programming pulse (both cores).
-void OtpPulse(Session& s, uint16_t word, int32_t width) {
+// One OTP programming pulse (both cores), and the wait after it.
+void OtpPulse(Session& s, uint16_t word, Ticks width, Ticks after = {}) {
   IcspCommand(s, kLoadData);
-  Wait(s, 1200);
+  Wait(s, tLOAD);
   IcspSendWord(s, word);
-  Wait(s, 20);
+  Wait(s, tDLYload);
   IcspCommand(s, kBeginProgramming);
   Wait(s, width);
   IcspCommand(s, kEndOtp);
+  if (after.count) Wait(s, after);
 }
 
 // Pulses until the word reads back (on mask), at most limit; the count, or 0.
 // settle: the wait on both sides of the read command.
-int PulsesUntil(Session& s, uint16_t want, uint16_t mask, int limit, int32_t width, int32_t settle) {
+int PulsesUntil(Session& s, uint16_t want, uint16_t mask, int limit, Ticks width, Ticks settle) {
   for (int n = 1; n <= limit; ++n) {
     OtpPulse(s, want, width);
     Wait(s, settle);
@@ -482,58 +498,22 @@ void IcspPowerUp(Session& s) {
   Ctl(s, kC2, true);
   hw::SetData(s.hw, kD0, false);
   hw::SetData(s.hw, kD1, false);
-  Wait(s, 3580);
+  Wait(s, tHLD0);
   Ctl(s, kC0, false);
-  Wait(s, 12000);
+  Wait(s, tPPDP);
 }
 
-namespace {
-void SendBit(Session& s, bool v) {
-  hw::Port& port = s.hw.port;
-  Wait(s, 1);
-  port.DataShadow = static_cast<uint8_t>((port.DataShadow & ~kD0) | (v ? kD0 : 0) | kD1);
-  port.WriteData();
-  Wait(s, 2);
-  hw::SetData(s.hw, kD1, false);
-  Wait(s, 2);
-  hw::SetData(s.hw, kD0, false);
-  Wait(s, 1);
-}
+// A word travels between a 0 start and a 0 stop bit, least significant bit first.
+void IcspSendWord(Session& s, uint16_t w) { wire::ShiftOut(s, kWire, static_cast<uint32_t>(w & 0x3FFF) << 1, 16); }
 
-bool ReadBit(Session& s) {
-  hw::Port& port = s.hw.port;
-  port.DataShadow |= kD0 | kD1;
-  port.WriteData();
-  Wait(s, 2);
-  hw::SetData(s.hw, kD1, false);
-  Wait(s, 1);
-  const bool low = hw::StatusBit7(s.hw);
-  Wait(s, 2);
-  return !low;
-}
-}  // namespace
-
-void IcspSendWord(Session& s, uint16_t w) {
-  SendBit(s, false);
-  for (int i = 0; i < 14; ++i) SendBit(s, (w >> i) & 1);
-  SendBit(s, false);
-}
-
-uint16_t IcspReadWord(Session& s) {
-  (void)ReadBit(s);
-  uint16_t v = 0;
-  for (int i = 0; i < 14; ++i)
-    if (ReadBit(s)) v = static_cast<uint16_t>(v | (1u << i));
-  (void)ReadBit(s);
-  return v;
-}
+uint16_t IcspReadWord(Session& s) { return static_cast<uint16_t>((wire::ShiftIn(s, kWire, 16) >> 1) & 0x3FFF); }
 
 void IcspCommand(Session& s, int c) {
-  hw::SetData(s.hw, kD0, false);
-  Wait(s, 5);
-  for (int i = 0; i < 6; ++i) SendBit(s, (c >> i) & 1);
-  hw::SetData(s.hw, kD0, true);
-  Wait(s, 5);
+  wire::Put(s, kWire.lines, 0);
+  Wait(s, tDLY1);
+  wire::ShiftOut(s, kWire, static_cast<uint32_t>(c), 6);
+  wire::Put(s, kWire.lines, 1);
+  Wait(s, tDLY1);
 }
 
 // ---------------------------------------------------------------------------
@@ -542,47 +522,44 @@ void IcspCommand(Session& s, int c) {
 void PicRead(Session& s) {
   ChipBuffer& b = s.buf;
   PicState& p = PicOf(s);
-  ClearBuf(s, 1);
-  const uint32_t words = PicOf(s).PicProgramSize;
-  SetProcessGauge(s, T("Odczyt pola programu    "), static_cast<int>(words), GaugeColour::Black);
-  IcspPowerUp(s);
-  bool cancelled = false;
-  for (uint32_t w = 0; w < words && !cancelled; ++w) {
+  frame::ReadPlan plan{T("Odczyt pola programu    "), T("Odczytano OK "), kSuccess};
+  plan.unit = frame::Unit::WordLowFirst;
+  plan.units = p.PicProgramSize;
+  plan.showTitle = false;
+  plan.powerDown = &EndSerial;
+  const auto read = [&s](uint32_t) {
     IcspCommand(s, kRead);
-    Wait(s, 1);
-    b.SetWord(w, static_cast<uint16_t>(IcspReadWord(s) & 0x3FFF));
-    Command(s, kIncrement, 1);
-    cancelled = Cancelled(s, static_cast<int>(w));
-  }
-  if (!cancelled && p.PicDataEepromSize != 0) {
-    SetProcessGauge(s, T("Odczyt danych programu   "), static_cast<int>(p.PicDataEepromSize), GaugeColour::Black);
-    IcspPowerUp(s);
-    for (uint32_t j = 0; j < p.PicDataEepromSize && !cancelled; ++j) {
-      b.SetWord(0x2100 + j, static_cast<uint16_t>(ReadAt(s, kReadDm) & 0xFF));
-      Command(s, kIncrement);
-      cancelled = Cancelled(s, static_cast<int>(j));
-    }
-  }
-  if (!cancelled) {
+    Wait(s, tREAD);
+    const auto v = static_cast<uint16_t>(IcspReadWord(s) & 0x3FFF);
+    Command(s, kIncrement, tREAD);
+    return v;
+  };
+  // The data EEPROM, then the IDs and the configuration word, unless cancelled.
+  const auto rest = [&] {
+    if (s.CancelRequested) return;
+    if (p.PicDataEepromSize != 0 &&
+        !frame::Area(
+            s, T("Odczyt danych programu   "), p.PicDataEepromSize, GaugeColour::Black, [&s] { IcspPowerUp(s); },
+            [&](uint32_t j) {
+              b.SetWord(0x2100 + j, static_cast<uint16_t>(ReadAt(s, kReadDm) & 0xFF));
+              Command(s, kIncrement);
+            }))
+      return;
     CommandWord(s, kLoadConfig, p.PicConfigWord);
-    for (uint32_t k = 0; k < 7; ++k) {
+    for (uint32_t k = 0; k < kToDeviceId; ++k) {
       b.SetWord(0x2000 + k, static_cast<uint16_t>(ReadAt(s) & 0x3FFF));
       Command(s, kIncrement);
     }
     b.SetWord(0x2007, static_cast<uint16_t>(ReadAt(s) & p.PicConfigMask));
     p.PicConfigWord = b.Word(0x2007);
     p.PicIdValue = PicIdFromWords(s);
-    b.DataLength = b.DeviceSize = words;
+  };
+  const bool done = frame::Read(s, plan, [&s] { IcspPowerUp(s); }, read, rest);
+  McLre5VEnding(s);
+  if (done) {
+    p.PicUsedWords = CountPicUsedWords(s);
     b.EepromDataLength = p.PicDataEepromSize;
   }
-  EndSerial(s);
-  McLre5VEnding(s);
-  if (cancelled) {
-    Message(s, T("Anulowano odczyt "), kError);
-    return;
-  }
-  Message(s, T("Odczytano OK "), kSuccess);
-  p.PicUsedWords = CountPicUsedWords(s);
 }
 
 void PicVerify(Session& s) {
@@ -615,11 +592,12 @@ void PicProgram(Session& s) {
   }
   SetProcessGauge(s, T("Programowanie pola programu "), static_cast<int>(words), GaugeColour::Red);
   const int type = p.PicTypeIndex;
-  const int r = type == 10 ? ProgramRows(s, words, 8) : type == 15 ? ProgramRows(s, words, 4) : ProgramSingle(s, words);
+  const int r = type == 10 ? ProgramRows(s, words, kRowOf87xA) : type == 15 ? ProgramRows(s, words, kRowOf818) : ProgramSingle(s, words);
   if (r == 1) return;
   if (r == 2) {
     Message(s, T(kCancelText), kError);
   } else if (VerifyRun(s)) {
+    s.OperationFailed = 1;  // until the configuration is written
     SetProcessGauge(s, T("Programowanie konfiguracji "), 1, GaugeColour::Red);
     const bool ok = type == 15 ? IdConfigRows(s, true) : type == 10 ? IdConfigRows(s, false) : IdConfigSingle(s, cal);
     if (!ok) return;
@@ -627,7 +605,7 @@ void PicProgram(Session& s) {
   } else {
     return;
   }
-  Wait(s, 30000);
+  Wait(s, tOff);
   hw::PowerDown(s.hw);
   McLre5VEnding(s);
   if (s.OperationFailed == 0) Message(s, T("Zaprogramowano OK  "), kSuccess);
@@ -643,7 +621,7 @@ void PicBlank(Session& s) {
   for (uint32_t w = 0; w < words; ++w) {
     sum += ReadAt(s) & 0x3FFF;
     Command(s, kIncrement);
-    if (Cancelled(s, static_cast<int>(w))) {
+    if (Stopped(s, w)) {
       cancelled = true;
       sum = 0;
       break;
@@ -652,7 +630,7 @@ void PicBlank(Session& s) {
   uint16_t config = 0;
   if (!cancelled) {
     CommandWord(s, kLoadConfig, p.PicConfigWord);
-    for (int k = 0; k < 7; ++k) Command(s, kIncrement);
+    for (uint32_t k = 0; k < kToDeviceId; ++k) Command(s, kIncrement);
     config = ReadAt(s);
   }
   SerialShutdown(s.hw);
@@ -695,7 +673,7 @@ void PicGetId(Session& s) {
   IcspPowerUp(s);
   CommandWord(s, kLoadConfig, PicOf(s).PicConfigWord);
   uint16_t id = 0;
-  for (int k = 0; k < 7; ++k) {
+  for (uint32_t k = 0; k < kToDeviceId; ++k) {
     id = static_cast<uint16_t>(ReadAt(s) & 0x3FFF);
     Command(s, kIncrement);
   }
@@ -728,58 +706,56 @@ void Otp14Program(Session& s) {
   s.OperationFailed = 1;
   if (!AskProgram(s)) return;
   const uint32_t words = RunWords(s);
-  const int32_t width = PicOf(s).PicOtpPulse.count;
+  const Ticks width = PicOf(s).PicOtpPulse;
   SetProcessGauge(s, T("Programowanie pola programu "), static_cast<int>(words), GaugeColour::Red);
   IcspPowerUp(s);
   // Pulses until the word reads back, at most `limit`; the count, or 0.
   const auto pulsesUntil = [&s, width](uint16_t want, uint16_t mask, int limit) {
-    return PulsesUntil(s, want, mask, limit, width, 25);
+    return PulsesUntil(s, want, mask, limit, width, tDLYread14);
   };
   for (uint32_t w = 0; w < words; ++w) {
     const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x3FFF);
-    const int n = pulsesUntil(want, 0x3FFF, 25);
+    const int n = pulsesUntil(want, 0x3FFF, kOtp14Pulses);
     if (n == 0) {
       AbortWithMessage(s, T("Błąd zapisu pola programu "));
       SerialShutdown(s.hw);
       return;
     }
-    for (int k = 0; k < 3 * n; ++k) {
-      OtpPulse(s, want, width);
-      Wait(s, 20);
-    }
+    for (int k = 0; k < kOtp14Over * n; ++k) OtpPulse(s, want, width, tDLYload);
     Command(s, kIncrement);
-    if (Cancelled(s, static_cast<int>(w))) {
+    if (Stopped(s, w)) {
       Message(s, T(kCancelText), kError);
-      Wait(s, 10000);
+      Wait(s, tOffOtp14);
       hw::PowerDown(s.hw);
       return;
     }
   }
   if (!VerifyRun(s)) return;
+  s.OperationFailed = 1;  // until the configuration is written
   SetProcessGauge(s, T("Programowanie konfiguracji "), 1, GaugeColour::Red);
   const uint16_t c = static_cast<uint16_t>(Word(s, 0x2007) & p.PicConfigMask);
   IcspPowerUp(s);
   CommandWord(s, kLoadConfig, c);
-  for (uint32_t k = 0; k < 4; ++k) {
+  for (uint32_t k = 0; k < kIdWords; ++k) {
     const uint16_t id = static_cast<uint16_t>(Word(s, 0x2000 + k) & 0x3FFF);
-    const int n = pulsesUntil(id, 0x3FFF, 9);
+    const int n = pulsesUntil(id, 0x3FFF, kOtpIdPulses);
     if (n == 0) {
       AbortWithMessage(s, T("Błąd zapisu pola ID  "));
       SerialShutdown(s.hw);
       return;
     }
-    for (int j = 0; j < 11 * (n - 1); ++j) OtpPulse(s, id, width);
+    for (int j = 0; j < kOtpOver * (n - 1); ++j) OtpPulse(s, id, width);
     Command(s, kIncrement);
   }
-  for (int k = 0; k < 3; ++k) Command(s, kIncrement);
+  for (uint32_t k = 0; k < kIdsToConfig; ++k) Command(s, kIncrement);
   const uint16_t cfg = static_cast<uint16_t>(Word(s, 0x2007) & 0x3FFF);
-  for (int k = 0; k < 100; ++k) OtpPulse(s, cfg, width);
+  for (int k = 0; k < kConfigPulses; ++k) OtpPulse(s, cfg, width);
   if ((ReadAt(s) & p.PicConfigMask) != c) {
     AbortWithMessage(s, T("Error blowing fuses"));
     SerialShutdown(s.hw);
     return;
   }
-  Wait(s, 10000);
+  Wait(s, tOffOtp14);
   hw::PowerDown(s.hw);
   s.OperationFailed = 0;
   Message(s, T("Zaprogramowano OK  "), kSuccess);
@@ -791,29 +767,31 @@ void Otp14Program(Session& s) {
 void Otp12Read(Session& s) {
   ChipBuffer& b = s.buf;
   PicState& p = PicOf(s);
-  const uint32_t words = PicOf(s).PicProgramSize;
-  SetProcessGauge(s, T("Odczyt pola programu    "), static_cast<int>(b.DeviceSize / 2), GaugeColour::Black);
-  IcspPowerUp(s);
-  Command(s, kIncrement);  // from the configuration word to 0
-  for (uint32_t w = 0; w < words + 4; ++w) {
-    b.SetWord(w, static_cast<uint16_t>(ReadAt(s) & 0x0FFF));
+  frame::ReadPlan plan{T("Odczyt pola programu    "), T("Odczytano OK "), kSuccess};
+  plan.cancelled = T(kCancelText);
+  plan.unit = frame::Unit::WordLowFirst;
+  plan.units = p.PicProgramSize + kIdWords;  // program memory and the IDs after it
+  plan.showTitle = false;
+  plan.powerDown = &EndSerial;
+  const auto start = [&s] {
+    IcspPowerUp(s);
+    Command(s, kIncrement);  // from the configuration word to 0
+  };
+  const auto read = [&s](uint32_t) {
+    const auto v = static_cast<uint16_t>(ReadAt(s) & 0x0FFF);
     Command(s, kIncrement);
-    if (Cancelled(s, static_cast<int>(w))) {
-      EndSerial(s);
-      Message(s, T(kCancelText), kError);
-      return;
-    }
-  }
-  SerialShutdown(s.hw);
-  IcspPowerUp(s);
-  b.SetWord(0xFFF, static_cast<uint16_t>(ReadAt(s) & p.PicConfigMask));
-  p.PicConfigWord = b.Word(0xFFF);
-  p.PicIdValue = PicIdFromWords(s);
-  b.DataLength = b.DeviceSize = words;
-  SerialShutdown(s.hw);
-  Ctl(s, kC1, false);
-  Message(s, T("Odczytano OK "), kSuccess);
-  p.PicUsedWords = CountPicUsedWords(s);
+    return v;
+  };
+  // The configuration word, on a power-up of its own, unless cancelled.
+  const auto config = [&] {
+    if (s.CancelRequested) return;
+    SerialShutdown(s.hw);
+    IcspPowerUp(s);
+    b.SetWord(0xFFF, static_cast<uint16_t>(ReadAt(s) & p.PicConfigMask));
+    p.PicConfigWord = b.Word(0xFFF);
+    p.PicIdValue = PicIdFromWords(s);
+  };
+  if (frame::Read(s, plan, start, read, config)) p.PicUsedWords = CountPicUsedWords(s);
 }
 
 namespace {
@@ -821,110 +799,96 @@ namespace {
 // The words program and verify cover: all but the kept calibration word.
 uint32_t Otp12Words(const Session& s) { return PicOf(s).PicProgramSize - (PicOf(s).PicOsccalKept ? 1 : 0); }
 
+std::string Otp12Difference(uint32_t w) { return Format(T("Błąd w $%6x  "), w); }
+
+// The 12-bit verify; its "Weryfikacja OK    " only when it runs alone.
 bool Otp12VerifyRun(Session& s) {
-  const uint32_t words = Otp12Words(s);
-  SetProcessGauge(s, T("Weryfikacja pola programu "), static_cast<int>(PicOf(s).PicProgramSize) - 1, GaugeColour::Green);
-  Ctl(s, kC1, true);
-  IcspPowerUp(s);
-  Command(s, kIncrement);
-  for (uint32_t w = 0; w < words; ++w) {
-    IcspCommand(s, kRead);
-    Wait(s, 1200);
-    if ((IcspReadWord(s) & 0x0FFF) != (Word(s, w) & 0x0FFF)) {
-      AbortWithMessage(s, Format(T("Błąd w $%6x  "), w));
-      SerialShutdown(s.hw);
-      s.OperationFailed = 1;
-      return false;
-    }
-    // The next word: without the increment every compare reads word 0.
-    Command(s, kIncrement);
-    if (Cancelled(s, static_cast<int>(w))) {
-      EndSerial(s);
-      Message(s, T(kCancelText), kError);
-      s.OperationFailed = 1;
-      return false;
-    }
-  }
-  EndSerial(s);
-  return true;
+  frame::VerifyPlan plan{T("Weryfikacja pola programu ")};
+  plan.unit = frame::Unit::WordLowFirst;
+  plan.units = Otp12Words(s);
+  plan.mask = 0x0FFF;
+  plan.differs = &Otp12Difference;
+  plan.ok = T("Weryfikacja OK    ");
+  plan.powerDown = &EndSerial;
+  // The next word by an increment: without it every compare reads word 0.
+  WordWalk walk{s, tREAD12, {}, 0x0FFF};
+  return frame::Verify(
+      s, plan,
+      [&s] {
+        Ctl(s, kC1, true);
+        IcspPowerUp(s);
+        Command(s, kIncrement);
+      },
+      [&walk](uint32_t u) { return walk.Read(u); },
+      [&walk] { walk.Close(); });
 }
 
 void Otp12PowerCycle(Session& s) {
   Ctl(s, kC0, true);
   hw::SetData(s.hw, kD0, false);
-  Wait(s, 3000);
+  Wait(s, tVDDoff);
   hw::PowerDown(s.hw);
   IcspPowerUp(s);
 }
 
 }  // namespace
 
-void Otp12Verify(Session& s) {
-  s.OperationFailed = 0;
-  if (Otp12VerifyRun(s)) Message(s, T("Weryfikacja OK    "), kSuccess);
-}
+void Otp12Verify(Session& s) { Otp12VerifyRun(s); }
 
 void Otp12Program(Session& s) {
   PicState& p = PicOf(s);
   s.OperationFailed = 1;
   if (!AskProgram(s)) return;
   const uint32_t words = Otp12Words(s);
-  const int32_t width = PicOf(s).PicOtpPulse.count;
+  const Ticks width = PicOf(s).PicOtpPulse;
   SetProcessGauge(s, T("Programowanie pola programu + ID"), static_cast<int>(PicOf(s).PicProgramSize) + 4,
                   GaugeColour::Red);
   IcspPowerUp(s);
   Command(s, kIncrement);
   const auto pulsesUntil = [&s, width](uint16_t want, uint16_t mask, int limit) {
-    return PulsesUntil(s, want, mask, limit, width, 0);
+    return PulsesUntil(s, want, mask, limit, width, {});
   };
   // One rule for every word: at most 8 pulses, then 11 times as many.
   for (uint32_t w = 0; w < words; ++w) {
     const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x0FFF);
-    const int n = pulsesUntil(want, 0x0FFF, 8);
+    const int n = pulsesUntil(want, 0x0FFF, kOtp12Pulses);
     if (n == 0) {
       AbortWithMessage(s, T("Błąd zapisu pola programu "));
       SerialShutdown(s.hw);
       return;
     }
-    for (int k = 0; k < 11 * n; ++k) OtpPulse(s, want, width);
+    for (int k = 0; k < kOtpOver * n; ++k) OtpPulse(s, want, width);
     Command(s, kIncrement);
-    if (Cancelled(s, static_cast<int>(w))) {
+    if (Stopped(s, w)) {
       Message(s, T(kCancelText), kError);
-      EndSerial(s);
+      EndSerial(s.hw);
       return;
     }
   }
   if (p.PicOsccalKept) {
-    Wait(s, 100);
-    Command(s, kIncrement, 100);
+    Wait(s, tSKIP);
+    Command(s, kIncrement, tSKIP);
   }
-  for (uint32_t k = 0; k < 4; ++k) {
+  for (uint32_t k = 0; k < kIdWords; ++k) {
     const uint32_t a = p.PicIdAddress + k;
     const uint16_t id = static_cast<uint16_t>(Word(s, a) & 0x0FFF);
-    const int n = pulsesUntil(id, 0x000F, 9);
+    const int n = pulsesUntil(id, 0x000F, kOtpIdPulses);
     if (n == 0) {
       ReportMismatch(s, 2 * a, 0, static_cast<uint8_t>(ReadAt(s)));
       SerialShutdown(s.hw);
       return;
     }
-    for (int j = 0; j < 11 * (n - 1); ++j) OtpPulse(s, id, width);
+    for (int j = 0; j < kOtpOver * (n - 1); ++j) OtpPulse(s, id, width);
     Command(s, kIncrement);
   }
+  s.VerifyAfterProgram = true;  // the verify inside the run says nothing when it passes
   if (!Otp12VerifyRun(s)) return;
+  s.OperationFailed = 1;  // until the configuration is written
   SetProcessGauge(s, T("Programowanie konfiguracji "), 1, GaugeColour::Red);
   p.PicConfigWord = static_cast<uint16_t>(Word(s, 0xFFF) & 0x0FFF);
   Otp12PowerCycle(s);
-  Wait(s, 4000);
-  for (int k = 0; k < 100; ++k) {
-    IcspCommand(s, kLoadData);
-    Wait(s, 1200);
-    IcspSendWord(s, p.PicConfigWord);
-    Wait(s, 20);
-    IcspCommand(s, kBeginProgramming);
-    Wait(s, 150);
-    IcspCommand(s, kEndOtp);
-    Wait(s, 20);
-  }
+  Wait(s, tVDDon);
+  for (int k = 0; k < kConfigPulses; ++k) OtpPulse(s, p.PicConfigWord, tPROGfuse, tDLYload);
   Otp12PowerCycle(s);
   const uint16_t v = ReadAt(s);
   if ((v & 0x1F) != (p.PicConfigWord & 0x1F)) {
@@ -932,8 +896,8 @@ void Otp12Program(Session& s) {
     ReportMismatch(s, 2 * 0xFFF, 0, static_cast<uint8_t>(v));
     return;
   }
-  Wait(s, 20000);
-  EndSerial(s);
+  Wait(s, tOffOtp12);
+  EndSerial(s.hw);
   s.OperationFailed = 0;
   Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
@@ -949,7 +913,7 @@ void Otp12Blank(Session& s) {
   for (uint32_t w = 0; w + 1 < words; ++w) {
     sum += ReadAt(s) & 0x0FFF;
     Command(s, kIncrement);
-    if (Cancelled(s, static_cast<int>(w))) {
+    if (Stopped(s, w)) {
       cancelled = true;
       sum = 0;
       break;
