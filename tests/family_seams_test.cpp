@@ -15,8 +15,10 @@
 #include "core/family.h"
 #include "core/report.h"
 #include "hw/bus.h"
+#include "i18n/tr.h"
 #include "sim/factory.h"
 #include "support/fixture.h"
+#include "support/language.h"
 #include "support/leaves.h"
 
 namespace tilvar {
@@ -90,7 +92,17 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
 
   f.s.buf.Fill(0x00);
   f.s.buf.DataLength = 0;
-  RunCommand(f.s, Command::Read);
+  {
+    // A read in English shows English only: its messages and its title.
+    test::InLanguage english(Language::English);
+    f.ui.messages.clear();
+    RunCommand(f.s, Command::Read);
+    for (const auto& m : f.ui.messages) {
+      const char* now = Retranslate(m.text);
+      EXPECT_TRUE(now == nullptr || m.text == now) << "\"" << m.text << "\" shown in English as \"" << now << "\"";
+    }
+    EXPECT_EQ(f.s.controls.title.find("Bufor"), std::string::npos) << f.s.controls.title;
+  }
   EXPECT_EQ(f.s.buf.DataLength, size);
   uint32_t wrong = 0;
   for (uint32_t i = 0; i < size; ++i) wrong += f.s.buf[i] != image[i];
