@@ -44,6 +44,20 @@ uint32_t UnitMask(Unit unit, uint32_t u, uint32_t count);
 // A difference at unit u: the chip's and the buffer's value, as the chip holds them.
 void ReportDifference(Session& s, Unit unit, uint32_t u, uint32_t chip, uint32_t offset = 0);
 
+// A second memory of the chip (an AVR's EEPROM), run after the first in the
+// same power-up on a gauge of its own, a byte at a time, its bytes in the
+// buffer from index `at`. A Cancel or a difference in the first skips it.
+struct Area {
+  const char* caption;                          // of its gauge in this run
+  uint32_t at;                                  // buffer index of its first byte
+  uint32_t size;                                // bytes
+  uint8_t (*read)(Session&, uint32_t);          // the byte at an address of the area
+  void (*write)(Session&, uint32_t, uint8_t) = nullptr;  // program runs
+};
+// The area's loops; true when Cancel was pressed.
+bool ReadArea(Session& s, const Area& a, GaugeColour colour);
+bool ProgramArea(Session& s, const Area& a);
+
 // ---------------------------------------------------------------------------
 // Read
 
@@ -56,6 +70,9 @@ struct ReadPlan {
   Unit unit = Unit::Byte;
   bool fromOffset = false;  // chip addresses from BufferOffset (asked first), else from 0
   bool atChipAddress = true;  // with fromOffset: byte n at index n, else from index 0
+  int fill = 1;               // ClearBuf's pattern before the read
+  bool title = true;          // the window's title names the buffer after a complete read
+  const Area* second = nullptr;  // read after the first, in the same power-up
 };
 
 // The chip read into the buffer: the offset asked before the buffer is
@@ -70,7 +87,7 @@ bool Read(Session& s, const ReadPlan& plan, Start start, ReadUnit read, Finish f
     if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
     first = b.BufferOffset;
   }
-  ClearBuf(s, 1);
+  ClearBuf(s, plan.fill);
   const uint32_t size = BytesOf(plan.unit);
   const uint32_t units = (b.FullDeviceSize - first) / size;
   SetProcessGauge(s, plan.caption, static_cast<int>(units), plan.colour);
@@ -82,6 +99,7 @@ bool Read(Session& s, const ReadPlan& plan, Start start, ReadUnit read, Finish f
     StoreUnit(b, plan.unit, uint64_t{base} + u, read(first / size + u));
     if ((cancelled = Stopped(s, u))) break;
   }
+  if (!cancelled && plan.second) cancelled = ReadArea(s, *plan.second, plan.colour);
   finish();
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
@@ -91,7 +109,7 @@ bool Read(Session& s, const ReadPlan& plan, Start start, ReadUnit read, Finish f
     return false;
   }
   Message(s, plan.done, plan.doneKind);
-  ShowReadTitle(s);
+  if (plan.title) ShowReadTitle(s);
   b.DataLength = b.FullDeviceSize;
   return true;
 }
@@ -107,7 +125,13 @@ struct VerifyPlan {
   bool fromOffset = false;          // chip addresses from BufferOffset (asked first)
   bool sayOkInProgramRun = false;   // "Weryfikacja OK  " also when it closes a program run
   const char* ok = nullptr;         // nullptr: "Weryfikacja OK  "
+  void (*unitDone)(Session&) = nullptr;      // after a unit matched (a chip's own address counter stepped on)
+  void (*beforeReport)(Session&) = nullptr;  // before a difference's report powers down (the chip out of programming mode)
+  const Area* second = nullptr;              // compared after the first, in the same power-up
 };
+
+// The second area compared with the plan's tries; true when Cancel was pressed.
+bool VerifyArea(Session& s, const VerifyPlan& plan, const Area& a);
 
 // The loaded data compared with the chip: start() powers up, read(u) returns
 // unit u, finish() runs before the power-down. The first difference is
@@ -135,13 +159,16 @@ bool Verify(Session& s, const VerifyPlan& plan, Start start, ReadUnit read, Fini
       const uint32_t got = read(first / size + u);
       if ((got & mask) == want) break;
       if (n >= plan.tries) {
+        if (plan.beforeReport) plan.beforeReport(s);
         ReportDifference(s, plan.unit, u, got, first);
         s.OperationFailed = 1;
         break;
       }
     }
+    if (!s.OperationFailed && plan.unitDone) plan.unitDone(s);
     if (!s.OperationFailed) cancelled = Stopped(s, u);
   }
+  if (!cancelled && !s.OperationFailed && plan.second) cancelled = VerifyArea(s, plan, *plan.second);
   finish();
   hw::PowerDown(s.hw);
   b.DeviceSize = b.FullDeviceSize;
@@ -165,7 +192,32 @@ struct ProgramPlan {
   const char* cancelled = nullptr;  // nullptr: "Anulowano wykonanie "
   const char* done = nullptr;       // nullptr: "Zaprogramowano OK  "
   bool powerDownBeforeVerify = true;  // else the closing verify finds the chip powered
+  bool sayDone = true;              // else the closing verify's message is the run's result
+  const Area* second = nullptr;     // written after the first, in the same power-up
 };
+
+// Unit u written until the chip reads back the buffer's value, for cells
+// that may need more than one pulse: attempt(n) writes it the nth time (n
+// from 1, so a family may lengthen its cycle as n grows), readBack() returns
+// what the chip then holds. After `tries` differences leave() takes the chip
+// out of its programming mode, the last difference is reported (which
+// powers down) and OperationFailed set. True when the unit took.
+template <class Attempt, class ReadBack, class Leave>
+bool WriteWithRetries(Session& s, Unit unit, uint32_t u, int tries, Attempt attempt, ReadBack readBack, Leave leave) {
+  const uint32_t mask = UnitMask(unit, u, RunCount(s.buf));
+  const uint32_t want = BufferUnit(s.buf, unit, u) & mask;
+  for (int n = 1;; ++n) {
+    attempt(n);
+    const uint32_t got = readBack();
+    if ((got & mask) == want) return true;
+    if (n >= tries) {
+      leave();
+      ReportDifference(s, unit, u, got);
+      s.OperationFailed = 1;
+      return false;
+    }
+  }
+}
 
 // The loaded data written: start() powers up and prepares the chip (false
 // when it refused, with its message given); write(u) writes from unit u on
@@ -192,6 +244,7 @@ bool Program(Session& s, const ProgramPlan& plan, Start start, WriteUnits write,
     u += write(u);
     if ((cancelled = Stopped(s, u - 1))) break;
   }
+  if (!cancelled && !s.OperationFailed && plan.second) cancelled = ProgramArea(s, *plan.second);
   finish();
   if (cancelled) s.OperationFailed = 1;
   if (plan.powerDownBeforeVerify || s.OperationFailed) hw::PowerDown(s.hw);
@@ -200,7 +253,63 @@ bool Program(Session& s, const ProgramPlan& plan, Start start, WriteUnits write,
   s.VerifyAfterProgram = true;
   verify(s);
   if (s.OperationFailed) return false;
-  Message(s, plan.done ? plan.done : T("Zaprogramowano OK  "), kSuccess);
+  if (plan.sayDone) Message(s, plan.done ? plan.done : T("Zaprogramowano OK  "), kSuccess);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Blank check
+
+struct BlankPlan {
+  const char* caption;              // of the gauge
+  const char* blank;                // the result when every unit is erased (kind 2)
+  const char* written = nullptr;    // the first written unit, its byte address formatted in (kind 1);
+                                    // nullptr: the difference report against the buffer
+  uint32_t erased = 0xFF;           // an erased unit as read
+  int tries = 1;                    // reads of a unit before it counts as written
+  Unit unit = Unit::Byte;
+  const char* cancelled = nullptr;  // nullptr: "Anulowano wykonanie "
+  GaugeColour colour = GaugeColour::White;
+  void (*unitDone)(Session&) = nullptr;      // as VerifyPlan's
+  void (*beforeReport)(Session&) = nullptr;  // as VerifyPlan's
+};
+
+// A unit found written: reported, OperationFailed set.
+void ReportWritten(Session& s, const BlankPlan& plan, uint32_t u, uint32_t chip);
+
+// Every unit of the chip read until it shows erased: start() powers up,
+// read(u) returns unit u, finish() runs before the power-down. The first
+// written unit ends the run with OperationFailed, as does Cancel. True when
+// the chip is blank.
+template <class Start, class ReadUnit, class Finish>
+bool BlankCheck(Session& s, const BlankPlan& plan, Start start, ReadUnit read, Finish finish) {
+  const uint32_t size = BytesOf(plan.unit);
+  const uint32_t units = (s.buf.DeviceSize + size - 1) / size;
+  SetProcessGauge(s, plan.caption, static_cast<int>(units) - 1, plan.colour);
+  s.OperationFailed = 0;
+  start();
+  bool cancelled = false;
+  for (uint32_t u = 0; u < units; ++u) {
+    for (int n = 1;; ++n) {
+      const uint32_t got = read(u);
+      if (got == plan.erased) break;
+      if (n >= plan.tries) {
+        ReportWritten(s, plan, u, got);
+        break;
+      }
+    }
+    if (s.OperationFailed) break;
+    if (plan.unitDone) plan.unitDone(s);
+    if ((cancelled = Stopped(s, u))) break;
+  }
+  finish();
+  hw::PowerDown(s.hw);
+  if (cancelled) {
+    s.OperationFailed = 1;
+    Message(s, plan.cancelled ? plan.cancelled : T("Anulowano wykonanie "), kError);
+  }
+  if (s.OperationFailed) return false;
+  Message(s, plan.blank, kSuccess);
   return true;
 }
 
