@@ -422,6 +422,35 @@ TEST(Avr, BlankCheckAndErase) {
   f.ExpectIdle();
 }
 
+TEST(Avr, AnEepromDifferenceIsReportedAtItsBufferIndexAfterTheFlashMatched) {
+  McuFixture f("AT90S2313   DIP20");
+  auto* m = f.As<sim::AvrModel>();
+  f.s.buf.Fill(0xFF);
+  f.s.buf.DataLength = 8;
+  f.s.buf.EepromDataLength = 128;  // as a file with EEPROM records would
+  m->Eeprom()[5] = 0x42;
+  RunCommand(f.s, Command::Verify);
+  EXPECT_EQ(f.ui.Last().text, MismatchText(0x40005, 0x42, 0xFF));
+  EXPECT_EQ(f.ui.Last().kind, kError);
+  EXPECT_EQ(f.s.OperationFailed, 1);
+  EXPECT_TRUE(f.ui.Saw("Weryfikacja ( EEPROM )"));
+  f.ExpectIdle();
+}
+
+TEST(Avr, ACancelInTheFlashSkipsTheEeprom) {
+  for (Command c : {Command::Read, Command::Verify, Command::Program}) {
+    SCOPED_TRACE(static_cast<int>(c));
+    McuFixture f("AT90S2313   DIP20");
+    f.s.buf.Fill(0xFF);
+    f.s.buf.DataLength = 64;
+    f.ui.cancelAtPump = f.ui.pumps + 6;
+    RunCommand(f.s, c);
+    EXPECT_EQ(f.ui.Last().text, "Anulowano wykonanie ");
+    for (const auto& cap : f.ui.captions) EXPECT_EQ(cap.find("EEPROM"), std::string::npos) << cap;
+    f.ExpectIdle();
+  }
+}
+
 // ------------------------------------------------------------------ MCS-48
 
 TEST(Mcs48, D8749RoundTripAcrossTheBankStep) {
@@ -525,6 +554,77 @@ TEST(Mcs48, AFailedByteIsReportedAtTheAddressProgrammed) {
   EXPECT_EQ(f.ui.Last().text, MismatchText(3, 0x01, 0x81));
   EXPECT_EQ(f.ui.Last().kind, kError);
   EXPECT_EQ(f.As<sim::Mcs48Model>()->ProgramPulses(), 3 + 10);
+  f.ExpectIdle();
+}
+
+// A difference found with the chip in program mode: EA goes back to normal
+// before the report powers down, so the power-down's strobe step is no PROG
+// pulse and the chip keeps its contents.
+// PROG falling (control bit 3 cleared) with the supply on and EA raised
+// (control bit 0 cleared).
+int ProgFallsWithEaRaised(const sim::Board& b) {
+  int falls = 0;
+  uint8_t ctl = 0;
+  for (const auto& e : b.Trace()) {
+    if (e.read || e.reg != hw::Reg::Control) continue;
+    if ((ctl & 0x08) && !(e.value & 0x08) && (e.value & 0x04) && !(e.value & 0x01)) ++falls;
+    ctl = e.value;
+  }
+  return falls;
+}
+
+TEST(Mcs48, ADifferenceLeavesProgramModeBeforeThePowerDown) {
+  for (Command c : {Command::Verify, Command::Blank}) {
+    SCOPED_TRACE(static_cast<int>(c));
+    McuFixture f("D8748H  Vpp= 21V");
+    auto* m = f.As<sim::Mcs48Model>();
+    m->Contents()[2] = 0x5A;
+    f.s.buf.Fill(0x00);
+    f.s.buf.DataLength = 8;
+    f.board->EnableTrace(true);
+    RunCommand(f.s, c);
+    EXPECT_EQ(f.ui.Last().text, MismatchText(2, 0x5A, 0x00));
+    EXPECT_EQ(f.ui.Last().kind, kError);
+    EXPECT_EQ(ProgFallsWithEaRaised(*f.board), 0);
+    EXPECT_EQ(m->ProgramPulses(), 0);
+    EXPECT_EQ(m->Contents()[2], 0x5A);
+    EXPECT_EQ(m->Contents()[0], 0x00);
+    f.ExpectIdle();
+  }
+}
+
+// The MCS-48 read clears the buffer with 0x00 and names the buffer in the
+// title; the MCS-51 and AVR reads clear it with 0xFF and leave the title.
+TEST(Mcu, EachReadClearsTheBufferItsWayAndTitlesAsItsFamilyDoes) {
+  struct Case {
+    const char* caption;
+    uint8_t fill;
+    bool titled;
+  };
+  const Case cases[] = {{"D8748H  Vpp= 21V", 0x00, true}, {"AT89C2051", 0xFF, false}, {"AT90S1200   DIP20", 0xFF, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    McuFixture f(c.caption);
+    f.s.buf.Fill(0x77);
+    f.s.controls.title.clear();
+    RunCommand(f.s, Command::Read);
+    EXPECT_EQ(f.s.buf[f.s.buf.DeviceSize], c.fill);
+    EXPECT_EQ(f.s.controls.title.find(" Bufor") != std::string::npos, c.titled) << f.s.controls.title;
+    EXPECT_EQ(f.s.buf.DataLength, f.s.buf.DeviceSize);
+    f.ExpectIdle();
+  }
+}
+
+// The 20-pin counter steps once a byte, not once a read: a byte that reads
+// different ten times is reported at its own address.
+TEST(Mcs51, ATwentyPinDifferenceIsReportedAtItsAddress) {
+  McuFixture f("AT89C2051");
+  f.s.buf.Fill(0xFF);
+  f.s.buf.DataLength = 0x200;
+  f.chip->Contents()[0x123] = 0x3C;
+  RunCommand(f.s, Command::Verify);
+  EXPECT_EQ(f.ui.Last().text, MismatchText(0x123, 0x3C, 0xFF));
+  EXPECT_EQ(f.ui.Last().kind, kError);
   f.ExpectIdle();
 }
 

@@ -1,21 +1,22 @@
 #include "chips/avr/avr.h"
 #include "chips/avr/avr_chips.h"
 #include "chips/avr/avr_state.h"
+#include "chips/avr/avr_timing.h"
 #include "chips/common/id_values.h"
 
 #include "chips/common/show_id.h"
 #include "chips/common/mcu_common.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
+#include "chips/common/wire.h"
 #include "core/report.h"
-#include "core/run_range.h"
 #include "i18n/tr.h"
 
 namespace tilvar {
 
-using mcu::Cancelled;
+using namespace avr_timing;
 using parallel::Ctl;
 using parallel::PutData;
-using parallel::Wait;
 using hw::kC0;
 using hw::kC1;
 using hw::kC3;
@@ -28,23 +29,23 @@ constexpr uint32_t kLoadAddress = 0x000, kLoadData = 0x080, kLoadCommand = 0x200
 constexpr uint32_t kLoadMode = 0x18000, kWriteMode = 0x60000, kReadMode = 0x40000;
 constexpr uint8_t kChipErase = 0x80, kWriteFuse = 0x40, kWriteLock = 0x20, kWriteFlash = 0x10, kWriteEeprom = 0x11,
                   kReadSignature = 0x08, kReadFuseLock = 0x04, kReadFlash = 0x02, kReadEeprom = 0x03;
-// /WR held low for a chip erase (tWLWH_CE 5 to 15 ms) and a fuse write
-// (tWLWH_PFB 1.0 to 1.8 ms): 10 ms and 1.5 ms.
-constexpr int32_t kEraseWrTicks = 12000, kFuseWrTicks = 1800;
 
 void SetReadStrobe(Session& s) { Ctl(s, kC1, true); }
 
 // A write pulse of a given width (the lock, flash and EEPROM writes use tWP).
-void WritePulseWidth(Session& s, uint32_t byteSelect, int32_t width) {
+void WritePulseWidth(Session& s, uint32_t byteSelect, Ticks width) {
   hw::ShiftAddress(s.hw, byteSelect + kWriteMode);
-  Wait(s, 5);
+  Wait(s, tBVWL);
   Ctl(s, kC1, true);
-  Wait(s, 5);
+  Wait(s, tBUSw);
   Ctl(s, kC3, true);
   Wait(s, width);
   Ctl(s, kC3, false);
-  Wait(s, 15);
+  Wait(s, tWHRL);
 }
+
+Ticks Twc(const Session& s) { return Ticks{AvrOf(s).AvrTwc}; }
+Ticks operator+(Ticks a, Ticks b) { return Ticks{a.count + b.count}; }
 
 void LoadWordAddress(Session& s, uint32_t a) {
   AvrLoad(s, kLoadAddress, static_cast<uint8_t>(a & 0xFF));
@@ -54,29 +55,29 @@ void LoadWordAddress(Session& s, uint32_t a) {
 void ChipErase(Session& s) {
   AvrLoad(s, kLoadCommand, kChipErase);
   Ctl(s, kC1, false);
-  Wait(s, 20);
+  Wait(s, tSERe);
   hw::ShiftAddress(s.hw, kWriteMode);
-  Wait(s, 20);
+  Wait(s, tBVWLe);
   Ctl(s, kC1, true);
-  Wait(s, 50);
+  Wait(s, tBUSe);
   Ctl(s, kC3, true);
-  Wait(s, kEraseWrTicks);
+  Wait(s, tWLWH_CE);
   Ctl(s, kC3, false);
-  Wait(s, 30000);
+  Wait(s, tWLRH_CE);
 }
 
 void WriteFuseBits(Session& s, uint8_t value) {
   AvrLoad(s, kLoadCommand, kWriteFuse);
   AvrLoad(s, kLoadData, value);
-  WritePulseWidth(s, 0, kFuseWrTicks);
-  Wait(s, AvrOf(s).AvrTwc);
+  WritePulseWidth(s, 0, tWLWH_PFB);
+  Wait(s, Twc(s));
 }
 
 void WriteLockBits(Session& s, uint8_t value) {
   AvrLoad(s, kLoadCommand, kWriteLock);
   AvrLoad(s, kLoadData, value);
   AvrWritePulse(s, 0);
-  Wait(s, AvrOf(s).AvrTwc + 2000);
+  Wait(s, Twc(s) + tLOCKwc);
 }
 
 
@@ -131,37 +132,37 @@ void AvrPowerUp(Session& s) {
   hw::PowerUp(s.hw);
   Ctl(s, kC0, true);
   hw::ShiftAddress(s.hw, 0);
-  Wait(s, 1000);
+  Wait(s, tRSTL);
   Ctl(s, kC0, false);
-  Wait(s, 30000);
+  Wait(s, tPPM);
 }
 
 void AvrLoad(Session& s, uint32_t word, uint8_t value) {
   Ctl(s, kC1, false);
-  Wait(s, 15);
+  Wait(s, tSER);
   hw::ShiftAddress(s.hw, word + kLoadMode);
-  Wait(s, 15);
+  Wait(s, tBVXH);
   Ctl(s, kC1, true);
-  Wait(s, 15);
+  Wait(s, tBUS);
   PutData(s, ToBoardOrder(value));
-  Wait(s, 150);
+  Wait(s, tDVXH);
   Ctl(s, kC3, true);
-  Wait(s, 30);
+  Wait(s, tXHXL);
   Ctl(s, kC3, false);
-  Wait(s, 80);
+  Wait(s, tXLDX);
 }
 
-void AvrWritePulse(Session& s, uint32_t byteSelect) { WritePulseWidth(s, byteSelect, AvrOf(s).AvrTwp); }
+void AvrWritePulse(Session& s, uint32_t byteSelect) { WritePulseWidth(s, byteSelect, Ticks{AvrOf(s).AvrTwp}); }
 
 uint8_t AvrRead(Session& s, uint32_t byteSelect) {
   hw::ShiftAddress(s.hw, byteSelect + kReadMode);
-  Wait(s, 5);
+  Wait(s, tBVOL);
   Ctl(s, kC3, true);
-  Wait(s, 5);
+  Wait(s, tOLDV);
   const uint8_t v = FromBoardOrder(hw::ReadDataByte(s.hw));
-  Wait(s, 5);
+  Wait(s, tDVOH);
   Ctl(s, kC3, false);
-  Wait(s, 10);
+  Wait(s, tOHDZ);
   return v;
 }
 
@@ -170,10 +171,10 @@ void AvrWriteFlashWord(Session& s, uint32_t word, uint8_t low, uint8_t high) {
   LoadWordAddress(s, word);
   AvrLoad(s, kLoadData, low);
   AvrWritePulse(s, 0);
-  Wait(s, AvrOf(s).AvrTwc + 1000);
+  Wait(s, Twc(s) + tFLASHwc);
   AvrLoad(s, kLoadData, high);
   AvrWritePulse(s, kHighByte);
-  Wait(s, AvrOf(s).AvrTwc + 1000);
+  Wait(s, Twc(s) + tFLASHwc);
 }
 
 // The EEPROM address gets its high byte too: the 512-byte EEPROMs need A8.
@@ -182,7 +183,7 @@ void AvrWriteEepromByte(Session& s, uint32_t address, uint8_t value) {
   LoadWordAddress(s, address);
   AvrLoad(s, kLoadData, value);
   AvrWritePulse(s, 0);
-  Wait(s, AvrOf(s).AvrTwc);
+  Wait(s, Twc(s));
 }
 
 uint16_t AvrReadFlashWord(Session& s, uint32_t word) {
@@ -203,116 +204,74 @@ uint8_t AvrReadEepromByte(Session& s, uint32_t address) {
 
 // ------------------------------------------------------------------- runs
 
+namespace {
+
+// The EEPROM, after the flash in the same run, from EepromAreaOffset in the buffer.
+// A read takes all of it; a program or verify the bytes the buffer holds.
+frame::Area Eeprom(const Session& s, const char* caption, uint32_t size) {
+  return {caption, s.buf.EepromAreaOffset, size, &AvrReadEepromByte, &AvrWriteEepromByte};
+}
+
+}  // namespace
+
 void AvrReadChip(Session& s) {
-  ChipBuffer& b = s.buf;
-  ClearBuf(s, 1);
-  SetProcessGauge(s, T("Odczyt (FLASH)   "), static_cast<int>(b.DeviceSize), GaugeColour::Green);
-  AvrPowerUp(s);
-  s.OperationFailed = 0;
-  for (uint32_t i = 0; i < b.DeviceSize; i += 2) {
-    const uint16_t w = AvrReadFlashWord(s, i / 2);
-    b.Set(i, static_cast<uint8_t>(w));
-    b.Set(i + 1, static_cast<uint8_t>(w >> 8));
-    if (Cancelled(s, static_cast<int>(i + 2), T("Anulowano wykonanie "))) break;
-  }
-  if (!s.OperationFailed) {
-    SetProcessGauge(s, T("Odczyt (EEPROM)   "), static_cast<int>(AvrOf(s).AvrEepromSize), GaugeColour::Green);
-    for (uint32_t j = 0; j < AvrOf(s).AvrEepromSize; ++j) {
-      b.Set(uint64_t{b.EepromAreaOffset} + j, AvrReadEepromByte(s, j));
-      if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
-    }
-  }
-  b.EepromDataLength = AvrOf(s).AvrEepromSize;
-  mcu::FinishRead(s, T("Odczytano OK  "));
+  const frame::Area eeprom = Eeprom(s, T("Odczyt (EEPROM)   "), AvrOf(s).AvrEepromSize);
+  frame::ReadPlan plan{T("Odczyt (FLASH)   "), T("Odczytano OK  "), kSuccess, T("Anulowano wykonanie "),
+                       GaugeColour::Green, frame::Unit::WordLowFirst};
+  plan.showTitle = false;
+  plan.second = &eeprom;
+  if (frame::Read(
+          s, plan, [&s] { AvrPowerUp(s); }, [&s](uint32_t w) { return AvrReadFlashWord(s, w); }, [] {}))
+    s.buf.EepromDataLength = AvrOf(s).AvrEepromSize;
 }
 
 void AvrVerify(Session& s) {
-  const ChipBuffer& b = s.buf;
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Weryfikacja ( FLASH )"), static_cast<int>(count), GaugeColour::Green);
-  AvrPowerUp(s);
-  s.OperationFailed = 0;
-  for (uint32_t j = 0; j < count; j += 2) {
-    const uint16_t want = BufferWord(b, j / 2);
-    for (int n = 1;; ++n) {
-      const uint16_t got = AvrReadFlashWord(s, j / 2);
-      if (got == want) break;
-      if (n == 11) {
-        ReportMismatchWord(s, j / 2, got, want);
-        s.OperationFailed = 1;
-        return;
-      }
-    }
-    if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
-  }
-  if (!s.OperationFailed) {
-    SetProcessGauge(s, T("Weryfikacja ( EEPROM )"), static_cast<int>(EepromRunCount(s)), GaugeColour::Green);
-    for (uint32_t i = 0; i < EepromRunCount(s); ++i) {
-      const uint32_t at = b.EepromAreaOffset + i;
-      for (int n = 1;; ++n) {
-        const uint8_t got = AvrReadEepromByte(s, i);
-        if (got == b.Get(at)) break;
-        if (n == 11) {
-          ReportMismatch(s, at, 0, got);
-          s.OperationFailed = 1;
-          return;
-        }
-      }
-      if (Cancelled(s, static_cast<int>(i), T("Anulowano wykonanie "))) break;
-    }
-  }
-  hw::PowerDown(s.hw);
-  if (!s.OperationFailed) Message(s, T("Weryfikacja OK  "), kSuccess);
+  const frame::Area eeprom = Eeprom(s, T("Weryfikacja ( EEPROM )"), EepromRunCount(s));
+  frame::VerifyPlan plan{T("Weryfikacja ( FLASH )"), kReadTries, frame::Unit::WordLowFirst};
+  plan.sayOkInProgramRun = true;
+  plan.second = &eeprom;
+  frame::Verify(
+      s, plan, [&s] { AvrPowerUp(s); }, [&s](uint32_t w) { return AvrReadFlashWord(s, w); }, [] {});
 }
 
+// No read-back per word and no erase: the chip must have been erased. The
+// closing verify finds the chip powered, and its message is the result.
 void AvrProgram(Session& s) {
-  const ChipBuffer& b = s.buf;
-  s.OperationFailed = 0;
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Programowanie (FLASH)   "), static_cast<int>(count), GaugeColour::Red);
-  AvrPowerUp(s);
-  for (uint32_t i = 0; i < count; i += 2) {
-    AvrWriteFlashWord(s, i / 2, b.Get(i), b.Get(i + 1));
-    if (Cancelled(s, static_cast<int>(i), T("Anulowano wykonanie "))) break;
-  }
-  if (!s.OperationFailed) {
-    SetProcessGauge(s, T("Programowanie (EEPROM)   "), static_cast<int>(EepromRunCount(s)), GaugeColour::Red);
-    for (uint32_t j = 0; j < EepromRunCount(s); ++j) {
-      AvrWriteEepromByte(s, j, b.Get(uint64_t{b.EepromAreaOffset} + j));
-      if (Cancelled(s, static_cast<int>(j), T("Anulowano wykonanie "))) break;
-    }
-  }
-  if (!s.OperationFailed) AvrVerify(s);
-  hw::PowerDown(s.hw);
+  const frame::Area eeprom = Eeprom(s, T("Programowanie (EEPROM)   "), EepromRunCount(s));
+  frame::ProgramPlan plan{T("Programowanie (FLASH)   "), frame::Unit::WordLowFirst};
+  plan.powerDownBeforeVerify = false;
+  plan.sayDone = false;
+  plan.second = &eeprom;
+  frame::Program(
+      s, plan,
+      [&s] {
+        AvrPowerUp(s);
+        return true;
+      },
+      [&s](uint32_t w) -> uint32_t {
+        AvrWriteFlashWord(s, w, s.buf.Get(2 * w), s.buf.Get(2 * w + 1));
+        return 1;
+      },
+      [] {},
+      [](Session& s) {
+        AvrVerify(s);
+        hw::PowerDown(s.hw);
+      });
 }
 
 void AvrBlankCheck(Session& s) {
-  const uint32_t size = s.buf.DeviceSize;
-  SetProcessGauge(s, T("Test...  Układ pusty    "), static_cast<int>(size), GaugeColour::White);
-  AvrPowerUp(s);
-  s.OperationFailed = 0;
-  for (uint32_t i = 0; i < size; i += 2) {
-    for (int n = 1;; ++n) {
-      if (AvrReadFlashWord(s, i / 2) == 0xFFFF) break;
-      if (n == 11) {
-        Message(s, Format(T("Układ zapisany ($%4.4x)     "), i), kError);
-        s.OperationFailed = 1;
-        hw::PowerDown(s.hw);
-        return;
-      }
-    }
-    if (Cancelled(s, static_cast<int>(i), T("Anulowano test układu     "))) break;
-  }
-  hw::PowerDown(s.hw);
-  if (!s.OperationFailed) Message(s, T("Układ pusty    "), kSuccess);
+  frame::BlankPlan plan{T("Test...  Układ pusty    "), T("Układ pusty    "), T("Układ zapisany ($%4.4x)     "),
+                        0xFFFF, kReadTries, frame::Unit::WordLowFirst, T("Anulowano test układu     ")};
+  frame::BlankCheck(
+      s, plan, [&s] { AvrPowerUp(s); }, [&s](uint32_t w) { return AvrReadFlashWord(s, w); }, [] {});
 }
 
 void AvrErase(Session& s) {
   SetProcessGauge(s, T("Kasowanie..."), 10, GaugeColour::Red);
   AvrPowerUp(s);
-  Wait(s, 30000);
+  Wait(s, tERASEin);
   ChipErase(s);
-  for (int i = 0; i < 3; ++i) Wait(s, 30000);
+  Wait(s, tERASEout);
   hw::PowerDown(s.hw);
 }
 
@@ -329,7 +288,7 @@ void AvrGetId(Session& s) {
   AvrLoad(s, kLoadCommand, kReadFuseLock);
   IdValuesOf(s).AvrLockByte = AvrRead(s, kHighByte);
   SetReadStrobe(s);
-  Wait(s, 1000);
+  Wait(s, tIDend);
   hw::PowerDown(s.hw);
   IdValuesOf(s).AvrSignature3 = a.Signature[2];
   ShowChipId8(s, a.Signature[0], a.Signature[1]);
@@ -338,7 +297,7 @@ void AvrGetId(Session& s) {
 void AvrLockRun(Session& s) {
   AvrPowerUp(s);
   WriteLockBits(s, AvrLockData(AvrOf(s).LockMode));
-  Wait(s, 30000);
+  Wait(s, tBITSend);
   hw::PowerDown(s.hw);
   Message(s, T("Blokada bitu         "), kSuccess);
 }
@@ -346,7 +305,7 @@ void AvrLockRun(Session& s) {
 void AvrFuseRun(Session& s) {
   AvrPowerUp(s);
   WriteFuseBits(s, AvrOf(s).FuseValue);
-  Wait(s, 30000);
+  Wait(s, tBITSend);
   hw::PowerDown(s.hw);
   Message(s, T("Wypalenie bitu       "), kSuccess);
 }

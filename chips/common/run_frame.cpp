@@ -40,4 +40,51 @@ void ReportDifference(Session& s, Unit unit, uint32_t u, uint32_t chip, uint32_t
   }
 }
 
+bool ReadArea(Session& s, const Area& a, GaugeColour colour) {
+  SetProcessGauge(s, a.caption, static_cast<int>(a.size), colour);
+  for (uint32_t j = 0; j < a.size; ++j) {
+    s.buf.Set(uint64_t{a.at} + j, a.read(s, j));
+    if (Stopped(s, j)) return true;
+  }
+  return false;
+}
+
+bool VerifyArea(Session& s, const VerifyPlan& plan, const Area& a) {
+  SetProcessGauge(s, a.caption, static_cast<int>(a.size) - 1, GaugeColour::Green);
+  for (uint32_t j = 0; j < a.size; ++j) {
+    const uint32_t at = a.at + j;
+    for (int n = 1;; ++n) {
+      const uint8_t got = a.read(s, j);
+      if (got == s.buf.Get(at)) break;
+      if (n >= plan.tries) {
+        if (plan.beforeReport) plan.beforeReport(s);
+        ReportMismatch(s, at, 0, got);
+        s.OperationFailed = 1;
+        return false;
+      }
+    }
+    if (Stopped(s, j)) return true;
+  }
+  return false;
+}
+
+bool ProgramArea(Session& s, const Area& a) {
+  SetProcessGauge(s, a.caption, static_cast<int>(a.size), GaugeColour::Red);
+  for (uint32_t j = 0; j < a.size; ++j) {
+    a.write(s, j, s.buf.Get(uint64_t{a.at} + j));
+    if (Stopped(s, j)) return true;
+  }
+  return false;
+}
+
+void ReportWritten(Session& s, const BlankPlan& plan, uint32_t u, uint32_t chip) {
+  if (plan.beforeReport) plan.beforeReport(s);
+  if (plan.written) {
+    Message(s, Format(plan.written, u * BytesOf(plan.unit)), kError);
+  } else {
+    ReportDifference(s, plan.unit, u, chip);
+  }
+  s.OperationFailed = 1;
+}
+
 }  // namespace tilvar::frame

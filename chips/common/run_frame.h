@@ -50,7 +50,7 @@ void ReportDifference(Session& s, Unit unit, uint32_t u, uint32_t chip, uint32_t
 // after it. A step may fail the run (OperationFailed, its message given).
 // A Cancel here is the run's Cancel. True when every unit went through.
 template <class Start, class Step>
-bool Area(Session& s, const char* caption, uint32_t units, GaugeColour colour, Start start, Step step) {
+bool RunArea(Session& s, const char* caption, uint32_t units, GaugeColour colour, Start start, Step step) {
   SetProcessGauge(s, caption, static_cast<int>(units), colour);
   start();
   for (uint32_t u = 0; u < units; ++u) {
@@ -63,6 +63,19 @@ bool Area(Session& s, const char* caption, uint32_t units, GaugeColour colour, S
 // The board's power-down at the end of a run (a family's own closing, such as
 // the serial runs' shutdown, in its place).
 using PowerDownFn = void (*)(hw::Programmer&);
+// A second memory of the chip (an AVR's EEPROM), run after the first in the
+// same power-up on a gauge of its own, a byte at a time, its bytes in the
+// buffer from index `at`. A Cancel or a difference in the first skips it.
+struct Area {
+  const char* caption;                          // of its gauge in this run
+  uint32_t at;                                  // buffer index of its first byte
+  uint32_t size;                                // bytes
+  uint8_t (*read)(Session&, uint32_t);          // the byte at an address of the area
+  void (*write)(Session&, uint32_t, uint8_t) = nullptr;  // program runs
+};
+// The area's loops; true when Cancel was pressed.
+bool ReadArea(Session& s, const Area& a, GaugeColour colour);
+bool ProgramArea(Session& s, const Area& a);
 
 // ---------------------------------------------------------------------------
 // Read
@@ -79,6 +92,8 @@ struct ReadPlan {
   bool showTitle = true;      // the read title after a complete read
   uint32_t units = 0;         // units read; 0: the chip's size (from the offset) over the unit's bytes
   PowerDownFn powerDown = &hw::PowerDown;
+  int fill = 1;               // ClearBuf's pattern before the read
+  const Area* second = nullptr;  // read after the first, in the same power-up
 };
 
 // The chip read into the buffer: the offset asked before the buffer is
@@ -95,7 +110,7 @@ bool Read(Session& s, const ReadPlan& plan, Start start, ReadUnit read, Finish f
     if (b.BufferOffset != 0 && !ConfirmOffset(s)) return false;
     first = b.BufferOffset;
   }
-  ClearBuf(s, 1);
+  ClearBuf(s, plan.fill);
   const uint32_t size = BytesOf(plan.unit);
   const uint32_t units = plan.units ? plan.units : (b.FullDeviceSize - first) / size;
   SetProcessGauge(s, plan.caption, static_cast<int>(units), plan.colour);
@@ -109,6 +124,7 @@ bool Read(Session& s, const ReadPlan& plan, Start start, ReadUnit read, Finish f
     StoreUnit(b, plan.unit, uint64_t{base} + u, value);
     if ((cancelled = Stopped(s, u))) break;
   }
+  if (!cancelled && plan.second) cancelled = ReadArea(s, *plan.second, plan.colour);
   finish();
   cancelled = cancelled || s.CancelRequested;  // also in a further Area
   plan.powerDown(s.hw);
@@ -140,7 +156,13 @@ struct VerifyPlan {
   uint32_t units = 0;               // units compared; 0: the loaded data over the unit's bytes
   uint32_t mask = 0;                // the bits compared; 0: the unit's (see UnitMask)
   std::string (*differs)(uint32_t u) = nullptr;  // a difference's text (the board then down); nullptr: the report
+  void (*unitDone)(Session&) = nullptr;      // after a unit matched (a chip's own address counter stepped on)
+  void (*beforeReport)(Session&) = nullptr;  // before a difference's report powers down (the chip out of programming mode)
+  const Area* second = nullptr;              // compared after the first, in the same power-up
 };
+
+// The second area compared with the plan's tries; true when Cancel was pressed.
+bool VerifyArea(Session& s, const VerifyPlan& plan, const Area& a);
 
 // The loaded data compared with the chip: start() powers up, read(u) returns
 // unit u, finish() runs before the power-down. The first difference is
@@ -169,6 +191,7 @@ bool Verify(Session& s, const VerifyPlan& plan, Start start, ReadUnit read, Fini
       const uint32_t got = read(first / size + u);
       if (s.OperationFailed || (got & mask) == want) break;
       if (n >= plan.tries) {
+        if (plan.beforeReport) plan.beforeReport(s);
         if (plan.differs) {
           AbortWithMessage(s, plan.differs(u));
         } else {
@@ -178,8 +201,10 @@ bool Verify(Session& s, const VerifyPlan& plan, Start start, ReadUnit read, Fini
         break;
       }
     }
+    if (!s.OperationFailed && plan.unitDone) plan.unitDone(s);
     if (!s.OperationFailed) cancelled = Stopped(s, u);
   }
+  if (!cancelled && !s.OperationFailed && plan.second) cancelled = VerifyArea(s, plan, *plan.second);
   finish();
   cancelled = cancelled || s.CancelRequested;  // also in a further Area
   plan.powerDown(s.hw);
@@ -204,7 +229,32 @@ struct ProgramPlan {
   const char* cancelled = nullptr;  // nullptr: "Anulowano wykonanie "
   const char* done = nullptr;       // nullptr: "Zaprogramowano OK  "
   bool powerDownBeforeVerify = true;  // else the closing verify finds the chip powered
+  bool sayDone = true;              // else the closing verify's message is the run's result
+  const Area* second = nullptr;     // written after the first, in the same power-up
 };
+
+// Unit u written until the chip reads back the buffer's value, for cells
+// that may need more than one pulse: attempt(n) writes it the nth time (n
+// from 1, so a family may lengthen its cycle as n grows), readBack() returns
+// what the chip then holds. After `tries` differences leave() takes the chip
+// out of its programming mode, the last difference is reported (which
+// powers down) and OperationFailed set. True when the unit took.
+template <class Attempt, class ReadBack, class Leave>
+bool WriteWithRetries(Session& s, Unit unit, uint32_t u, int tries, Attempt attempt, ReadBack readBack, Leave leave) {
+  const uint32_t mask = UnitMask(unit, u, RunCount(s.buf));
+  const uint32_t want = BufferUnit(s.buf, unit, u) & mask;
+  for (int n = 1;; ++n) {
+    attempt(n);
+    const uint32_t got = readBack();
+    if ((got & mask) == want) return true;
+    if (n >= tries) {
+      leave();
+      ReportDifference(s, unit, u, got);
+      s.OperationFailed = 1;
+      return false;
+    }
+  }
+}
 
 // The loaded data written: start() powers up and prepares the chip (false
 // when it refused, with its message given); write(u) writes from unit u on
@@ -231,6 +281,7 @@ bool Program(Session& s, const ProgramPlan& plan, Start start, WriteUnits write,
     u += write(u);
     if ((cancelled = Stopped(s, u - 1))) break;
   }
+  if (!cancelled && !s.OperationFailed && plan.second) cancelled = ProgramArea(s, *plan.second);
   finish();
   if (cancelled) s.OperationFailed = 1;
   if (plan.powerDownBeforeVerify || s.OperationFailed) hw::PowerDown(s.hw);
@@ -239,7 +290,63 @@ bool Program(Session& s, const ProgramPlan& plan, Start start, WriteUnits write,
   s.VerifyAfterProgram = true;
   verify(s);
   if (s.OperationFailed) return false;
-  Message(s, plan.done ? plan.done : T("Zaprogramowano OK  "), kSuccess);
+  if (plan.sayDone) Message(s, plan.done ? plan.done : T("Zaprogramowano OK  "), kSuccess);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Blank check
+
+struct BlankPlan {
+  const char* caption;              // of the gauge
+  const char* blank;                // the result when every unit is erased (kind 2)
+  const char* written = nullptr;    // the first written unit, its byte address formatted in (kind 1);
+                                    // nullptr: the difference report against the buffer
+  uint32_t erased = 0xFF;           // an erased unit as read
+  int tries = 1;                    // reads of a unit before it counts as written
+  Unit unit = Unit::Byte;
+  const char* cancelled = nullptr;  // nullptr: "Anulowano wykonanie "
+  GaugeColour colour = GaugeColour::White;
+  void (*unitDone)(Session&) = nullptr;      // as VerifyPlan's
+  void (*beforeReport)(Session&) = nullptr;  // as VerifyPlan's
+};
+
+// A unit found written: reported, OperationFailed set.
+void ReportWritten(Session& s, const BlankPlan& plan, uint32_t u, uint32_t chip);
+
+// Every unit of the chip read until it shows erased: start() powers up,
+// read(u) returns unit u, finish() runs before the power-down. The first
+// written unit ends the run with OperationFailed, as does Cancel. True when
+// the chip is blank.
+template <class Start, class ReadUnit, class Finish>
+bool BlankCheck(Session& s, const BlankPlan& plan, Start start, ReadUnit read, Finish finish) {
+  const uint32_t size = BytesOf(plan.unit);
+  const uint32_t units = (s.buf.DeviceSize + size - 1) / size;
+  SetProcessGauge(s, plan.caption, static_cast<int>(units) - 1, plan.colour);
+  s.OperationFailed = 0;
+  start();
+  bool cancelled = false;
+  for (uint32_t u = 0; u < units; ++u) {
+    for (int n = 1;; ++n) {
+      const uint32_t got = read(u);
+      if (got == plan.erased) break;
+      if (n >= plan.tries) {
+        ReportWritten(s, plan, u, got);
+        break;
+      }
+    }
+    if (s.OperationFailed) break;
+    if (plan.unitDone) plan.unitDone(s);
+    if ((cancelled = Stopped(s, u))) break;
+  }
+  finish();
+  hw::PowerDown(s.hw);
+  if (cancelled) {
+    s.OperationFailed = 1;
+    Message(s, plan.cancelled ? plan.cancelled : T("Anulowano wykonanie "), kError);
+  }
+  if (s.OperationFailed) return false;
+  Message(s, plan.blank, kSuccess);
   return true;
 }
 

@@ -1,70 +1,78 @@
 #include "chips/mcs48/mcs48.h"
 #include "chips/mcs48/mcs48_chips.h"
+#include "chips/mcs48/mcs48_timing.h"
 
-#include "chips/common/mcu_common.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
 #include "core/report.h"
-#include "core/run_range.h"
 #include "i18n/tr.h"
 
 namespace tilvar {
 
-using mcu::Cancelled;
+using namespace mcs48_timing;
 using parallel::Ctl;
 using parallel::PutData;
-using parallel::Wait;
 using hw::kC0;
 using hw::kC1;
 using hw::kC3;
 
 namespace {
 
-enum class Run { Read, Verify, Blank, Program };
-
-void CommonStart(Session& s, Run run) {
+void Enter(Session& s, const Entry& e) {
   hw::PowerUp(s.hw);
   Ctl(s, kC3, true);
-  Wait(s, run == Run::Read || run == Run::Program ? 2000 : 1000);
+  Wait(s, e.tVDDW);
   hw::ShiftAddress(s.hw, 0);
   Ctl(s, kC1, false);
-  Wait(s, run == Run::Program ? 2500 : 2000);
+  Wait(s, e.tTW);
   Ctl(s, kC0, false);
-  Wait(s, run == Run::Read ? 1000 : 5000);
+  Wait(s, e.tEA);
 }
 
-void CommonEnd(Session& s) {
-  Ctl(s, kC0, true);
-  Wait(s, 2000);
-  hw::PowerDown(s.hw);
-}
-
-// Between the two 1 KiB banks, done by every run alike.
-void BankStep(Session& s, uint32_t a, uint32_t count) {
-  if (a != 1023 || a + 1 >= count) return;
-  Ctl(s, kC0, true);
-  Wait(s, 30000);
-  Ctl(s, kC0, false);
-  Wait(s, 5000);
-}
-
-uint8_t ReadOne(Session& s, uint32_t a, int32_t settle, int32_t serialWait) {
-  Mcs48Address(s, a, 16);
-  PutData(s, 0);
-  Wait(s, settle);
-  Ctl(s, kC1, false);
-  Wait(s, serialWait);
-  const uint8_t r = hw::ReadDataByte(s.hw);
-  Ctl(s, kC1, true);
-  return r;
-}
-
-// EA back to normal before an early power-down, whose strobe step would
-// otherwise be a PROG pulse in program mode.
+// EA back to normal before the power-down, whose strobe step would otherwise
+// be a PROG pulse in program mode: at a run's end and before a difference's
+// report powers down.
 void EaOff(Session& s) {
   Ctl(s, kC0, true);
-  Wait(s, 2000);
+  Wait(s, tEAoff);
 }
 
+// The upper bank entered before its first address, by every run alike.
+void BankStep(Session& s, uint32_t a) {
+  if (a != kBankSize) return;
+  Ctl(s, kC0, true);
+  Wait(s, tBANKoff);
+  Ctl(s, kC0, false);
+  Wait(s, tBANKon);
+}
+
+// The byte at the address cycle just made: the bus at 0, the outputs enabled.
+uint8_t ReadBack(Session& s, const Readback& r) {
+  PutData(s, 0);
+  Wait(s, r.tBUS);
+  Ctl(s, kC1, false);
+  Wait(s, r.tDO);
+  const uint8_t v = hw::ReadDataByte(s.hw);
+  Ctl(s, kC1, true);
+  return v;
+}
+
+uint8_t ReadOne(Session& s, uint32_t a, const Readback& r) {
+  Mcs48Address(s, a, 16);
+  return ReadBack(s, r);
+}
+
+void ProgramOne(Session& s, uint32_t a, uint8_t d) {
+  Mcs48Address(s, a, 0);
+  Ctl(s, kC1, true);
+  Wait(s, tBUSon);
+  PutData(s, d);
+  Wait(s, tDW);
+  Ctl(s, kC3, false);
+  Wait(s, tPW);
+  Ctl(s, kC3, true);
+  Wait(s, tWD);
+}
 
 }  // namespace
 
@@ -94,150 +102,91 @@ void D8748_Click(Session& s, const MenuItem& item) {
 }
 
 void Mcs48Address(Session& s, uint32_t address, uint32_t mode) {
-  hw::Port& port = s.hw.port;
   PutData(s, 0);
-  Wait(s, 10);
+  Wait(s, tBUSoff);
   Ctl(s, kC1, false);
-  Wait(s, 3000);
-  const uint32_t v = mode | ((address >> 8) & 0xF);
-  for (int bit = 8; bit >= 0; --bit) {
-    port.DataShadow = ((v >> bit) & 1) ? (port.DataShadow | hw::kD1) : (port.DataShadow & ~hw::kD1);
-    port.WriteData();
-    Wait(s, 10);
-    port.DataShadow |= hw::kD0;
-    port.WriteData();
-    Wait(s, 10);
-    port.DataShadow &= ~hw::kD0;
-    port.WriteData();
-    Wait(s, 1);
-  }
+  Wait(s, tWW);
+  wire::ShiftOut(s, kWire, mode | ((address >> 8) & 0xF), 9);
   Ctl(s, kC1, true);
   PutData(s, static_cast<uint8_t>(address & 0xFF));
-  Wait(s, 3000);
+  Wait(s, tWW);
 }
 
 void Mcs48Read(Session& s) {
-  ChipBuffer& b = s.buf;
-  ClearBuf(s, 2);
-  SetProcessGauge(s, T("Odczyt MCS-48/41      "), static_cast<int>(b.DeviceSize), GaugeColour::Black);
-  s.ui.ProcessMessages();
-  CommonStart(s, Run::Read);
-  bool cancelled = false;
-  for (uint32_t a = 0; a < b.DeviceSize; ++a) {
-    b.Set(a, ReadOne(s, a, 20, 5));
-    SetGauge(s, static_cast<int>(a));
-    if (Pump(s)) {
-      cancelled = true;
-      break;
-    }
-    BankStep(s, a, b.DeviceSize);
-  }
-  CommonEnd(s);
-  if (cancelled) {
-    Message(s, T("Anulowano odczyt "), kError);
-    return;
-  }
-  Message(s, T("Odczytano OK"), kPlain);
-  parallel::ShowReadTitle(s);
-  b.DataLength = b.FullDeviceSize;
-  b.DeviceSize = b.FullDeviceSize;
+  frame::ReadPlan plan{T("Odczyt MCS-48/41      "), T("Odczytano OK")};
+  plan.fill = 2;
+  frame::Read(
+      s, plan,
+      [&s] {
+        s.ui.ProcessMessages();
+        Enter(s, kEnterRead);
+      },
+      [&s](uint32_t a) {
+        BankStep(s, a);
+        return ReadOne(s, a, kReadRead);
+      },
+      [&s] { EaOff(s); });
 }
 
 namespace {
 
-// Verify and blank check: every address read up to five times until it
-// equals want(a), the bank step before the upper bank.
-template <class Want>
-void CheckRun(Session& s, uint32_t count, Run run, Want want) {
-  s.OperationFailed = 0;
-  CommonStart(s, run);
-  const int32_t settle = run == Run::Verify ? 50 : 10, serialWait = run == Run::Verify ? 10 : 5;
-  bool stepped = false;
-  parallel::CheckBytes(
-      s, uint64_t{count} - 1, [&](uint64_t a) { return want(static_cast<uint32_t>(a)); },
-      [&](uint64_t a) {
-        if (a == 1024 && !stepped) {
-          stepped = true;
-          BankStep(s, 1023, count);
-        }
-        return ReadOne(s, static_cast<uint32_t>(a), settle, serialWait);
-      },
-      [&s](uint64_t a, uint8_t got) {
-        EaOff(s);
-        ReportMismatch(s, static_cast<uint32_t>(a), 0, got);
-      });
-  CommonEnd(s);
-}
+// A compare run's read of address a: the bank stepped once, before the first
+// read of the upper bank (a retried address reads again without it).
+struct CompareReader {
+  Session& s;
+  const Readback& r;
+  uint32_t last = UINT32_MAX;
+  uint8_t operator()(uint32_t a) {
+    if (a != last) BankStep(s, a);
+    last = a;
+    return ReadOne(s, a, r);
+  }
+};
 
 }  // namespace
 
 void Mcs48Verify(Session& s) {
-  const ChipBuffer& b = s.buf;
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Weryfikacja MCS-4xx "), static_cast<int>(count) - 1, GaugeColour::Green);
-  CheckRun(s, count, Run::Verify, [&b](uint32_t a) { return b.Get(a); });
-  if (!s.OperationFailed && !s.VerifyAfterProgram) Message(s, T("Weryfikacja OK  "), kSuccess);
+  frame::VerifyPlan plan{T("Weryfikacja MCS-4xx "), kVerifyTries};
+  plan.beforeReport = &EaOff;
+  frame::Verify(
+      s, plan, [&s] { Enter(s, kEnterVerify); }, CompareReader{s, kReadVerify}, [&s] { EaOff(s); });
 }
 
 // The blank check addresses the chip as the other runs do: the upper bank
-// after the step.
+// after the step. An erased cell reads 0x00.
 void Mcs48BlankCheck(Session& s) {
-  const uint32_t size = s.buf.DeviceSize;
-  SetProcessGauge(s, T("Test układu (0x00) MCS-48/41"), static_cast<int>(size) - 1, GaugeColour::Green);
-  CheckRun(s, size, Run::Blank, [](uint32_t) { return uint8_t{0x00}; });
-  if (!s.OperationFailed) Message(s, T("Układ pusty  "), kSuccess);
+  frame::BlankPlan plan{T("Test układu (0x00) MCS-48/41"), T("Układ pusty  ")};
+  plan.erased = 0x00;
+  plan.tries = kVerifyTries;
+  plan.colour = GaugeColour::Green;
+  plan.beforeReport = &EaOff;
+  frame::BlankCheck(
+      s, plan, [&s] { Enter(s, kEnterVerify); }, CompareReader{s, kReadBlank}, [&s] { EaOff(s); });
 }
 
+// Every byte (0xFF included) pulsed and read back until it holds; the
+// closing verify finds the chip still powered.
 void Mcs48Program(Session& s) {
-  const ChipBuffer& b = s.buf;
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Programowanie MCS-4xx"), static_cast<int>(count), GaugeColour::Red);
-  s.OperationFailed = 0;
-  CommonStart(s, Run::Program);
-  for (uint32_t a = 0; a < count; ++a) {
-    const uint8_t d = b.Get(a);
-    for (int n = 1;; ++n) {
-      Mcs48Address(s, a, 0);
-      Ctl(s, kC1, true);
-      Wait(s, 10);
-      PutData(s, d);
-      Wait(s, 30);
-      // PROG for 50 to 60 ms as the 8748H/8749H sheets ask (54.5 ms).
-      Ctl(s, kC3, false);
-      Wait(s, 30000);
-      Wait(s, 25000);
-      Wait(s, 10000);
-      Ctl(s, kC3, true);
-      Wait(s, 500);
-      Mcs48Address(s, a, 16);
-      Wait(s, 100);
-      PutData(s, 0);
-      Wait(s, 5);
-      Ctl(s, kC1, false);
-      Wait(s, 5);
-      const uint8_t r = hw::ReadDataByte(s.hw);
-      Ctl(s, kC1, true);
-      if (r == d) break;
-      if (n == 10) {
-        // The byte programmed is at chip address a.
-        EaOff(s);
-        ReportMismatch(s, a, 0, r);
-        s.OperationFailed = 1;
-        return;
-      }
-    }
-    if (Cancelled(s, static_cast<int>(a), T("Anulowano wykonanie "))) {
-      CommonEnd(s);
-      return;
-    }
-    BankStep(s, a, count);
-  }
-  Ctl(s, kC0, true);
-  Wait(s, 2000);
-  s.VerifyAfterProgram = true;
-  Mcs48Verify(s);
-  hw::PowerDown(s.hw);
-  if (!s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+  frame::ProgramPlan plan{T("Programowanie MCS-4xx")};
+  plan.powerDownBeforeVerify = false;
+  const auto write = [&s](uint32_t a) -> uint32_t {
+    BankStep(s, a);
+    frame::WriteWithRetries(
+        s, frame::Unit::Byte, a, kProgramTries, [&s, a](int) { ProgramOne(s, a, s.buf.Get(a)); },
+        [&s, a] {
+          Mcs48Address(s, a, 16);
+          Wait(s, tPH);
+          return ReadBack(s, kReadProgram);
+        },
+        [&s] { EaOff(s); });
+    return 1;
+  };
+  frame::Program(
+      s, plan, [&s] { Enter(s, kEnterProgram); return true; }, write, [&s] { EaOff(s); },
+      [](Session& s) {
+        Mcs48Verify(s);
+        hw::PowerDown(s.hw);
+      });
 }
 
 }  // namespace tilvar

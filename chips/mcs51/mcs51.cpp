@@ -2,18 +2,20 @@
 #include "chips/common/id_values.h"
 #include "chips/mcs51/mcs51_chips.h"
 #include "chips/mcs51/mcs51_state.h"
+#include "chips/mcs51/mcs51_timing.h"
 
 #include "chips/common/show_id.h"
 #include "chips/common/mcu_common.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
+#include "chips/common/wire.h"
 #include "core/report.h"
-#include "core/run_range.h"
 #include "i18n/tr.h"
 
 namespace tilvar {
 
+using namespace mcs51_timing;
 using parallel::Ctl;
-using parallel::Wait;
 using hw::kC0;
 using hw::kC1;
 using hw::kC3;
@@ -70,9 +72,14 @@ void PowerUpRun(Session& s) {
   }
 }
 
+// The 20-pin parts' counter stepped on after each byte a run has done.
+void NextOn20(Session& s) {
+  if (Pin20(s)) Mcs51NextAddress(s);
+}
+
 // After a program, lock or SPI cycle: Vpp off, the serial lines low, read-back
 // control high, then the write cycle's wait.
-void EndCycle(Session& s, int32_t wait) {
+void EndCycle(Session& s, Ticks wait) {
   Ctl(s, kC0, true);
   hw::Port& port = s.hw.port;
   port.DataShadow = static_cast<uint8_t>((port.DataShadow & ~(hw::kD0 | hw::kD1)) | hw::kD2);
@@ -80,36 +87,56 @@ void EndCycle(Session& s, int32_t wait) {
   Wait(s, wait);
 }
 
-// One unit of work done: the 20-pin counter advanced, the gauge, Cancel.
-bool AfterByte(Session& s, uint32_t a, const char* cancelText) {
-  if (Pin20(s)) Mcs51NextAddress(s);
-  return mcu::Cancelled(s, static_cast<int>(a), cancelText);
+// A lock-bit or SPI-option cycle: the mode word (and on the 40-pin parts the
+// data byte), one PROG pulse of tWPb, the write cycle.
+void OptionCycle(Session& s, uint32_t word, uint8_t data) {
+  Mcs51State& m = Mcs51Of(s);
+  Ctl(s, kC3, false);
+  if (m.VppFlag == 0xFF) {
+    Ctl(s, kC0, false);
+    Wait(s, tSHGL);
+  }
+  if (Pin20(s)) {
+    hw::ShiftOut(s.hw, word + kWrite20, tNoWait.count);
+    Wait(s, tAVGLb);
+  } else {
+    hw::ShiftOut(s.hw, word, tNoWait.count);
+    Wait(s, tAVGLb);
+    hw::WriteDataByte(s.hw, data, tNoWait.count);
+    Wait(s, tAVGLb);
+  }
+  hw::StrobePulse(s.hw, m.tWPb);
+  Wait(s, tGHSL);
+  EndCycle(s, Ticks{m.Mcs51Twc});
 }
 
 void ChipEraseCycle(Session& s) {
-  hw::ShiftOut(s.hw, Pin20(s) ? kErase20 + kWrite20 : kErase40, 0);
+  hw::ShiftOut(s.hw, Pin20(s) ? kErase20 + kWrite20 : kErase40, tNoWait.count);
   Ctl(s, kC1, true);
-  Wait(s, 20);
+  Wait(s, tEMS);
   Ctl(s, kC0, false);
-  Wait(s, 200);
+  Wait(s, tSHGLe);
   hw::StrobePulse(s.hw, Mcs51Of(s).tWPe);
-  Wait(s, 30000);
-  Wait(s, 1000);
-  // The triple-erase parts run a 150 ms erase cycle after the pulse; the
-  // supply must stay on until it ends.
-  if (Mcs51Of(s).TripleErase) Wait(s, 150000);
+  Wait(s, tERASE);
+  // The triple-erase parts run an erase cycle of their own after the pulse;
+  // the supply must stay on until it ends.
+  if (Mcs51Of(s).TripleErase) Wait(s, tERASEcyc);
   Ctl(s, kC0, true);
-  Wait(s, 20000);
+  Wait(s, tVPPoff);
 }
 
-void LockBitRead(Session& s) {
+// The byte an option word reads (lock bits, the extra byte), settle after the shift.
+uint8_t OptionRead(Session& s, uint32_t word, Ticks settle) {
   Ctl(s, kC3, false);
-  Wait(s, 100);
-  hw::ShiftOut(s.hw, Mcs51Of(s).at89S ? kLock2Word : kLockRead40, 0);
-  Wait(s, 10);
-  Mcs51Of(s).LockBitsRead = hw::ReadDataByte(s.hw);
-  Wait(s, 100);
+  Wait(s, tOPT);
+  hw::ShiftOut(s.hw, word, tNoWait.count);
+  Wait(s, settle);
+  const uint8_t v = hw::ReadDataByte(s.hw);
+  Wait(s, tOPT);
+  return v;
 }
+
+void LockBitRead(Session& s) { Mcs51Of(s).LockBitsRead = OptionRead(s, Mcs51Of(s).at89S ? kLock2Word : kLockRead40, tLBQV); }
 
 // The lock run's writes; false when it refused.
 bool LockRun(Session& s) {
@@ -136,10 +163,23 @@ bool LockRun(Session& s) {
     if (level >= 2) Mcs51WriteLockBit(s, kLock2Word);
     if (level >= 3) Mcs51WriteLockBit(s, kLock3Word);
   }
-  Wait(s, 30000);
+  Wait(s, tLOCKend);
   hw::PowerDown(s.hw);
   Message(s, T("Bit blokady    "), kSuccess);
   return true;
+}
+
+// The close of a program run that verified: the supply off and, with a lock
+// level chosen and "Auto bit blokady" checked, the lock run after a pause.
+bool AutoLock(const Session& s) { return Mcs51Of(s).cbAutoLockBit && s.controls.mcs51_ModeLock > 0; }
+
+void VerifyAndLock(Session& s) {
+  Mcs51Verify(s);
+  if (s.OperationFailed) return;
+  hw::PowerDown(s.hw);
+  if (!AutoLock(s)) return;
+  Wait(s, tOFFlock);
+  LockRun(s);
 }
 
 }  // namespace
@@ -173,38 +213,37 @@ void Mcs51PowerUp20(Session& s) {
   Mcs51Of(s).PinCount = 20;
   hw::PowerUp(s.hw);
   Ctl(s, kC3, false);
-  hw::ShiftOut(s.hw, kReset20, 0);
-  Wait(s, 20);
+  hw::ShiftOut(s.hw, kReset20, tNoWait.count);
+  Wait(s, tRSTS);
   Ctl(s, kC3, true);
-  Wait(s, 30000);
-  Wait(s, 30000);
+  Wait(s, tRST);
   Ctl(s, kC3, false);
-  Wait(s, 20);
+  Wait(s, tRSTS);
 }
 
 void Mcs51NextAddress(Session& s) {
-  hw::ShiftOut(s.hw, kWriteCode20 + kCounter20, 0);
-  Wait(s, 10);
-  hw::StrobePulse(s.hw, 10);
-  Wait(s, 10);
+  hw::ShiftOut(s.hw, kWriteCode20 + kCounter20, tNoWait.count);
+  Wait(s, tBHIH);
+  hw::StrobePulse(s.hw, tIHIL.count);
+  Wait(s, tBHIH);
 }
 
 uint8_t Mcs51ReadByte(Session& s, uint32_t address) {
   hw::Port& port = s.hw.port;
   port.ControlShadow = static_cast<uint8_t>((port.ControlShadow & ~(kC1 | kC3)) | kC0);
   port.WriteControl();
-  Wait(s, 10);
+  Wait(s, tREAD);
   if (Pin20(s)) {
     hw::ShiftAddress(s.hw, kReadCode20);
-    Wait(s, 20);
+    Wait(s, tELQV);
     return FromBoardOrder(hw::ReadDataByte(s.hw));
   }
   if (Mcs51Of(s).at89S) {
     Ctl(s, kC0, false);
-    Wait(s, 40);
+    Wait(s, tEHSH);
   }
   hw::ShiftAddress(s.hw, Mcs51Address(address) + kReadCode40);
-  Wait(s, 5);
+  Wait(s, tAVQV);
   Ctl(s, kC0, true);
   return hw::ReadDataByte(s.hw);
 }
@@ -212,142 +251,78 @@ uint8_t Mcs51ReadByte(Session& s, uint32_t address) {
 void Mcs51ProgramByte(Session& s, uint32_t address, uint8_t value) {
   Ctl(s, kC3, false);
   if (Mcs51Of(s).VppFlag == 0xFF) Ctl(s, kC0, false);
+  const ByteCycle& c = Pin20(s) ? kByte20 : kByte40;
   if (Pin20(s)) {
-    hw::ShiftOut(s.hw, kWriteCode20 + kWrite20, 0);
-    Wait(s, 10);
-    hw::WriteDataByte(s.hw, ToBoardOrder(value), 10);
-    Wait(s, 15);
+    hw::ShiftOut(s.hw, kWriteCode20 + kWrite20, tNoWait.count);
   } else {
-    hw::ShiftOut(s.hw, Mcs51Address(address) + kWriteCode40, 0);
-    Wait(s, 5);
-    hw::WriteDataByte(s.hw, value, 5);
-    Wait(s, 5);
+    hw::ShiftOut(s.hw, Mcs51Address(address) + kWriteCode40, tNoWait.count);
   }
+  Wait(s, c.tAVGL);
+  hw::WriteDataByte(s.hw, Pin20(s) ? ToBoardOrder(value) : value, c.tBUS.count);
+  Wait(s, c.tDVGL);
   for (int32_t n = 0; n < Mcs51Of(s).Pulses; ++n) {
     hw::StrobePulse(s.hw, Mcs51Of(s).Mcs51Twp);
-    Wait(s, 30);
+    Wait(s, tGHGL);
   }
-  EndCycle(s, Mcs51Of(s).Mcs51Twc);
+  EndCycle(s, Ticks{Mcs51Of(s).Mcs51Twc});
 }
 
-void Mcs51WriteLockBit(Session& s, uint32_t word) {
-  Ctl(s, kC3, false);
-  if (Mcs51Of(s).VppFlag == 0xFF) {
-    Ctl(s, kC0, false);
-    Wait(s, 5000);
-  }
-  if (Pin20(s)) {
-    hw::ShiftOut(s.hw, word + kWrite20, 0);
-    Wait(s, 15);
-  } else {
-    hw::ShiftOut(s.hw, word, 0);
-    Wait(s, 15);
-    hw::WriteDataByte(s.hw, Mcs51Of(s).LockData, 0);
-    Wait(s, 15);
-  }
-  hw::StrobePulse(s.hw, Mcs51Of(s).tWPb);
-  Wait(s, 20);
-  EndCycle(s, Mcs51Of(s).Mcs51Twc);
-}
+void Mcs51WriteLockBit(Session& s, uint32_t word) { OptionCycle(s, word, Mcs51Of(s).LockData); }
 
 // ------------------------------------------------------------------- runs
 
 void Mcs51Read(Session& s) {
-  ChipBuffer& b = s.buf;
-  ClearBuf(s, 1);
-  SetProcessGauge(s, T("Odczyt..."), static_cast<int>(b.DeviceSize), GaugeColour::Green);
-  PowerUpRun(s);
-  s.OperationFailed = 0;
-  for (uint32_t a = 0; a < b.DeviceSize; ++a) {
-    b.Set(a, Mcs51ReadByte(s, a));
-    if (AfterByte(s, a, T("Anulowano wykonanie "))) break;
-  }
-  mcu::FinishRead(s, T("Odczyt OK     "));
+  frame::ReadPlan plan{T("Odczyt..."), T("Odczyt OK     "), kSuccess, T("Anulowano wykonanie "), GaugeColour::Green};
+  plan.showTitle = false;
+  frame::Read(
+      s, plan, [&s] { PowerUpRun(s); },
+      [&s](uint32_t a) {
+        const uint8_t v = Mcs51ReadByte(s, a);
+        NextOn20(s);
+        return v;
+      },
+      [] {});
 }
 
 void Mcs51Verify(Session& s) {
-  const ChipBuffer& b = s.buf;
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Weryfikacja"), static_cast<int>(count), GaugeColour::Green);
-  PowerUpRun(s);
-  s.OperationFailed = 0;
-  for (uint32_t a = 0; a < count; ++a) {
-    const uint8_t want = b.Get(a);
-    for (int n = 1;; ++n) {
-      const uint8_t got = Mcs51ReadByte(s, a);
-      if (got == want) break;
-      if (n == 10) {
-        ReportMismatch(s, a, 0, got);
-        s.OperationFailed = 1;
-        return;
-      }
-    }
-    if (AfterByte(s, a, T("Anulowano wykonanie "))) break;
-  }
-  hw::PowerDown(s.hw);
-  if (!s.OperationFailed) Message(s, T("Weryfikacja OK  "), kSuccess);
+  frame::VerifyPlan plan{T("Weryfikacja"), kVerifyTries};
+  plan.sayOkInProgramRun = true;
+  plan.unitDone = &NextOn20;
+  frame::Verify(
+      s, plan, [&s] { PowerUpRun(s); }, [&s](uint32_t a) { return Mcs51ReadByte(s, a); }, [] {});
 }
 
+// Each byte written and read back until it takes, the write cycle 100 ticks
+// longer after each difference and back to the chosen one for the next byte.
 void Mcs51Program(Session& s) {
   if (Mcs51Of(s).cbAutoErase) Mcs51Erase(s);
-  const ChipBuffer& b = s.buf;
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Programowanie..."), static_cast<int>(count), GaugeColour::Red);
-  PowerUpRun(s);
-  s.OperationFailed = 0;
-  const int32_t twc = Mcs51Of(s).Mcs51Twc;
-  for (uint32_t a = 0; a < count && !s.OperationFailed; ++a) {
-    const uint8_t want = b.Get(a);
-    for (int n = 1;; ++n) {
-      Mcs51ProgramByte(s, a, want);
-      const uint8_t got = Mcs51ReadByte(s, a);
-      if (got == want) break;
-      Mcs51Of(s).Mcs51Twc += 100;
-      if (n == 11) {
-        Mcs51Of(s).Mcs51Twc = twc;
-        ReportMismatch(s, a, 0, got);
-        s.OperationFailed = 1;
-        return;
-      }
-    }
-    Mcs51Of(s).Mcs51Twc = twc;
-    if (AfterByte(s, a, T("Anulowano wykonanie "))) break;
-  }
-  Mcs51Of(s).Mcs51Twc = twc;
-  if (s.OperationFailed) {
-    hw::PowerDown(s.hw);
-    return;
-  }
-  Mcs51Verify(s);
-  if (s.OperationFailed) return;
-  // With no lock level chosen the lock run writes nothing, so the chip is
-  // programmed without a lock.
-  if (Mcs51Of(s).cbAutoLockBit && s.controls.mcs51_ModeLock > 0) {
-    hw::PowerDown(s.hw);
-    Wait(s, 30000);
-    if (LockRun(s)) Message(s, T("Zaprogramowano z blokadą    "), kSuccess);
-  } else {
-    hw::PowerDown(s.hw);
-    Message(s, T("Zaprogramowano OK   "), kSuccess);
-  }
+  frame::ProgramPlan plan{T("Programowanie...")};
+  plan.done = AutoLock(s) ? T("Zaprogramowano z blokadą    ") : T("Zaprogramowano OK   ");
+  plan.powerDownBeforeVerify = false;
+  Mcs51State& m = Mcs51Of(s);
+  const int32_t twc = m.Mcs51Twc;
+  const auto write = [&s, &m, twc](uint32_t a) -> uint32_t {
+    const bool took = frame::WriteWithRetries(
+        s, frame::Unit::Byte, a, kProgramTries,
+        [&s, &m, twc, a](int n) {
+          m.Mcs51Twc = twc + (n - 1) * tWCstep.count;
+          Mcs51ProgramByte(s, a, s.buf.Get(a));
+        },
+        [&s, a] { return Mcs51ReadByte(s, a); }, [&m, twc] { m.Mcs51Twc = twc; });
+    m.Mcs51Twc = twc;
+    if (took) NextOn20(s);
+    return 1;
+  };
+  frame::Program(
+      s, plan, [&s] { PowerUpRun(s); return true; }, write, [] {}, &VerifyAndLock);
 }
 
 void Mcs51BlankCheck(Session& s) {
-  const uint32_t size = s.buf.DeviceSize;
-  SetProcessGauge(s, T("Układ nie zapisany      "), static_cast<int>(size), GaugeColour::White);
-  PowerUpRun(s);
-  s.OperationFailed = 0;
-  for (uint32_t a = 0; a < size; ++a) {
-    if (Mcs51ReadByte(s, a) != 0xFF) {
-      Message(s, Format(T("Układ jest zapisany ($%4.4x)"), a), kError);
-      s.OperationFailed = 1;
-      hw::PowerDown(s.hw);
-      return;
-    }
-    if (AfterByte(s, a, T("Anulowano wykonanie       "))) break;
-  }
-  hw::PowerDown(s.hw);
-  if (!s.OperationFailed) Message(s, T("Układ nie zapisany      "), kSuccess);
+  frame::BlankPlan plan{T("Układ nie zapisany      "), T("Układ nie zapisany      "), T("Układ jest zapisany ($%4.4x)")};
+  plan.cancelled = T("Anulowano wykonanie       ");
+  plan.unitDone = &NextOn20;
+  frame::BlankCheck(
+      s, plan, [&s] { PowerUpRun(s); }, [&s](uint32_t a) { return Mcs51ReadByte(s, a); }, [] {});
 }
 
 void Mcs51Erase(Session& s) {
@@ -358,7 +333,7 @@ void Mcs51Erase(Session& s) {
     if (n == 0) Ctl(s, kC3, false);
     ChipEraseCycle(s);
     hw::PowerDown(s.hw);
-    if (n != 2) Wait(s, 25000);
+    if (n != 2) Wait(s, tOFF);
   }
 }
 
@@ -367,24 +342,24 @@ void Mcs51GetId(Session& s) {
   Mcs51State& m = Mcs51Of(s);
   PowerUpRun(s);
   Ctl(s, kC3, false);
-  Wait(s, 500);
+  Wait(s, tIDS);
   if (Pin20(s)) {
     for (int i = 0; i < 3; ++i) {
       hw::ShiftAddress(s.hw, 0);
-      Wait(s, i == 0 ? 20 : 10);
+      Wait(s, i == 0 ? tSIG20 : tSIG);
       m.Signature[i] = FromBoardOrder(hw::ReadDataByte(s.hw));
       if (i < 2) Mcs51NextAddress(s);
     }
   } else {
     auto readAt = [&s](uint32_t a) {
       hw::ShiftAddress(s.hw, a);
-      Wait(s, 10);
+      Wait(s, tSIG);
       return hw::ReadDataByte(s.hw);
     };
     m.Signature[0] = readAt(0x30);
     if (m.Signature[0] == 0xFF) {
       Ctl(s, kC0, false);
-      Wait(s, 200);
+      Wait(s, tSIGvpp);
       m.Signature[0] = readAt(0x30);
     }
     m.Signature[1] = readAt(0x31);
@@ -395,18 +370,13 @@ void Mcs51GetId(Session& s) {
     }
   }
   m.VppFlag = 0xFF;
-  Wait(s, 20);
+  Wait(s, tIDend);
   Ctl(s, kC0, true);
-  Wait(s, 100);
+  Wait(s, tOPT);
   hw::PowerDown(s.hw);
   if (m.at89S) {
     PowerUpRun(s);
-    Ctl(s, kC3, false);
-    Wait(s, 100);
-    hw::ShiftOut(s.hw, kExtraWord, 0);
-    Wait(s, 100);
-    m.ExtraByte = hw::ReadDataByte(s.hw);
-    Wait(s, 100);
+    m.ExtraByte = OptionRead(s, kExtraWord, tOPT);
     hw::PowerDown(s.hw);
   }
   if (m.ReadLockBits) {
@@ -445,19 +415,8 @@ void Mcs51WriteSpi(Session& s) {
     return;
   }
   hw::PowerUp(s.hw);
-  Ctl(s, kC3, false);
-  if (m.VppFlag == 0xFF) {
-    Ctl(s, kC0, false);
-    Wait(s, 5000);
-  }
-  hw::ShiftOut(s.hw, kSpiWord, 0);
-  Wait(s, 15);
   // P0.0 low enables serial programming, high disables it.
-  hw::WriteDataByte(s.hw, m.rbMCS51SPIoff ? 0x01 : 0x00, 0);
-  Wait(s, 15);
-  hw::StrobePulse(s.hw, m.tWPb);
-  Wait(s, 20);
-  EndCycle(s, Mcs51Of(s).Mcs51Twc);
+  OptionCycle(s, kSpiWord, m.rbMCS51SPIoff ? 0x01 : 0x00);
   hw::PowerDown(s.hw);
   Message(s, m.rbMCS51SPIoff ? T("Funkcja SPI nieaktywna    ") : T("Funkcja SPI aktywna     "), kSuccess);
 }

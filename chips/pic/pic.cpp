@@ -361,7 +361,7 @@ bool VerifyRun(Session& s) {
       [&] {
         walk.Close();
         if (s.OperationFailed || s.CancelRequested || bytes == 0) return;
-        frame::Area(
+        frame::RunArea(
             s, T("Weryfikacja pola danych"), bytes, GaugeColour::Green, [&s] { IcspPowerUp(s); },
             [&s](uint32_t j) {
               if (static_cast<uint8_t>(ReadAt(s, kReadDm)) != static_cast<uint8_t>(Word(s, 0x2100 + j))) {
@@ -538,7 +538,7 @@ void PicRead(Session& s) {
   const auto rest = [&] {
     if (s.CancelRequested) return;
     if (p.PicDataEepromSize != 0 &&
-        !frame::Area(
+        !frame::RunArea(
             s, T("Odczyt danych programu   "), p.PicDataEepromSize, GaugeColour::Black, [&s] { IcspPowerUp(s); },
             [&](uint32_t j) {
               b.SetWord(0x2100 + j, static_cast<uint16_t>(ReadAt(s, kReadDm) & 0xFF));
