@@ -1,5 +1,6 @@
 #include "chips/boot16/boot16.h"
 #include "chips/boot16/boot16_chips.h"
+#include "chips/boot16/boot16_timing.h"
 #include "chips/common/cfi_state.h"
 #include "chips/common/boot_block_state.h"
 
@@ -15,14 +16,9 @@
 namespace tilvar {
 
 using namespace parallel;
+using namespace boot16_timing;
 
 namespace {
-
-// The data sheets' worst case is 5 s for a main block; the bound only
-// catches a chip that never finishes.
-constexpr double kEraseLimitSeconds = 30.0;
-constexpr int kWordAttempts = 4;
-constexpr int kPairAttempts = 5;
 
 // What both handlers copy from the chip's record; nullptr (nothing copied)
 // for an item without a record of this family.
@@ -51,7 +47,7 @@ const Boot16Chip* SelectBoot16(Session& s, const MenuItem& item) {
 }
 
 // One write cycle: /WE low for `high` ticks, then `after` ticks.
-void WeCycle(Session& s, int32_t high, int32_t after) {
+void WeCycle(Session& s, Ticks high, Ticks after) {
   Ctl(s, kC3, true);
   Wait(s, high);
   Ctl(s, kC3, false);
@@ -59,19 +55,19 @@ void WeCycle(Session& s, int32_t high, int32_t after) {
 }
 
 // A command word (high byte 0) at the shifted address.
-void WordCommand(Session& s, uint8_t command, int32_t settle, int32_t high, int32_t after) {
-  hw::PutDataWord(s.hw, 0, command, settle);
+void WordCommand(Session& s, uint8_t command, Ticks settle, Ticks high, Ticks after) {
+  hw::PutDataWord(s.hw, 0, command, settle.count);
   WeCycle(s, high, after);
 }
 
 // Unlock of the block at word address `word`, in word mode (TSOP48 adapter).
 void UnlockWordBlock(Session& s, uint32_t word) {
   hw::ShiftAddress(s.hw, word);
-  WordCommand(s, 0x60, 30, 5, 100);
+  WordCommand(s, 0x60, tDS, tWP, tWPH);
   PutData(s, 0xD0);
-  WeCycle(s, 5, 500);
+  WeCycle(s, tWP, tWPHconfirm);
   PutData(s, 0xFF);
-  WeCycle(s, 5, 100);
+  WeCycle(s, tWP, tWPH);
 }
 
 // The chip's byte address of a block on the EPROM adapter, lane select
@@ -83,13 +79,13 @@ uint32_t PairCommandAddress(uint32_t byteAddress) { return byteAddress & (kBoot1
 void UnlockPairBlock(Session& s, uint32_t word) {
   hw::ShiftAddress(s.hw, PairCommandAddress(word * 2));
   BusMode(s);
-  Wait(s, 5);
+  Wait(s, tBusPair);
   PutData(s, 0x60);
-  WeCycle(s, 5, 100);
+  WeCycle(s, tWP, tWPH);
   PutData(s, 0xD0);
-  WeCycle(s, 5, 500);
+  WeCycle(s, tWP, tWPHconfirm);
   PutData(s, 0xFF);
-  WeCycle(s, 5, 100);
+  WeCycle(s, tWP, tWPH);
 }
 
 // Every block of the map, from the first: erase (after an unlock when the
@@ -107,18 +103,18 @@ void EraseBlocks(Session& s, const char* caption, bool pairs) {
       UnlockPairBlock(s, word);
       hw::ShiftAddress(s.hw, PairCommandAddress(word * 2));
       BusMode(s);
-      Wait(s, 1);
+      Wait(s, tBusErase);
       PutData(s, 0x20);
-      WeCycle(s, 5, 3);
+      WeCycle(s, tWP, tWPHerase);
     } else {
       if (BootOf(s).C3BlockLock) UnlockWordBlock(s, word);
       hw::ShiftAddress(s.hw, word);
-      WordCommand(s, 0x20, 30, 5, 3);
+      WordCommand(s, 0x20, tDS, tWP, tWPHerase);
     }
     PutData(s, 0xD0);
-    WeCycle(s, 5, 500);
+    WeCycle(s, tWP, tWPHconfirm);
     uint8_t status = 0;
-    if (intel::StatusPoll(s, 4, kEraseLimitSeconds, status) != intel::Poll::Ready ||
+    if (intel::StatusPoll(s, tStatusErase.count, kEraseLimitSeconds, status) != intel::Poll::Ready ||
         intel::StatusError(s, status, T("   Błąd Vpp       "))) {
       break;
     }
@@ -134,7 +130,9 @@ void EraseBlocks(Session& s, const char* caption, bool pairs) {
 }
 
 // The word at chip address `address` (bus-mode blip, read both lanes).
-uint16_t WordAt(Session& s, uint32_t address, int32_t settle) { return ReadTableWord(s, address, 10, 1, settle); }
+uint16_t WordAt(Session& s, uint32_t address, Ticks settle) {
+  return ReadTableWord(s, address, tTableBlip.count, tTableOE.count, settle.count);
+}
 
 }  // namespace
 
@@ -180,16 +178,16 @@ void Boot16Program(Session& s) {
     if (!(data == 0xFFFF && s.profile.Skip0xFF)) {
       for (int n = 1;; ++n) {
         hw::ShiftAddress(s.hw, word + b.BufferOffset);
-        WordCommand(s, 0x40, 8, 4, 5);
-        hw::PutDataWord(s.hw, static_cast<uint8_t>(data >> 8), static_cast<uint8_t>(data), 8);
-        WeCycle(s, s.profile.ProgramPulseTicks, s.profile.WriteCycleTicks);
+        WordCommand(s, 0x40, tDSprogram, tWPcommand, tWPHcommand);
+        hw::PutDataWord(s.hw, static_cast<uint8_t>(data >> 8), static_cast<uint8_t>(data), tDSprogram.count);
+        WeCycle(s, Ticks{s.profile.ProgramPulseTicks}, Ticks{s.profile.WriteCycleTicks});
         PutData(s, 0);
         const intel::Programmed r = intel::ProgramStatus(s, n, kWordAttempts);
         if (r == intel::Programmed::Stop) stop = true;
         if (r != intel::Programmed::Retry) break;
         // The error bit stays until cleared: without 0x50 every retry would
         // read the first attempt's failure again.
-        WordCommand(s, 0x50, 8, 4, 5);
+        WordCommand(s, 0x50, tDSprogram, tWPcommand, tWPHcommand);
       }
     }
     if (!stop && CancelledAt(s, i)) stop = true;
@@ -212,24 +210,24 @@ void Boot16Erase(Session& s) {
 void Boot16Id(Session& s) {
   BeginIdRun(s);
   hw::PowerUp(s.hw);
-  hw::ShiftOut(s.hw, 0xFFFFFF, 0);
-  hw::PutDataWord(s.hw, 0, 0xFF, 50);
-  hw::StrobePulse(s.hw, 10);
-  Wait(s, 200);
+  hw::ShiftOut(s.hw, 0xFFFFFF, tNone.count);
+  hw::PutDataWord(s.hw, 0, 0xFF, tResetData.count);
+  hw::StrobePulse(s.hw, tWPreset.count);
+  Wait(s, tResetRecover);
   hw::ShiftAddress(s.hw, 0);
-  Wait(s, 5);
-  hw::PutDataWord(s.hw, 0, 0x90, 100);
-  Wait(s, 3);
-  hw::StrobePulse(s.hw, 5);
-  Wait(s, 5);
+  Wait(s, tAddress);
+  hw::PutDataWord(s.hw, 0, 0x90, tIdData.count);
+  Wait(s, tIdSetup);
+  hw::StrobePulse(s.hw, tWPid.count);
+  Wait(s, tIdRecover);
   PutData(s, 0);
-  const uint16_t maker = WordAt(s, 0, 80);
-  Wait(s, 300);
-  const uint16_t device = WordAt(s, 1, 80);
-  Wait(s, 300);
+  const uint16_t maker = WordAt(s, 0, tOEid);
+  Wait(s, tIdGap);
+  const uint16_t device = WordAt(s, 1, tOEid);
+  Wait(s, tIdGap);
   for (uint32_t e = 0x10; e <= 0x7F; ++e) {
-    CfiOf(s).CfiData[e] = static_cast<uint8_t>(WordAt(s, e, 30));
-    Wait(s, 200);
+    CfiOf(s).CfiData[e] = static_cast<uint8_t>(WordAt(s, e, tOEcfiWord));
+    Wait(s, tCfiGap);
   }
   CfiOf(s).CfiValid = CfiOf(s).CfiData[0x10] == 'Q' && CfiOf(s).CfiData[0x11] == 'R' && CfiOf(s).CfiData[0x12] == 'Y';
   hw::PowerDown(s.hw);
@@ -246,19 +244,19 @@ namespace {
 void PairWrite(Session& s, uint32_t address, uint8_t value) {
   hw::ShiftAddress(s.hw, PairCommandAddress(address));
   BusMode(s);
-  Wait(s, 2);
+  Wait(s, tDSpair);
   PutData(s, 0x40);
-  WeCycle(s, 3, 5);
+  WeCycle(s, tWPpair, tWPHcommand);
   hw::ShiftAddress(s.hw, address | kBoot16LaneSelect);
   BusMode(s);
-  Wait(s, 2);
+  Wait(s, tDSpair);
   PutData(s, value);
-  WeCycle(s, s.profile.ProgramPulseTicks, s.profile.WriteCycleTicks + 80);
+  WeCycle(s, Ticks{s.profile.ProgramPulseTicks}, Ticks{s.profile.WriteCycleTicks + tWCpair.count});
 }
 
 uint8_t PairRead(Session& s, uint32_t address) {
   hw::ShiftAddress(s.hw, address | kBoot16LaneSelect);
-  Wait(s, 2);
+  Wait(s, tOEpair);
   return hw::ReadDataByte(s.hw);
 }
 
@@ -283,9 +281,9 @@ void Boot16PairProgram(Session& s) {
         PairWrite(s, at, low);
         PairWrite(s, at + 1, high);
         BusMode(s);
-        Wait(s, 2);
+        Wait(s, tDSpair);
         PutData(s, 0xFF);
-        WeCycle(s, s.profile.ProgramPulseTicks, s.profile.WriteCycleTicks);
+        WeCycle(s, Ticks{s.profile.ProgramPulseTicks}, Ticks{s.profile.WriteCycleTicks});
         const uint8_t gotHigh = PairRead(s, at + 1);
         const uint8_t gotLow = PairRead(s, at);
         if (gotHigh == high && gotLow == low) break;
@@ -308,25 +306,25 @@ void Boot16PairErase(Session& s) { EraseBlocks(s, T("Kasowanie 28Fx00    "), tru
 void Boot16PairId(Session& s) {
   BeginIdRun(s);
   hw::PowerUp(s.hw);
-  hw::ShiftOut(s.hw, 0xFFFFFF, 0);
+  hw::ShiftOut(s.hw, 0xFFFFFF, tNone.count);
   hw::ShiftAddress(s.hw, 0);
-  Wait(s, 5);
+  Wait(s, tAddress);
   BusMode(s);
   PutData(s, 0x90);
-  Wait(s, 3);
-  WeCycle(s, 5, 100);
+  Wait(s, tIdSetup);
+  WeCycle(s, tWPid, tWPH);
   PutData(s, 0);
   SerialMode(s);
-  Wait(s, 1);
+  Wait(s, tOEpairId);
   // The identifier words' bytes in their own lanes, as the reads see them.
   uint8_t id[4];
   for (uint32_t a = 0; a < 4; ++a) {
     hw::ShiftAddress(s.hw, AdapterAddress(s, a));
-    Wait(s, 5);
+    Wait(s, tAddress);
     SerialMode(s);
-    Wait(s, 1);
+    Wait(s, tOEpairId);
     id[a] = hw::ReadDataByte(s.hw);
-    if (a == 0) Wait(s, 100);
+    if (a == 0) Wait(s, tIdGapPair);
   }
   // The low lanes of words 0x10 on.
   CaptureCfi(s, AdapterAddress(s, 0x20), 2);

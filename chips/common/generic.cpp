@@ -10,7 +10,7 @@ using namespace parallel;
 
 void GenericRead(Session& s) {
   ReadRun(
-      s, {100, T("Odczyt...   "), false, false, T("Anulowano odczyt "), T("Odczytano OK")},
+      s, {tReadSettle, T("Odczyt...   "), false, false, T("Anulowano odczyt "), T("Odczytano OK")},
       [&s] {
         Ctl(s, kC3, !s.profile.Epr64Mode);
         hw::ShiftAddress(s.hw, 0xFFFFFF);
@@ -30,11 +30,7 @@ uint32_t OpenProgramRun(Session& s) {
 }
 
 bool CancelledAt(Session& s, uint32_t position, const char* cancelText) {
-  SetGauge(s, static_cast<int>(position));
-  if (!Pump(s)) return false;
-  Message(s, cancelText ? cancelText : T("Anulowano wykonanie "), kError);
-  s.OperationFailed = 1;
-  return true;
+  return frame::Cancelled(s, position, cancelText);
 }
 
 void GenericVerifyAfterProgram(Session& s) {
@@ -47,31 +43,21 @@ void GenericVerifyAfterProgram(Session& s) {
 }
 
 void GenericBlankCheck(Session& s) {
-  ChipBuffer& b = s.buf;
-  SetProcessGauge(s, T("Test czy układ pusty    "), static_cast<int>(b.DeviceSize), GaugeColour::White);
-  hw::PowerUp(s.hw);
-  Ctl(s, kC3, !s.profile.Epr64Mode);
-  bool blank = true;
-  for (uint32_t i = 0; i < b.DeviceSize; ++i) {
-    hw::ShiftAddress(s.hw, AdapterAddress(s, i));
-    Ctl(s, kC1, true);
-    Wait(s, 2);
-    Ctl(s, kC1, false);
-    Wait(s, 2);
-    if (hw::ReadDataByte(s.hw) != 0xFF) {
-      Message(s, Format(T("Układ zapisany ($%.6X)     "), i), kError);
-      blank = false;
-      break;
-    }
-    SetGauge(s, static_cast<int>(i));
-    if (Pump(s)) {
-      Message(s, T("Anulowano test układu     "), kError);
-      blank = false;
-      break;
-    }
-  }
-  hw::PowerDown(s.hw);
-  if (blank) Message(s, T("układ pusty    "), kSuccess);
+  frame::BlankCheck(
+      s, {.caption = T("Test czy układ pusty    "), .blank = T("układ pusty    "), .cancelled = T("Anulowano test układu     ")},
+      [&s] {
+        hw::PowerUp(s.hw);
+        Ctl(s, kC3, !s.profile.Epr64Mode);
+      },
+      [&s](uint32_t i) {
+        hw::ShiftAddress(s.hw, AdapterAddress(s, i));
+        Ctl(s, kC1, true);
+        Wait(s, tBlankBlip);
+        Ctl(s, kC1, false);
+        Wait(s, tOEblank);
+        return hw::ReadDataByte(s.hw);
+      },
+      [&s](uint32_t i, uint32_t) { Message(s, Format(T("Układ zapisany ($%.6X)     "), i), kError); }, [] {});
 }
 
 namespace parallel {
@@ -92,56 +78,44 @@ uint8_t EpromReadByte(Session& s, uint32_t address) {
     Ctl(s, kC3, false);
   } else {
     Ctl(s, kC3, true);
-    Wait(s, 8);
+    Wait(s, tCE);
   }
   const uint8_t got = hw::ReadDataByte(s.hw);
   Ctl(s, kC3, false);
-  Wait(s, 5);
+  Wait(s, tDF);
   return got;
 }
 
 uint8_t GenericReadByte(Session& s, uint32_t address) {
   hw::ShiftAddress(s.hw, address);
   Ctl(s, kC1, true);
-  Wait(s, 1);
+  Wait(s, tBusBlip);
   Ctl(s, kC1, false);
-  Wait(s, 2);
+  Wait(s, tOE);
   return hw::ReadDataByte(s.hw);
 }
 
 void VerifyRun(Session& s, bool eprom) {
-  ChipBuffer& b = s.buf;
-  if (b.FullDeviceSize == 0) return;
-  if (!s.VerifyAfterProgram && b.BufferOffset != 0 && !ConfirmOffset(s)) return;
-  hw::PowerUp(s.hw);
-  const bool epr64 = s.profile.Epr64Mode;
-  if (eprom) {
-    Ctl(s, kC3, false);
-    Wait(s, 1000);
-  } else {
-    Ctl(s, kC3, !epr64);
-    Wait(s, 500);
-  }
-  const uint64_t last = uint64_t{RunCount(b)} - 1;
-  SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(last) - 1, GaugeColour::Green);
-  s.OperationFailed = 0;
-  if (!eprom) {
-    hw::ShiftAddress(s.hw, 0xFFFFFF);
-    Ctl(s, kC1, false);
-  }
-  const uint32_t offset = b.BufferOffset;
-  CheckBytes(
-      s, last, [&b](uint64_t i) { return b.Get(i); },
-      [&](uint64_t i) {
-        const uint32_t address = AdapterAddress(s, static_cast<uint32_t>(offset + i));
+  if (s.buf.FullDeviceSize == 0) return;
+  frame::Verify(
+      s, {.caption = T("Weryfikacja..."), .tries = kVerifyReads, .fromOffset = true},
+      [&s, eprom] {
+        hw::PowerUp(s.hw);
+        if (eprom) {
+          Ctl(s, kC3, false);
+          Wait(s, tPowerUpEpromVerify);
+          return;
+        }
+        Ctl(s, kC3, !s.profile.Epr64Mode);
+        Wait(s, tPowerUpVerify);
+        hw::ShiftAddress(s.hw, 0xFFFFFF);
+        Ctl(s, kC1, false);
+      },
+      [&s, eprom](uint32_t u) {
+        const uint32_t address = AdapterAddress(s, u);
         return eprom ? EpromReadByte(s, address) : GenericReadByte(s, address);
       },
-      [&s, offset](uint64_t i, uint8_t got) { ReportMismatch(s, static_cast<uint32_t>(i), offset, got); });
-  const bool say = !s.OperationFailed && !s.VerifyAfterProgram;
-  s.VerifyAfterProgram = true;
-  hw::PowerDown(s.hw);
-  b.DeviceSize = b.FullDeviceSize;
-  if (say) Message(s, T("Weryfikacja OK  "), kSuccess);
+      [] {});
 }
 
 }  // namespace parallel

@@ -57,7 +57,7 @@ bool StatusError(Session& s, uint8_t status, const char* vppText) {
 
 Programmed ProgramStatus(Session& s, int attempt, int attempts) {
   uint8_t status = 0;
-  if (StatusPoll(s, 2, kProgramLimitSeconds, status) != Poll::Ready ||
+  if (StatusPoll(s, tStatusProgram.count, kProgramLimitSeconds, status) != Poll::Ready ||
       StatusError(s, status, T("  Błąd Vpp       "))) {
     return Programmed::Stop;
   }

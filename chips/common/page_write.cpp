@@ -17,7 +17,7 @@ inline void PageCycle(Session& s, uint32_t chipAddress, uint8_t value) {
   Ctl(s, kC1, true);
   PutData(s, value);
   Ctl(s, kC3, true);
-  Wait(s, 2);
+  Wait(s, tWPpage);
   Ctl(s, kC3, false);
 }
 

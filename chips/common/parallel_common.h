@@ -1,12 +1,14 @@
-// Small register-level helpers the parallel families share.
+// The register-level helpers the parallel families share, and their runs on
+// the common frame (run_frame.h): the read, the compare loop and the
+// program-with-retry loop in bytes, the program run's opening and closing.
 #pragma once
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string>
 
-#include "chips/common/generic.h"
 #include "chips/common/cfi_state.h"
+#include "chips/common/generic.h"
+#include "chips/common/parallel_timing.h"
+#include "chips/common/run_frame.h"
 #include "core/report.h"
 #include "core/run_range.h"
 #include "core/selection.h"
@@ -22,6 +24,7 @@ using hw::kC3;
 // One control bit changed, the register written.
 inline void Ctl(Session& s, uint8_t bit, bool on) { hw::SetControl(s.hw, bit, on); }
 inline void Wait(Session& s, int32_t ticks) { hw::DelayTicks(s.hw, ticks); }
+using tilvar::Wait;  // a named wait
 // A byte straight onto the data register (the shadow keeps its serial levels).
 inline void PutData(Session& s, uint8_t value) { s.hw.port.PortWrite(s.hw.port.DataPort, value); }
 // Bus mode: the data register drives the chip's data pins (C1 set); serial
@@ -33,7 +36,7 @@ inline void SerialMode(Session& s) { Ctl(s, kC1, false); }
 // the read, the bus driven again.
 inline uint8_t StatusByte(Session& s) {
   SerialMode(s);
-  Wait(s, 10);
+  Wait(s, tOEstatus);
   const uint8_t b = hw::ReadDataByte(s.hw);
   BusMode(s);
   return b;
@@ -47,10 +50,7 @@ inline uint32_t AdapterAddress(const Session& s, uint32_t address) {
 }
 
 // The title after a read: prefix, device, " Bufor".
-inline void ShowReadTitle(Session& s) {
-  s.controls.title = std::string(kTitlePrefix) + s.controls.edDevice + T(" Bufor");
-  s.ui.SetTitle(s.controls.title);
-}
+using frame::ShowReadTitle;
 
 // One byte at a chip address, the EPROM way (strobe per Epr64Mode around the
 // read) and the generic way (a bus-mode blip, then the read).
@@ -59,7 +59,7 @@ uint8_t GenericReadByte(Session& s, uint32_t address);
 
 // How a read differs from family to family.
 struct ReadPlan {
-  int32_t settle;          // wait after the offset question
+  Ticks settle;            // wait after the offset question
   const char* caption;     // of the progress panel
   bool extraPump;          // process messages once more before power-up
   bool atChipAddress;      // byte n at buffer index n (else from index 0)
@@ -67,64 +67,38 @@ struct ReadPlan {
   const char* done;        // the result message (kind 0)
 };
 
-// The skeleton of a read: chip addresses from the offset to the chip's end,
-// never wrapping round past its top address nor storing past the buffer.
-// setup() runs after PowerUp, readAt(address) returns a byte, finish() runs
-// before PowerDown.
+// The read of a parallel chip on the run frame: chip addresses from the
+// offset to the chip's end, never wrapping round past its top address nor
+// storing past the buffer. setup() runs after PowerUp, readAt(address)
+// returns a byte, finish() runs before PowerDown.
 template <class Setup, class ReadAt, class Finish>
 void ReadRun(Session& s, const ReadPlan& plan, Setup setup, ReadAt readAt, Finish finish) {
-  ChipBuffer& b = s.buf;
-  // Asked before the buffer is cleared, so a refused offset loses no data
-  // (the answer is the same either way round).
-  if (b.BufferOffset != 0 && !ConfirmOffset(s)) return;
-  ClearBuf(s, 1);
-  Wait(s, plan.settle);
-  const uint32_t first = b.BufferOffset;
-  const uint32_t count = b.FullDeviceSize - first;
-  SetProcessGauge(s, plan.caption, static_cast<int>(count), GaugeColour::Black);
-  if (plan.extraPump) s.ui.ProcessMessages();
-  hw::PowerUp(s.hw);
-  setup();
-  bool cancelled = false;
-  for (uint32_t i = 0; i < count; ++i) {
-    b.Set(plan.atChipAddress ? first + i : i, readAt(first + i));
-    SetGauge(s, static_cast<int>(i));
-    if (Pump(s)) {
-      cancelled = true;
-      break;
-    }
-  }
-  finish();
-  hw::PowerDown(s.hw);
-  b.DeviceSize = b.FullDeviceSize;
-  if (cancelled) {
-    Message(s, plan.cancelled, kError);
-    return;
-  }
-  Message(s, plan.done, kPlain);
-  ShowReadTitle(s);
-  b.DataLength = b.FullDeviceSize;
+  frame::Read(
+      s,
+      {.caption = plan.caption,
+       .done = plan.done,
+       .cancelled = plan.cancelled,
+       .fromOffset = true,
+       .atChipAddress = plan.atChipAddress},
+      [&] {
+        Wait(s, plan.settle);
+        if (plan.extraPump) s.ui.ProcessMessages();
+        hw::PowerUp(s.hw);
+        setup();
+      },
+      readAt, finish);
 }
 
-// The compare loop of the verifies and checks: index i from 0 to last is read
-// (read(i) returns the byte) up to five times until it equals want(i); the
-// fifth difference goes to report(i, byte) and ends the loop, as does Cancel.
-// Either sets OperationFailed. cancelText: the family's own Cancel message.
+// The compare loop of the verifies and checks (the frame's, five reads of a
+// differing byte): index i from 0 to last is read (read(i) returns the byte)
+// until it equals want(i); the fifth difference goes to report(i, byte) and
+// ends the loop, as does Cancel. Either sets OperationFailed. cancelText: the
+// family's own Cancel message.
 template <class Want, class Read, class Report>
 void CheckBytes(Session& s, uint64_t last, Want want, Read read, Report report, const char* cancelText = nullptr) {
-  for (uint64_t i = 0; i <= last; ++i) {
-    const uint8_t expected = want(i);
-    for (int n = 1;; ++n) {
-      const uint8_t got = read(i);
-      if (got == expected) break;
-      if (n == 5) {
-        report(i, got);
-        s.OperationFailed = 1;
-        return;
-      }
-    }
-    if (CancelledAt(s, static_cast<uint32_t>(i), cancelText)) return;
-  }
+  frame::CompareUnits(
+      s, last, kVerifyReads, [&want](uint64_t i) { return static_cast<uint8_t>(want(i)); },
+      [&read](uint64_t i) { return static_cast<uint8_t>(read(i)); }, report, cancelText);
 }
 
 // ---------------------------------------------------------------------------
@@ -138,19 +112,13 @@ inline bool OpenProgramRun(Session& s, uint32_t& saved) {
   return tilvar::OpenProgramRun(s) != 0;
 }
 
+// The frame's program-with-retry loop, in bytes. RunEnd stays this
+// namespace's own (its enumerators the frame's), so that FinishProgram is
+// found beside it.
+using frame::kNoLimit;
+using frame::Retry;
 enum class RunEnd { Done, Mismatch, Cancelled };
-
-// How the times grow from one attempt to the next.
-struct Retry {
-  int attempts;      // the last attempt's failure ends the run
-  int32_t pulseStep;
-  int32_t waitStep;
-  int32_t waitLimit;
-  int32_t firstPulse = -1;  // the first attempt's times; -1: tWP and tWC
-  int32_t firstWait = -1;
-  const char* cancelText = nullptr;  // the family's own Cancel message
-};
-inline constexpr int32_t kNoLimit = INT32_MAX;
+inline RunEnd RunEndOf(frame::RunEnd end) { return static_cast<RunEnd>(end); }
 
 // Indexes 0 .. count-1 at chip address base + i with the byte data(i) (0xFF
 // skipped when skipFF and Skip0xFF): attempt(address, byte, tWP, tWC)
@@ -161,27 +129,12 @@ inline constexpr int32_t kNoLimit = INT32_MAX;
 template <class Data, class Attempt, class Mismatch>
 RunEnd ProgramIndexes(Session& s, uint32_t count, uint32_t base, bool skipFF, bool progressOnSkip, const Retry& retry,
                       Data data, Attempt attempt, Mismatch mismatch) {
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t d = data(i);
-    const bool skipped = skipFF && d == 0xFF && s.profile.Skip0xFF;
-    if (!skipped) {
-      int32_t p = retry.firstPulse >= 0 ? retry.firstPulse : s.profile.ProgramPulseTicks;
-      int32_t w = retry.firstWait >= 0 ? retry.firstWait : s.profile.WriteCycleTicks;
-      for (int n = 1;; ++n) {
-        const uint8_t r = attempt(base + i, d, p, w);
-        if (r == d) break;
-        if (n >= retry.attempts) {
-          mismatch(i, r);
-          s.OperationFailed = 1;
-          return RunEnd::Mismatch;
-        }
-        p += retry.pulseStep;
-        w = std::min(w + retry.waitStep, retry.waitLimit);
-      }
-    }
-    if ((progressOnSkip || !skipped) && CancelledAt(s, i, retry.cancelText)) return RunEnd::Cancelled;
-  }
-  return RunEnd::Done;
+  return RunEndOf(frame::ProgramUnits(
+      s, count, base, skipFF, progressOnSkip, retry, [&data](uint32_t i) { return static_cast<uint8_t>(data(i)); },
+      [&attempt](uint32_t address, uint8_t d, int32_t p, int32_t w) {
+        return static_cast<uint8_t>(attempt(address, d, p, w));
+      },
+      mismatch));
 }
 
 // The loaded bytes at BufferOffset + index; the first difference is reported
@@ -205,9 +158,9 @@ inline void CaptureCfi(Session& s, uint32_t start, uint32_t step) {
   for (uint32_t e = 0x10; e <= 0x7F; ++e) {
     hw::ShiftAddress(s.hw, start + (e - 0x10) * step);
     Ctl(s, kC1, true);
-    Wait(s, 20);
+    Wait(s, tCfiBlip);
     Ctl(s, kC1, false);
-    Wait(s, 5);
+    Wait(s, tOEcfi);
     CfiOf(s).CfiData[e] = hw::ReadDataByte(s.hw);
   }
   CfiOf(s).CfiValid = CfiOf(s).CfiData[0x10] == 'Q' && CfiOf(s).CfiData[0x11] == 'R' && CfiOf(s).CfiData[0x12] == 'Y';

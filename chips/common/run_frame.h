@@ -5,7 +5,10 @@
 // power-up and setup, a unit read or written at an address, its closing
 // sequence) and its own texts, so a fault mended here is mended for all.
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/report.h"
@@ -309,6 +312,7 @@ struct BlankPlan {
   GaugeColour colour = GaugeColour::White;
   void (*unitDone)(Session&) = nullptr;      // as VerifyPlan's
   void (*beforeReport)(Session&) = nullptr;  // as VerifyPlan's
+  int gaugeMax = -1;                // -1: the chip's units
 };
 
 // A unit found written: reported, OperationFailed set.
@@ -322,7 +326,7 @@ template <class Start, class ReadUnit, class Finish>
 bool BlankCheck(Session& s, const BlankPlan& plan, Start start, ReadUnit read, Finish finish) {
   const uint32_t size = BytesOf(plan.unit);
   const uint32_t units = (s.buf.DeviceSize + size - 1) / size;
-  SetProcessGauge(s, plan.caption, static_cast<int>(units) - 1, plan.colour);
+  SetProcessGauge(s, plan.caption, plan.gaugeMax >= 0 ? plan.gaugeMax : static_cast<int>(units) - 1, plan.colour);
   s.OperationFailed = 0;
   start();
   bool cancelled = false;
@@ -348,6 +352,109 @@ bool BlankCheck(Session& s, const BlankPlan& plan, Start start, ReadUnit read, F
   if (s.OperationFailed) return false;
   Message(s, plan.blank, kSuccess);
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Compare, blank check
+
+// The compare loop of the verifies and checks: unit i from 0 to last is read
+// (read(i)) up to `tries` times until it equals want(i); the last difference
+// goes to report(i, value) and ends the loop, as does Cancel (cancelText, or
+// "Anulowano wykonanie ", given at once). Either sets OperationFailed.
+template <class Want, class ReadUnit, class Report>
+void CompareUnits(Session& s, uint64_t last, int tries, Want want, ReadUnit read, Report report,
+                  const char* cancelText = nullptr) {
+  for (uint64_t i = 0; i <= last; ++i) {
+    const auto expected = want(i);
+    for (int n = 1;; ++n) {
+      const auto got = read(i);
+      if (got == expected) break;
+      if (n >= tries) {
+        report(i, got);
+        s.OperationFailed = 1;
+        return;
+      }
+    }
+    if (Cancelled(s, static_cast<uint32_t>(i), cancelText)) return;
+  }
+}
+
+// The same with the family's own report of the first written unit: every
+// unit of the chip (DeviceSize) against the erased value (all ones):
+// start() powers up and sets the chip up, read(u) returns unit u, written(u,
+// value) reports the first written unit, finish() runs before the
+// power-down, also after a failure or Cancel. The blank result is said once
+// the board is off. True when the chip is blank.
+template <class Start, class ReadUnit, class Written, class Finish>
+bool BlankCheck(Session& s, const BlankPlan& plan, Start start, ReadUnit read, Written written, Finish finish) {
+  ChipBuffer& b = s.buf;
+  const uint32_t size = BytesOf(plan.unit);
+  const uint32_t units = b.DeviceSize / size;
+  const uint32_t erased = plan.unit == Unit::Byte ? 0xFF : 0xFFFF;
+  SetProcessGauge(s, plan.caption, plan.gaugeMax >= 0 ? plan.gaugeMax : static_cast<int>(units), plan.colour);
+  s.OperationFailed = 0;
+  start();
+  if (units != 0) {
+    CompareUnits(
+        s, units - 1, plan.tries, [erased](uint64_t) { return erased; },
+        [&read](uint64_t u) { return static_cast<uint32_t>(read(static_cast<uint32_t>(u))); },
+        [&written](uint64_t u, uint32_t value) { written(static_cast<uint32_t>(u), value); },
+        plan.cancelled);
+  }
+  finish();
+  hw::PowerDown(s.hw);
+  if (s.OperationFailed) return false;
+  Message(s, plan.blank, kSuccess);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Program with retry
+
+enum class RunEnd { Done, Mismatch, Cancelled };
+
+// How the times grow from one attempt to the next.
+struct Retry {
+  int attempts;      // the last attempt's failure ends the run
+  int32_t pulseStep;
+  int32_t waitStep;
+  int32_t waitLimit;
+  int32_t firstPulse = -1;  // the first attempt's times; -1: tWP and tWC
+  int32_t firstWait = -1;
+  const char* cancelText = nullptr;  // the family's own Cancel message
+};
+inline constexpr int32_t kNoLimit = INT32_MAX;
+
+// Units 0 .. count-1 at chip address base + i with the value data(i) (an
+// erased value, all ones, skipped when skipErased and Skip0xFF):
+// attempt(address, value, tWP, tWC) writes once and returns the value read
+// back; a difference retries with longer times, and the last attempt's
+// difference goes to mismatch(i, value) and ends the run. progressOnSkip:
+// gauge, pump and cancel also after skipped units.
+template <class Data, class Attempt, class Mismatch>
+RunEnd ProgramUnits(Session& s, uint32_t count, uint32_t base, bool skipErased, bool progressOnSkip,
+                    const Retry& retry, Data data, Attempt attempt, Mismatch mismatch) {
+  for (uint32_t i = 0; i < count; ++i) {
+    const auto d = data(i);
+    const bool skipped = skipErased && d == std::numeric_limits<decltype(d)>::max() && s.profile.Skip0xFF;
+    if (!skipped) {
+      int32_t p = retry.firstPulse >= 0 ? retry.firstPulse : s.profile.ProgramPulseTicks;
+      int32_t w = retry.firstWait >= 0 ? retry.firstWait : s.profile.WriteCycleTicks;
+      for (int n = 1;; ++n) {
+        const auto r = attempt(base + i, d, p, w);
+        if (r == d) break;
+        if (n >= retry.attempts) {
+          mismatch(i, r);
+          s.OperationFailed = 1;
+          return RunEnd::Mismatch;
+        }
+        p += retry.pulseStep;
+        w = std::min(w + retry.waitStep, retry.waitLimit);
+      }
+    }
+    if ((progressOnSkip || !skipped) && Cancelled(s, i, retry.cancelText)) return RunEnd::Cancelled;
+  }
+  return RunEnd::Done;
 }
 
 }  // namespace tilvar::frame

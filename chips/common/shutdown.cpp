@@ -1,5 +1,7 @@
 #include "chips/common/shutdown.h"
 
+#include "chips/common/parallel_timing.h"
+
 namespace tilvar {
 
 void SerialShutdown(hw::Programmer& p) {
@@ -8,7 +10,7 @@ void SerialShutdown(hw::Programmer& p) {
   port.DataShadow &= static_cast<uint8_t>(~(hw::kD0 | hw::kD1));
   port.WriteControl();
   port.WriteData();
-  hw::DelayTicks(p, 11932);
+  hw::DelayTicks(p, parallel::tSerialOff.count);
   hw::SetControl(p, hw::kC2, false);
 }
 

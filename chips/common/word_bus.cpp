@@ -29,11 +29,11 @@ uint16_t ReadTableWord(Session& s, uint32_t address, int32_t busWait, int32_t ou
 }
 
 void WordReset(Session& s) {
-  hw::PutDataWord(s.hw, 0, 0xFF, 50);
+  hw::PutDataWord(s.hw, 0, 0xFF, tResetData.count);
   Ctl(s, kC3, true);
-  Wait(s, 10);
+  Wait(s, tWPreset);
   Ctl(s, kC3, false);
-  Wait(s, 200);
+  Wait(s, tResetRecover);
 }
 
 namespace {
@@ -53,108 +53,64 @@ void ClearToReadArray(Session& s) {
 }  // namespace
 
 void WordRead(Session& s) {
-  ChipBuffer& b = s.buf;
-  ClearBuf(s, 1);
-  const uint32_t words = b.DeviceSize / 2;
-  SetProcessGauge(s, T("Odczyt...   "), static_cast<int>(b.DeviceSize), GaugeColour::Black);
-  OpenWordRun(s);
-  ClearToReadArray(s);
-  bool cancelled = false;
-  for (uint32_t e = 0; e < words; ++e) {
-    Ctl(s, kC1, true);
-    Wait(s, 1);
-    hw::ShiftAddress(s.hw, e);
-    const uint16_t w = ReadWordHere(s, 30);
-    b.Set(uint64_t{e} * 2, static_cast<uint8_t>(w));
-    b.Set(uint64_t{e} * 2 + 1, static_cast<uint8_t>(w >> 8));
-    SetGauge(s, static_cast<int>(e * 2));
-    if (Pump(s)) {
-      cancelled = true;
-      break;
-    }
-  }
-  hw::PowerDown(s.hw);
-  b.DeviceSize = b.FullDeviceSize;
-  if (cancelled) {
-    Message(s, T("Anulowano odczyt!"), kError);
-    return;
-  }
-  Message(s, T("Odczytano OK"), kPlain);
-  ShowReadTitle(s);
-  b.DataLength = b.FullDeviceSize;
+  frame::Read(
+      s, {.caption = T("Odczyt...   "), .done = T("Odczytano OK"), .cancelled = T("Anulowano odczyt!"), .unit = frame::Unit::WordLowFirst},
+      [&s] {
+        OpenWordRun(s);
+        ClearToReadArray(s);
+      },
+      [&s](uint32_t word) {
+        Ctl(s, kC1, true);
+        Wait(s, tWordBlip);
+        hw::ShiftAddress(s.hw, word);
+        return ReadWordHere(s, tOEword.count);
+      },
+      [] {});
 }
 
 void WordVerify(Session& s) {
   ChipBuffer& b = s.buf;
   if (b.FullDeviceSize == 0) return;
-  OpenWordRun(s);
-  Wait(s, 500);
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Weyfikacja... "), static_cast<int>(count) - 1, GaugeColour::Green);
-  s.OperationFailed = 0;
-  ClearToReadArray(s);
   // Words at byte indexes 0, 2, 4 ... below the count: a word is written
   // whole, so an odd last byte brings its pair with it.
-  for (uint32_t i = 0; i < count && !s.OperationFailed; i += 2) {
-    const uint32_t word = i / 2;
-    const uint16_t want = BufferWord(b, word);
-    const uint32_t address = AdapterAddress(s, word + b.BufferOffset);
-    for (int n = 1;; ++n) {
-      Ctl(s, kC1, true);
-      Wait(s, 1);
-      hw::ShiftAddress(s.hw, address);
-      const uint16_t got = ReadWordHere(s, 50);
-      if (got == want) break;
-      if (n == 12) {
-        ReportMismatchWord(s, word + b.BufferOffset, got, want);
-        s.OperationFailed = 1;
-        break;
-      }
-    }
-    if (s.OperationFailed) break;
-    SetGauge(s, static_cast<int>(i));
-    if (Pump(s)) {
-      Message(s, T("Anulowano wykonanie "), kError);
-      s.OperationFailed = 1;
-    }
-  }
-  const bool say = !s.OperationFailed && !s.VerifyAfterProgram;
-  s.VerifyAfterProgram = true;
-  hw::PowerDown(s.hw);
-  if (say) Message(s, T("Weryfikacja OK  "), kSuccess);
+  const uint32_t offset = b.BufferOffset;
+  frame::Verify(
+      s, {.caption = T("Weyfikacja... "), .tries = kWordVerifyReads, .unit = frame::Unit::WordLowFirst},
+      [&s] {
+        OpenWordRun(s);
+        Wait(s, tPowerUpVerify);
+        ClearToReadArray(s);
+      },
+      [&s, offset](uint32_t word) {
+        Ctl(s, kC1, true);
+        Wait(s, tWordBlip);
+        hw::ShiftAddress(s.hw, AdapterAddress(s, word + offset));
+        return ReadWordHere(s, tOEwordVerify.count);
+      },
+      [] {});
 }
 
 void WordBlankCheck(Session& s) {
-  ChipBuffer& b = s.buf;
-  SetProcessGauge(s, T("Układ nie zapisany      "), static_cast<int>(b.DeviceSize), GaugeColour::White);
-  OpenWordRun(s);
-  ClearToReadArray(s);
-  bool blank = true;
-  for (uint32_t d = 0; uint64_t{d} * 2 < b.DeviceSize; ++d) {
-    hw::ShiftAddress(s.hw, d);
-    Ctl(s, kC1, true);
-    Wait(s, 2);
-    Ctl(s, kC1, false);
-    Wait(s, 2);
-    if (ReadWordHere(s, 40) != 0xFFFF) {
-      hw::PowerDown(s.hw);
-      Message(s, Format(T("Układ zapisany ($%4.6x)     "), d), kError);
-      return;
-    }
-    SetGauge(s, static_cast<int>(d * 2));
-    if (Pump(s)) {
-      blank = false;
-      break;
-    }
-  }
-  hw::PowerDown(s.hw);
-  // A blank chip is reported as blank (the word-wide check used to say
-  // " zapisany " - written - for it).
-  if (blank) {
-    Message(s, T("układ pusty    "), kSuccess);
-  } else {
-    Message(s, T("Anulowano wykonanie       "), kError);
-  }
+  frame::BlankCheck(
+      s,
+      {.caption = T("Układ nie zapisany      "),
+       .blank = T("układ pusty    "),
+       .unit = frame::Unit::WordLowFirst,
+       .cancelled = T("Anulowano wykonanie       "),
+       .gaugeMax = static_cast<int>(s.buf.DeviceSize)},
+      [&s] {
+        OpenWordRun(s);
+        ClearToReadArray(s);
+      },
+      [&s](uint32_t word) {
+        hw::ShiftAddress(s.hw, word);
+        Ctl(s, kC1, true);
+        Wait(s, tBlankBlip);
+        Ctl(s, kC1, false);
+        Wait(s, tOEblank);
+        return ReadWordHere(s, tOEwordBlank.count);
+      },
+      [&s](uint32_t word, uint32_t) { Message(s, Format(T("Układ zapisany ($%4.6x)     "), word), kError); }, [] {});
 }
 
 }  // namespace tilvar

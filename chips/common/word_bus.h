@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "chips/common/parallel_timing.h"
 #include "core/session.h"
 
 namespace tilvar {
@@ -15,7 +16,7 @@ namespace tilvar {
 // The word at the address just shifted: the low lane, then (`gap` ticks
 // later) the high lane after `settle` ticks with control bit 0 cleared;
 // control bit 0 set again and `after` ticks waited.
-uint16_t ReadWordHere(Session& s, int32_t settle, int32_t gap = 0, int32_t after = 30);
+uint16_t ReadWordHere(Session& s, int32_t settle, int32_t gap = 0, int32_t after = parallel::tOEhigh.count);
 // A word of an ID or CFI table at chip word address `address`: the address
 // shifted, a bus-mode blip of `busWait` ticks, the outputs on for `outWait`
 // ticks, then ReadWordHere(settle).

@@ -1,5 +1,6 @@
 #include "chips/eeprom/eeprom.h"
 #include "chips/eeprom/eeprom_chips.h"
+#include "chips/eeprom/eeprom_timing.h"
 #include "chips/common/page_write.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 namespace tilvar {
 
 using namespace parallel;
+using namespace eeprom_timing;
 
 // ---------------------------------------------------------------- selection
 
@@ -70,36 +72,37 @@ void cbSsizeChange(Session& s, int index) {
 
 namespace {
 
-// The longest write cycle of these parts (10 ms) with room to spare, and the
-// step of the DATA polling reads.
-constexpr int32_t kReadyLimit = 15000;
-constexpr int32_t kReadyStep = 500;
-
 struct ByteWrite {
   int32_t p;   // strobe width, never grows
-  int32_t w;   // recovery wait, grows by 1000 per failed write up to 15000
+  int32_t w;   // recovery wait, grows by tWCstep per failed write up to tPollLimit
 };
 
-// One write of d at a chip address, then the read-back once the chip's write
-// cycle is over.
-uint8_t WriteOnce(Session& s, uint32_t chipAddress, uint8_t d, const ByteWrite& bw) {
-  Ctl(s, kC3, false);
-  hw::ShiftOut(s.hw, chipAddress, 2);
-  hw::WriteDataByte(s.hw, d, 2);
-  hw::StrobePulse(s.hw, bw.p);
-  Wait(s, bw.w);
-  Wait(s, 2);
-  PutData(s, 0);
-  Ctl(s, kC1, false);
+// DATA polling at the address shifted last: DQ7 reads as the byte's once the
+// write cycle is over (or tPollLimit has passed).
+uint8_t PollReady(Session& s, uint8_t value) {
   uint8_t got = hw::ReadDataByte(s.hw);
-  for (int32_t waited = 0; ((got ^ d) & 0x80) && waited < kReadyLimit; waited += kReadyStep) {
-    Wait(s, kReadyStep);
+  for (int32_t waited = 0; ((got ^ value) & 0x80) && waited < tPollLimit.count; waited += tPoll.count) {
+    Wait(s, tPoll);
     got = hw::ReadDataByte(s.hw);
   }
   return got;
 }
 
-// Writes until the byte reads back; the 26th failed write goes to report().
+// One write of d at a chip address, then the read-back once the chip's write
+// cycle is over.
+uint8_t WriteOnce(Session& s, uint32_t chipAddress, uint8_t d, const ByteWrite& bw) {
+  Ctl(s, kC3, false);
+  hw::ShiftOut(s.hw, chipAddress, tAS.count);
+  hw::WriteDataByte(s.hw, d, tDS.count);
+  hw::StrobePulse(s.hw, bw.p);
+  Wait(s, bw.w);
+  Wait(s, tDH);
+  PutData(s, 0);
+  Ctl(s, kC1, false);
+  return PollReady(s, d);
+}
+
+// Writes until the byte reads back; the last failed write goes to report().
 template <class Report>
 bool WriteByte(Session& s, ByteWrite& bw, uint32_t chipAddress, uint8_t d, Report report) {
   for (int n = 1;; ++n) {
@@ -109,12 +112,12 @@ bool WriteByte(Session& s, ByteWrite& bw, uint32_t chipAddress, uint8_t d, Repor
       NotePeak(s, Peak::Twc, bw.w);
       return true;
     }
-    if (n > 25) {
+    if (n >= kByteWrites) {
       report(got);
       s.OperationFailed = 1;
       return false;
     }
-    if (bw.w < 15000) bw.w = std::min(bw.w + 1000, 15000);
+    if (bw.w < tPollLimit.count) bw.w = std::min(bw.w + tWCstep.count, tPollLimit.count);
   }
 }
 
@@ -122,12 +125,7 @@ bool WriteByte(Session& s, ByteWrite& bw, uint32_t chipAddress, uint8_t d, Repor
 
 uint8_t EepromWaitReady(Session& s, uint32_t address, uint8_t value) {
   hw::ShiftAddress(s.hw, address);
-  uint8_t got = hw::ReadDataByte(s.hw);
-  for (int32_t waited = 0; ((got ^ value) & 0x80) && waited < kReadyLimit; waited += kReadyStep) {
-    Wait(s, kReadyStep);
-    got = hw::ReadDataByte(s.hw);
-  }
-  return got;
+  return PollReady(s, value);
 }
 
 void EepromByteProgram(Session& s) {
@@ -194,7 +192,7 @@ void At28PageProgram(Session& s) {
     page.start = start;
     page.count = std::min(pageSize, count - start);
     for (uint32_t i = 0; i < page.count; ++i) page.bytes[i] = b.Get(start + i);
-    for (int attempt = 0; attempt < 15; ++attempt) {
+    for (int attempt = 0; attempt < kPageWrites; ++attempt) {
       hw::ChangePriority(true);
       At28WritePage(s, page);
       hw::ChangePriority(false);

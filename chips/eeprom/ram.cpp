@@ -1,5 +1,6 @@
 #include "chips/eeprom/ram.h"
 #include "chips/eeprom/eeprom.h"
+#include "chips/eeprom/eeprom_timing.h"
 
 #include <random>
 
@@ -11,6 +12,7 @@
 namespace tilvar {
 
 using namespace parallel;
+using namespace eeprom_timing;
 
 void SRAM_Click(Session& s, const MenuItem& item) {
   SelectEepromRam(s, item, DeviceType::Sram, [](Session& s, const EepromRamChip&) {
@@ -46,14 +48,14 @@ void WriteAndVerify(Session& s) {
       Ctl(s, kC1, true);
       PutData(s, want);
       Ctl(s, kC3, true);
-      Wait(s, 2);
+      Wait(s, tWPsram);
       Ctl(s, kC3, false);
-      Wait(s, 7);
+      Wait(s, tWR);
       PutData(s, 0);
       Ctl(s, kC1, false);
       const uint8_t got = hw::ReadDataByte(s.hw);
       if (got == want) break;
-      if (n == 5) {
+      if (n == kSramWrites) {
         ReportMismatch(s, i, 0, got);
         s.OperationFailed = 1;
         return;
@@ -71,7 +73,7 @@ void WriteAndVerify(Session& s) {
       hw::ShiftAddress(s.hw, SramAddress(s, i));
       const uint8_t got = hw::ReadDataByte(s.hw);
       if (got == want) break;
-      if (n == 10) {
+      if (n == kSramReads) {
         ReportMismatch(s, i, 0, got);
         s.OperationFailed = 1;
         return;
@@ -106,38 +108,30 @@ void SramTest(Session& s) {
 // ----------------------------------------------------------------- NVRAM
 
 void NvramProgram(Session& s) {
-  ChipBuffer& b = s.buf;
-  const uint32_t count = OpenProgramRun(s);
-  if (count == 0) return;
+  uint32_t saved = 0;
+  if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
   s.OperationFailed = 0;
-  const uint32_t offset = b.BufferOffset;
-  for (uint32_t i = 0; i < count && !s.OperationFailed; ++i) {
-    const uint8_t want = b.Get(i);
-    int32_t t = s.profile.WriteCycleTicks;
-    for (int n = 1;; ++n) {
-      Ctl(s, kC3, false);
-      hw::ShiftOut(s.hw, hw::RemapAddress(i + offset), 0);
-      Wait(s, 1);
-      hw::WriteDataByte(s.hw, want, 0);
-      Wait(s, 1);
-      hw::StrobePulse(s.hw, s.profile.ProgramPulseTicks);
-      Wait(s, t);
-      Wait(s, 2);
-      PutData(s, 0);
-      Ctl(s, kC1, false);
-      const uint8_t got = hw::ReadDataByte(s.hw);
-      if (got == want) break;
-      if (n == 10) {
-        ReportMismatch(s, i, offset, got);
-        s.OperationFailed = 1;
-        break;
-      }
-      t = std::min(t + 5, 100);
-    }
-    if (s.OperationFailed) break;
-    if (CancelledAt(s, i)) break;
-  }
+  // Every byte written and read back (none skipped): a failed write waits
+  // longer the next time.
+  ChipBuffer& b = s.buf;
+  ProgramIndexes(
+      s, RunCount(b), b.BufferOffset, false, true, Retry{kNvramWrites, 0, tWCnvStep.count, tWCnvLimit.count},
+      [&b](uint32_t i) { return b.Get(i); },
+      [&s](uint32_t address, uint8_t want, int32_t twp, int32_t twc) {
+        Ctl(s, kC3, false);
+        hw::ShiftOut(s.hw, hw::RemapAddress(address), tNone.count);
+        Wait(s, tASnv);
+        hw::WriteDataByte(s.hw, want, tNone.count);
+        Wait(s, tDSnv);
+        hw::StrobePulse(s.hw, twp);
+        Wait(s, twc);
+        Wait(s, tDH);
+        PutData(s, 0);
+        Ctl(s, kC1, false);
+        return hw::ReadDataByte(s.hw);
+      },
+      [&s, &b](uint32_t i, uint8_t got) { ReportMismatch(s, i, b.BufferOffset, got); });
   GenericVerifyAfterProgram(s);
   b.DeviceSize = b.FullDeviceSize;
 }

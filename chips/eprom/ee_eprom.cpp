@@ -1,5 +1,6 @@
 #include "chips/eprom/ee_eprom.h"
 #include "chips/eprom/eprom.h"
+#include "chips/eprom/eprom_timing.h"
 
 #include "chips/common/generic.h"
 #include "chips/common/parallel_common.h"
@@ -9,6 +10,7 @@
 namespace tilvar {
 
 using namespace parallel;
+using namespace eprom_timing;
 
 // ---------------------------------------------------------------- selection
 
@@ -36,26 +38,26 @@ void JumperErase(Session& s) {
   SetProcessGauge(s, T("Kasowanie/Kontrola, układ pusty"), static_cast<int>(size - 1), GaugeColour::White);
   bool erased = false;
   bool cancelled = false;
-  for (int cycle = 0; cycle < 20 && !erased && !cancelled; ++cycle) {
+  for (int cycle = 0; cycle < kEraseCycles && !erased && !cancelled; ++cycle) {
     hw::PowerUp(s.hw);
     Ctl(s, kC1, false);
     // The strobe stays released until Vpe, address 0 and 0xFF on the bus are
     // all in place: asserted earlier, the bus switching over would give a
     // program pulse of whatever the data lines held.
     Ctl(s, kC3, false);
-    Wait(s, 100);
+    Wait(s, tVPEsetup);
     Ctl(s, kC0, false);
-    Wait(s, sst37 ? 2000 : 1000);
-    hw::ShiftOut(s.hw, 0, 0);
-    hw::WriteDataByte(s.hw, 0xFF, 0);
-    Wait(s, 20);
+    Wait(s, sst37 ? tVPEsst37 : tVPE);
+    hw::ShiftOut(s.hw, 0, tNone.count);
+    hw::WriteDataByte(s.hw, 0xFF, tNone.count);
+    Wait(s, tEraseSetup);
     // The erase pulse: about 251 ms.
     Ctl(s, kC3, true);
-    for (int n = 0; n < 15; ++n) Wait(s, 20000);
+    for (int n = 0; n < kEraseSlices; ++n) Wait(s, tEraseSlice);
     Ctl(s, kC3, false);
-    Wait(s, 100);
+    Wait(s, tEraseHold);
     Ctl(s, kC0, true);
-    Wait(s, 1000);
+    Wait(s, tVPEoff);
     // 0xFF on the data lines would clock the address register on the way
     // to serial mode.
     PutData(s, 0);
@@ -63,7 +65,7 @@ void JumperErase(Session& s) {
     // Read condition: /PGM high on the parts with a separate program pin,
     // /CE low on the others (also the SST37VF, which reads with /PGM high).
     Ctl(s, kC3, !epr64);
-    Wait(s, 200);
+    Wait(s, tReadErased);
     bool blank = true;
     for (uint32_t j = 0; j < size; ++j) {
       hw::ShiftAddress(s.hw, AdapterAddress(s, j));
@@ -93,36 +95,28 @@ void JumperErase(Session& s) {
 // ---------------------------------------------------------------- SST37VF
 
 void Sst37Program(Session& s) {
-  ChipBuffer& b = s.buf;
-  const uint32_t count = OpenProgramRun(s);
-  if (count == 0) return;
+  uint32_t saved = 0;
+  if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
   Ctl(s, kC3, !s.profile.Epr64Mode);
   s.OperationFailed = 0;
   Ctl(s, kC0, false);
-  Wait(s, 1000);
-  const uint32_t offset = b.BufferOffset;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t d = b.Get(i);
-    if (!(d == 0xFF && s.profile.Skip0xFF)) {
-      hw::ShiftAddress(s.hw, AdapterAddress(s, offset + i));
-      hw::WriteDataByte(s.hw, d, 10);
-      Wait(s, 10);
-      hw::StrobePulse(s.hw, s.profile.ProgramPulseTicks);
-      Wait(s, s.profile.WriteCycleTicks);
-    }
-    SetGauge(s, static_cast<int>(i));
-    if (Pump(s)) {
-      Message(s, T("Anulowano...        "), kError);
-      s.OperationFailed = 1;
-      break;
-    }
-  }
+  Wait(s, tVPS);
+  // One pulse a byte, no read-back: the closing verify judges them.
+  ProgramLoop(s, Retry{1, 0, 0, kNoLimit, -1, -1, T("Anulowano...        ")},
+              [&s](uint32_t address, uint8_t d, int32_t twp, int32_t twc) {
+                hw::ShiftAddress(s.hw, AdapterAddress(s, address));
+                hw::WriteDataByte(s.hw, d, tAS.count);
+                Wait(s, tDS);
+                hw::StrobePulse(s.hw, twp);
+                Wait(s, twc);
+                return d;
+              });
   PutData(s, 0);
   Ctl(s, kC0, true);
-  Wait(s, 1000);
+  Wait(s, tVPR);
   GenericVerifyAfterProgram(s);
-  b.DeviceSize = b.FullDeviceSize;
+  s.buf.DeviceSize = s.buf.FullDeviceSize;
 }
 
 // ------------------------------------------------------------------ MX26C
@@ -130,17 +124,17 @@ void Sst37Program(Session& s) {
 namespace {
 
 // A command: the byte on the bus and a short strobe.
-void CommandCycle(Session& s, uint8_t command, int32_t before, int32_t width) {
+void CommandCycle(Session& s, uint8_t command, Ticks before, Ticks width) {
   PutData(s, command);
   Wait(s, before);
-  hw::StrobePulse(s.hw, width);
+  hw::StrobePulse(s.hw, width.count);
 }
 
 // Back to read mode, then Vpp off.
-void Mx26cReadMode(Session& s, int32_t settle) {
+void Mx26cReadMode(Session& s, Ticks settle) {
   Ctl(s, kC1, true);
-  CommandCycle(s, 0x00, 10, 10);
-  Wait(s, 20);
+  CommandCycle(s, 0x00, tReadCmd, tReadCmd);
+  Wait(s, tReadCmdRecover);
   Ctl(s, kC0, true);
   Wait(s, settle);
 }
@@ -155,7 +149,7 @@ void Mx26cProgram(Session& s) {
   Ctl(s, kC3, false);
   hw::ShiftAddress(s.hw, 0);
   Ctl(s, kC0, false);
-  Wait(s, 1000);
+  Wait(s, tVPS);
   s.OperationFailed = 0;
   const uint32_t offset = b.BufferOffset;
   bool cancelled = false;
@@ -166,23 +160,23 @@ void Mx26cProgram(Session& s) {
     for (int attempt = 1;; ++attempt) {
       hw::ShiftAddress(s.hw, address);
       Ctl(s, kC1, true);
-      Wait(s, 8);
-      CommandCycle(s, 0x40, 8, 8);
-      Wait(s, 10);
-      CommandCycle(s, d, 0, 8);
-      Wait(s, 30);
-      CommandCycle(s, 0xC0, 8, 8);
-      Wait(s, 20);
+      Wait(s, tCmdSetup);
+      CommandCycle(s, 0x40, tCmdSetup, tCmdPulse);
+      Wait(s, tCmdGap);
+      CommandCycle(s, d, tNone, tCmdPulse);
+      Wait(s, tProgram26);
+      CommandCycle(s, 0xC0, tCmdSetup, tCmdPulse);
+      Wait(s, tVerifyCmd);
       PutData(s, 0);
       Ctl(s, kC1, false);
-      Wait(s, 5);
+      Wait(s, tOE26);
       if (hw::ReadDataByte(s.hw) == d) {
         NotePeak(s, Peak::Loop, attempt);
         break;
       }
-      if (attempt == 26) {
+      if (attempt == kProgram26Attempts) {
         const uint8_t got = hw::ReadDataByte(s.hw);
-        Mx26cReadMode(s, 500);
+        Mx26cReadMode(s, tVPR26);
         ReportMismatch(s, i, offset, got);
         s.OperationFailed = 1;
         hw::PowerDown(s.hw);
@@ -192,7 +186,7 @@ void Mx26cProgram(Session& s) {
     }
     if (CancelledAt(s, i)) cancelled = true;
   }
-  Mx26cReadMode(s, 500);
+  Mx26cReadMode(s, tVPR26);
   if (!cancelled) {
     SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(count - 1), GaugeColour::Green);
     bool same = true;
@@ -224,29 +218,29 @@ void Mx26cErase(Session& s) {
   Ctl(s, kC3, false);
   hw::ShiftAddress(s.hw, 0);
   Ctl(s, kC0, false);
-  Wait(s, 1000);
+  Wait(s, tVPS);
   s.OperationFailed = 0;
   enum class End { Erased, Failed, Cancelled } end = End::Failed;
   uint32_t a = 0;
   int pulses = 0;   // extra pulses: kept while the address advances
   for (bool pulse = true; pulse;) {
     Ctl(s, kC1, true);
-    Wait(s, 15);
-    CommandCycle(s, 0x20, 30, 15);
-    Wait(s, 30);
-    CommandCycle(s, 0x20, 30, 15);
-    for (int n = 0; n < 15; ++n) Wait(s, 10000);
+    Wait(s, tEraseBus);
+    CommandCycle(s, 0x20, tEraseCmdSetup, tEraseCmdPulse);
+    Wait(s, tEraseCmdGap);
+    CommandCycle(s, 0x20, tEraseCmdSetup, tEraseCmdPulse);
+    for (int n = 0; n < kErase26Slices; ++n) Wait(s, tErase26Slice);
     pulse = false;
     // Erase verify from the failing address on; the last address is the
     // chip's last byte.
     while (a < size) {
-      CommandCycle(s, 0xA0, 8, 8);
-      Wait(s, 20);
+      CommandCycle(s, 0xA0, tCmdSetup, tCmdPulse);
+      Wait(s, tEraseVerifyCmd);
       PutData(s, 0);
       Ctl(s, kC1, false);
-      Wait(s, 8);
+      Wait(s, tOEerase);
       if (hw::ReadDataByte(s.hw) != 0xFF) {
-        if (pulses > 30) {
+        if (pulses > kErase26Pulses) {
           end = End::Failed;
           break;
         }
@@ -266,7 +260,7 @@ void Mx26cErase(Session& s) {
     }
     if (a == size) end = End::Erased;
   }
-  Mx26cReadMode(s, 1000);
+  Mx26cReadMode(s, tVPR26erase);
   NotePeak(s, Peak::Loop, pulses + 1);
   hw::PowerDown(s.hw);
   switch (end) {

@@ -1,6 +1,7 @@
 #include "chips/fwh/fwh.h"
 #include "chips/common/boot_block_state.h"
 #include "chips/fwh/fwh_chips.h"
+#include "chips/fwh/fwh_timing.h"
 
 #include <vector>
 
@@ -18,6 +19,7 @@
 namespace tilvar {
 
 using namespace parallel;
+using namespace fwh_timing;
 
 namespace {
 
@@ -35,33 +37,33 @@ constexpr uint32_t kRowBits = 11;
 constexpr uint32_t kColumnBits = 9;
 
 // The low `bits` bits of value through the address register, most
-// significant first (serial mode, then `wait` ticks before the first bit).
-void ShiftField(Session& s, uint32_t value, uint32_t bits, int32_t wait) {
+// significant first (serial mode, then `wait` before the first bit).
+void ShiftField(Session& s, uint32_t value, uint32_t bits, Ticks wait) {
   hw::Programmer& p = s.hw;
   const int32_t savedBits = p.AddressBits;
   const uint32_t savedTop = p.AddressTopBit;
   p.AddressBits = static_cast<int32_t>(bits) - 1;
   p.AddressTopBit = 1u << (bits - 1);
-  hw::ShiftOut(p, value, wait);
+  hw::ShiftOut(p, value, wait.count);
   p.AddressBits = savedBits;
   p.AddressTopBit = savedTop;
 }
 
-// The byte at address: the address cycle, `settle` ticks, the outputs on.
-uint8_t ReadAt(Session& s, uint32_t address, int32_t settle) {
+// The byte at address: the address cycle, `settle`, the outputs on.
+uint8_t ReadAt(Session& s, uint32_t address, Ticks settle) {
   FwhShiftAddress(s, address);
   Wait(s, settle);
   SerialMode(s);
-  Wait(s, 2);
+  Wait(s, tOEfwh);
   const uint8_t b = hw::ReadDataByte(s.hw);
   BusMode(s);
-  Wait(s, 2);
+  Wait(s, tOEfwh);
   return b;
 }
 
 // The opening every run shares after its power-up: the strobe low, the
 // parallel mode, a settling wait, the address register's top address.
-void OpenRun(Session& s, int32_t settle) {
+void OpenRun(Session& s, Ticks settle = tPM) {
   Strobe(s, false);
   ParallelMode(s, true);
   Wait(s, settle);
@@ -71,10 +73,11 @@ void OpenRun(Session& s, int32_t settle) {
 // A command cycle at a JEDEC address: data on the bus `before` ticks before
 // the strobe of `pulse`, `after` ticks after it (`lead`: after the address).
 struct CycleTimes {
-  int32_t lead, before, pulse, after;
+  Ticks lead, before, pulse, after;
 };
-void Cycles(Session& s, const Cycle* cycles, int count, const CycleTimes& t) {
-  for (int k = 0; k < count; ++k) {
+template <size_t N>
+void Cycles(Session& s, const Cycle (&cycles)[N], const CycleTimes& t) {
+  for (size_t k = 0; k < N; ++k) {
     FwhShiftAddress(s, cycles[k].address);
     Wait(s, t.lead);
     BusMode(s);
@@ -94,39 +97,28 @@ constexpr Cycle kChipErase[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
                                 {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x10}};
 
 // The Intel status register's error bits cleared (0x50 at the address in
-// place), then `settle` ticks.
-void StatusClear(Session& s, int32_t settle) {
-  hw::WriteDataByte(s.hw, 0x50, 0);
-  Wait(s, 4);
+// place), then `settle`.
+void StatusClear(Session& s, Ticks settle = tClearRecover) {
+  hw::WriteDataByte(s.hw, 0x50, tNone.count);
+  Wait(s, tDSclear);
   hw::StrobePulse(s.hw, s.profile.ProgramPulseTicks);
   Wait(s, settle);
 }
 
-// A byte program ends within microseconds, a 64 KiB block erase within
-// seconds; a chip still busy well past that is not going to finish.
-constexpr double kProgramLimitSeconds = 0.005;
-constexpr double kEraseLimitSeconds = 10.0;
-
-// The compare loop of the verify and the blank check: chip addresses first +
-// 0 .. last against want(i), five reads each; the fifth difference goes to
-// report(i, byte).
-template <class Want, class Report>
-void CompareRun(Session& s, const char* caption, GaugeColour colour, int gaugeMax, int32_t modeWait, int32_t settle,
-                int32_t endWait, uint32_t first, uint64_t last, Want want, Report report) {
+// The opening of the verify and the blank check: the strobe at rest, the
+// parallel mode, the address register's top address.
+void OpenCompare(Session& s, Ticks modeWait) {
   hw::PowerUp(s.hw);
   Strobe(s, !s.profile.Epr64Mode);
-  Wait(s, 100);
-  SetProcessGauge(s, caption, gaugeMax, colour);
+  Wait(s, tStrobeIdle);
   ParallelMode(s, true);
   Wait(s, modeWait);
-  s.OperationFailed = 0;
   FwhShiftAddress(s, 0xFFFFFF);
-  CheckBytes(s, last, want, [&s, first, settle](uint64_t i) { return ReadAt(s, first + static_cast<uint32_t>(i), settle); },
-             report, Cancelled());
+}
+
+void CloseCompare(Session& s, Ticks endWait) {
   ParallelMode(s, false);
   Wait(s, endWait);
-  s.VerifyAfterProgram = true;
-  hw::PowerDown(s.hw);
 }
 
 // ---------------------------------------------------------------------------
@@ -170,52 +162,56 @@ void SST49LF002_Click(Session& s, const MenuItem& item) { SelectHub(s, item); }
 // Address cycle, read, verify, blank check
 
 void FwhShiftAddress(Session& s, uint32_t address) {
-  ShiftField(s, address, kRowBits, 2);
-  Wait(s, 2);
+  ShiftField(s, address, kRowBits, tRowSetup);
+  Wait(s, tAS);
   RowColumnLine(s, false);
   Wait(s, s.PowerOnDelayTicks);
-  ShiftField(s, address >> kRowBits, kColumnBits, 0);
-  Wait(s, 2);
+  ShiftField(s, address >> kRowBits, kColumnBits, tNone);
+  Wait(s, tAS);
   BusMode(s);
-  Wait(s, 4);
+  Wait(s, tBusAddress);
   RowColumnLine(s, true);
-  Wait(s, 20);
+  Wait(s, tAH);
 }
 
 void FwhRead(Session& s) {
   ReadRun(
-      s, {100, T("Odczyt...   "), false, false, T("Anulowano odczyt!"), T("Odczytano OK")}, [&s] { OpenRun(s, 1000); },
-      [&s](uint32_t address) { return ReadAt(s, address, 2); },
+      s, {tReadSettle, T("Odczyt...   "), false, false, T("Anulowano odczyt!"), T("Odczytano OK")}, [&s] { OpenRun(s); },
+      [&s](uint32_t address) { return ReadAt(s, address, tAAread); },
       [&s] {
         ParallelMode(s, false);
-        Wait(s, 1500);
+        Wait(s, tPMoffRead);
       });
 }
 
 void FwhVerify(Session& s) {
-  ChipBuffer& b = s.buf;
-  if (b.FullDeviceSize == 0) return;
-  if (!s.VerifyAfterProgram && b.BufferOffset != 0 && !ConfirmOffset(s)) return;
-  const uint32_t count = RunCount(b);
-  if (count == 0) return;
-  const bool afterProgram = s.VerifyAfterProgram;
-  CompareRun(
-      s, T("Weryfikacja..."), GaugeColour::Green, static_cast<int>(count) - 2, 2000, 5, 500, b.BufferOffset, count - 1,
-      [&b](uint64_t i) { return b.Get(i); },
-      [&s, &b](uint64_t i, uint8_t got) { ReportMismatch(s, static_cast<uint32_t>(i), b.BufferOffset, got); });
-  b.DeviceSize = b.FullDeviceSize;
-  if (!s.OperationFailed && !afterProgram) Message(s, T("Weryfikacja OK  "), kSuccess);
+  const ChipBuffer& b = s.buf;
+  if (b.FullDeviceSize == 0 || RunCount(b) == 0) return;
+  // The frame asks the offset (not when it closes a program run) and reports
+  // a difference at its chip address.
+  frame::Verify(
+      s, {.caption = T("Weryfikacja..."), .tries = kVerifyReads, .cancelled = Cancelled(), .fromOffset = true},
+      [&s] { OpenCompare(s, tPMverify); }, [&s](uint32_t address) { return ReadAt(s, address, tAAverify); },
+      [&s] { CloseCompare(s, tPMoffVerify); });
 }
 
 void FwhBlankCheck(Session& s) {
   const uint32_t size = s.buf.DeviceSize;
   if (size == 0) return;
-  CompareRun(
-      s, T("Test układu     "), GaugeColour::White, static_cast<int>(size) - 1, 1000, 2, 1500, 0, size - 1,
-      [](uint64_t) { return uint8_t{0xFF}; },
+  frame::BlankCheck(
+      s,
+      {.caption = T("Test układu     "),
+       .blank = T("Układ pusty "),
+       .tries = kVerifyReads,
+       .cancelled = Cancelled(),
+       .gaugeMax = static_cast<int>(size) - 1},
+      [&s] { OpenCompare(s, tPM); }, [&s](uint32_t i) { return ReadAt(s, i, tAAread); },
       // Said as every blank check says it: there is no buffer to differ from.
-      [&s](uint64_t i, uint8_t) { AbortWithMessage(s, Format(T("Układ zapisany ($%.6X)     "), static_cast<unsigned>(i))); });
-  if (!s.OperationFailed) Message(s, T("Układ pusty "), kSuccess);
+      [&s](uint32_t i, uint32_t) { AbortWithMessage(s, Format(T("Układ zapisany ($%.6X)     "), i)); },
+      [&s] {
+        CloseCompare(s, tPMoffRead);
+        s.VerifyAfterProgram = true;
+      });
 }
 
 // ---------------------------------------------------------------------------
@@ -225,9 +221,9 @@ void FwhIntelProgram(Session& s) {
   uint32_t saved = 0;
   if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
-  OpenRun(s, 1000);
+  OpenRun(s);
   s.OperationFailed = 0;
-  StatusClear(s, 1000);
+  StatusClear(s);
   FwhShiftAddress(s, 0xFFFFFF);
   ChipBuffer& b = s.buf;
   const uint32_t count = RunCount(b);
@@ -238,36 +234,36 @@ void FwhIntelProgram(Session& s) {
     if (!(d == 0xFF && s.profile.Skip0xFF)) {
       for (int n = 1;; ++n) {
         FwhShiftAddress(s, b.BufferOffset + i);
-        hw::WriteDataByte(s.hw, 0x40, 0);
-        Wait(s, 2);
+        hw::WriteDataByte(s.hw, 0x40, tNone.count);
+        Wait(s, tDS);
         hw::StrobePulse(s.hw, twp);
-        Wait(s, 2);
-        hw::WriteDataByte(s.hw, d, 0);
-        Wait(s, 2);
+        Wait(s, tDS);
+        hw::WriteDataByte(s.hw, d, tNone.count);
+        Wait(s, tDS);
         hw::StrobePulse(s.hw, twp);
         Wait(s, s.profile.WriteCycleTicks);
         PutData(s, 0);
         uint8_t status = 0;
-        if (intel::StatusPoll(s, 2, kProgramLimitSeconds, status, Cancelled()) != intel::Poll::Ready) {
+        if (intel::StatusPoll(s, tStatus.count, kProgramLimitSeconds, status, Cancelled()) != intel::Poll::Ready) {
           stop = true;
           break;
         }
         const bool vpp = status & 0x08;
         if (!vpp && !(status & 0x10)) break;
-        if (n == 10) {
+        if (n == kProgramAttempts) {
           s.OperationFailed = 1;
           AbortWithMessage(s, vpp ? T("  Błąd Vpp       ") : T("  Błąd programu     "));
           stop = true;
           break;
         }
         // The error bits stay set until cleared: the next attempt must not read them again.
-        StatusClear(s, vpp ? s.profile.WriteCycleTicks : 100);
+        StatusClear(s, vpp ? Ticks{s.profile.WriteCycleTicks} : tClearRetry);
       }
     }
     if (!stop && CancelledAt(s, i, Cancelled())) stop = true;
   }
   ParallelMode(s, false);
-  Wait(s, 1000);
+  Wait(s, tPMoff);
   FinishProgram(s, s.OperationFailed ? RunEnd::Mismatch : RunEnd::Done, saved, FwhVerify);
 }
 
@@ -275,22 +271,22 @@ void FwhBlockErase(Session& s) {
   const std::vector<uint32_t> blocks = BuildBlockMap(BootOf(s).Geometry);
   SetProcessGauge(s, T("Kasowanie 50 sek   "), static_cast<int>(blocks.size()), GaugeColour::White);
   hw::PowerUp(s.hw);
-  OpenRun(s, 1000);
+  OpenRun(s);
   s.OperationFailed = 0;
-  StatusClear(s, 1000);
+  StatusClear(s);
   FwhShiftAddress(s, 0xFFFFFF);
   for (size_t k = 0; k < blocks.size(); ++k) {
     FwhShiftAddress(s, blocks[k]);
-    hw::WriteDataByte(s.hw, 0x20, 0);
-    hw::StrobePulse(s.hw, 5);
-    hw::WriteDataByte(s.hw, 0xD0, 0);
-    hw::StrobePulse(s.hw, 5);
-    Wait(s, 500);
+    hw::WriteDataByte(s.hw, 0x20, tNone.count);
+    hw::StrobePulse(s.hw, tWPerase.count);
+    hw::WriteDataByte(s.hw, 0xD0, tNone.count);
+    hw::StrobePulse(s.hw, tWPerase.count);
+    Wait(s, tEraseSetup);
     uint8_t status = 0;
-    if (intel::StatusPoll(s, 4, kEraseLimitSeconds, status, Cancelled()) != intel::Poll::Ready) break;
+    if (intel::StatusPoll(s, tStatusErase.count, kEraseLimitSeconds, status, Cancelled()) != intel::Poll::Ready) break;
     const char* error = nullptr;
     if (status & 0x08) {
-      StatusClear(s, 1000);
+      StatusClear(s);
       error = T("   Błąd Vpp       ");
     } else if ((status & 0x30) == 0x30) {
       error = T(" Błąd poleceń          ");
@@ -305,7 +301,7 @@ void FwhBlockErase(Session& s) {
     if (CancelledAt(s, static_cast<uint32_t>(k), Cancelled())) break;
   }
   ParallelMode(s, false);
-  Wait(s, 200);
+  Wait(s, tPMoffErase);
   hw::PowerDown(s.hw);
   if (!s.OperationFailed) Message(s, T("Skasowano OK   "), kSuccess);
 }
@@ -315,9 +311,9 @@ namespace {
 // An identifier byte: the address cycle, a settling wait, the outputs on.
 uint8_t IdByte(Session& s, uint32_t address) {
   FwhShiftAddress(s, address);
-  Wait(s, 100);
+  Wait(s, tAAid);
   SerialMode(s);
-  Wait(s, 3);
+  Wait(s, tOEid);
   return hw::ReadDataByte(s.hw);
 }
 
@@ -326,17 +322,17 @@ uint8_t IdByte(Session& s, uint32_t address) {
 void FwhIntelId(Session& s) {
   BeginIdRun(s);
   hw::PowerUp(s.hw);
-  OpenRun(s, 1000);
-  StatusClear(s, 1000);
+  OpenRun(s);
+  StatusClear(s);
   FwhShiftAddress(s, 0xFFFFFF);
-  hw::WriteDataByte(s.hw, 0x90, 5);
-  Wait(s, 10);
-  hw::StrobePulse(s.hw, 5);
-  Wait(s, 10);
+  hw::WriteDataByte(s.hw, 0x90, tIdCommand.count);
+  Wait(s, tIdSetup);
+  hw::StrobePulse(s.hw, tWPid.count);
+  Wait(s, tIdSetup);
   const uint8_t m = IdByte(s, 0);
   const uint8_t d = IdByte(s, 1);
   ParallelMode(s, false);
-  Wait(s, 500);
+  Wait(s, tPMoffVerify);
   hw::PowerDown(s.hw);
   ShowChipId8(s, m, d);
 }
@@ -348,74 +344,75 @@ void FwhJedecProgram(Session& s) {
   uint32_t saved = 0;
   if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
-  OpenRun(s, 1000);
+  OpenRun(s);
   s.OperationFailed = 0;
-  const RunEnd end = ProgramLoop(s, Retry{10, 2, 2, kNoLimit, -1, -1, Cancelled()}, [&s](uint32_t address, uint8_t d, int32_t p, int32_t w) {
-    Cycles(s, kProgramPrefix, 3, {0, 3, p, 5});
-    Wait(s, 5);
+  const Retry retry{kProgramAttempts, tWPstep.count, tWCstep.count, kNoLimit, -1, -1, Cancelled()};
+  const RunEnd end = ProgramLoop(s, retry, [&s](uint32_t address, uint8_t d, int32_t p, int32_t w) {
+    Cycles(s, kProgramPrefix, {tNone, tDSjedec, Ticks{p}, tWPHjedec});
+    Wait(s, tWPHjedec);
     FwhShiftAddress(s, address);
     BusMode(s);
     PutData(s, d);
-    Wait(s, 2);
+    Wait(s, tDS);
     hw::StrobePulse(s.hw, p);
     Wait(s, w);
     PutData(s, 0);
     SerialMode(s);
-    Wait(s, 2);
+    Wait(s, tOEfwh);
     const uint8_t r = hw::ReadDataByte(s.hw);
     BusMode(s);
     return r;
   });
   ParallelMode(s, false);
-  Wait(s, 1000);
+  Wait(s, tPMoff);
   FinishProgram(s, end, saved, FwhVerify);
 }
 
 void FwhChipErase(Session& s) {
-  SetProcessGauge(s, T("Czas kasowania 40 sek         "), 4000, GaugeColour::Red);
+  SetProcessGauge(s, T("Czas kasowania 40 sek         "), kErasePolls, GaugeColour::Red);
   s.controls.lbLoopPeak = T("   Czas ");
   hw::PowerUp(s.hw);
-  OpenRun(s, 1000);
+  OpenRun(s);
   s.OperationFailed = 0;
-  Cycles(s, kChipErase, 6, {10, 5, 10, 20});
+  Cycles(s, kChipErase, {tEraseLead, tEraseDS, tEraseWP, tEraseWPH});
   SerialMode(s);
   ChipErasePoll(
-      s, 4000,
+      s, kErasePolls,
       [&s] {
-        Wait(s, 10000);
+        Wait(s, tErasePoll);
         const uint8_t v = StatusByte(s);
-        Wait(s, 5);
+        Wait(s, tPollGap);
         return v;
       },
       T("Układ nie skasowany - brak DQ7 po 40 sek"), Cancelled(),
       [&s] {
         ParallelMode(s, false);
-        Wait(s, 100);
+        Wait(s, tPMoffChipErase);
       });
 }
 
 void FwhJedecId(Session& s) {
   BeginIdRun(s);
   hw::PowerUp(s.hw);
-  OpenRun(s, 1000);
-  const int32_t twp = s.profile.ProgramPulseTicks;
-  Cycles(s, kIdEntry, 3, {0, 5, twp, 5});
-  Wait(s, 10);
+  OpenRun(s);
+  const Ticks twp{s.profile.ProgramPulseTicks};
+  Cycles(s, kIdEntry, {tNone, tIdEntryDS, twp, tIdEntryDS});
+  Wait(s, tIdEntered);
   uint8_t id[2] = {};
   for (uint32_t a = 0; a < 2; ++a) {
     FwhShiftAddress(s, a);
-    Wait(s, 50);
+    Wait(s, tAAjedecId);
     PutData(s, 0);
-    Wait(s, 5);
+    Wait(s, tBusOff);
     SerialMode(s);
-    Wait(s, 10);
+    Wait(s, tOEjedecId);
     id[a] = hw::ReadDataByte(s.hw);
     BusMode(s);
-    Wait(s, 100);
+    Wait(s, tIdByteGap);
   }
-  Cycles(s, kIdExit, 3, {0, 4, twp, 10});
+  Cycles(s, kIdExit, {tNone, tIdExitDS, twp, tIdExitWPH});
   ParallelMode(s, false);
-  Wait(s, 5000);
+  Wait(s, tPMoffJedecId);
   hw::PowerDown(s.hw);
   ShowChipId8(s, id[0], id[1]);
 }
