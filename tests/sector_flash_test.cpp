@@ -578,5 +578,27 @@ TEST(SectorProtect, UnprotectAllHoldsTheVariantsAddressThroughTenPulses) {
   }
 }
 
+// Cancel pressed during the chip unprotect does not cut it short: the pulses
+// are one step the user started with the wires in place, so every pulse
+// runs, the chip ends unprotected and the board off, with no cancel message.
+TEST(SectorProtect, UnprotectAllRunsEveryPulseThroughCancel) {
+  for (const char* path : {"Bez zabezpieczenia 29F0x0/EON/EN29F040", "Bez zabezpieczenia 29F0x0/ST/M29F040"}) {
+    SCOPED_TRACE(path);
+    LeafFixture f(path);
+    auto* chip = f.Chip<sim::JedecFlashModel>();
+    if (!chip) continue;
+    for (size_t k = 0; k < chip->SectorCount(); ++k) chip->ProtectSector(static_cast<int>(k), true);
+    f.ui.cancelAtPump = f.ui.pumps + 3;
+    int pumps = 0;
+    f.ui.onPump = [&] { ++pumps; };
+    UnprotectAll(f.s, 10);
+    EXPECT_EQ(pumps, 11);
+    EXPECT_EQ(chip->ChipUnprotects(), 1);
+    for (size_t k = 0; k < chip->SectorCount(); ++k) EXPECT_FALSE(chip->SectorProtected(static_cast<int>(k)));
+    EXPECT_FALSE(f.ui.Saw("Anulowano wykonanie "));
+    EXPECT_TRUE(f.board->PoweredDown());
+  }
+}
+
 }  // namespace
 }  // namespace tilvar

@@ -27,6 +27,13 @@ inline bool Stopped(Session& s, uint32_t position) {
   return Pump(s);
 }
 
+// The gauge at position and the window kept alive, for a step that must run
+// to its end whatever the user presses (Cancel is left for after it).
+inline void Shown(Session& s, uint32_t position) {
+  SetGauge(s, static_cast<int>(position));
+  s.ui.ProcessMessages();
+}
+
 // As Stopped, and on Cancel the text (the family's, or "Anulowano wykonanie ")
 // as an error with OperationFailed set, for runs that end at once.
 bool Cancelled(Session& s, uint32_t position, const char* text = nullptr);

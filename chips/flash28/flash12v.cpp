@@ -5,7 +5,10 @@
 #include "chips/common/show_id.h"
 #include "chips/common/generic.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
 #include "chips/common/shutdown.h"
+#include "chips/common/wire.h"
+#include "chips/flash28/flash28_timing.h"
 #include "core/report.h"
 #include "core/run_range.h"
 #include "i18n/tr.h"
@@ -13,87 +16,83 @@
 namespace tilvar {
 
 using namespace parallel;
+using namespace flash28_timing;
 
 namespace {
 
 void Strobe(Session& s, bool on) { Ctl(s, kC3, on); }
 // Control bit 0 cleared switches 12 V onto Vpp.
 void Vpp(Session& s, bool on) { Ctl(s, kC0, !on); }
+void Pulse(Session& s, Ticks width) { hw::StrobePulse(s.hw, width.count); }
 // A command byte on the bus, strobed.
-void Command(Session& s, uint8_t command, int32_t before, int32_t width) {
+void Command(Session& s, uint8_t command, Ticks before, Ticks width) {
   PutData(s, command);
   Wait(s, before);
-  hw::StrobePulse(s.hw, width);
+  Pulse(s, width);
 }
-
-const char* Cancelled() { return T("Anulowano wykonanie "); }
 
 // The two writes of an erase command (0x20 0x20 the quick-pulse erase, 0x30
 // 0x30 the self-timed one), from bus mode with /WE high.
 void EraseCommand(Session& s, uint8_t command) {
   BusMode(s);
   Strobe(s, false);
-  Wait(s, 5);
-  Command(s, command, 5, 8);
-  Wait(s, 5);
-  Command(s, command, 10, 8);
+  Wait(s, tAS);
+  Command(s, command, tDSerase, tWPcmd);
+  Wait(s, tWPH);
+  Command(s, command, tDS, tWPcmd);
 }
 
-// The own verify pass of the 28F, Am28FxxxA and MX28F program runs: one read
-// per index against the buffer; progress, messages and Cancel per byte. True
-// when every byte matched.
-bool VerifyPass(Session& s) {
-  ChipBuffer& b = s.buf;
-  const uint32_t count = RunCount(b);
-  SetProcessGauge(s, T("Weryfikacja..."), static_cast<int>(count) - 1, GaugeColour::Green);
-  Strobe(s, false);
-  for (uint32_t i = 0; i < count; ++i) {
-    hw::ShiftAddress(s.hw, b.BufferOffset + i);
-    const uint8_t r = hw::ReadDataByte(s.hw);
-    if (r != b[i]) {
-      ReportMismatch(s, i, b.BufferOffset, r);
-      s.OperationFailed = 1;
-      return false;
-    }
-    if (CancelledAt(s, i)) return false;
-  }
-  return true;
+// The own verify pass that closes the 28F, Am28FxxxA and MX28F program runs
+// (the chip still powered): one read per index against the buffer.
+void OwnVerify(Session& s) {
+  const frame::VerifyPlan plan{.caption = T("Weryfikacja..."),
+                               .fromOffset = true,
+                               .sayOkInProgramRun = true,
+                               .ok = T("Weryfikacja OK    ")};
+  frame::Verify(
+      s, plan, [&s] { Strobe(s, false); },
+      [&s](uint32_t a) {
+        hw::ShiftAddress(s.hw, a);
+        return hw::ReadDataByte(s.hw);
+      },
+      [] {});
 }
 
 // One byte written after its command (0x40 quick-pulse, 0x50 embedded): the
 // program time w, for the quick-pulse parts ended by 0xC0 program verify and
 // another w, then the read-back.
-uint8_t WriteAttempt(Session& s, uint8_t command, bool programVerify, uint32_t a, uint8_t d, int32_t p, int32_t w) {
+uint8_t WriteAttempt(Session& s, uint8_t command, bool programVerify, uint32_t a, uint8_t d, Ticks p, Ticks w) {
   Strobe(s, false);
   hw::ShiftAddress(s.hw, a);
   BusMode(s);
-  Wait(s, 5);
-  Command(s, command, 10, p);
-  Wait(s, 10);
+  Wait(s, tAS);
+  Command(s, command, tDS, p);
+  Wait(s, tWPHprog);
   PutData(s, d);
-  hw::StrobePulse(s.hw, p);
+  Pulse(s, p);
   Wait(s, w);
   if (programVerify) {
-    Command(s, 0xC0, 15, p);
+    Command(s, 0xC0, tDSverify, p);
     Wait(s, w);
   }
   PutData(s, 0);
   SerialMode(s);
-  Wait(s, 10);
+  Wait(s, tOE);
   return hw::ReadDataByte(s.hw);
 }
-uint8_t QuickPulseAttempt(Session& s, uint32_t a, uint8_t d, int32_t p, int32_t w) {
-  return WriteAttempt(s, 0x40, true, a, d, p, w);
+// The quick-pulse attempt as the program loops take it.
+auto QuickPulseAttempt(Session& s) {
+  return [&s](uint32_t a, uint8_t d, int32_t p, int32_t w) { return WriteAttempt(s, 0x40, true, a, d, Ticks{p}, Ticks{w}); };
 }
 
-constexpr Retry kQuickPulseRetry{26, 0, 20, kNoLimit};
+constexpr Retry kQuickPulseRetry{kProgramAttempts, 0, tRetryStep.count, kNoLimit};
 
 void OpenVpp(Session& s) {
   hw::PowerUp(s.hw);
   Strobe(s, false);
   hw::ShiftAddress(s.hw, 0);
   Vpp(s, true);
-  Wait(s, 1000);
+  Wait(s, tVPS);
 }
 
 // Every chip address from 0 to 0x00 before the erase pulses, so no cell is
@@ -104,29 +103,29 @@ bool PreProgram(Session& s) {
   SetProcessGauge(s, T("Kasowanie #1 (ustaw 0x00)    "), static_cast<int>(size) - 1, GaugeColour::White);
   OpenVpp(s);
   const RunEnd end = ProgramIndexes(
-      s, size, 0, false, true, kQuickPulseRetry, [](uint32_t) { return uint8_t{0}; },
-      [&s](uint32_t a, uint8_t d, int32_t p, int32_t w) { return QuickPulseAttempt(s, a, d, p, w); },
+      s, size, 0, false, true, kQuickPulseRetry, [](uint32_t) { return uint8_t{0}; }, QuickPulseAttempt(s),
       [&s](uint32_t i, uint8_t r) { AbortWithMessage(s, MismatchText(i, r, 0x00)); });
   Vpp(s, false);
   return end != RunEnd::Cancelled;
 }
 
-// After a program loop: the verify unless it failed or was cancelled, the
-// loaded length back, the board off, and only then the success message.
+// After a program loop: the own verify unless it failed or was cancelled
+// (it powers down, then says so), else the power-down; the loaded length back.
 void CloseProgramRun(Session& s, RunEnd end, uint32_t saved) {
-  const bool verified = end == RunEnd::Done && VerifyPass(s);
+  if (end == RunEnd::Done) {
+    s.VerifyAfterProgram = true;
+    OwnVerify(s);
+  } else {
+    hw::PowerDown(s.hw);
+  }
   s.buf.DataLength = saved;
-  hw::PowerDown(s.hw);
-  if (verified) Message(s, T("Weryfikacja OK    "), kSuccess);
 }
 
 void QuickPulseProgram(Session& s) {
   uint32_t saved = 0;
   if (!OpenProgramRun(s, saved)) return;
   OpenVpp(s);
-  const RunEnd end = ProgramLoop(s, kQuickPulseRetry, [&s](uint32_t a, uint8_t d, int32_t p, int32_t w) {
-    return QuickPulseAttempt(s, a, d, p, w);
-  });
+  const RunEnd end = ProgramLoop(s, kQuickPulseRetry, QuickPulseAttempt(s));
   if (end != RunEnd::Mismatch) Vpp(s, false);
   CloseProgramRun(s, end, saved);
 }
@@ -135,15 +134,24 @@ void EmbeddedProgram(Session& s) {
   uint32_t saved = 0;
   if (!OpenProgramRun(s, saved)) return;
   OpenVpp(s);
-  // The chip times its own program pulses: a fixed strobe, a wait from 50 up.
-  const RunEnd end = ProgramLoop(s, {26, 0, 20, kNoLimit, 10, 50}, [&s](uint32_t a, uint8_t d, int32_t p, int32_t w) {
-    return WriteAttempt(s, 0x50, false, a, d, p, w);
+  // The chip times its own program pulses: a fixed strobe, a wait from tWHWH1 up.
+  const Retry retry{kProgramAttempts, 0, tRetryStep.count, kNoLimit, tWPembedded.count, tWHWH1embedded.count};
+  const RunEnd end = ProgramLoop(s, retry, [&s](uint32_t a, uint8_t d, int32_t p, int32_t w) {
+    return WriteAttempt(s, 0x50, false, a, d, Ticks{p}, Ticks{w});
   });
   if (end != RunEnd::Mismatch) {
     Vpp(s, false);
-    Wait(s, 500);
+    Wait(s, tVPHembedded);
   }
   CloseProgramRun(s, end, saved);
+}
+
+// The erase's own Cancel: its text, OperationFailed.
+bool EraseCancelled(Session& s, uint32_t position) {
+  if (!frame::Stopped(s, position)) return false;
+  Message(s, T("Anulowano zadanie "), kError);
+  s.OperationFailed = 1;
+  return true;
 }
 
 // Pulses and erase verify until every address (every 20th with QuickErase)
@@ -162,35 +170,27 @@ void QuickPulseErase(Session& s) {
   SetProcessGauge(s, T("Kasowanie i weryfikacja...   "), static_cast<int>(size), GaugeColour::White);
   s.ui.ProcessMessages();
   OpenVpp(s);
-  const uint32_t step = s.profile.QuickErase ? 20 : 1;
+  const uint32_t step = s.profile.QuickErase ? kQuickEraseStep : 1;
   uint32_t a = 0;
   int k = 1;
-  auto cancelled = [&s] {
-    Message(s, T("Anulowano zadanie "), kError);
-    s.OperationFailed = 1;
-  };
   bool pulse = true;
   bool erased = false;
   for (;;) {
     if (pulse) {
       EraseCommand(s, 0x20);
-      Wait(s, 15000);
+      Wait(s, tWHWH2);
     }
     BusMode(s);
-    Command(s, 0xA0, 10, 8);
-    Wait(s, 15);
+    Command(s, 0xA0, tDS, tWPcmd);
+    Wait(s, tWHGL);
     PutData(s, 0);
     SerialMode(s);
-    Wait(s, 15);
+    Wait(s, tOEerase);
     const uint8_t r = hw::ReadDataByte(s.hw);
     if (r == 0xFF) {
       a += step;
       hw::ShiftAddress(s.hw, a);
-      SetGauge(s, static_cast<int>(a));
-      if (Pump(s)) {
-        cancelled();
-        break;
-      }
+      if (EraseCancelled(s, a)) break;
       // The chip's last address is size - 1: past it the address wraps.
       if (a < size) {
         pulse = false;
@@ -199,15 +199,13 @@ void QuickPulseErase(Session& s) {
       erased = true;
       break;
     }
-    if (k > 1000) {
+    if (k > kMaxErasePulses) {
       s.OperationFailed = 1;
       AbortWithMessage(s, T("Błąd kasowania    "));
       return;
     }
-    if (Pump(s)) {
-      cancelled();
-      break;
-    }
+    // The gauge stays at the address that still reads other than 0xFF.
+    if (EraseCancelled(s, a)) break;
     ++k;
     pulse = true;
   }
@@ -216,18 +214,13 @@ void QuickPulseErase(Session& s) {
   if (erased) Message(s, T("Kasowanie OK   "), kSuccess);
 }
 
-// Polls DQ7 every 10000 ticks up to `polls` times after a self-timed chip
-// erase. A time-out is an error: the chip is not erased. True when the chip
-// finished (its message is the caller's, after the power-down).
-bool PollDq7(Session& s, int polls, int32_t settle, bool showBeforeRead, const char* timeout) {
+// Polls DQ7 every tPoll up to `polls` times after a self-timed chip erase. A
+// time-out is an error: the chip is not erased. True when the chip finished
+// (its message is the caller's, after the power-down).
+bool PollDq7(Session& s, int polls, Ticks settle, bool showBeforeRead, const char* timeout) {
   for (int k = 0; k < polls; ++k) {
-    SetGauge(s, k);
-    if (Pump(s)) {
-      Message(s, Cancelled(), kError);
-      s.OperationFailed = 1;
-      return false;
-    }
-    Wait(s, 10000);
+    if (frame::Cancelled(s, static_cast<uint32_t>(k))) return false;
+    Wait(s, tPoll);
     if (showBeforeRead) s.ui.SetPeakText(Peak::Loop, Format(T(" %.1f sek"), k * 0.01));
     SerialMode(s);
     Wait(s, settle);
@@ -243,14 +236,14 @@ bool PollDq7(Session& s, int polls, int32_t settle, bool showBeforeRead, const c
 }
 
 void EmbeddedErase(Session& s) {
-  SetProcessGauge(s, T("Czas kasowania układu 20 sek  "), 2000, GaugeColour::Red);
+  SetProcessGauge(s, T("Czas kasowania układu 20 sek  "), kEmbeddedErasePolls, GaugeColour::Red);
   hw::PowerUp(s.hw);
   Vpp(s, true);
-  Wait(s, 2000);
+  Wait(s, tVPSerase);
   EraseCommand(s, 0x30);
-  Wait(s, 200);
+  Wait(s, tEraseStart);
   BusMode(s);
-  const bool erased = PollDq7(s, 2000, 10, false, T("Błąd (zły czas kasowania) "));
+  const bool erased = PollDq7(s, kEmbeddedErasePolls, tPollOE, false, T("Błąd (zły czas kasowania) "));
   Vpp(s, false);
   hw::PowerDown(s.hw);
   if (erased) Message(s, T("Skasowano układ-kontrola DQ7"), kSuccess);
@@ -320,23 +313,23 @@ void Flash28Id(Session& s) {
   Strobe(s, false);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   Vpp(s, true);
-  Wait(s, 200);
+  Wait(s, tVPSid);
   // 0x90, then the identifier byte at address.
-  const auto idRead = [&s](uint32_t address, int32_t recovery, int32_t shiftWait) {
-    hw::WriteDataByte(s.hw, 0x90, 5);
-    Wait(s, 50);
-    hw::StrobePulse(s.hw, 10);
+  const auto idRead = [&s](uint32_t address, Ticks recovery, Ticks shiftWait) {
+    hw::WriteDataByte(s.hw, 0x90, tIdData.count);
+    Wait(s, tIdDS);
+    Pulse(s, tIdWP);
     Wait(s, recovery);
-    hw::ShiftOut(s.hw, address, shiftWait);
-    Wait(s, 5);
+    hw::ShiftOut(s.hw, address, shiftWait.count);
+    Wait(s, tIdOE);
     SerialMode(s);
     return hw::ReadDataByte(s.hw);
   };
-  const uint8_t m = idRead(0, 15, 0);
-  const uint8_t d = idRead(1, 20, 5);
+  const uint8_t m = idRead(0, tIdRecMaker, kNoWait);
+  const uint8_t d = idRead(1, tIdRecDevice, tIdShift);
   CaptureCfi(s, 0x10, 1);
   Vpp(s, false);
-  Wait(s, 1000);
+  Wait(s, tVPH);
   hw::PowerDown(s.hw);
   ShowChipId8(s, m, d);
 }
@@ -349,29 +342,29 @@ void Mx28Program(Session& s) {
   if (!OpenProgramRun(s, saved)) return;
   OpenVpp(s);
   const RunEnd end = ProgramLoop(
-      s, {26, 0, 0, kNoLimit},
+      s, {kProgramAttempts, 0, 0, kNoLimit},
       [&s](uint32_t a, uint8_t d, int32_t, int32_t) {
         Strobe(s, false);
         hw::ShiftAddress(s.hw, a);
         BusMode(s);
-        Wait(s, 8);
-        Command(s, 0x40, 8, 8);
-        Wait(s, 10);
+        Wait(s, tMxAS);
+        Command(s, 0x40, tMxDS, tMxWP);
+        Wait(s, tMxWPH);
         PutData(s, d);
-        hw::StrobePulse(s.hw, 8);
-        Wait(s, 35);
+        Pulse(s, tMxWP);
+        Wait(s, tMxProgram);
         PutData(s, 0);
         SerialMode(s);
-        Wait(s, 5);
+        Wait(s, tMxOE);
         return hw::ReadDataByte(s.hw);
       },
       false);
   if (end != RunEnd::Mismatch) {
     BusMode(s);
-    Command(s, 0x00, 10, 10);
-    Wait(s, 20);
+    Command(s, 0x00, tMxReadDS, tMxReadWP);
+    Wait(s, tMxReadRec);
     Vpp(s, false);
-    Wait(s, 500);
+    Wait(s, tVPHembedded);
   }
   CloseProgramRun(s, end, saved);
 }
@@ -380,14 +373,14 @@ void Mx28Erase(Session& s) {
   SetProcessGauge(s, T("Kasowanie, sprawdź DQ7"), static_cast<int>(s.buf.DeviceSize), GaugeColour::White);
   OpenVpp(s);
   BusMode(s);
-  Wait(s, 15);
-  Command(s, 0x30, 30, 15);
-  Wait(s, 30);
-  Command(s, 0x30, 30, 15);
-  Wait(s, 1000);
-  const bool erased = PollDq7(s, 1000, 20, true, T("Błąd !!!   "));
+  Wait(s, tMxEraseAS);
+  Command(s, 0x30, tMxEraseDS, tMxEraseWP);
+  Wait(s, tMxEraseWPH);
+  Command(s, 0x30, tMxEraseDS, tMxEraseWP);
+  Wait(s, tMxEraseStart);
+  const bool erased = PollDq7(s, kMxErasePolls, tMxPollOE, true, T("Błąd !!!   "));
   Vpp(s, false);
-  Wait(s, 1000);
+  Wait(s, tVPH);
   hw::PowerDown(s.hw);
   if (erased) Message(s, T("Skasowano układ-kontrola DQ7     "), kSuccess);
 }
@@ -399,31 +392,45 @@ namespace {
 
 constexpr uint32_t kUnprotect[] = {0x1823, 0x1820, 0x1822, 0x0418, 0x041B, 0x0419, 0x041A};
 
-// Seven read cycles: each address shifted with the outputs on, then bus mode.
-void Unprotect(Session& s, int32_t wait) {
+// Seven read cycles: each address shifted with the outputs on, then bus mode
+// for one read cycle's time.
+void Unprotect(Session& s, Ticks cycle) {
   for (uint32_t a : kUnprotect) {
     SerialMode(s);
-    hw::ShiftOut(s.hw, a, 2);
-    Wait(s, 10);
+    hw::ShiftOut(s.hw, a, tUnprotectShift.count);
+    Wait(s, tUnprotectOE);
     BusMode(s);
-    Wait(s, wait);
+    Wait(s, cycle);
   }
 }
 
-// The sheet's longest sector erase (TSE, 4 ms) and a margin: a shorter wait
-// lets the next sector's command reach a chip still erasing, which ignores it.
-constexpr int32_t kSectorEraseWait = 4800;
+// The erase runs' opening: supply, the address register cleared, the seven
+// unprotect reads.
+void OpenUnprotected(Session& s) {
+  hw::PowerUp(s.hw);
+  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  BusMode(s);
+  Wait(s, tPUerase);
+  Unprotect(s, tUnprotectRC);
+}
 
 // The SST write cycle of a command or data byte: bus mode (wait), data,
 // settle, /WE for p, then w.
-void SstCycle(Session& s, uint8_t d, int32_t wait, int32_t settle, int32_t p, int32_t w) {
-  hw::WriteDataByte(s.hw, d, wait);
+void SstCycle(Session& s, uint8_t d, Ticks wait, Ticks settle, Ticks p, Ticks w) {
+  hw::WriteDataByte(s.hw, d, wait.count);
   Wait(s, settle);
   Strobe(s, true);
   Wait(s, p);
   Strobe(s, false);
   Wait(s, w);
 }
+
+Ticks SelectedWP(const Session& s) { return Ticks{s.profile.ProgramPulseTicks}; }
+Ticks SelectedWC(const Session& s) { return Ticks{s.profile.WriteCycleTicks}; }
+
+// A command alone (the chip erase's and the ID's): at the address shifted
+// last, with the selection's tWP and tWC.
+void SstCommand(Session& s, uint8_t command) { SstCycle(s, command, kNoWait, tSstDSwe, SelectedWP(s), SelectedWC(s)); }
 
 }  // namespace
 
@@ -435,21 +442,22 @@ void Sst28Program(Session& s) {
   Strobe(s, false);
   BusMode(s);
   Strobe(s, false);
-  Wait(s, 5000);
-  Unprotect(s, s.profile.WriteCycleTicks);
-  Wait(s, 2000);
+  Wait(s, tPU);
+  Unprotect(s, SelectedWC(s));
+  Wait(s, tUnprotected);
   s.OperationFailed = 0;
   const int32_t twp = s.profile.ProgramPulseTicks;
-  const RunEnd end = ProgramLoop(s, {11, 10, 10, kNoLimit}, [&s, twp](uint32_t a, uint8_t d, int32_t p, int32_t w) {
-    if (p != twp) Wait(s, 10);  // a retry
-    hw::ShiftOut(s.hw, a, 0);
-    Wait(s, 4);
-    hw::WriteDataByte(s.hw, 0x10, 2);
-    Wait(s, 4);
-    hw::StrobePulse(s.hw, p);
-    Wait(s, w);
-    SstCycle(s, d, 2, 0, p, w);
-    Wait(s, 2);
+  const Retry retry{kSstAttempts, tSstRetry.count, tSstRetry.count, kNoLimit};
+  const RunEnd end = ProgramLoop(s, retry, [&s, twp](uint32_t a, uint8_t d, int32_t p, int32_t w) {
+    if (p != twp) Wait(s, tSstRetry);  // a retry
+    hw::ShiftOut(s.hw, a, kNoWait.count);
+    Wait(s, tSstAS);
+    hw::WriteDataByte(s.hw, 0x10, tSstDS.count);
+    Wait(s, tSstDSwe);
+    Pulse(s, Ticks{p});
+    Wait(s, Ticks{w});
+    SstCycle(s, d, tSstDS, kNoWait, Ticks{p}, Ticks{w});
+    Wait(s, tSstOE);
     PutData(s, 0);
     SerialMode(s);
     return hw::ReadDataByte(s.hw);
@@ -458,25 +466,15 @@ void Sst28Program(Session& s) {
 }
 
 void Sst28ChipErase(Session& s) {
-  SetProcessGauge(s, T("Kasowanie.. "), 25, GaugeColour::Red);
-  hw::PowerUp(s.hw);
-  hw::ShiftAddress(s.hw, 0xFFFFFF);
-  BusMode(s);
-  Wait(s, 2000);
-  Unprotect(s, 20);
-  hw::ShiftOut(s.hw, 0, 0);
-  Wait(s, 4);
-  for (int n = 0; n < 2; ++n) SstCycle(s, 0x30, 0, 4, s.profile.ProgramPulseTicks, s.profile.WriteCycleTicks);
+  SetProcessGauge(s, T("Kasowanie.. "), kSstEraseWaits, GaugeColour::Red);
+  OpenUnprotected(s);
+  hw::ShiftOut(s.hw, 0, kNoWait.count);
+  Wait(s, tSstAS);
+  for (int n = 0; n < 2; ++n) SstCommand(s, 0x30);
   bool cancelled = false;
-  for (int k = 0; k < 25; ++k) {
-    SetGauge(s, k);
-    if (Pump(s)) {
-      Message(s, Cancelled(), kError);
-      s.OperationFailed = 1;
-      cancelled = true;
-      break;
-    }
-    Wait(s, 20000);
+  for (int k = 0; k < kSstEraseWaits && !cancelled; ++k) {
+    cancelled = frame::Cancelled(s, static_cast<uint32_t>(k));
+    if (!cancelled) Wait(s, tSstErase);
   }
   hw::PowerDown(s.hw);
   SerialShutdown(s.hw);
@@ -486,32 +484,22 @@ void Sst28ChipErase(Session& s) {
 void Sst28SectorErase(Session& s) {
   const uint32_t size = s.buf.DeviceSize;
   SetProcessGauge(s, T("Kasowanie sektora..."), static_cast<int>(size) - 1, GaugeColour::Red);
-  hw::PowerUp(s.hw);
-  hw::ShiftAddress(s.hw, 0xFFFFFF);
+  OpenUnprotected(s);
   BusMode(s);
-  Wait(s, 2000);
-  Unprotect(s, 20);
-  BusMode(s);
-  Wait(s, 100);
-  const int32_t twp = s.profile.ProgramPulseTicks;
+  Wait(s, tSstSectorStart);
+  const Ticks twp = SelectedWP(s);
   bool cancelled = false;
-  for (uint32_t sector = 0; sector + 1 < size; sector += 256) {
+  for (uint32_t sector = 0; sector + 1 < size && !cancelled; sector += kSstSector) {
     BusMode(s);
-    Wait(s, 4);
-    hw::WriteDataByte(s.hw, 0x20, 0);
-    Wait(s, 4);
-    hw::StrobePulse(s.hw, twp);
-    Wait(s, s.profile.WriteCycleTicks);
-    hw::ShiftOut(s.hw, sector, 1);
-    Wait(s, 4);
-    SstCycle(s, 0xD0, 1, 4, twp, kSectorEraseWait);
-    SetGauge(s, static_cast<int>(sector));
-    if (Pump(s)) {
-      Message(s, Cancelled(), kError);
-      s.OperationFailed = 1;
-      cancelled = true;
-      break;
-    }
+    Wait(s, tSstAS);
+    hw::WriteDataByte(s.hw, 0x20, kNoWait.count);
+    Wait(s, tSstDSwe);
+    Pulse(s, twp);
+    Wait(s, SelectedWC(s));
+    hw::ShiftOut(s.hw, sector, tSstShiftSector.count);
+    Wait(s, tSstAS);
+    SstCycle(s, 0xD0, tSstDSsector, tSstDSwe, twp, tSE);
+    cancelled = frame::Cancelled(s, sector);
   }
   hw::PowerDown(s.hw);
   if (!cancelled) Message(s, T("Sektor skasowany OK       "), kSuccess);
@@ -522,22 +510,20 @@ void Sst28Id(Session& s) {
   hw::PowerUp(s.hw);
   Strobe(s, false);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
-  hw::ShiftOut(s.hw, 0, 0);
-  Wait(s, 4);
-  auto idCommand = [&s] {
-    SstCycle(s, 0x90, 0, 4, s.profile.ProgramPulseTicks, s.profile.WriteCycleTicks);
-    Wait(s, 100);
+  hw::ShiftOut(s.hw, 0, kNoWait.count);
+  Wait(s, tSstAS);
+  // The ID command, then the code at address.
+  const auto idRead = [&s](uint32_t address) {
+    SstCommand(s, 0x90);
+    Wait(s, tSstIdRec);
+    hw::ShiftOut(s.hw, address, kNoWait.count);
+    const uint8_t code = hw::ReadDataByte(s.hw);
+    BusMode(s);
+    Wait(s, tSstIdRec);
+    return code;
   };
-  idCommand();
-  hw::ShiftOut(s.hw, 0, 0);
-  const uint8_t m = hw::ReadDataByte(s.hw);
-  BusMode(s);
-  Wait(s, 100);
-  idCommand();
-  hw::ShiftOut(s.hw, 1, 0);
-  const uint8_t d = hw::ReadDataByte(s.hw);
-  BusMode(s);
-  Wait(s, 100);
+  const uint8_t m = idRead(0);
+  const uint8_t d = idRead(1);
   hw::PowerDown(s.hw);
   ShowChipId8(s, m, d);
 }

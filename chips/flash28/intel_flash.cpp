@@ -5,6 +5,9 @@
 #include "chips/common/show_id.h"
 #include "chips/common/generic.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
+#include "chips/common/wire.h"
+#include "chips/flash28/flash28_timing.h"
 #include "core/report.h"
 #include "core/run_range.h"
 #include "i18n/tr.h"
@@ -12,20 +15,25 @@
 namespace tilvar {
 
 using namespace parallel;
+using namespace flash28_timing;
 
 namespace {
 
 void Vpp(Session& s, bool on) { Ctl(s, kC0, !on); }
 
-// The data sheets' worst cases are well below these: a byte program within a
-// few hundred microseconds, a block erase within seconds.
-constexpr double kProgramLimitSeconds = 0.005;
-constexpr double kEraseLimitSeconds = 30.0;
-
 // A command cycle at the address in the register: data, strobe.
-void Command(Session& s, uint8_t command, int32_t width) {
-  hw::WriteDataByte(s.hw, command, 0);
-  hw::StrobePulse(s.hw, width);
+void Command(Session& s, uint8_t command, Ticks width) {
+  hw::WriteDataByte(s.hw, command, kNoWait.count);
+  hw::StrobePulse(s.hw, width.count);
+}
+
+// A command cycle of the ID read: the byte with its bus settle, the set-up,
+// /WE, the recovery.
+void IdCommand(Session& s, uint8_t command, Ticks width, Ticks recovery) {
+  hw::WriteDataByte(s.hw, command, tIntelIdData.count);
+  Wait(s, tIntelIdDS);
+  hw::StrobePulse(s.hw, width.count);
+  Wait(s, recovery);
 }
 
 // Block layouts as runs of equal blocks from address 0 (count, size), the
@@ -112,7 +120,7 @@ void IntelProgram(Session& s) {
   if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
   Vpp(s, true);
-  Wait(s, 500);
+  Wait(s, tVPSintel);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
   ChipBuffer& b = s.buf;
@@ -122,29 +130,29 @@ void IntelProgram(Session& s) {
     const uint8_t d = b[i];
     if (!(d == 0xFF && s.profile.Skip0xFF)) {
       for (int n = 1;; ++n) {
-        hw::ShiftOut(s.hw, b.BufferOffset + i, 0);
-        hw::WriteDataByte(s.hw, 0x40, 0);
-        Wait(s, 2);
-        hw::StrobePulse(s.hw, 2);
-        Wait(s, 2);
-        hw::WriteDataByte(s.hw, d, 0);
-        Wait(s, 2);
+        hw::ShiftOut(s.hw, b.BufferOffset + i, kNoWait.count);
+        hw::WriteDataByte(s.hw, 0x40, kNoWait.count);
+        Wait(s, tIntelDS);
+        hw::StrobePulse(s.hw, tIntelCmdWP.count);
+        Wait(s, tIntelCmdWPH);
+        hw::WriteDataByte(s.hw, d, kNoWait.count);
+        Wait(s, tIntelDS);
         hw::StrobePulse(s.hw, s.profile.ProgramPulseTicks);
-        Wait(s, s.profile.WriteCycleTicks);
+        Wait(s, Ticks{s.profile.WriteCycleTicks});
         PutData(s, 0);
-        const intel::Programmed r = intel::ProgramStatus(s, n, 10);
+        const intel::Programmed r = intel::ProgramStatus(s, n, kIntelAttempts);
         if (r == intel::Programmed::Stop) stop = true;
         if (r != intel::Programmed::Retry) break;
         // The error bit stays set until cleared: without 0x50 every later
         // attempt would read it again.
-        Command(s, 0x50, 2);
-        Wait(s, 2);
+        Command(s, 0x50, tIntelWPclear);
+        Wait(s, tIntelWPclear);
       }
     }
     if (!stop && CancelledAt(s, i)) stop = true;
   }
   Vpp(s, false);
-  Wait(s, 1000);
+  Wait(s, tVPHintel);
   FinishProgram(s, s.OperationFailed ? RunEnd::Mismatch : RunEnd::Done, saved);
 }
 
@@ -156,7 +164,7 @@ void IntelErase(Session& s) {
   const uint32_t size = s.buf.DeviceSize;
   std::vector<uint32_t> blocks;
   if (map) {
-    for (uint32_t a = 0; a < size; a += 0x2000) blocks.push_back(a);
+    for (uint32_t a = 0; a < size; a += kMapBlock) blocks.push_back(a);
     SetProcessGauge(s, T("Kasowanie - użyta mapa pamięci 8KB/blok "), static_cast<int>(size), GaugeColour::White);
   } else {
     blocks = IntelBlockStarts(Flash28Of(s).Blocks, size);
@@ -164,28 +172,23 @@ void IntelErase(Session& s) {
   }
   hw::PowerUp(s.hw);
   Vpp(s, true);
-  Wait(s, 1000);
+  Wait(s, tVPSintelErase);
   if (map) hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
   for (size_t j = 0; j < blocks.size(); ++j) {
-    hw::ShiftOut(s.hw, blocks[j], 0);
-    Command(s, 0x20, 3);
-    Command(s, 0xD0, 3);
-    Wait(s, 500);
+    hw::ShiftOut(s.hw, blocks[j], kNoWait.count);
+    Command(s, 0x20, tIntelEraseWP);
+    Command(s, 0xD0, tIntelEraseWP);
+    Wait(s, tIntelEraseStart);
     uint8_t status = 0;
-    if (intel::StatusPoll(s, 4, kEraseLimitSeconds, status) != intel::Poll::Ready ||
+    if (intel::StatusPoll(s, tIntelStatusOE.count, kEraseLimitSeconds, status) != intel::Poll::Ready ||
         intel::StatusError(s, status, T("   Błąd Vpp       "))) {
       break;
     }
-    SetGauge(s, map ? static_cast<int>(blocks[j]) : static_cast<int>(j));
-    if (Pump(s)) {
-      Message(s, T("Anulowano wykonanie "), kError);
-      s.OperationFailed = 1;
-      break;
-    }
+    if (frame::Cancelled(s, map ? blocks[j] : static_cast<uint32_t>(j))) break;
   }
   Vpp(s, false);
-  Wait(s, map ? 1000 : 200);
+  Wait(s, map ? tVPHintel : tVPHintelErase);
   hw::PowerDown(s.hw);
   if (!s.OperationFailed) Message(s, T("Kasowanie OK   "), kSuccess);
 }
@@ -196,32 +199,23 @@ void IntelErase(Session& s) {
 void IntelId(Session& s) {
   BeginIdRun(s);
   hw::PowerUp(s.hw);
-  hw::ShiftOut(s.hw, 0xFFFFFF, 0);
+  hw::ShiftOut(s.hw, 0xFFFFFF, kNoWait.count);
   Vpp(s, true);
-  Wait(s, 300);
-  hw::WriteDataByte(s.hw, 0x90, 5);
-  Wait(s, 10);
-  hw::StrobePulse(s.hw, 5);
-  Wait(s, 10);
-  hw::ShiftOut(s.hw, 0, 5);
-  Wait(s, 5);
+  Wait(s, tVPSintelId);
+  IdCommand(s, 0x90, tIntelIdWP, tIntelIdRec);
+  hw::ShiftOut(s.hw, 0, tIntelIdData.count);
+  Wait(s, tIntelIdOE);
   const uint8_t m = hw::ReadDataByte(s.hw);
-  hw::WriteDataByte(s.hw, 0xFF, 5);
-  Wait(s, 10);
-  hw::StrobePulse(s.hw, 5);
-  Wait(s, 10);
-  Wait(s, 10000);
-  hw::WriteDataByte(s.hw, 0x90, 5);
-  Wait(s, 10);
-  hw::StrobePulse(s.hw, 10);
-  Wait(s, 20);
+  IdCommand(s, 0xFF, tIntelIdWP, tIntelIdRec);
+  Wait(s, tIntelIdPause);
+  IdCommand(s, 0x90, tIntelIdWPdevice, tIntelIdRecDevice);
   // The x8/x16 parts count words: their device code sits at byte address 2.
-  hw::ShiftOut(s.hw, Flash28Of(s).DeviceCodeAt, 5);
-  Wait(s, 30);
+  hw::ShiftOut(s.hw, Flash28Of(s).DeviceCodeAt, tIntelIdData.count);
+  Wait(s, tIntelIdOEdevice);
   const uint8_t d = hw::ReadDataByte(s.hw);
   CaptureCfi(s, 0x20, 2);
   Vpp(s, false);
-  Wait(s, 500);
+  Wait(s, tVPHintelId);
   hw::PowerDown(s.hw);
   ShowChipId8(s, m, d);
 }

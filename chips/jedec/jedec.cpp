@@ -9,6 +9,9 @@
 #include "chips/common/show_id.h"
 #include "chips/common/generic.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
+#include "chips/common/wire.h"
+#include "chips/jedec/jedec_timing.h"
 #include "chips/jedec/sector_protect.h"
 #include "core/run_range.h"
 #include "core/panel_hooks.h"
@@ -16,6 +19,8 @@
 #include "i18n/tr.h"
 
 namespace tilvar {
+
+using namespace jedec_timing;
 
 namespace {
 
@@ -42,7 +47,6 @@ constexpr Cycle kMxicProtect[] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80}
 constexpr const char* kCancelled = TN("Anulowano wykonanie ");
 
 using parallel::PutData;
-using parallel::Wait;
 using parallel::BusMode;
 using parallel::SerialMode;
 using parallel::StatusByte;
@@ -70,13 +74,13 @@ void OneBitStep(Session& s, uint32_t nextAddress) {
   port.DataShadow = (nextAddress & 1) ? (port.DataShadow | kD1) : (port.DataShadow & ~kD1);
   port.WriteData();
   hw::SetData(s.hw, kD0, true);
-  Wait(s, 2);
+  Wait(s, tStepClock);
   hw::SetData(s.hw, kD0, false);
 }
 
 }  // namespace
 
-uint8_t DataCycleAndReadBack(Session& s, uint8_t d, int32_t pulse, int32_t recovery, int32_t settle) {
+uint8_t DataCycleAndReadBack(Session& s, uint8_t d, Ticks pulse, Ticks recovery, Ticks settle) {
   BusMode(s);
   PutData(s, d);
   Wait(s, settle);
@@ -102,29 +106,54 @@ uint8_t ReadAt(Session& s, uint32_t address) {
 void CfiQuery(Session& s, uint32_t address) {
   hw::ShiftAddress(s.hw, address);
   BusMode(s);
-  Wait(s, 4);
+  Wait(s, tCfiAS);
   PutData(s, 0x98);
-  Wait(s, 5);
+  Wait(s, tCfiDS);
   Strobe(s, true);
-  Wait(s, 5);
+  Wait(s, tCfiWP);
   Strobe(s, false);
-  Wait(s, 200);
+  Wait(s, tCfi);
 }
 
 void ResetCycle(Session& s) {
-  Wait(s, 100);
+  Wait(s, tResetBefore);
   BusMode(s);
-  Wait(s, 1);
+  Wait(s, tResetDS);
   PutData(s, 0xF0);
   Strobe(s, true);
-  Wait(s, 2);
+  Wait(s, tResetWP);
   Strobe(s, false);
-  Wait(s, 200);
+  Wait(s, tReset);
 }
+
+namespace {
+
+// The waits of a bus-mode command cycle: data before /WE, /WE (the caller's
+// width for the program forms), after it.
+struct BusCycleTimes {
+  Ticks before, pulse, after;
+};
+constexpr BusCycleTimes BusTimes(CycleForm form, Ticks strobe) {
+  switch (form) {
+    case CycleForm::S: return {tDS_S, strobe, tWPH_S};
+    case CycleForm::A: return {tDS_A, strobe, tWPH_A};
+    case CycleForm::I2: return {tDS_S, tWP_I2, tWPH_S};
+    case CycleForm::X: return {tDS_S, tWP_X, kNoWait};
+    case CycleForm::B: return {kNoWait, tWP_B, tWPH_B};
+    case CycleForm::SF: return {tDS_SF, strobe, tWPH_SF};
+    case CycleForm::AF: return {kNoWait, strobe, tWPH_AF};
+    case CycleForm::E:
+    case CycleForm::I1: return {};
+  }
+  return {};
+}
+
+}  // namespace
 
 void SendCycles(Session& s, CycleForm form, const Cycle* c, int count, int32_t strobe) {
   hw::Programmer& p = s.hw;
   const bool step = form == CycleForm::SF || form == CycleForm::AF;
+  const BusCycleTimes times = BusTimes(form, Ticks{strobe});
   if (step && count > 0) hw::ShiftAddress(p, c[0].address);
   for (int k = 0; k < count; ++k) {
     const uint32_t a = c[k].address;
@@ -138,46 +167,36 @@ void SendCycles(Session& s, CycleForm form, const Cycle* c, int count, int32_t s
         hw::ShiftAddress(p, a);
         BusMode(s);
         PutData(s, d);
-        Wait(s, form == CycleForm::S || form == CycleForm::I2 || form == CycleForm::X ? 3
-                : form == CycleForm::A                                                 ? 2
-                                                                                       : 0);
+        Wait(s, times.before);
         Strobe(s, true);
-        Wait(s, form == CycleForm::S || form == CycleForm::A ? strobe
-                : form == CycleForm::I2                      ? 5
-                : form == CycleForm::X                       ? 1
-                                                             : 2);
+        Wait(s, times.pulse);
         Strobe(s, false);
-        Wait(s, form == CycleForm::S || form == CycleForm::I2 ? 10
-                : form == CycleForm::A                        ? 5
-                : form == CycleForm::B                        ? 4
-                                                              : 0);
-        if (form == CycleForm::A && k == 2) Wait(s, 5);
+        Wait(s, times.after);
+        if (form == CycleForm::A && k == 2) Wait(s, tCommand_A);
         break;
       case CycleForm::SF:
       case CycleForm::AF:
         BusMode(s);
         PutData(s, d);
-        if (form == CycleForm::SF) Wait(s, 2);
+        if (form == CycleForm::SF) Wait(s, times.before);
         Strobe(s, true);
-        Wait(s, strobe);
+        Wait(s, times.pulse);
         Strobe(s, false);
-        Wait(s, form == CycleForm::SF ? 8 : 4);
+        Wait(s, times.after);
         break;
       case CycleForm::E:
-      case CycleForm::I1: {
-        const int32_t w = form == CycleForm::E ? 2 : 4;
-        hw::ShiftOut(p, a, w);
-        Wait(s, 4);
-        hw::WriteDataByte(p, d, form == CycleForm::E ? 0 : 4);
-        Wait(s, 4);
-        hw::StrobePulse(p, 10);
-        Wait(s, 20);
+      case CycleForm::I1:
+        hw::ShiftOut(p, a, (form == CycleForm::E ? tAS_E : tAS_I1).count);
+        Wait(s, tAH);
+        hw::WriteDataByte(p, d, (form == CycleForm::E ? kNoWait : tDS_I1).count);
+        Wait(s, tAH);
+        hw::StrobePulse(p, tWP_E.count);
+        Wait(s, tWPH_E);
         break;
-      }
     }
     if (step) {
       OneBitStep(s, k + 1 < count ? c[k + 1].address : 0x5555);
-      if (form == CycleForm::AF && k == 2) Wait(s, 2);
+      if (form == CycleForm::AF && k == 2) Wait(s, tCommand_AF);
     }
   }
 }
@@ -275,10 +294,11 @@ void JedecProgram(Session& s) {
   s.OperationFailed = 0;
   const bool fast = s.profile.FastProgram;
   const CycleForm form = s.profile.SequMode ? (fast ? CycleForm::AF : CycleForm::A) : (fast ? CycleForm::SF : CycleForm::S);
-  const RunEnd end = ProgramLoop(s, {11, 5, 5, kNoLimit}, [&s, form](uint32_t a, uint8_t d, int32_t p, int32_t w) {
+  const parallel::Retry retry{kProgramAttempts, tRetryStep.count, tRetryStep.count, kNoLimit};
+  const RunEnd end = ProgramLoop(s, retry, [&s, form](uint32_t a, uint8_t d, int32_t p, int32_t w) {
     SendCycles(s, form, kProgramPrefix, 3, p);
     hw::ShiftAddress(s.hw, a);
-    return DataCycleAndReadBack(s, d, p, w, 2);
+    return DataCycleAndReadBack(s, d, Ticks{p}, Ticks{w}, tReadBack);
   });
   FinishProgram(s, end, saved);
 }
@@ -293,51 +313,53 @@ void JedecBootBlockProgram(Session& s) {
   hw::PowerUp(s.hw);
   Strobe(s, false);
   ResetLine(s, ResetAt12V(s));
-  Wait(s, 1000);
+  Wait(s, tVIDR);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
   const CycleForm form = s.profile.FastProgram ? CycleForm::AF : CycleForm::A;
-  const RunEnd end = ProgramLoop(s, {10, 2, 2, kNoLimit}, [&s, form](uint32_t a, uint8_t d, int32_t p, int32_t w) {
+  const parallel::Retry retry{kBootAttempts, tBootRetryStep.count, tBootRetryStep.count, kNoLimit};
+  const RunEnd end = ProgramLoop(s, retry, [&s, form](uint32_t a, uint8_t d, int32_t p, int32_t w) {
     SendCycles(s, form, kProgramPrefix, 3, p);
-    hw::ShiftOut(s.hw, a, 1);
-    hw::WriteDataByte(s.hw, d, 2);
+    hw::ShiftOut(s.hw, a, tBootAS.count);
+    hw::WriteDataByte(s.hw, d, tBootDS.count);
     hw::StrobePulse(s.hw, p);
-    Wait(s, w);
+    Wait(s, Ticks{w});
     PutData(s, 0);
     SerialMode(s);
-    Wait(s, 2);
+    Wait(s, tReadBack);
     return hw::ReadDataByte(s.hw);
   });
   // A mismatch has already powered the board down.
   if (end != RunEnd::Mismatch) {
     ResetLine(s, false);
-    Wait(s, 100);
+    Wait(s, tRH);
   }
   FinishProgram(s, end, saved);
 }
 
-void JedecUnlockBypassProgram(Session& s) { UnlockBypassRun(s, kBypassEntry, kBypassExit, 1500); }
+void JedecUnlockBypassProgram(Session& s) { UnlockBypassRun(s, kBypassEntry, kBypassExit, tRHbypass); }
 
-void UnlockBypassRun(Session& s, const Cycle (&entry)[3], const Cycle (&exit)[2], int32_t exitWait) {
+void UnlockBypassRun(Session& s, const Cycle (&entry)[3], const Cycle (&exit)[2], Ticks exitWait) {
   uint32_t saved = 0;
   if (!OpenProgramRun(s, saved)) return;
   hw::PowerUp(s.hw);
   ResetLine(s, ResetAt12V(s));
-  Wait(s, 500);
+  Wait(s, tVIDRbypass);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
   SendCycles(s, CycleForm::B, entry, 3, 0);
   // Retries lengthen only the recovery wait, never the strobe.
-  const RunEnd end = ProgramLoop(s, {11, 0, 20, 100}, [&s](uint32_t a, uint8_t d, int32_t p, int32_t w) {
+  const parallel::Retry retry{kProgramAttempts, 0, tBypassRetryStep.count, tBypassRecoveryMax.count};
+  const RunEnd end = ProgramLoop(s, retry, [&s](uint32_t a, uint8_t d, int32_t p, int32_t w) {
     hw::ShiftAddress(s.hw, a);
     BusMode(s);
     PutData(s, 0xA0);
-    Wait(s, 1);
+    Wait(s, tBypassDS);
     Strobe(s, true);
-    Wait(s, 2);
+    Wait(s, tBypassWP);
     Strobe(s, false);
-    Wait(s, 5);
-    return DataCycleAndReadBack(s, d, p, w, 1);
+    Wait(s, tBypassWPH);
+    return DataCycleAndReadBack(s, d, Ticks{p}, Ticks{w}, tReadBackBypass);
   });
   // After a mismatch the board is already off and the chip has left bypass
   // mode; strobing the exit cycles then would drive an unpowered chip.
@@ -353,18 +375,18 @@ void UnlockBypassRun(Session& s, const Cycle (&entry)[3], const Cycle (&exit)[2]
 // Erase
 
 void JedecChipErase(Session& s) {
-  SetProcessGauge(s, T("Czas kasowania 40 sek         "), 4000, GaugeColour::Red);
+  SetProcessGauge(s, T("Czas kasowania 40 sek         "), kErasePolls, GaugeColour::Red);
   s.controls.lbLoopPeak = T("   Czas ");
   hw::PowerUp(s.hw);
   Strobe(s, false);
   ResetLine(s, ResetAt12V(s));
-  Wait(s, 1000);
+  Wait(s, tVIDR);
   SendCycles(s, CycleForm::E, kChipErase, 6, 0);
   SerialMode(s);
   ChipErasePoll(
-      s, 4000,
+      s, kErasePolls,
       [&s] {
-        Wait(s, 10000);
+        Wait(s, tPoll);
         return StatusByte(s);
       },
       T("Układ nie skasowany - brak DQ7 po 40 sek"), T(kCancelled));
@@ -376,22 +398,23 @@ void JedecChipErase(Session& s) {
 void JedecIdForm1(Session& s) {
   BeginIdRun(s);
   hw::PowerUp(s.hw);
-  Wait(s, 100);
+  Wait(s, tPUid);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   SendCycles(s, CycleForm::I1, kAutoselectEntry, 3, 0);
-  Wait(s, 1000);
-  hw::ShiftOut(s.hw, 0, 0);
-  uint8_t m = hw::ReadDataByte(s.hw);
-  Wait(s, 500);
-  hw::ShiftOut(s.hw, 1, 0);
-  uint8_t d = hw::ReadDataByte(s.hw);
-  if (m == 0x7F && d == 0x7F) {
-    hw::ShiftOut(s.hw, 0x100, 0);
+  Wait(s, tIdEntry);
+  // The maker code at base, the device code at base + 1.
+  const auto codes = [&s](uint32_t base, uint8_t& m, uint8_t& d) {
+    hw::ShiftOut(s.hw, base, kNoWait.count);
     m = hw::ReadDataByte(s.hw);
-    Wait(s, 500);
-    hw::ShiftOut(s.hw, 0x101, 0);
+    Wait(s, tIdCode);
+    hw::ShiftOut(s.hw, base + 1, kNoWait.count);
     d = hw::ReadDataByte(s.hw);
-  }
+  };
+  uint8_t m = 0;
+  uint8_t d = 0;
+  codes(0, m, d);
+  // A continuation code: the codes of the next bank.
+  if (m == 0x7F && d == 0x7F) codes(0x100, m, d);
   ResetCycle(s);
   CfiQuery(s, 0x5555);
   parallel::CaptureCfi(s, 0x10, 1);
@@ -405,7 +428,7 @@ void JedecIdForm2(Session& s) {
   Strobe(s, false);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   SendCycles(s, CycleForm::I2, kAutoselectEntry, 3, 0);
-  Wait(s, 10);
+  Wait(s, tIdRead);
   const uint8_t m = ReadAt(s, 0);
   const uint8_t d = ReadAt(s, 1);
   const uint8_t m2 = ReadAt(s, 0x100);
@@ -415,9 +438,9 @@ void JedecIdForm2(Session& s) {
   const uint32_t top = s.buf.DeviceSize >= 0x10 ? s.buf.DeviceSize - 0x0E : 2;
   IdValuesOf(s).BootLockTop = ReadAt(s, top);
   IdValuesOf(s).BootLockBottom = ReadAt(s, 2);
-  Wait(s, 10);
+  Wait(s, tIdRead);
   SendCycles(s, CycleForm::X, kAutoselectExit, 3, 0);
-  Wait(s, 10000);
+  Wait(s, tIdExit);
   ResetCycle(s);
   CfiQuery(s, 0x55);
   parallel::CaptureCfi(s, 0x10, 1);
@@ -435,62 +458,44 @@ void JedecIdForm2(Session& s) {
 uint8_t MxicAutoselectRead(Session& s, uint32_t address) {
   hw::PowerUp(s.hw);
   Strobe(s, false);
-  Wait(s, 100);
+  Wait(s, tMxicPU);
   SendCycles(s, CycleForm::I2, kAutoselectEntry, 3, 0);
-  Wait(s, 100);
+  Wait(s, tMxicPU);
   const uint8_t r = ReadAt(s, address);
-  Wait(s, 100);
+  Wait(s, tMxicPU);
   SendCycles(s, CycleForm::X, kAutoselectExit, 3, 0);
   hw::PowerDown(s.hw);
   return r;
 }
 
 namespace {
-// The six protect cycles; the chip unprotect leaves out the wait between the
-// address shift and the data.
-void MxicProtectCycles(Session& s, bool waitAfterShift) {
+// The six protect cycles and the final write pulse, which carries whatever
+// the data register holds; the chip unprotect leaves out the wait between
+// the address shift and the data.
+void MxicProtectRun(Session& s, bool waitAfterShift, uint32_t address, Ticks width) {
+  hw::PowerUp(s.hw);
+  Strobe(s, false);
+  Wait(s, tMxicPU);
   for (const Cycle& c : kMxicProtect) {
-    hw::ShiftOut(s.hw, c.address, 4);
-    if (waitAfterShift) Wait(s, 4);
-    hw::WriteDataByte(s.hw, c.data, 4);
-    Wait(s, 4);
-    hw::StrobePulse(s.hw, 4);
-    Wait(s, 4);
+    hw::ShiftOut(s.hw, c.address, tMxicCycle.count);
+    if (waitAfterShift) Wait(s, tMxicCycle);
+    hw::WriteDataByte(s.hw, c.data, tMxicCycle.count);
+    Wait(s, tMxicCycle);
+    hw::StrobePulse(s.hw, tMxicCycle.count);
+    Wait(s, tMxicCycle);
   }
-}
-// The final write pulse carries whatever the data register holds.
-void MxicFinalPulse(Session& s, uint32_t address, int32_t width) {
-  hw::ShiftOut(s.hw, address, 4);
-  Wait(s, 4);
+  hw::ShiftOut(s.hw, address, tMxicCycle.count);
+  Wait(s, tMxicCycle);
   BusMode(s);
   Strobe(s, false);
-  Wait(s, 5);
-  hw::StrobePulse(s.hw, width);
+  Wait(s, tMxicOE);
+  hw::StrobePulse(s.hw, width.count);
   hw::PowerDown(s.hw);
 }
 }  // namespace
 
-// The protect and unprotect write pulses: the MXIC sheets' minimum widths
-// tWPP1 10 us and tWPP2 12 ms (a pulse lasts one tick more than its wait).
-// Shorter ones (4 and 2000 ticks were given) leave the protection cells as
-// they were.
-constexpr int32_t kProtectPulse = 12;       // 10.9 us
-constexpr int32_t kUnprotectPulse = 14318;  // 12.0 ms
+void MxicSectorProtectWrite(Session& s, uint32_t address) { MxicProtectRun(s, true, address, tWPP1); }
 
-void MxicSectorProtectWrite(Session& s, uint32_t address) {
-  hw::PowerUp(s.hw);
-  Strobe(s, false);
-  Wait(s, 100);
-  MxicProtectCycles(s, true);
-  MxicFinalPulse(s, address, kProtectPulse);
-}
-
-void MxicChipUnprotectWrite(Session& s) {
-  hw::PowerUp(s.hw);
-  Strobe(s, false);
-  Wait(s, 100);
-  MxicProtectCycles(s, false);
-  MxicFinalPulse(s, 0x240, kUnprotectPulse);
-}
+void MxicChipUnprotectWrite(Session& s) { MxicProtectRun(s, false, 0x240, tWPP2); }
 
 }  // namespace tilvar

@@ -7,6 +7,7 @@
 
 #include "chips/common/command_cycle.h"
 #include "chips/common/erase_poll.h"
+#include "core/chip_record.h"
 #include "core/selection.h"
 
 namespace tilvar {
@@ -42,13 +43,13 @@ void ResetLine(Session& s, bool at12V);
 bool ResetAt12V(const Session& s);
 // The data cycle of a program command, the recovery wait, and the read-back
 // (settle: the wait before the data strobe and after going serial).
-uint8_t DataCycleAndReadBack(Session& s, uint8_t d, int32_t pulse, int32_t recovery, int32_t settle);
+uint8_t DataCycleAndReadBack(Session& s, uint8_t d, Ticks pulse, Ticks recovery, Ticks settle);
 // The CFI query: 0x98 at an address whose low byte (in the chip's units) is 0x55.
 void CfiQuery(Session& s, uint32_t address);
 // The one-cycle reset (0xF0) at whatever address was shifted last.
 void ResetCycle(Session& s);
 // The unlock-bypass program with the given entry and reset cycles (form B)
 // and the wait before the reset.
-void UnlockBypassRun(Session& s, const Cycle (&entry)[3], const Cycle (&exit)[2], int32_t exitWait);
+void UnlockBypassRun(Session& s, const Cycle (&entry)[3], const Cycle (&exit)[2], Ticks exitWait);
 
 }  // namespace tilvar

@@ -4,12 +4,16 @@
 #include "chips/jedec/jedec.h"
 #include "chips/jedec/jedec_chips.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
+#include "chips/common/wire.h"
+#include "chips/jedec/jedec_timing.h"
 #include "core/report.h"
 #include "i18n/tr.h"
 
 namespace tilvar {
 
 using namespace parallel;
+using namespace jedec_timing;
 
 namespace {
 
@@ -153,15 +157,15 @@ void ProtectAll(Session& s) {
     Ctl(s, kC3, false);
     hw::ShiftAddress(s.hw, start + 2);
     Ctl(s, kC0, false);
-    Wait(s, 1000);
-    for (int i = 0; i < 3; ++i) {
+    Wait(s, tVPS);
+    for (int i = 0; i < kProtectPulses; ++i) {
       Ctl(s, kC3, true);
-      Wait(s, 200);
+      Wait(s, tPLPW);
       Ctl(s, kC3, false);
-      Wait(s, 100);
+      Wait(s, tPLPH);
     }
     Ctl(s, kC0, true);
-    Wait(s, 1000);
+    Wait(s, tVPS);
   }
   s.ui.InfoBox(T("Move jumper wire OE#,A9 "));
   hw::PowerDown(s.hw);
@@ -175,20 +179,20 @@ void UnprotectAll(Session& s, int pulses) {
   hw::PowerUp(s.hw);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   Ctl(s, kC3, false);
-  Wait(s, 200);
+  Wait(s, tUnprotectAS);
   hw::ShiftAddress(s.hw, st ? 0x9040 : 0x42);
   Ctl(s, kC0, false);
-  Wait(s, 1000);
+  Wait(s, tVPS);
+  // The pulses run to the end: the window is kept alive, Cancel waits.
   for (int k = 0; k < pulses; ++k) {
     Ctl(s, kC3, true);
-    Wait(s, 15000);
+    Wait(s, tPLUPW);
     Ctl(s, kC3, false);
-    Wait(s, 1000);
-    SetGauge(s, k);
-    s.ui.ProcessMessages();
+    Wait(s, tPLUPH);
+    frame::Shown(s, static_cast<uint32_t>(k));
   }
   Ctl(s, kC0, true);
-  Wait(s, 1000);
+  Wait(s, tVPS);
   s.ui.InfoBox(st ? T("Move jumper wire \n OE#,CE#,A9 ") : T("Move jumper wire \n OE#,A9 "));
   hw::PowerDown(s.hw);
 }
@@ -232,7 +236,7 @@ void VerifyProtectedStep(Session& s) {
 
 void UnprotectAllStep(Session& s) {
   MxicOf(s).stepEnabled[1] = false;
-  UnprotectAll(s, 10);
+  UnprotectAll(s, kUnprotectPulses);
   s.ui.HideProcess();
   MxicOf(s).stepEnabled[3] = true;
 }

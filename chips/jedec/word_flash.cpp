@@ -8,6 +8,9 @@
 #include "chips/common/show_id.h"
 #include "chips/jedec/jedec.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
+#include "chips/common/wire.h"
+#include "chips/jedec/jedec_timing.h"
 #include "chips/common/word_bus.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
@@ -19,6 +22,7 @@ namespace tilvar {
 namespace {
 
 using namespace parallel;
+using namespace jedec_timing;
 using hw::kD0;
 using hw::kD1;
 
@@ -51,11 +55,6 @@ constexpr bool kWordSteps[] = {false, true, true};
 
 void Strobe(Session& s, bool on) { Ctl(s, kC3, on); }
 
-// A command cycle's waits: after the data is on the bus, the strobe, after it.
-struct CycleWaits {
-  int32_t before, pulse, after;
-};
-
 // The program prefix with the one-bit address step: the first address is
 // shifted once, each later one is one clock of the address register away
 // (the chip decodes only its low command lines).
@@ -65,9 +64,9 @@ void OneBitPrefix(Session& s, const Cycle (&cycles)[3], const bool (&steps)[3]) 
     BusMode(s);
     PutData(s, cycles[k].data);
     Strobe(s, true);
-    Wait(s, 2);
+    Wait(s, tStepWP);
     Strobe(s, false);
-    Wait(s, 4);
+    Wait(s, tStepWPH);
     PutData(s, 0);
     SerialMode(s);
     hw::SetData(s.hw, kD1, steps[k]);
@@ -78,10 +77,10 @@ void OneBitPrefix(Session& s, const Cycle (&cycles)[3], const bool (&steps)[3]) 
 
 // Command words behind the 16-bit adapter (high byte 0), each at its own
 // shifted address.
-void WordCycles(Session& s, const Cycle* c, int count, int32_t settle, CycleWaits w) {
+void WordCycles(Session& s, const Cycle* c, int count, const WordCycleTimes& w) {
   for (int k = 0; k < count; ++k) {
     hw::ShiftAddress(s.hw, c[k].address);
-    hw::PutDataWord(s.hw, 0, c[k].data, settle);
+    hw::PutDataWord(s.hw, 0, c[k].data, w.settle.count);
     Wait(s, w.before);
     Strobe(s, true);
     Wait(s, w.pulse);
@@ -95,9 +94,15 @@ void WordCycles(Session& s, const Cycle* c, int count, int32_t settle, CycleWait
 void OpenProgramBoard(Session& s) {
   hw::PowerUp(s.hw);
   ResetLine(s, ResetAt12V(s));
-  Wait(s, 500);
+  Wait(s, tVIDRbypass);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
+}
+
+// RESET back to 5 V at the end of a run that did not fail.
+void CloseResetLine(Session& s) {
+  ResetLine(s, false);
+  Wait(s, tRHbyte);
 }
 
 // The DQ7 poll that ends a chip erase: "polls" polls, status() returns the
@@ -186,41 +191,36 @@ void ByteModePlainProgram(Session& s) {
   if (!OpenProgramRun(s, saved)) return;
   OpenProgramBoard(s);
   const bool oneBit = s.profile.FastProgram;
-  const RunEnd end = ProgramLoop(s, {10, 0, 20, 100}, [&s, oneBit](uint32_t a, uint8_t d, int32_t p, int32_t w) {
+  const Retry retry{kByteAttempts, 0, tByteRetryStep.count, tByteRecoveryMax.count};
+  const RunEnd end = ProgramLoop(s, retry, [&s, oneBit](uint32_t a, uint8_t d, int32_t p, int32_t w) {
     if (oneBit) {
       OneBitPrefix(s, kByteProgram, kByteSteps);
     } else {
       SendCycles(s, CycleForm::B, kByteProgram, 3, 0);
     }
     hw::ShiftAddress(s.hw, a);
-    return DataCycleAndReadBack(s, d, p, w, 2);
+    return DataCycleAndReadBack(s, d, Ticks{p}, Ticks{w}, tReadBack);
   });
   // A mismatch has already powered the board down.
-  if (end != RunEnd::Mismatch) {
-    ResetLine(s, false);
-    Wait(s, 500);
-  }
+  if (end != RunEnd::Mismatch) CloseResetLine(s);
   FinishProgram(s, end, saved);
 }
 
 namespace {
 
-// The status-register polls one byte may take: each lasts some 30 us, so the
-// bound is far beyond the sheet's page-program time.
-constexpr int kStatusPolls = 2000;
-
 // SR7 polled after a status-register program, with the window's messages
-// pumped so that Cancel acts. Done, or the run is over: Mismatch with the
-// board already off (SR4 set, or SR7 never rose), Cancelled.
-RunEnd StatusPoll(Session& s) {
+// pumped so that Cancel acts (the gauge at position). Done, or the run is
+// over: Mismatch with the board already off (SR4 set, or SR7 never rose),
+// Cancelled.
+RunEnd StatusPoll(Session& s, uint32_t position) {
   int shown = 0;
   for (int n = 0; n < kStatusPolls; ++n) {
     SerialMode(s);
-    Wait(s, 1);
+    Wait(s, tSrOE);
     const uint8_t sr = hw::ReadDataByte(s.hw);
     BusMode(s);
-    Wait(s, 1);
-    shown += 100;
+    Wait(s, tSrOE);
+    shown += kStatusPollMicros;
     s.ui.SetPeakText(Peak::Loop, Format(T(" %d uS"), shown));
     if (sr & 0x80) {
       if (!(sr & 0x10)) return RunEnd::Done;
@@ -228,11 +228,7 @@ RunEnd StatusPoll(Session& s) {
       AbortWithMessage(s, T("Błąd programu (SR4 = 1)"));
       return RunEnd::Mismatch;
     }
-    if (Pump(s)) {
-      Message(s, T(kCancelled), kError);
-      s.OperationFailed = 1;
-      return RunEnd::Cancelled;
-    }
+    if (frame::Cancelled(s, position, T(kCancelled))) return RunEnd::Cancelled;
   }
   s.OperationFailed = 1;
   AbortWithMessage(s, T("Układ nie gotowy (SR7 = 0)"));
@@ -255,50 +251,47 @@ void ByteModeStatusProgram(Session& s) {
       hw::ShiftAddress(s.hw, b.BufferOffset + i);
       BusMode(s);
       PutData(s, d);
-      Wait(s, 1);
+      Wait(s, tSrDS);
       Strobe(s, true);
-      Wait(s, s.profile.ProgramPulseTicks);
+      Wait(s, Ticks{s.profile.ProgramPulseTicks});
       Strobe(s, false);
-      Wait(s, 120);
+      Wait(s, tSrWPH);
       PutData(s, 0);
-      end = StatusPoll(s);
+      end = StatusPoll(s, i);
       if (end != RunEnd::Done) break;
     }
     s.ui.SetPeakText(Peak::Twc, Format(" 0x%X ", i));
     if (CancelledAt(s, i)) end = RunEnd::Cancelled;
   }
-  if (end != RunEnd::Mismatch) {
-    ResetLine(s, false);
-    Wait(s, 500);
-  }
+  if (end != RunEnd::Mismatch) CloseResetLine(s);
   FinishProgram(s, end, saved);
 }
 
-void ByteModeBypassProgram(Session& s) { UnlockBypassRun(s, kByteBypassEntry, kByteBypassReset, 500); }
+void ByteModeBypassProgram(Session& s) { UnlockBypassRun(s, kByteBypassEntry, kByteBypassReset, tRHbyte); }
 
 void ByteModeChipErase(Session& s) {
-  SetProcessGauge(s, T("Kasowanie (40 sek), sprawdź DQ6, DQ7"), 50000, GaugeColour::Red);
+  SetProcessGauge(s, T("Kasowanie (40 sek), sprawdź DQ6, DQ7"), kByteErasePolls, GaugeColour::Red);
   s.controls.lbLoopPeak = T("   Czas ");
   hw::PowerUp(s.hw);
   ResetLine(s, ResetAt12V(s));
-  Wait(s, s.profile.At49F00xMode ? 1000 : 500);
+  Wait(s, s.profile.At49F00xMode ? tVIDR : tVIDRbypass);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   for (const Cycle& c : kByteErase) {
     hw::ShiftAddress(s.hw, c.address);
     BusMode(s);
     PutData(s, c.data);
-    Wait(s, 10);
+    Wait(s, tByteEraseDS);
     Strobe(s, true);
-    Wait(s, 3);
+    Wait(s, tByteEraseWP);
     Strobe(s, false);
-    Wait(s, 10);
+    Wait(s, tByteEraseWPH);
   }
-  Wait(s, 150);
+  Wait(s, tEraseStart);
   SerialMode(s);
-  ErasePoll(s, 50000, [&s] {
-    Wait(s, 10000);
+  ErasePoll(s, kByteErasePolls, [&s] {
+    Wait(s, tPoll);
     const uint8_t b = StatusByte(s);
-    Wait(s, 2);
+    Wait(s, tPollHold);
     return b;
   });
 }
@@ -310,25 +303,25 @@ void ByteModeId(Session& s) {
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   for (const Cycle& c : kByteAutoselect) {
     hw::ShiftAddress(s.hw, c.address);
-    Wait(s, 4);
-    hw::WriteDataByte(s.hw, c.data, 4);
-    Wait(s, 4);
-    hw::StrobePulse(s.hw, 5);
-    Wait(s, 20);
+    Wait(s, tByteIdAS);
+    hw::WriteDataByte(s.hw, c.data, tByteIdAS.count);
+    Wait(s, tByteIdAS);
+    hw::StrobePulse(s.hw, tByteIdWP.count);
+    Wait(s, tByteIdWPH);
   }
-  Wait(s, 10);
+  Wait(s, tByteIdRead);
   // Maker at byte 0, device at byte 2: the autoselect table counts words.
-  hw::ShiftOut(s.hw, 0, 0);
+  hw::ShiftOut(s.hw, 0, kNoWait.count);
   const uint8_t m = hw::ReadDataByte(s.hw);
   BusMode(s);
-  Wait(s, 10);
-  hw::ShiftOut(s.hw, 2, 0);
+  Wait(s, tByteIdRead);
+  hw::ShiftOut(s.hw, 2, kNoWait.count);
   const uint8_t d = hw::ReadDataByte(s.hw);
   BusMode(s);
   ResetCycle(s);
   CfiQuery(s, kByteA);
   CaptureCfi(s, 0x20, 2);
-  Wait(s, 4000);
+  Wait(s, tByteIdEnd);
   hw::PowerDown(s.hw);
   ShowChipId8(s, m, d);
 }
@@ -350,16 +343,16 @@ RunEnd WordLoop(Session& s, Attempt attempt) {
     const uint32_t address = i / 2 + b.BufferOffset;
     const uint16_t want = BufferWord(b, i / 2);
     if (!(want == 0xFFFF && s.profile.Skip0xFF)) {
-      int32_t w = s.profile.WriteCycleTicks;
+      Ticks w{s.profile.WriteCycleTicks};
       for (int n = 1;; ++n) {
-        const uint16_t got = attempt(address, want, s.profile.ProgramPulseTicks, w);
+        const uint16_t got = attempt(address, want, Ticks{s.profile.ProgramPulseTicks}, w);
         if (got == want) break;
-        if (n == 3) {
+        if (n == kWordAttempts) {
           s.OperationFailed = 1;
           ReportMismatchWord(s, address, got, want);
           return RunEnd::Mismatch;
         }
-        w = std::min(w + 20, 100);
+        w.count = std::min(w.count + tWordRetryStep.count, tWordRecoveryMax.count);
       }
     }
     if (CancelledAt(s, i)) return RunEnd::Cancelled;
@@ -369,12 +362,12 @@ RunEnd WordLoop(Session& s, Attempt attempt) {
 
 // The data strobe of a word program, the recovery wait ("wait w + 2": w the
 // recovery, grown on each retry) and the outputs on.
-void WordDataStrobe(Session& s, int32_t pulse, int32_t recovery, int32_t settle) {
-  Wait(s, 1);
+void WordDataStrobe(Session& s, Ticks pulse, Ticks recovery, Ticks settle) {
+  Wait(s, tWordDS);
   Strobe(s, true);
   Wait(s, pulse);
   Strobe(s, false);
-  Wait(s, recovery + 2);
+  Wait(s, Ticks{recovery.count + tWordRecoveryExtra.count});
   PutData(s, 0);
   SerialMode(s);
   Wait(s, settle);
@@ -388,65 +381,58 @@ void WordProgram(Session& s) {
   if (!OpenProgramRun(s, saved)) return;
   OpenProgramBoard(s);
   WordReset(s);
-  if (bypass) WordCycles(s, kWordBypassEntry, 3, 100, {3, 10, 50});
-  const RunEnd end = WordLoop(s, [&s, bypass](uint32_t a, uint16_t word, int32_t p, int32_t w) -> uint16_t {
+  if (bypass) WordCycles(s, kWordBypassEntry, 3, tBypassEntryCycles);
+  const RunEnd end = WordLoop(s, [&s, bypass](uint32_t a, uint16_t word, Ticks p, Ticks w) -> uint16_t {
     const auto high = static_cast<uint8_t>(word >> 8);
     const auto low = static_cast<uint8_t>(word);
     if (bypass) {
       hw::ShiftAddress(s.hw, a);
-      hw::PutDataWord(s.hw, 0, 0xA0, 10);
-      Wait(s, 1);
+      hw::PutDataWord(s.hw, 0, 0xA0, tWordLatch.count);
+      Wait(s, tWordDS);
       Strobe(s, true);
-      Wait(s, 3);
+      Wait(s, tBypassCmdWP);
       Strobe(s, false);
-      Wait(s, 8);
-      hw::PutDataWord(s.hw, high, low, 10);
-      WordDataStrobe(s, p, w, 2);
-      return ReadWordHere(s, 50, 2, 50);
+      Wait(s, tBypassCmdWPH);
+      hw::PutDataWord(s.hw, high, low, tWordLatch.count);
+      WordDataStrobe(s, p, w, tWordOEbypass);
+      return ReadWordHere(s, tWordLane.count, tWordLaneGap.count, tWordLaneAfter.count);
     }
     // The high-byte latch cleared: command words carry 0 there.
     BusMode(s);
     PutData(s, 0);
     Ctl(s, kC0, false);
-    Wait(s, 30);
+    Wait(s, tLatchClear);
     Ctl(s, kC0, true);
-    Wait(s, 60);
+    Wait(s, tLatchSettle);
     OneBitPrefix(s, kWordProgram, kWordSteps);
     hw::ShiftAddress(s.hw, a);
-    hw::PutDataWord(s.hw, high, low, 8);
-    WordDataStrobe(s, p, w, 3);
-    return ReadWordHere(s, 50);
+    hw::PutDataWord(s.hw, high, low, tWordLatchPlain.count);
+    WordDataStrobe(s, p, w, tWordOE);
+    return ReadWordHere(s, tWordLane.count);
   });
   // A mismatch has already powered the board down.
   if (end != RunEnd::Mismatch) {
-    ResetLine(s, false);
-    Wait(s, 500);
-    WordCycles(s, kWordBypassReset, 2, 100, {5, 10, 4});
+    CloseResetLine(s);
+    WordCycles(s, kWordBypassReset, 2, tBypassResetCycles);
   }
-  if (end == RunEnd::Done) {
-    s.VerifyAfterProgram = true;
-    WordVerify(s);
-  }
-  s.buf.DataLength = saved;
-  hw::PowerDown(s.hw);
-  if (end == RunEnd::Done && !s.OperationFailed) Message(s, T("Zaprogramowano OK  "), kSuccess);
+  FinishProgram(s, end, saved, WordVerify);
 }
 
 void WordChipErase(Session& s) {
-  SetProcessGauge(s, T("Kasowanie (50 sek), sprawdź DQ6, DQ7"), 4000, GaugeColour::Red);
+  SetProcessGauge(s, T("Kasowanie (50 sek), sprawdź DQ6, DQ7"), kErasePolls, GaugeColour::Red);
   s.controls.lbLoopPeak = T("   Czas ");
   hw::PowerUp(s.hw);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   WordReset(s);
-  WordCycles(s, kWordErase, 6, 100, {3, 5, 5});
-  Wait(s, 150);
+  WordCycles(s, kWordErase, 6, tEraseCycles);
+  Wait(s, tEraseStart);
   SerialMode(s);
-  ErasePoll(s, 4000, [&s] {
-    Wait(s, 10000);
+  ErasePoll(s, kErasePolls, [&s] {
+    Wait(s, tPoll);
     BusMode(s);
-    Wait(s, 10);
+    Wait(s, tPollBus);
     SerialMode(s);
-    Wait(s, 5);
+    Wait(s, tPollOE);
     const uint8_t b = hw::ReadDataByte(s.hw);
     BusMode(s);
     return b;
@@ -457,7 +443,17 @@ namespace {
 
 // One word of the autoselect or CFI table: a bus-mode blip, the outputs on,
 // the low lane, the high lane after `settle`.
-uint16_t TableWord(Session& s, uint32_t address, int32_t settle) { return ReadTableWord(s, address, 20, 2, settle); }
+uint16_t TableWord(Session& s, uint32_t address, Ticks settle) {
+  return ReadTableWord(s, address, tTableBus.count, tTableOE.count, settle.count);
+}
+
+// A one-word command (high byte 0) at the address shifted last, its /WE,
+// the recovery.
+void WordIdCommand(Session& s, uint8_t command, Ticks width) {
+  hw::PutDataWord(s.hw, 0, command, tWordIdData.count);
+  hw::StrobePulse(s.hw, width.count);
+  Wait(s, tWordIdRec);
+}
 
 }  // namespace
 
@@ -466,33 +462,27 @@ void WordId(Session& s) {
   hw::PowerUp(s.hw);
   Strobe(s, false);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
-  hw::PutDataWord(s.hw, 0, 0xFF, 50);
-  hw::StrobePulse(s.hw, 10);
-  Wait(s, 200);
-  WordCycles(s, kWordAutoselect, 3, 50, {0, 10, 50});
-  Wait(s, 10);
-  const uint16_t m = TableWord(s, 0, 50);
-  Wait(s, 300);
-  const uint16_t d = TableWord(s, 1, 80);
-  Wait(s, 300);
+  WordIdCommand(s, 0xFF, tWordIdReadArrayWP);
+  WordCycles(s, kWordAutoselect, 3, tIdEntryCycles);
+  Wait(s, tWordIdRead);
+  const uint16_t m = TableWord(s, 0, tTableLane);
+  Wait(s, tWordIdCode);
+  const uint16_t d = TableWord(s, 1, tTableLaneSlow);
+  Wait(s, tWordIdCode);
   BusMode(s);
-  Wait(s, 200);
-  hw::PutDataWord(s.hw, 0, 0xF0, 50);
-  hw::StrobePulse(s.hw, 2);
-  Wait(s, 200);
+  Wait(s, tWordIdRec);
+  WordIdCommand(s, 0xF0, tWordIdResetWP);
   hw::ShiftAddress(s.hw, 0x55);
-  hw::PutDataWord(s.hw, 0, 0x98, 50);
-  hw::StrobePulse(s.hw, 3);
-  Wait(s, 200);
+  WordIdCommand(s, 0x98, tWordCfiWP);
   for (uint32_t e = 0x10; e <= 0x7F; ++e) {
     // The CFI answer sits in the low byte of each word.
-    CfiOf(s).CfiData[e] = static_cast<uint8_t>(TableWord(s, e, 80));
-    Wait(s, 200);
+    CfiOf(s).CfiData[e] = static_cast<uint8_t>(TableWord(s, e, tTableLaneSlow));
+    Wait(s, tWordCfiRead);
     BusMode(s);
-    Wait(s, 100);
+    Wait(s, tWordCfiBus);
   }
   CfiOf(s).CfiValid = CfiOf(s).CfiData[0x10] == 'Q' && CfiOf(s).CfiData[0x11] == 'R' && CfiOf(s).CfiData[0x12] == 'Y';
-  Wait(s, 100);
+  Wait(s, tWordCfiBus);
   hw::PowerDown(s.hw);
   ShowChipId16(s, m, d);
 }

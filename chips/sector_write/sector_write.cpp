@@ -6,6 +6,9 @@
 #include "chips/common/page_write.h"
 #include "chips/common/generic.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
+#include "chips/common/wire.h"
+#include "chips/sector_write/sector_write_timing.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/run_range.h"
@@ -15,6 +18,7 @@
 namespace tilvar {
 
 using namespace parallel;
+using namespace sector_write_timing;
 
 namespace {
 
@@ -44,9 +48,9 @@ void WriteCycle(Session& s, uint32_t address, uint8_t data, CycleKind kind) {
   ShiftKeepingD1(s, address);
   BusMode(s);
   PutData(s, data);
-  if (kind == CycleKind::Id) Wait(s, 1);
+  if (kind == CycleKind::Id) Wait(s, tDSid);
   Strobe(s, true);
-  Wait(s, kind == CycleKind::Sector ? 3 : 2);
+  Wait(s, kind == CycleKind::Sector ? tWPsector : tWPid);
   Strobe(s, false);
 }
 
@@ -74,9 +78,9 @@ uint8_t ReadAt(Session& s, uint32_t address) {
 
 // The ID exit (AA/55/F0), the chip's recovery, the board off, the codes shown.
 void LeaveIdMode(Session& s, CycleKind kind, uint8_t maker, uint8_t device) {
-  Wait(s, 10);
+  Wait(s, tIdExitBefore);
   Send(s, kIdExit, kind);
-  Wait(s, 10000);
+  Wait(s, tIdExit);
   hw::PowerDown(s.hw);
   ShowChipId8(s, maker, device);
 }
@@ -133,13 +137,13 @@ void SectorProgram(Session& s) {
     page.start = start;
     for (uint32_t i = 0; i < sector; ++i) page.bytes[i] = b[start + i];
     bool good = false;
-    for (int attempt = 0; attempt < 20 && !good; ++attempt) {
+    for (int attempt = 0; attempt < kSectorAttempts && !good; ++attempt) {
       hw::ShiftAddress(s.hw, 0xFFFFFF);
-      Wait(s, 200);
+      Wait(s, tPU);
       hw::ChangePriority(true);
       At28WritePage(s, page);
       hw::ChangePriority(false);
-      Wait(s, s.profile.WriteCycleTicks);
+      Wait(s, Ticks{s.profile.WriteCycleTicks});
       good = At28CheckPage(s, page);
     }
     if (!good) {
@@ -162,23 +166,19 @@ void SectorProgram(Session& s) {
 }
 
 void SectorChipErase(Session& s) {
-  SetProcessGauge(s, T("Czas kasowania układu 60 sek  "), 3000, GaugeColour::Red);
+  SetProcessGauge(s, T("Czas kasowania układu 60 sek  "), kErasePolls, GaugeColour::Red);
   hw::PowerUp(s.hw);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
-  Wait(s, 200);
+  Wait(s, tPU);
   hw::ChangePriority(true);
   Send(s, kChipErase, CycleKind::Sector);
   hw::ChangePriority(false);
   BusMode(s);
   s.OperationFailed = 1;
   bool cancelled = false;
-  for (int k = 0; k < 3000; ++k) {
-    SetGauge(s, k);
-    if (Pump(s)) {
-      cancelled = true;
-      break;
-    }
-    Wait(s, 20000);
+  for (int k = 0; k < kErasePolls; ++k) {
+    if ((cancelled = frame::Stopped(s, static_cast<uint32_t>(k)))) break;
+    Wait(s, tPoll);
     if (StatusByte(s) & 0x80) {
       s.OperationFailed = 0;
       break;
@@ -202,9 +202,9 @@ void SectorIdAtmel(Session& s) {
   hw::PowerUp(s.hw);
   Strobe(s, false);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
-  Wait(s, 10000);
+  Wait(s, tPUid);
   Send(s, kIdAtmel, CycleKind::Id);
-  Wait(s, 20);
+  Wait(s, tIdEntryAtmel);
   const uint8_t m = ReadAt(s, 0);
   const uint8_t d = ReadAt(s, 1);
   IdValuesOf(s).BootLockBottom = ReadAt(s, 2);
@@ -215,10 +215,10 @@ void SectorIdAtmel(Session& s) {
 void SectorIdWinbond(Session& s) {
   BeginIdRun(s);
   hw::PowerUp(s.hw);
-  Wait(s, 10000);
+  Wait(s, tPUid);
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   Send(s, kIdWinbond, CycleKind::Id);
-  Wait(s, 10);
+  Wait(s, tIdEntryWinbond);
   const uint8_t m = ReadAt(s, 0);
   const uint8_t d = ReadAt(s, 1);
   LeaveIdMode(s, CycleKind::Id, m, d);
