@@ -77,7 +77,7 @@ uint8_t WriteAttempt(Session& s, uint8_t command, bool programVerify, uint32_t a
   }
   PutData(s, 0);
   SerialMode(s);
-  Wait(s, tOE);
+  Wait(s, flash28_timing::tOE);
   return hw::ReadDataByte(s.hw);
 }
 // The quick-pulse attempt as the program loops take it.
