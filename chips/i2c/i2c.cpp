@@ -25,7 +25,16 @@ void Scl(Session& s, bool v) { hw::SetData(s.hw, kLines.clock, v); }
 bool SlowAck(const Session& s) { return s.profile.I2cOptionFlag; }
 // The slow part puts each data bit on SDA as late as its acknowledge (some
 // 20 us after SCL falls): its bits get the slow receive too.
-const Wire& BusOf(const Session& s) { return SlowAck(s) ? kSlowWire : kWire; }
+// Each wire named at its own call, so that its constant shape folds into
+// straight register writes.
+void ShiftOutOnBus(Session& s, uint32_t value, int n) {
+  if (SlowAck(s)) {
+    wire::ShiftOut(s, kSlowWire, value, n);
+  } else {
+    wire::ShiftOut(s, kWire, value, n);
+  }
+}
+uint32_t ShiftInOnBus(Session& s, int n) { return SlowAck(s) ? wire::ShiftIn(s, kSlowWire, n) : wire::ShiftIn(s, kWire, n); }
 
 constexpr const char* kCancelled = TN("Anulowano wykonanie ");
 constexpr const char* kProgrammed = TN("Zaprogramowano OK   ");
@@ -269,14 +278,14 @@ void I2cStop(Session& s) {
 }
 
 void I2cSendByte(Session& s, uint8_t b) {
-  wire::ShiftOut(s, BusOf(s), b, 8);
+  ShiftOutOnBus(s, b, 8);
   wire::Put(s, kLines, 1);
   Wait(s, tRelease);
 }
 
-int I2cGetAck(Session& s) { return static_cast<int>(wire::ShiftIn(s, BusOf(s), 1)); }
+int I2cGetAck(Session& s) { return static_cast<int>(ShiftInOnBus(s, 1)); }
 
-uint8_t I2cReadByte(Session& s) { return static_cast<uint8_t>(wire::ShiftIn(s, BusOf(s), 8)); }
+uint8_t I2cReadByte(Session& s) { return static_cast<uint8_t>(ShiftInOnBus(s, 8)); }
 
 void I2cSendAckBit(Session& s, int v) {
   const bool slow = SlowAck(s);
