@@ -40,13 +40,11 @@ void ReportDifference(Session& s, Unit unit, uint32_t u, uint32_t chip, uint32_t
   }
 }
 
+// Both on the one area loop; its gauge reset Cancel, so a Cancel seen after
+// it was pressed in this area.
 bool ReadArea(Session& s, const Area& a, GaugeColour colour) {
-  SetProcessGauge(s, a.caption, static_cast<int>(a.size), colour);
-  for (uint32_t j = 0; j < a.size; ++j) {
-    s.buf.Set(uint64_t{a.at} + j, a.read(s, j));
-    if (Stopped(s, j)) return true;
-  }
-  return false;
+  RunArea(s, a.caption, a.size, colour, [] {}, [&](uint32_t j) { s.buf.Set(uint64_t{a.at} + j, a.read(s, j)); });
+  return s.CancelRequested != 0;
 }
 
 bool VerifyArea(Session& s, const VerifyPlan& plan, const Area& a) {
@@ -69,12 +67,8 @@ bool VerifyArea(Session& s, const VerifyPlan& plan, const Area& a) {
 }
 
 bool ProgramArea(Session& s, const Area& a) {
-  SetProcessGauge(s, a.caption, static_cast<int>(a.size), GaugeColour::Red);
-  for (uint32_t j = 0; j < a.size; ++j) {
-    a.write(s, j, s.buf.Get(uint64_t{a.at} + j));
-    if (Stopped(s, j)) return true;
-  }
-  return false;
+  RunArea(s, a.caption, a.size, GaugeColour::Red, [] {}, [&](uint32_t j) { a.write(s, j, s.buf.Get(uint64_t{a.at} + j)); });
+  return s.CancelRequested != 0;
 }
 
 void ReportWritten(Session& s, const BlankPlan& plan, uint32_t u, uint32_t chip) {
