@@ -27,14 +27,19 @@ bool SlowAck(const Session& s) { return s.profile.I2cOptionFlag; }
 // 20 us after SCL falls): its bits get the slow receive too.
 // Each wire named at its own call, so that its constant shape folds into
 // straight register writes.
-void ShiftOutOnBus(Session& s, uint32_t value, int n) {
+// The bit count a template argument, so that each byte's clocks unroll.
+template <int N>
+void ShiftOutOnBus(Session& s, uint32_t value) {
   if (SlowAck(s)) {
-    wire::ShiftOut(s, kSlowWire, value, n);
+    wire::ShiftOut(s, kSlowWire, value, N);
   } else {
-    wire::ShiftOut(s, kWire, value, n);
+    wire::ShiftOut(s, kWire, value, N);
   }
 }
-uint32_t ShiftInOnBus(Session& s, int n) { return SlowAck(s) ? wire::ShiftIn(s, kSlowWire, n) : wire::ShiftIn(s, kWire, n); }
+template <int N>
+uint32_t ShiftInOnBus(Session& s) {
+  return SlowAck(s) ? wire::ShiftIn(s, kSlowWire, N) : wire::ShiftIn(s, kWire, N);
+}
 
 constexpr const char* kCancelled = TN("Anulowano wykonanie ");
 constexpr const char* kProgrammed = TN("Zaprogramowano OK   ");
@@ -278,18 +283,22 @@ void I2cStop(Session& s) {
 }
 
 void I2cSendByte(Session& s, uint8_t b) {
-  ShiftOutOnBus(s, b, 8);
+  ShiftOutOnBus<8>(s, b);
   wire::Put(s, kLines, 1);
   Wait(s, tRelease);
 }
 
-int I2cGetAck(Session& s) { return static_cast<int>(ShiftInOnBus(s, 1)); }
+int I2cGetAck(Session& s) { return static_cast<int>(ShiftInOnBus<1>(s)); }
 
-uint8_t I2cReadByte(Session& s) { return static_cast<uint8_t>(ShiftInOnBus(s, 8)); }
+uint8_t I2cReadByte(Session& s) { return static_cast<uint8_t>(ShiftInOnBus<8>(s)); }
 
 void I2cSendAckBit(Session& s, int v) {
   const bool slow = SlowAck(s);
-  wire::Clock(s, kLines, slow ? Shape(kAckSlow) : Shape(kAck), v);
+  if (slow) {
+    wire::Clock(s, kLines, kAckSlow, v);
+  } else {
+    wire::Clock(s, kLines, kAck, v);
+  }
   // The slow part ends the bit with SDA low, so the stop that follows is real.
   wire::Put(s, kLines, slow ? 0 : 1);
   Wait(s, slow ? tAAslow : tACK);
