@@ -48,7 +48,18 @@ uint16_t ReadAt(Session& s, int c = kRead) {
   return IcspReadWord(s);
 }
 
-using frame::Stopped;
+// A pass of the address counter over `units` cells on the frame's gauge and
+// Cancel: start() powers up, step(u) works on cell u (and may fail the run,
+// its message given). 0 done, 1 a step failed, 2 cancelled.
+enum Pass { kPassed, kFailed, kStopped };
+template <class Start, class Step>
+Pass RunPass(Session& s, const char* caption, uint32_t units, GaugeColour colour, Start start, Step step) {
+  s.OperationFailed = 0;
+  if (frame::RunArea(s, caption, units, colour, start, step)) return kPassed;
+  if (s.OperationFailed) return kFailed;
+  s.OperationFailed = 1;
+  return kStopped;
+}
 
 // The end of a run with "MCLRE +5V" checked: the supply comes back and stays.
 void McLre5VEnding(Session& s) {
@@ -186,17 +197,12 @@ bool IdConfigRows(Session& s, bool externallyTimed) {
 
 // The 12F6xx calibration save: false when cancelled or refused.
 bool SaveCalibration(Session& s, Calibration& cal) {
-  const uint32_t words = PicOf(s).PicProgramSize;
-  SetProcessGauge(s, T("Odczyt OSCCAL i BandGap    "), static_cast<int>(words), GaugeColour::Black);
-  IcspPowerUp(s);
   // The calibration is the last program word (0x3FF on these parts).
-  for (uint32_t w = 0; w + 1 < words; ++w) {
-    Command(s, kIncrement);
-    if (Stopped(s, w)) {
-      EndSerial(s.hw);
-      Message(s, T(kCancelText), kError);
-      return false;
-    }
+  if (RunPass(s, T("Odczyt OSCCAL i BandGap    "), PicOf(s).PicProgramSize - 1, GaugeColour::Black,
+              [&s] { IcspPowerUp(s); }, [&s](uint32_t) { Command(s, kIncrement); }) != kPassed) {
+    EndSerial(s.hw);
+    Message(s, T(kCancelText), kError);
+    return false;
   }
   cal.osccal = static_cast<uint16_t>(ReadAt(s) & 0x3FFF);
   CommandWord(s, kLoadConfig, PicOf(s).PicConfigWord);
@@ -374,10 +380,25 @@ bool VerifyRun(Session& s) {
       });
 }
 
-// Program memory one word at a time, read back after each. 0 done, 1 failed, 2 cancelled.
-int ProgramSingle(Session& s, uint32_t words) {
-  IcspPowerUp(s);
-  for (uint32_t w = 0; w < words; ++w) {
+// The data EEPROM written a byte at a time after the program memory: the
+// buffer's bytes at 0x2100 on, each by write(j, byte) (false: the step failed).
+template <class Write>
+Pass ProgramDataEeprom(Session& s, Write write) {
+  const uint32_t bytes = DataEepromRunBytes(s);
+  if (bytes == 0) return kPassed;
+  return RunPass(s, T("Programowanie pola danych"), bytes, GaugeColour::Red, [&s] { IcspPowerUp(s); },
+                 [&](uint32_t j) {
+                   if (!write(j, static_cast<uint8_t>(Word(s, 0x2100 + j)))) return;
+                   Command(s, kIncrement);
+                 });
+}
+
+const char* ProgramCaption() { return T("Programowanie pola programu "); }
+
+// Program memory one word at a time, read back after each, then the data
+// EEPROM likewise.
+Pass ProgramSingle(Session& s, uint32_t words) {
+  const Pass pass = RunPass(s, ProgramCaption(), words, GaugeColour::Red, [&s] { IcspPowerUp(s); }, [&s](uint32_t w) {
     const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x3FFF);
     Micros t = PicOf(s).PicProgramCycle;
     bool ok = false;
@@ -395,69 +416,55 @@ int ProgramSingle(Session& s, uint32_t words) {
     if (!ok) {
       AbortWithMessage(s, T("Błąd zapisu pola programu "));
       SerialShutdown(s.hw);
-      return 1;
+      s.OperationFailed = 1;
+      return;
     }
     Wait(s, tDLYword);
     Command(s, kIncrement, tDLYword);
-    if (Stopped(s, w)) return 2;
-  }
-  if (DataEepromRunBytes(s) != 0) {
-    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(DataEepromRunBytes(s)), GaugeColour::Red);
-    IcspPowerUp(s);
-    for (uint32_t j = 0; j < DataEepromRunBytes(s); ++j) {
-      const uint8_t want = static_cast<uint8_t>(Word(s, 0x2100 + j));
-      Micros t = PicOf(s).PicProgramCycle;
-      uint8_t v = 0;
-      bool ok = false;
-      for (int attempt = 0; attempt < kDataTries && !ok; ++attempt, t.count += kRetryLonger.count) {
-        CommandWord(s, kLoadDataDm, want);
-        IcspCommand(s, kBeginProgramming);
-        Wait(s, t);
-        v = static_cast<uint8_t>(ReadAt(s, kReadDm));
-        ok = v == want;
-      }
-      if (!ok) {
-        ReportMismatch(s, 0x4200 + 2 * j, 0, v);
-        SerialShutdown(s.hw);
-        return 1;
-      }
-      Command(s, kIncrement);
-      if (Stopped(s, j)) return 2;
+  });
+  if (pass != kPassed) return pass;
+  return ProgramDataEeprom(s, [&s](uint32_t j, uint8_t want) {
+    Micros t = PicOf(s).PicProgramCycle;
+    uint8_t v = 0;
+    for (int attempt = 0; attempt < kDataTries; ++attempt, t.count += kRetryLonger.count) {
+      CommandWord(s, kLoadDataDm, want);
+      IcspCommand(s, kBeginProgramming);
+      Wait(s, t);
+      v = static_cast<uint8_t>(ReadAt(s, kReadDm));
+      if (v == want) return true;
     }
-  }
-  return 0;
+    ReportMismatch(s, 0x4200 + 2 * j, 0, v);
+    SerialShutdown(s.hw);
+    s.OperationFailed = 1;
+    return false;
+  });
 }
 
 // Program memory in rows of 4 or 8 latches, no read-back (the verify follows).
-int ProgramRows(Session& s, uint32_t words, uint32_t row) {
+Pass ProgramRows(Session& s, uint32_t words, uint32_t row) {
   const Micros t = PicOf(s).PicProgramCycle;
-  IcspPowerUp(s);
-  for (uint32_t w = 0; w < words; w += row) {
-    const uint32_t n = std::min(row, words - w);
-    CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, w) & 0x3FFF));
-    for (uint32_t k = 1; k < n; ++k) {
-      Command(s, kIncrement);
-      CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, w + k) & 0x3FFF));
-    }
+  const Pass pass =
+      RunPass(s, ProgramCaption(), (words + row - 1) / row, GaugeColour::Red, [&s] { IcspPowerUp(s); }, [&](uint32_t r) {
+        const uint32_t w = r * row;
+        const uint32_t n = std::min(row, words - w);
+        CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, w) & 0x3FFF));
+        for (uint32_t k = 1; k < n; ++k) {
+          Command(s, kIncrement);
+          CommandWord(s, kLoadData, static_cast<uint16_t>(Word(s, w + k) & 0x3FFF));
+        }
+        IcspCommand(s, kBeginProgrammingOnly);
+        Wait(s, t);
+        Command(s, kEndProgramming, tDLYword);
+        Command(s, kIncrement, tDLYword);
+      });
+  if (pass != kPassed) return pass;
+  return ProgramDataEeprom(s, [&s, t](uint32_t, uint8_t want) {
+    CommandWord(s, kLoadDataDm, want);
     IcspCommand(s, kBeginProgrammingOnly);
     Wait(s, t);
-    Command(s, kEndProgramming, tDLYword);
-    Command(s, kIncrement, tDLYword);
-    if (Stopped(s, w + n)) return 2;
-  }
-  if (DataEepromRunBytes(s) != 0) {
-    SetProcessGauge(s, T("Programowanie pola danych"), static_cast<int>(DataEepromRunBytes(s)), GaugeColour::Red);
-    IcspPowerUp(s);
-    for (uint32_t j = 0; j < DataEepromRunBytes(s); ++j) {
-      CommandWord(s, kLoadDataDm, static_cast<uint8_t>(Word(s, 0x2100 + j)));
-      IcspCommand(s, kBeginProgrammingOnly);
-      Wait(s, t);
-      Command(s, kEndProgramming);
-      Command(s, kIncrement);
-      if (Stopped(s, j)) return 2;
-    }
-  }
-  return 0;
+    Command(s, kEndProgramming);
+    return true;
+  });
 }
 
 // One OTP programming pulse (both cores), and the wait after it.
@@ -590,11 +597,12 @@ void PicProgram(Session& s) {
     hw::PowerDown(s.hw);
     return;
   }
-  SetProcessGauge(s, T("Programowanie pola programu "), static_cast<int>(words), GaugeColour::Red);
   const int type = p.PicTypeIndex;
-  const int r = type == 10 ? ProgramRows(s, words, kRowOf87xA) : type == 15 ? ProgramRows(s, words, kRowOf818) : ProgramSingle(s, words);
-  if (r == 1) return;
-  if (r == 2) {
+  const Pass r = type == 10   ? ProgramRows(s, words, kRowOf87xA)
+                 : type == 15 ? ProgramRows(s, words, kRowOf818)
+                              : ProgramSingle(s, words);
+  if (r == kFailed) return;
+  if (r == kStopped) {
     Message(s, T(kCancelText), kError);
   } else if (VerifyRun(s)) {
     s.OperationFailed = 1;  // until the configuration is written
@@ -611,24 +619,42 @@ void PicProgram(Session& s) {
   if (s.OperationFailed == 0) Message(s, T("Zaprogramowano OK  "), kSuccess);
 }
 
+namespace {
+
+// The blank checks' sum of `words` words from the address counter on, each
+// with mask; false after Cancel.
+template <class Start>
+bool SumWords(Session& s, uint32_t words, uint16_t mask, Start start, uint32_t& sum) {
+  return RunPass(s, T("Test pola programu          "), words, GaugeColour::Black, start, [&](uint32_t) {
+           sum += ReadAt(s) & mask;
+           Command(s, kIncrement);
+         }) == kPassed;
+}
+
+// The blank checks' result once the board is down: the chip's sum against
+// an erased chip's, or the Cancel.
+void SayBlank(Session& s, bool summed, uint16_t total) {
+  if (!summed) {
+    Message(s, T(kCancelText), kError);
+    return;
+  }
+  PicState& p = PicOf(s);
+  p.edPICbk = Format(" 0x%.4X", total);
+  if (total == p.PicBlankSum) {
+    Message(s, T("Układ czysty"), kSuccess);
+  } else {
+    Message(s, T("Układ zapisany   "), kError);
+  }
+}
+
+}  // namespace
+
 void PicBlank(Session& s) {
   PicState& p = PicOf(s);
-  const uint32_t words = PicOf(s).PicProgramSize;
-  SetProcessGauge(s, T("Test pola programu          "), static_cast<int>(words), GaugeColour::Black);
-  IcspPowerUp(s);
   uint32_t sum = 0;
-  bool cancelled = false;
-  for (uint32_t w = 0; w < words; ++w) {
-    sum += ReadAt(s) & 0x3FFF;
-    Command(s, kIncrement);
-    if (Stopped(s, w)) {
-      cancelled = true;
-      sum = 0;
-      break;
-    }
-  }
+  const bool summed = SumWords(s, p.PicProgramSize, 0x3FFF, [&s] { IcspPowerUp(s); }, sum);
   uint16_t config = 0;
-  if (!cancelled) {
+  if (summed) {
     CommandWord(s, kLoadConfig, p.PicConfigWord);
     for (uint32_t k = 0; k < kToDeviceId; ++k) Command(s, kIncrement);
     config = ReadAt(s);
@@ -636,17 +662,7 @@ void PicBlank(Session& s) {
   SerialShutdown(s.hw);
   Ctl(s, kC1, false);
   McLre5VEnding(s);
-  if (cancelled) {
-    Message(s, T(kCancelText), kError);
-    return;
-  }
-  const uint16_t total = static_cast<uint16_t>((config & p.PicConfigMask) + sum + p.PicSumAddend);
-  p.edPICbk = Format(" 0x%.4X", total);
-  if (total == p.PicBlankSum) {
-    Message(s, T("Układ czysty"), kSuccess);
-  } else {
-    Message(s, T("Układ zapisany   "), kError);
-  }
+  SayBlank(s, summed, static_cast<uint16_t>((config & p.PicConfigMask) + sum + p.PicSumAddend));
 }
 
 std::string PicDeviceName(uint16_t id) {
@@ -707,28 +723,28 @@ void Otp14Program(Session& s) {
   if (!AskProgram(s)) return;
   const uint32_t words = RunWords(s);
   const Ticks width = PicOf(s).PicOtpPulse;
-  SetProcessGauge(s, T("Programowanie pola programu "), static_cast<int>(words), GaugeColour::Red);
-  IcspPowerUp(s);
   // Pulses until the word reads back, at most `limit`; the count, or 0.
   const auto pulsesUntil = [&s, width](uint16_t want, uint16_t mask, int limit) {
     return PulsesUntil(s, want, mask, limit, width, tDLYread14);
   };
-  for (uint32_t w = 0; w < words; ++w) {
+  const Pass pass = RunPass(s, ProgramCaption(), words, GaugeColour::Red, [&s] { IcspPowerUp(s); }, [&](uint32_t w) {
     const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x3FFF);
     const int n = pulsesUntil(want, 0x3FFF, kOtp14Pulses);
     if (n == 0) {
       AbortWithMessage(s, T("Błąd zapisu pola programu "));
       SerialShutdown(s.hw);
+      s.OperationFailed = 1;
       return;
     }
     for (int k = 0; k < kOtp14Over * n; ++k) OtpPulse(s, want, width, tDLYload);
     Command(s, kIncrement);
-    if (Stopped(s, w)) {
-      Message(s, T(kCancelText), kError);
-      Wait(s, tOffOtp14);
-      hw::PowerDown(s.hw);
-      return;
-    }
+  });
+  if (pass == kFailed) return;
+  if (pass == kStopped) {
+    Message(s, T(kCancelText), kError);
+    Wait(s, tOffOtp14);
+    hw::PowerDown(s.hw);
+    return;
   }
   if (!VerifyRun(s)) return;
   s.OperationFailed = 1;  // until the configuration is written
@@ -841,30 +857,33 @@ void Otp12Program(Session& s) {
   if (!AskProgram(s)) return;
   const uint32_t words = Otp12Words(s);
   const Ticks width = PicOf(s).PicOtpPulse;
-  SetProcessGauge(s, T("Programowanie pola programu + ID"), static_cast<int>(PicOf(s).PicProgramSize) + 4,
-                  GaugeColour::Red);
-  IcspPowerUp(s);
-  Command(s, kIncrement);
   const auto pulsesUntil = [&s, width](uint16_t want, uint16_t mask, int limit) {
     return PulsesUntil(s, want, mask, limit, width, {});
   };
+  const auto start = [&s] {
+    IcspPowerUp(s);
+    Command(s, kIncrement);  // from the configuration word to 0
+  };
   // One rule for every word: at most 8 pulses, then 11 times as many.
-  for (uint32_t w = 0; w < words; ++w) {
+  const Pass pass = RunPass(s, T("Programowanie pola programu + ID"), words, GaugeColour::Red, start, [&](uint32_t w) {
     const uint16_t want = static_cast<uint16_t>(Word(s, w) & 0x0FFF);
     const int n = pulsesUntil(want, 0x0FFF, kOtp12Pulses);
     if (n == 0) {
       AbortWithMessage(s, T("Błąd zapisu pola programu "));
       SerialShutdown(s.hw);
+      s.OperationFailed = 1;
       return;
     }
     for (int k = 0; k < kOtpOver * n; ++k) OtpPulse(s, want, width);
     Command(s, kIncrement);
-    if (Stopped(s, w)) {
-      Message(s, T(kCancelText), kError);
-      EndSerial(s.hw);
-      return;
-    }
+  });
+  if (pass == kFailed) return;
+  if (pass == kStopped) {
+    Message(s, T(kCancelText), kError);
+    EndSerial(s.hw);
+    return;
   }
+  s.OperationFailed = 1;  // until the IDs are written
   if (p.PicOsccalKept) {
     Wait(s, tSKIP);
     Command(s, kIncrement, tSKIP);
@@ -904,39 +923,24 @@ void Otp12Program(Session& s) {
 
 void Otp12Blank(Session& s) {
   PicState& p = PicOf(s);
-  const uint32_t words = PicOf(s).PicProgramSize;
-  SetProcessGauge(s, T("Test pola programu          "), static_cast<int>(words), GaugeColour::Black);
-  IcspPowerUp(s);
-  Command(s, kIncrement);
+  // From the configuration word to 0, then every word but the last;
+  // the configuration word's fuses on a power-up of their own.
   uint32_t sum = 0;
-  bool cancelled = false;
-  for (uint32_t w = 0; w + 1 < words; ++w) {
-    sum += ReadAt(s) & 0x0FFF;
-    Command(s, kIncrement);
-    if (Stopped(s, w)) {
-      cancelled = true;
-      sum = 0;
-      break;
-    }
-  }
+  const bool summed = SumWords(
+      s, p.PicProgramSize - 1, 0x0FFF,
+      [&s] {
+        IcspPowerUp(s);
+        Command(s, kIncrement);
+      },
+      sum);
   SerialShutdown(s.hw);
-  if (!cancelled) {
+  if (summed) {
     IcspPowerUp(s);
     sum += ReadAt(s) & 0x1F;
     SerialShutdown(s.hw);
   }
   Ctl(s, kC1, false);
-  if (cancelled) {
-    Message(s, T(kCancelText), kError);
-    return;
-  }
-  const uint16_t total = static_cast<uint16_t>(sum);
-  p.edPICbk = Format(" 0x%.4X", total);
-  if (total == p.PicBlankSum) {
-    Message(s, T("Układ czysty"), kSuccess);
-  } else {
-    Message(s, T("Układ zapisany   "), kError);
-  }
+  SayBlank(s, summed, static_cast<uint16_t>(sum));
 }
 
 }  // namespace tilvar
