@@ -8,6 +8,7 @@
 #include "chips/common/block_map.h"
 #include "chips/common/intel_status.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
 #include "chips/common/word_bus.h"
 #include "core/report.h"
 #include "core/run_range.h"
@@ -119,8 +120,7 @@ void EraseBlocks(Session& s, const char* caption, bool pairs) {
       break;
     }
     s.ui.SetPeakText(Peak::Loop, Format(T(" %d do %d"), k + 1, count));
-    SetGauge(s, k);
-    if (Pump(s)) {
+    if (frame::Stopped(s, k)) {
       Message(s, T("Anulowano wykonanie "), kError);
       s.OperationFailed = 1;
       break;

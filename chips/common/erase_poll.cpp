@@ -1,6 +1,7 @@
 #include "chips/common/erase_poll.h"
 
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
 #include "core/report.h"
 #include "i18n/tr.h"
 
@@ -13,8 +14,7 @@ void ChipErasePoll(Session& s, int polls, const std::function<uint8_t()>& status
   bool ended = false;
   bool erased = false;
   for (int k = 0; k < polls && !ended; ++k) {
-    SetGauge(s, k);
-    if (Pump(s)) {
+    if (frame::Stopped(s, k)) {
       Message(s, cancelText, kError);
       s.OperationFailed = 1;
       ended = true;

@@ -4,6 +4,7 @@
 
 #include "chips/common/generic.h"
 #include "chips/common/parallel_common.h"
+#include "chips/common/run_frame.h"
 #include "core/run_range.h"
 #include "i18n/tr.h"
 
@@ -73,8 +74,7 @@ void JumperErase(Session& s) {
         blank = false;
         break;
       }
-      SetGauge(s, static_cast<int>(j));
-      if (Pump(s)) {
+      if (frame::Stopped(s, j)) {
         cancelled = true;
         break;
       }
@@ -251,8 +251,7 @@ void Mx26cErase(Session& s) {
       ++a;
       hw::ShiftAddress(s.hw, a);
       Ctl(s, kC1, true);
-      SetGauge(s, static_cast<int>(a));
-      if (Pump(s)) {
+      if (frame::Stopped(s, a)) {
         end = End::Cancelled;
         a = size + 1;
         break;
