@@ -138,10 +138,13 @@ TEST(FamilySeams, EveryLeafWithAClickIsBuilt) {
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded
-// bytes only, and the chip keeps its data past them.
+// bytes only, and the chip keeps its data past them, also where the chip
+// writes whole sectors or pages (the sector-write flash erases the rest of
+// a sector it writes).
 TEST(FamilySeams, RunsCoverTheLoadedBytesOnly) {
   for (const char* name : {"27C256", "29F040", "24C02", "24C65     (32)", "X24C01", "25x640  (32)", "93C46 (8bit)",
-                           "CAT64LC10"}) {
+                           "CAT64LC10", "AT29C256      (64)", "AT29C020      (256)", "W29C020              (128)",
+                           "SST PH29EE010   (128)", "AT28C256  (64)", "SST28xF040A"}) {
     SCOPED_TRACE(name);
     LeafFixture f(LeafFixture::Find(name));
     if (!f.chip) {
@@ -150,11 +153,12 @@ TEST(FamilySeams, RunsCoverTheLoadedBytesOnly) {
     }
     auto contents = f.chip->Contents();
     std::fill(contents.begin(), contents.end(), 0xC3);
-    for (uint32_t i = 0; i < 16; ++i) f.s.buf[i] = static_cast<uint8_t>(0x41 + (i & 0x02));  // bits within 0xC3
+    // Bits within 0xC3, no two neighbours alike: a word's bytes swapped show.
+    for (uint32_t i = 0; i < 16; ++i) f.s.buf[i] = static_cast<uint8_t>(0x40 | (i & 0x03) | (i & 0x04) << 5);
     f.s.buf.DataLength = 16;
     RunCommand(f.s, Command::Program);
     EXPECT_EQ(f.ui.Last().kind, kSuccess) << f.ui.Last().text;
-    EXPECT_EQ(contents[15], f.s.buf[15]);
+    EXPECT_TRUE(std::equal(contents.begin(), contents.begin() + 16, f.s.buf.data())) << "the file's bytes in place";
     EXPECT_EQ(std::count(contents.begin() + 16, contents.end(), 0xC3), static_cast<long>(contents.size() - 16))
         << "bytes past the file kept the chip's data";
     // The chip differs from the buffer right after the file: no difference to report.
