@@ -80,8 +80,11 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   if (f.s.profile.PicMode)
     for (uint32_t i = 1; i < size; i += 2) image[i] &= static_cast<uint8_t>(PicOf(f.s).PicWordMask >> 8);
   for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = image[i];
-  // Their configuration word as erased: a protected chip would read back zeros.
-  if (f.s.profile.PicMode) f.s.buf.SetWord(PicOf(f.s).PicConfigAddress, PicOf(f.s).PicWordMask);
+  // Their configuration word with the oscillator bits cleared and code
+  // protection off (a protected chip would read back zeros): not the erased
+  // word, so a word written at the wrong place shows.
+  const uint16_t config = static_cast<uint16_t>(PicOf(f.s).PicConfigMask & ~0x0003);
+  if (f.s.profile.PicMode) f.s.buf.SetWord(PicOf(f.s).PicConfigAddress, config);
   f.s.buf.DataLength = loaded;
 
   RunCommand(f.s, Command::Program);
@@ -107,6 +110,9 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   uint32_t wrong = 0;
   for (uint32_t i = 0; i < size; ++i) wrong += f.s.buf[i] != image[i];
   EXPECT_EQ(wrong, 0u);
+  if (f.s.profile.PicMode) {
+    EXPECT_EQ(f.s.buf.Word(PicOf(f.s).PicConfigAddress), config);
+  }
   EXPECT_TRUE(f.board->PoweredDown());
   EXPECT_TRUE(f.board->Violations().empty()) << f.board->Violations().front();
 }
