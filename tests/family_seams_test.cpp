@@ -176,6 +176,40 @@ TEST(FamilySeams, RunsCoverTheLoadedBytesOnly) {
   }
 }
 
+// The only difference at the first or at the last address of the run: a
+// verify or blank check that starts late or stops one byte short misses it.
+TEST(FamilySeams, VerifyAndBlankCheckSeeTheFirstAndLastByteOfTheRun) {
+  for (const char* name : {"27C256", "29F040", "28F256", "AT28C256  (64)", "AT29C256      (64)", "24C02",
+                           "25x640  (32)", "93C46 (8bit)", "AT89C51       (4KB)", "AT89C2051", "D8748H  Vpp= 21V"}) {
+    LeafFixture f(LeafFixture::Find(name));
+    if (!f.chip) {
+      ADD_FAILURE() << name << ": no chip";
+      continue;
+    }
+    auto contents = f.chip->Contents();
+    const uint8_t erased = contents[0];
+    const uint32_t run = 100;
+    const bool blank = DispatchEntry(f.s.profile.DeviceType, Command::Blank).kind == Entry::Routine;
+    for (uint32_t at : {0u, run - 1, static_cast<uint32_t>(contents.size() - 1)}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(at));
+      std::fill(contents.begin(), contents.end(), erased);
+      contents[at] = static_cast<uint8_t>(erased ^ 0x01);
+      if (at < run) {
+        f.s.buf.Fill(erased);
+        f.s.buf.DataLength = run;
+        RunCommand(f.s, Command::Verify);
+        EXPECT_EQ(f.s.OperationFailed, 1);
+        EXPECT_EQ(f.ui.Last().kind, kError) << f.ui.Last().text;
+      }
+      if (blank && (at == 0 || at + 1 == contents.size())) {
+        RunCommand(f.s, Command::Blank);
+        EXPECT_EQ(f.ui.Last().kind, kError) << f.ui.Last().text;
+      }
+      EXPECT_TRUE(f.board->PoweredDown());
+    }
+  }
+}
+
 // A tool of a made-up family on a made-up DeviceType: the frame refuses it
 // without a chip and while a run is active, checks the programmer, runs it.
 int g_toolRuns = 0;
