@@ -449,6 +449,26 @@ TEST(SramTest, StuckBitFailsTestOneAfterFiveWrites) {
   f.ExpectClean();
 }
 
+// Chip pin A3 routed away (open): bytes i and i ^ 8 share a cell, so each
+// byte reads back right after its write and only the verify over the whole
+// chip finds Test#2's bytes lost; Test#1's pattern repeats every 8 bytes.
+TEST(SramTest, AnOpenAddressLinePassesEachWriteAndFailsTheVerify) {
+  EeFixture f;
+  f.Choose("6116      2KB");
+  sim::SramPart part;
+  part.size = 2048;
+  part.wiring = sim::AddressWiring::Identity(11).Route(3, 23);
+  auto chip = std::make_unique<sim::SramModel>(part);
+  auto* m = chip.get();
+  f.Fit(std::move(chip));
+  f.Run(Command::Program);
+  EXPECT_EQ(f.ui.Last().kind, kError) << f.ui.Last().text;
+  EXPECT_EQ(f.ui.captions, (std::vector<std::string>{" Test#1 SRAM     ", " Weryfikacja SRAM", " Test#2 SRAM     ",
+                                                     " Weryfikacja SRAM"}));
+  EXPECT_EQ(m->Writes(), 2u * 2048) << "every byte read back as written";
+  f.ExpectClean();
+}
+
 TEST(NvramProgram, MismatchWithAnOffsetNamesTheChipAddress) {
   EeFixture f;
   f.Choose("DS1225  8KB");

@@ -80,8 +80,11 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   if (f.s.profile.PicMode)
     for (uint32_t i = 1; i < size; i += 2) image[i] &= static_cast<uint8_t>(PicOf(f.s).PicWordMask >> 8);
   for (uint32_t i = 0; i < size; ++i) f.s.buf[i] = image[i];
-  // Their configuration word as erased: a protected chip would read back zeros.
-  if (f.s.profile.PicMode) f.s.buf.SetWord(PicOf(f.s).PicConfigAddress, PicOf(f.s).PicWordMask);
+  // Their configuration word with the oscillator bits cleared and code
+  // protection off (a protected chip would read back zeros): not the erased
+  // word, so a word written at the wrong place shows.
+  const uint16_t config = static_cast<uint16_t>(PicOf(f.s).PicConfigMask & ~0x0003);
+  if (f.s.profile.PicMode) f.s.buf.SetWord(PicOf(f.s).PicConfigAddress, config);
   f.s.buf.DataLength = loaded;
 
   RunCommand(f.s, Command::Program);
@@ -107,6 +110,9 @@ TEST_P(EveryLeaf, ProgramsVerifiesAndReadsBackARandomImage) {
   uint32_t wrong = 0;
   for (uint32_t i = 0; i < size; ++i) wrong += f.s.buf[i] != image[i];
   EXPECT_EQ(wrong, 0u);
+  if (f.s.profile.PicMode) {
+    EXPECT_EQ(f.s.buf.Word(PicOf(f.s).PicConfigAddress), config);
+  }
   EXPECT_TRUE(f.board->PoweredDown());
   EXPECT_TRUE(f.board->Violations().empty()) << f.board->Violations().front();
 }
@@ -138,10 +144,13 @@ TEST(FamilySeams, EveryLeafWithAClickIsBuilt) {
 }
 
 // A file shorter than the chip: the run programs and verifies the loaded
-// bytes only, and the chip keeps its data past them.
+// bytes only, and the chip keeps its data past them, also where the chip
+// writes whole sectors or pages (the sector-write flash erases the rest of
+// a sector it writes).
 TEST(FamilySeams, RunsCoverTheLoadedBytesOnly) {
   for (const char* name : {"27C256", "29F040", "24C02", "24C65     (32)", "X24C01", "25x640  (32)", "93C46 (8bit)",
-                           "CAT64LC10"}) {
+                           "CAT64LC10", "AT29C256      (64)", "AT29C020      (256)", "W29C020              (128)",
+                           "SST PH29EE010   (128)", "AT28C256  (64)", "SST28xF040A"}) {
     SCOPED_TRACE(name);
     LeafFixture f(LeafFixture::Find(name));
     if (!f.chip) {
@@ -150,11 +159,12 @@ TEST(FamilySeams, RunsCoverTheLoadedBytesOnly) {
     }
     auto contents = f.chip->Contents();
     std::fill(contents.begin(), contents.end(), 0xC3);
-    for (uint32_t i = 0; i < 16; ++i) f.s.buf[i] = static_cast<uint8_t>(0x41 + (i & 0x02));  // bits within 0xC3
+    // Bits within 0xC3, no two neighbours alike: a word's bytes swapped show.
+    for (uint32_t i = 0; i < 16; ++i) f.s.buf[i] = static_cast<uint8_t>(0x40 | (i & 0x03) | (i & 0x04) << 5);
     f.s.buf.DataLength = 16;
     RunCommand(f.s, Command::Program);
     EXPECT_EQ(f.ui.Last().kind, kSuccess) << f.ui.Last().text;
-    EXPECT_EQ(contents[15], f.s.buf[15]);
+    EXPECT_TRUE(std::equal(contents.begin(), contents.begin() + 16, f.s.buf.data())) << "the file's bytes in place";
     EXPECT_EQ(std::count(contents.begin() + 16, contents.end(), 0xC3), static_cast<long>(contents.size() - 16))
         << "bytes past the file kept the chip's data";
     // The chip differs from the buffer right after the file: no difference to report.
@@ -163,6 +173,40 @@ TEST(FamilySeams, RunsCoverTheLoadedBytesOnly) {
     EXPECT_EQ(f.s.OperationFailed, 0) << f.ui.Last().text;
     EXPECT_EQ(f.s.buf.DataLength, 16u) << "the loaded length stays for the next run";
     EXPECT_TRUE(f.board->PoweredDown());
+  }
+}
+
+// The only difference at the first or at the last address of the run: a
+// verify or blank check that starts late or stops one byte short misses it.
+TEST(FamilySeams, VerifyAndBlankCheckSeeTheFirstAndLastByteOfTheRun) {
+  for (const char* name : {"27C256", "29F040", "28F256", "AT28C256  (64)", "AT29C256      (64)", "24C02",
+                           "25x640  (32)", "93C46 (8bit)", "AT89C51       (4KB)", "AT89C2051", "D8748H  Vpp= 21V"}) {
+    LeafFixture f(LeafFixture::Find(name));
+    if (!f.chip) {
+      ADD_FAILURE() << name << ": no chip";
+      continue;
+    }
+    auto contents = f.chip->Contents();
+    const uint8_t erased = contents[0];
+    const uint32_t run = 100;
+    const bool blank = DispatchEntry(f.s.profile.DeviceType, Command::Blank).kind == Entry::Routine;
+    for (uint32_t at : {0u, run - 1, static_cast<uint32_t>(contents.size() - 1)}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(at));
+      std::fill(contents.begin(), contents.end(), erased);
+      contents[at] = static_cast<uint8_t>(erased ^ 0x01);
+      if (at < run) {
+        f.s.buf.Fill(erased);
+        f.s.buf.DataLength = run;
+        RunCommand(f.s, Command::Verify);
+        EXPECT_EQ(f.s.OperationFailed, 1);
+        EXPECT_EQ(f.ui.Last().kind, kError) << f.ui.Last().text;
+      }
+      if (blank && (at == 0 || at + 1 == contents.size())) {
+        RunCommand(f.s, Command::Blank);
+        EXPECT_EQ(f.ui.Last().kind, kError) << f.ui.Last().text;
+      }
+      EXPECT_TRUE(f.board->PoweredDown());
+    }
   }
 }
 

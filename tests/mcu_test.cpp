@@ -159,12 +159,19 @@ TEST(Mcs51, LockLevelsAndWhatTheLockedChipShows) {
     const char* shown;  // the lock-bit display afterwards
     bool readBlocked;
   };
+  // Every level on each way the lock bits are written: one bit a cycle
+  // (40-pin), one cycle with the bits in the data (AT89S), the 20-pin modes.
   const Case cases[] = {
       {"AT89C51       (4KB)", 1, 1, "Nie mogę odczytać bit blokady", false},
+      {"AT89C51       (4KB)", 2, 3, "Nie mogę odczytać bit blokady", true},
       {"AT89C51       (4KB)", 3, 7, "Nie mogę odczytać bit blokady", true},
+      {"AT89S53       (12KB)", 1, 1, "  Bit 1,2,3 (D2,1,0) = 100", false},
       {"AT89S53       (12KB)", 2, 3, "  Bit 1,2,3 (D2,1,0) = 110", true},
-      {"AT89C55WD (20KB/6.5V)", 3, 7, " Bit 1,2,3 (D2,3,4) = 111", true},
+      {"AT89S53       (12KB)", 3, 7, "  Bit 1,2,3 (D2,1,0) = 111", true},
       {"AT89C55WD (20KB/6.5V)", 1, 1, " Bit 1,2,3 (D2,3,4) = 100", false},
+      {"AT89C55WD (20KB/6.5V)", 2, 3, " Bit 1,2,3 (D2,3,4) = 110", true},
+      {"AT89C55WD (20KB/6.5V)", 3, 7, " Bit 1,2,3 (D2,3,4) = 111", true},
+      {"AT89C2051", 1, 1, "Nie mogę odczytać bit blokady", false},
       {"AT89C2051", 2, 3, "Nie mogę odczytać bit blokady", true},
   };
   for (const Case& c : cases) {

@@ -154,14 +154,16 @@ TEST(SectorWrite, LengthOfOneHundredWritesTwoWholeSectorsOf64) {
   LeafFixture f(kAt29c257);
   auto* chip = f.Chip<SectorFlashModel>();
   ASSERT_NE(chip, nullptr);
+  std::fill(chip->Contents().begin(), chip->Contents().end(), 0x5A);
   f.s.buf.Fill(0xEE);
   f.Load(100);
   RunCommand(f.s, Command::Program);
   EXPECT_EQ(f.ui.Last().text, "Zaprogramowano OK  ");
   EXPECT_EQ(chip->LoadedCounts(), (std::vector<int>{64, 64}));
-  for (uint32_t i = 0; i < 128; ++i) EXPECT_EQ(chip->Contents()[i], f.s.buf[i]) << i;
-  EXPECT_EQ(chip->Contents()[127], 0xEE) << "the second sector is padded with the buffer's bytes";
-  EXPECT_EQ(chip->Contents()[128], 0xFF);
+  for (uint32_t i = 0; i < 100; ++i) EXPECT_EQ(chip->Contents()[i], f.s.buf[i]) << i;
+  // The second sector is filled up with the chip's own bytes, read first.
+  for (uint32_t i = 100; i < 129; ++i) EXPECT_EQ(chip->Contents()[i], 0x5A) << i;
+  EXPECT_EQ(f.s.buf[127], 0xEE) << "the buffer keeps its bytes";
   EXPECT_EQ(f.s.buf.DataLength, 100u) << "the run leaves the loaded length alone";
   f.ExpectIdle();
 }

@@ -77,6 +77,15 @@ void NextOn20(Session& s) {
   if (Pin20(s)) Mcs51NextAddress(s);
 }
 
+// Vpp raised once the mode pins, address and data stand (tEHSH), as the
+// sheets order it: raised before them, the mode pins would pass through the
+// other codes at 12 V while the shift runs.
+void VppOn(Session& s, Ticks settle) {
+  if (Mcs51Of(s).VppFlag != 0xFF) return;
+  Ctl(s, kC0, false);
+  Wait(s, settle);
+}
+
 // After a program, lock or SPI cycle: Vpp off, the serial lines low, read-back
 // control high, then the write cycle's wait.
 void EndCycle(Session& s, Ticks wait) {
@@ -92,10 +101,6 @@ void EndCycle(Session& s, Ticks wait) {
 void OptionCycle(Session& s, uint32_t word, uint8_t data) {
   Mcs51State& m = Mcs51Of(s);
   Ctl(s, kC3, false);
-  if (m.VppFlag == 0xFF) {
-    Ctl(s, kC0, false);
-    Wait(s, tSHGL);
-  }
   if (Pin20(s)) {
     hw::ShiftOut(s.hw, word + kWrite20, tNoWait.count);
     Wait(s, tAVGLb);
@@ -105,6 +110,7 @@ void OptionCycle(Session& s, uint32_t word, uint8_t data) {
     hw::WriteDataByte(s.hw, data, tNoWait.count);
     Wait(s, tAVGLb);
   }
+  VppOn(s, tSHGL);
   hw::StrobePulse(s.hw, m.tWPb);
   Wait(s, tGHSL);
   EndCycle(s, Ticks{m.Mcs51Twc});
@@ -238,11 +244,11 @@ uint8_t Mcs51ReadByte(Session& s, uint32_t address) {
     Wait(s, tELQV);
     return FromBoardOrder(hw::ReadDataByte(s.hw));
   }
+  hw::ShiftAddress(s.hw, Mcs51Address(address) + kReadCode40);
   if (Mcs51Of(s).at89S) {
     Ctl(s, kC0, false);
     Wait(s, tEHSH);
   }
-  hw::ShiftAddress(s.hw, Mcs51Address(address) + kReadCode40);
   Wait(s, tAVQV);
   Ctl(s, kC0, true);
   return hw::ReadDataByte(s.hw);
@@ -250,7 +256,6 @@ uint8_t Mcs51ReadByte(Session& s, uint32_t address) {
 
 void Mcs51ProgramByte(Session& s, uint32_t address, uint8_t value) {
   Ctl(s, kC3, false);
-  if (Mcs51Of(s).VppFlag == 0xFF) Ctl(s, kC0, false);
   const ByteCycle& c = Pin20(s) ? kByte20 : kByte40;
   if (Pin20(s)) {
     hw::ShiftOut(s.hw, kWriteCode20 + kWrite20, tNoWait.count);
@@ -260,6 +265,7 @@ void Mcs51ProgramByte(Session& s, uint32_t address, uint8_t value) {
   Wait(s, c.tAVGL);
   hw::WriteDataByte(s.hw, Pin20(s) ? ToBoardOrder(value) : value, c.tBUS.count);
   Wait(s, c.tDVGL);
+  VppOn(s, tSHGLcode);
   for (int32_t n = 0; n < Mcs51Of(s).Pulses; ++n) {
     hw::StrobePulse(s.hw, Mcs51Of(s).Mcs51Twp);
     Wait(s, tGHGL);
@@ -351,15 +357,21 @@ void Mcs51GetId(Session& s) {
       if (i < 2) Mcs51NextAddress(s);
     }
   } else {
-    auto readAt = [&s](uint32_t a) {
+    // At Vpp, each address shifted with Vpp off and Vpp raised after it.
+    bool atVpp = false;
+    auto readAt = [&s, &atVpp](uint32_t a) {
+      if (atVpp) Ctl(s, kC0, true);
       hw::ShiftAddress(s.hw, a);
+      if (atVpp) {
+        Ctl(s, kC0, false);
+        Wait(s, tSIGvpp);
+      }
       Wait(s, tSIG);
       return hw::ReadDataByte(s.hw);
     };
     m.Signature[0] = readAt(0x30);
     if (m.Signature[0] == 0xFF) {
-      Ctl(s, kC0, false);
-      Wait(s, tSIGvpp);
+      atVpp = true;
       m.Signature[0] = readAt(0x30);
     }
     m.Signature[1] = readAt(0x31);

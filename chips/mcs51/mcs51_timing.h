@@ -20,7 +20,7 @@ inline constexpr Ticks tIHIL = 10_ticks;  // XTAL1 high
 // Reading a code byte.
 inline constexpr Ticks tREAD = 10_ticks;    // read levels (PROG high, VPP off) settled before the address
 inline constexpr Ticks tELQV = 20_ticks;    // 20-pin: read mode to data valid
-inline constexpr Ticks tEHSH = 40_ticks;    // AT89S: EA/VPP high before the address
+inline constexpr Ticks tEHSH = 40_ticks;    // AT89S: EA/VPP high after the read address
 inline constexpr Ticks tAVQV = 5_ticks;     // 40-pin: address to data valid
 
 // A code byte written: the mode and address set up, the bus driven, the
@@ -32,6 +32,7 @@ struct ByteCycle {
 };
 inline constexpr ByteCycle kByte40{5_ticks, 5_ticks, 5_ticks};
 inline constexpr ByteCycle kByte20{10_ticks, 10_ticks, 15_ticks};
+inline constexpr Ticks tSHGLcode = 15_ticks;  // Vpp raised after the mode, address and data, before PROG (10 us)
 inline constexpr Ticks tGHGL = 30_ticks;  // PROG high after each pulse, the last one before VPP falls
 
 // A lock-bit or SPI-option write.

@@ -1,4 +1,6 @@
 #include "chips/sector_write/sector_write.h"
+
+#include <algorithm>
 #include "chips/sector_write/sector_write_chips.h"
 #include "chips/common/id_values.h"
 
@@ -85,6 +87,12 @@ void LeaveIdMode(Session& s, CycleKind kind, uint8_t maker, uint8_t device) {
   ShowChipId8(s, maker, device);
 }
 
+// The chip's bytes of the page from index `from` on.
+void ReadChipBytes(Session& s, EepromPage& page, uint32_t from) {
+  Ctl(s, kC1, false);
+  for (uint32_t i = from; i < page.count; ++i) page.bytes[i] = ReadAt(s, AdapterAddress(s, page.start + i));
+}
+
 }  // namespace
 
 void AT29C_Click(Session& s, const MenuItem& item) {
@@ -128,14 +136,17 @@ void SectorProgram(Session& s) {
   hw::ShiftAddress(s.hw, 0xFFFFFF);
   s.OperationFailed = 0;
   // Whole sectors, past the loaded bytes too: the chip erases every byte of
-  // a sector it writes, so a byte not loaded would become 0xFF.
+  // a sector it writes, so a byte not loaded would become 0xFF. Past the
+  // file, the chip's own bytes go back: a short file leaves the rest alone.
   EepromPage page;
   page.count = sector;
   int counter = 0;
   bool failed = false;
   for (uint32_t start = 0; start < count; start += sector) {
     page.start = start;
-    for (uint32_t i = 0; i < sector; ++i) page.bytes[i] = b[start + i];
+    const uint32_t loaded = std::min(sector, count - start);
+    for (uint32_t i = 0; i < loaded; ++i) page.bytes[i] = b[start + i];
+    if (loaded < sector) ReadChipBytes(s, page, loaded);
     bool good = false;
     for (int attempt = 0; attempt < kSectorAttempts && !good; ++attempt) {
       hw::ShiftAddress(s.hw, 0xFFFFFF);

@@ -129,7 +129,7 @@ void Flash12VModel::Write(uint32_t a, uint8_t d, int64_t now) {
     opData_ = d;
     opStart_ = now;
     busyUntil_ = now + MicrosecondsToTicks(part_.kind == Flash12VKind::Embedded ? kEmbeddedProgramUs : kAutoProgramUs);
-    mode_ = quick ? Mode::Array : Mode::Polling;
+    mode_ = quick ? Mode::Writing : Mode::Polling;
     return;
   }
   if (pending == Pending::Erase) {
@@ -138,7 +138,7 @@ void Flash12VModel::Write(uint32_t a, uint8_t d, int64_t now) {
       op_ = Op::Erase;
       opStart_ = now;
       busyUntil_ = now + MicrosecondsToTicks(part_.kind == Flash12VKind::Embedded ? kEmbeddedEraseUs : kAutoEraseUs);
-      mode_ = quick ? Mode::Array : Mode::Polling;
+      mode_ = quick ? Mode::Writing : Mode::Polling;
     }
     return;
   }
@@ -186,6 +186,12 @@ int Flash12VModel::Read(uint32_t a, int64_t now) {
     return ArrayRead(verifyAddress_);
   }
   if (mode_ == Mode::Id) return (a & 1) ? part_.device : part_.maker;
+  if (mode_ == Mode::Writing) {
+    // The 28F010/28F256A sheets: the array reads only in read mode (00H) or
+    // through the verify commands; the outputs carry nothing of it here.
+    Violation("read after a program or erase with no verify (C0H, A0H) or read (00H) command");
+    return 0xFF;
+  }
   if (op_ != Op::None && part_.kind != Flash12VKind::QuickPulse) {
     toggle_ = !toggle_;
     const uint8_t dq6 = toggle_ ? 0x40 : 0x00;

@@ -66,7 +66,9 @@ class Flash12VModel final : public CommandFlash {
   void VppChanged(bool on, int64_t now) override;
 
  private:
-  enum class Mode { Array, Id, ProgramVerify, EraseVerify, Polling };
+  // Writing: a quick-pulse part's program or erase under way, its array
+  // readable only after the verify (C0H, A0H) or read (00H) command.
+  enum class Mode { Array, Id, ProgramVerify, EraseVerify, Polling, Writing };
   enum class Pending { None, Program, Erase, Reset };
   enum class Op { None, Program, Erase };
 

@@ -113,6 +113,20 @@ std::unique_ptr<ChipModel> MakeMcs51Chip(std::string_view name) {
   return t ? std::make_unique<At89Cx051Model>(t->name, t->size, t->device) : nullptr;
 }
 
+namespace {
+
+// The sheets set the mode pins (with address and data) first and raise Vpp
+// after them (tEHSH), and drop Vpp before the mode changes: mode pins that
+// move at Vpp pass the chip through codes other than the cycle's at 12 V.
+constexpr const char* kModeAtVpp = "mode pins changed with Vpp present (mode before Vpp, tEHSH)";
+bool ModeMovedAtVpp(int& last, bool atVpp, int mode) {
+  const bool moved = atVpp && mode != last;
+  last = mode;
+  return moved;
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ 40-pin
 
 Mcs51Model::Mcs51Model(Mcs51Part part)
@@ -145,8 +159,9 @@ void Mcs51Model::Lines(const BoardLines& l, int64_t now) {
     vpp_ = vpp;
     vppAt_ = now;
   }
-  if (!powered_) return;
   const int mode = static_cast<int>((l.address >> 15) & 0xF);
+  if (ModeMovedAtVpp(mode_, powered_ && vpp, mode)) Violation(kModeAtVpp);
+  if (!powered_) return;
   const uint32_t address = Address(l.address);
   const bool prog = l.strobe();
   if (prog && !prog_) {
@@ -306,6 +321,7 @@ void At89Cx051Model::Lines(const BoardLines& l, int64_t now) {
     vpp_ = vpp;
     vppAt_ = now;
   }
+  if (ModeMovedAtVpp(mode_, powered_ && vpp, Mode(l.address))) Violation(kModeAtVpp);
   if (!powered_) return;
   const bool c3 = l.strobe();
   const uint32_t reg = l.address;

@@ -87,6 +87,7 @@ class Mcs51Model final : public ChipModel {
   bool powered_ = false, vpp_ = false, prog_ = false;
   int64_t vppAt_ = 0, progAt_ = 0, busyUntil_ = 0;
   int progMode_ = 0;
+  int mode_ = 0;  // the mode pins as last seen
   uint32_t progAddress_ = 0;
   uint8_t progData_ = 0xFF;
   bool progVpp_ = false;
@@ -136,6 +137,7 @@ class At89Cx051Model final : public ChipModel {
   bool rstLow_ = false, xtal_ = false, prog_ = false;
   int64_t vppAt_ = 0, progAt_ = 0, busyUntil_ = 0;
   int progMode_ = 0;
+  int mode_ = 0;  // the mode pins as last seen
   uint8_t progData_ = 0xFF;
   bool progVpp_ = false;
   uint32_t counter_ = 0x5A5;   // undefined until a reset
