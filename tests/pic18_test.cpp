@@ -247,6 +247,33 @@ TEST(Pic18, Faults) {
   EXPECT_TRUE(empty.board->PoweredDown());
 }
 
+// Cancel ends each long run at once, the board down; a cancelled program
+// run writes no configuration.
+TEST(Pic18, CancelEndsEveryLongRun) {
+  struct Case {
+    Command command;
+    const char* text;
+  };
+  const Case cases[] = {{Command::Read, "Anulowano odczyt "},
+                        {Command::Program, "Anulowano wykonanie "},
+                        {Command::Verify, "Anulowano wykonanie "},
+                        {Command::Blank, "Anulowano wykonanie "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.command));
+    Pic18Fixture f("PIC18F452");
+    f.LoadImage();
+    f.Box("CP0", false);
+    // The chip holds the image, so a verify runs on until the cancel (a blank check: the chip blank).
+    if (c.command == Command::Read || c.command == Command::Verify)
+      for (uint32_t a = 0; a < f.s.buf.DeviceSize; ++a) f.chip->Set(a, f.s.buf.Get(a));
+    f.ui.cancelAtPump = 100;
+    RunCommand(f.s, c.command);
+    f.ExpectLast(c.text, kError);
+    EXPECT_EQ(f.s.OperationFailed, 1);
+    EXPECT_EQ(f.chip->At(0x300008), 0x0F);
+  }
+}
+
 // Intel HEX as the Microchip tools write it: the configuration at 0x300000
 // and the data EEPROM at 0xF00000, read into the buffer and written back.
 TEST(Pic18Files, HexCarriesTheConfigurationAndTheEeprom) {
@@ -275,11 +302,20 @@ TEST(Pic18Files, HexCarriesTheConfigurationAndTheEeprom) {
                              ":020000040020DA"}) {
     EXPECT_NE(saved.find(record), std::string::npos) << record;
   }
-  ChipBuffer back;
-  back.Fill(0xFF);
-  const LoadResult r = ReadHexInto(Input::Memory(saved, "back.hex"), back, 0, FileWindowsOf(f.s));
-  ASSERT_TRUE(r.Ok());
-  for (uint32_t a : {0u, 3u, 0x300001u, kPic18EepromArea, kPic18EepromArea + 3}) EXPECT_EQ(back.Get(a), f.s.buf.Get(a));
+  // Both text formats read back what they wrote, each memory in its place.
+  for (const SaveFormat format : {SaveFormat::Hex, SaveFormat::SRecord}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    ASSERT_EQ(FormatBufferFile(f.s.buf, SaveLayoutOf(f.s, f.s.buf.DeviceSize), format, {}, saved, extension),
+              WriteStatus::Ok);
+    ChipBuffer back;
+    back.Fill(0xFF);
+    const Input in = Input::Memory(saved, "back");
+    const LoadResult r = format == SaveFormat::Hex ? ReadHexInto(in, back, 0, FileWindowsOf(f.s))
+                                                   : ReadSRecordsInto(in, back, FileWindowsOf(f.s));
+    EXPECT_TRUE(r.Ok());
+    for (uint32_t a : {0u, 3u, 0x300001u, 0x30000Du, kPic18EepromArea, kPic18EepromArea + 3})
+      EXPECT_EQ(back.Get(a), f.s.buf.Get(a)) << std::hex << a;
+  }
 }
 
 }  // namespace
