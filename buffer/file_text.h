@@ -152,22 +152,23 @@ inline void NoteStored(LoadResult& r, uint32_t start, uint32_t count) {
   }
 }
 
-// A data record's n bytes from file address `address` stored (each through
-// the window that holds it, where windows are given) and noted; false, with
-// nothing stored, when one would land past the buffer.
-inline bool StoreRecord(ChipBuffer& buf, LoadResult& r, std::span<const FileWindow> windows, uint64_t address,
-                        const uint8_t* bytes, unsigned n) {
+// A data record's n bytes from file address `address` stored at area plus
+// that address (each byte through the window that holds it, where windows
+// are given) and noted without the area; false, with nothing stored, when
+// one would land past the buffer.
+inline bool StoreRecord(ChipBuffer& buf, LoadResult& r, std::span<const FileWindow> windows, uint64_t area,
+                        uint64_t address, const uint8_t* bytes, unsigned n) {
   if (windows.empty()) {
-    if (address + n > ChipBuffer::kSize) return false;
-    std::memcpy(buf.data() + address, bytes, n);
+    if (area + address + n > ChipBuffer::kSize) return false;
+    std::memcpy(buf.data() + area + address, bytes, n);
     NoteStored(r, static_cast<uint32_t>(address), n);
     return true;
   }
   for (unsigned i = 0; i < n; ++i)
-    if (BufferAddressOf(windows, address + i) >= ChipBuffer::kSize) return false;
+    if (area + BufferAddressOf(windows, address + i) >= ChipBuffer::kSize) return false;
   for (unsigned i = 0; i < n; ++i) {
     const uint64_t at = BufferAddressOf(windows, address + i);
-    buf.Set(at, bytes[i]);
+    buf.Set(area + at, bytes[i]);
     NoteStored(r, static_cast<uint32_t>(at), 1);
   }
   return true;

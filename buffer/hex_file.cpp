@@ -44,7 +44,7 @@ RecordError ParseHexLine(std::string_view line, HexTarget& t) {
   switch (type) {
     case 0x00: {
       const uint64_t start = uint64_t{t.r.addressBase} + address;
-      if (!StoreRecord(t.buf, t.r, t.windows, t.area + start, bytes, count)) {
+      if (!StoreRecord(t.buf, t.r, t.windows, t.area, start, bytes, count)) {
         e.kind = RecordError::PastBuffer;
         e.address = start;
         return e;

@@ -73,7 +73,7 @@ RecordError ParseSRecordLine(std::string_view line, ChipBuffer& buf, LoadResult&
     e.found = bytes[count - 1];
     return e;
   }
-  if (!StoreRecord(buf, r, windows, address, bytes + addressBytes, n)) {
+  if (!StoreRecord(buf, r, windows, 0, address, bytes + addressBytes, n)) {
     e.kind = RecordError::PastBuffer;
     e.address = address;
   }
