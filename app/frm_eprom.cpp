@@ -169,7 +169,7 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   PageControl1->addTab(testPage, QString::fromUtf8(T("Test programatora")));
   auto* pic18 = new QWidget;
   pic18->setObjectName("pagePIC18F");
-  BuildPic18fPage(pic18);
+  BuildPic18fPage(*this, pic18);
   PageControl1->addTab(pic18, QString::fromUtf8(T("Konfiguracja PIC18F")));
   v->addWidget(PageControl1, 1);
 

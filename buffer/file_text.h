@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,6 +150,28 @@ inline void NoteStored(LoadResult& r, uint32_t start, uint32_t count) {
   } else {
     r.spans.push_back({start, end});
   }
+}
+
+// A data record's n bytes from file address `address` stored at area plus
+// that address (each byte through the window that holds it, where windows
+// are given) and noted without the area; false, with nothing stored, when
+// one would land past the buffer.
+inline bool StoreRecord(ChipBuffer& buf, LoadResult& r, std::span<const FileWindow> windows, uint64_t area,
+                        uint64_t address, const uint8_t* bytes, unsigned n) {
+  if (windows.empty()) {
+    if (area + address + n > ChipBuffer::kSize) return false;
+    std::memcpy(buf.data() + area + address, bytes, n);
+    NoteStored(r, static_cast<uint32_t>(address), n);
+    return true;
+  }
+  for (unsigned i = 0; i < n; ++i)
+    if (area + BufferAddressOf(windows, address + i) >= ChipBuffer::kSize) return false;
+  for (unsigned i = 0; i < n; ++i) {
+    const uint64_t at = BufferAddressOf(windows, address + i);
+    buf.Set(area + at, bytes[i]);
+    NoteStored(r, static_cast<uint32_t>(at), 1);
+  }
+  return true;
 }
 
 // How many of count bytes from address lie inside the buffer.

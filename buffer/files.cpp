@@ -257,7 +257,19 @@ std::string ForceExtension(const std::string& path, const char* ext) {
 
 }  // namespace
 
+uint64_t BufferAddressOf(std::span<const FileWindow> windows, uint64_t fileAddress) {
+  for (const FileWindow& w : windows)
+    if (fileAddress >= w.fileAddress && fileAddress - w.fileAddress < w.size)
+      return fileAddress - w.fileAddress + w.bufferAddress;
+  return fileAddress;
+}
+
 std::vector<Block> SaveBlocks(const SaveLayout& layout, bool sRecords) {
+  if (!layout.windows.empty()) {
+    std::vector<Block> blocks;
+    for (const FileWindow& w : layout.windows) blocks.push_back({w.fileAddress, w.bufferAddress, w.size});
+    return blocks;
+  }
   const PicLayout& pic = layout.pic;
   auto at = [](uint64_t address, uint64_t count) {
     return Block{static_cast<uint32_t>(address), static_cast<uint32_t>(address), count};

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,13 +82,24 @@ struct LoadResult {
   bool Ok() const { return status == LoadStatus::Ok; }
 };
 
+// One of a chip's memories as files address it and as the buffer holds it
+// (a PIC18F's data EEPROM: file address 0xF00000, past the buffer).
+struct FileWindow {
+  uint32_t fileAddress = 0, bufferAddress = 0, size = 0;
+};
+// The buffer address of a file address: through the window that holds it,
+// else the same.
+uint64_t BufferAddressOf(std::span<const FileWindow> windows, uint64_t fileAddress);
+
 // Each reader stores into buf what the file holds and leaves every other
 // byte as it found it; on failure buf holds what came before the failing
 // line, so callers read into a scratch buffer.
 LoadResult ReadBinaryInto(const Input& in, ChipBuffer& buf);
 // area: the buffer offset of file address 0 (the EEPROM area for .EEP files).
-LoadResult ReadHexInto(const Input& in, ChipBuffer& buf, uint32_t area = 0);
-LoadResult ReadSRecordsInto(const Input& in, ChipBuffer& buf);
+// windows: where the chip's memories sit in the buffer when a file's
+// addresses lie elsewhere (data outside every window keeps its address).
+LoadResult ReadHexInto(const Input& in, ChipBuffer& buf, uint32_t area = 0, std::span<const FileWindow> windows = {});
+LoadResult ReadSRecordsInto(const Input& in, ChipBuffer& buf, std::span<const FileWindow> windows = {});
 
 // ---- writing -------------------------------------------------------------------
 
@@ -122,6 +134,8 @@ struct SaveLayout {
   // A second memory the buffer holds for the chip (an AVR's EEPROM): HEX and
   // S-records carry it after the chip's bytes, at its buffer address.
   FileArea eeprom;
+  // When given, HEX and S-records carry these memories, each at its file address.
+  std::vector<FileWindow> windows;
 };
 
 enum class WriteStatus {

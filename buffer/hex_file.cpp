@@ -13,6 +13,7 @@ struct HexTarget {
   ChipBuffer& buf;
   uint64_t area;       // buffer offset of file address 0
   LoadResult& r;       // base, high and low water, end record
+  std::span<const FileWindow> windows;
 };
 
 // One line: records of any type are checked whole (every digit on the line,
@@ -43,13 +44,11 @@ RecordError ParseHexLine(std::string_view line, HexTarget& t) {
   switch (type) {
     case 0x00: {
       const uint64_t start = uint64_t{t.r.addressBase} + address;
-      if (t.area + start + count > ChipBuffer::kSize) {
+      if (!StoreRecord(t.buf, t.r, t.windows, t.area, start, bytes, count)) {
         e.kind = RecordError::PastBuffer;
         e.address = start;
         return e;
       }
-      std::memcpy(t.buf.data() + t.area + start, bytes, count);
-      NoteStored(t.r, static_cast<uint32_t>(start), count);
       break;
     }
     case 0x01:
@@ -73,7 +72,7 @@ RecordError ParseHexLine(std::string_view line, HexTarget& t) {
 
 }  // namespace
 
-LoadResult ReadHexInto(const Input& in, ChipBuffer& buf, uint32_t area) {
+LoadResult ReadHexInto(const Input& in, ChipBuffer& buf, uint32_t area, std::span<const FileWindow> windows) {
   LoadResult r;
   auto reader = LineReader::Open(in, true);
   if (!reader) {
@@ -81,7 +80,7 @@ LoadResult ReadHexInto(const Input& in, ChipBuffer& buf, uint32_t area) {
     r.systemError = errno;
     return r;
   }
-  HexTarget target{buf, area, r};
+  HexTarget target{buf, area, r, windows};
   RecordError error;
   std::string_view line;
   uint32_t lineNumber = 1;

@@ -12,7 +12,8 @@ namespace {
 // One line. Lines without a data record (headers, counts, end records,
 // blanks, the rest of a split line) are skipped; a data record is checked
 // whole before anything is stored. Returns what was wrong.
-RecordError ParseSRecordLine(std::string_view line, ChipBuffer& buf, LoadResult& r, uint32_t& dataRecords) {
+RecordError ParseSRecordLine(std::string_view line, ChipBuffer& buf, LoadResult& r, uint32_t& dataRecords,
+                             std::span<const FileWindow> windows) {
   RecordError e;
   // The type is the first of "S1", "S2", "S3" that the line holds anywhere.
   bool has[10] = {};
@@ -72,13 +73,10 @@ RecordError ParseSRecordLine(std::string_view line, ChipBuffer& buf, LoadResult&
     e.found = bytes[count - 1];
     return e;
   }
-  if (address + n > ChipBuffer::kSize) {
+  if (!StoreRecord(buf, r, windows, 0, address, bytes + addressBytes, n)) {
     e.kind = RecordError::PastBuffer;
     e.address = address;
-    return e;
   }
-  std::memcpy(buf.data() + address, bytes + addressBytes, n);
-  NoteStored(r, static_cast<uint32_t>(address), n);
   return e;
 }
 
@@ -92,7 +90,7 @@ bool HoldsSRecord(std::string_view line) {
 
 }  // namespace
 
-LoadResult ReadSRecordsInto(const Input& in, ChipBuffer& buf) {
+LoadResult ReadSRecordsInto(const Input& in, ChipBuffer& buf, std::span<const FileWindow> windows) {
   LoadResult r;
   auto reader = LineReader::Open(in, false);
   if (!reader) {
@@ -108,7 +106,7 @@ LoadResult ReadSRecordsInto(const Input& in, ChipBuffer& buf) {
   while (reader->Next(line)) {
     anyRecord = anyRecord || HoldsSRecord(line);
     anyHexMark = anyHexMark || line.find(':') != std::string_view::npos;
-    error = ParseSRecordLine(line, buf, r, dataRecords);
+    error = ParseSRecordLine(line, buf, r, dataRecords, windows);
     if (error.kind != RecordError::None) break;
     if (!line.empty() && line.back() == '\n') ++lineNumber;
   }

@@ -15,6 +15,7 @@ Family AvrFamily();
 Family Mcs48Family();
 Family Flash28Family();
 Family PicFamily();
+Family Pic18Family();
 Family SectorFlashFamily();
 Family SpiFamily();
 Family MicrowireFamily();
@@ -34,6 +35,7 @@ void RegisterFamilies() {
     RegisterFamily(Mcs48Family());
     RegisterFamily(Flash28Family());
     RegisterFamily(PicFamily());
+    RegisterFamily(Pic18Family());
     RegisterFamily(SectorFlashFamily());
     RegisterFamily(SpiFamily());
     RegisterFamily(MicrowireFamily());

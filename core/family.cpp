@@ -111,12 +111,18 @@ std::vector<FileArea> FileAreasOf(const Session& s) {
   return {{0, b.FullDeviceSize - std::min(b.BufferOffset, b.FullDeviceSize)}};
 }
 
+std::vector<FileWindow> FileWindowsOf(const Session& s) {
+  if (const Family* f = SelectedFamily(s); f && f->fileWindows) return f->fileWindows(s);
+  return {};
+}
+
 SaveLayout SaveLayoutOf(const Session& s, uint32_t size, uint32_t base) {
   SaveLayout layout;
   layout.size = size;
   layout.picMode = s.profile.PicMode;
   layout.pic = FileLayoutOf(s);
   layout.base = base;
+  layout.windows = FileWindowsOf(s);
   // A word layout places its own EEPROM; a byte chip's EEPROM area goes out
   // when the chip has one there and the buffer holds its data.
   const ChipBuffer& b = s.buf;

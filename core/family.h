@@ -108,6 +108,9 @@ struct Family {
   // The chip's memories where a file's data belong, as the buffer keeps
   // them (none: the chip's bytes from the offset).
   std::vector<FileArea> (*fileAreas)(const Session& s) = nullptr;
+  // The chip's memories where files address them and the buffer holds
+  // them, when the two differ (none: every file address is a buffer index).
+  std::vector<FileWindow> (*fileWindows)(const Session& s) = nullptr;
   // What the family refuses of the file just loaded, one text each (the
   // command line runs it with --force, the window asks first).
   std::vector<std::string> (*fileProblems)(const Session& s) = nullptr;
@@ -156,6 +159,8 @@ std::vector<std::string*> FamilyCaptions(Session& s);
 PicLayout FileLayoutOf(const Session& s);
 // The selected chip's memories as files lay them out (see Family::fileAreas).
 std::vector<FileArea> FileAreasOf(const Session& s);
+// The selected chip's file windows (see Family::fileWindows).
+std::vector<FileWindow> FileWindowsOf(const Session& s);
 // What the writers take for the selection: size in DeviceSize's unit, base
 // the file address of buffer byte 0, the EEPROM area as far as the buffer
 // holds it.

@@ -115,7 +115,8 @@ Loaded LoadSRecords(Session& s, const Input& in, bool fallback);
 
 Loaded LoadHex(Session& s, const Input& in, bool fallback) {
   LoadResult r;
-  const auto read = [](const Input& file, ChipBuffer& b) { return ReadHexInto(file, b); };
+  const std::vector<FileWindow> windows = FileWindowsOf(s);
+  const auto read = [&windows](const Input& file, ChipBuffer& b) { return ReadHexInto(file, b, 0, windows); };
   const bool read_ok = ReadText(s, in, read, T("Bufor załadowano  "), r);
   NoteLoad(s, in, r, InputFormat::Hex);
   if (read_ok) {
@@ -129,7 +130,9 @@ Loaded LoadHex(Session& s, const Input& in, bool fallback) {
 
 Loaded LoadSRecords(Session& s, const Input& in, bool fallback) {
   LoadResult r;
-  const bool read_ok = ReadText(s, in, ReadSRecordsInto, T("S Rekord załadowany OK "), r);
+  const std::vector<FileWindow> windows = FileWindowsOf(s);
+  const auto read = [&windows](const Input& file, ChipBuffer& b) { return ReadSRecordsInto(file, b, windows); };
+  const bool read_ok = ReadText(s, in, read, T("S Rekord załadowany OK "), r);
   NoteLoad(s, in, r, InputFormat::SRecords);
   if (read_ok) return {true, true};
   // A file of HEX records without any S-record goes to the HEX reader

@@ -14,6 +14,7 @@ namespace tilvar::sim {
   FAMILY(MakeCat64lcChip)                  \
   FAMILY(MakeMcuChip)                      \
   FAMILY(MakePicChip)                      \
+  FAMILY(MakePic18Chip)                    \
   FAMILY(MakeFlash28Chip)                  \
   FAMILY(MakeFwhChip)                      \
   FAMILY(MakeBoot16Chip)                   \

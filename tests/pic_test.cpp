@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chips/pic/pic.h"
+#include "chips/pic/pic18.h"
 #include "chips/pic/pic_state.h"
 #include "core/catalogue.h"
 #include "core/commands.h"

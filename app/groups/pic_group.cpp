@@ -14,6 +14,7 @@
 #include "chips/pic/pic_state.h"
 #include "app/groups/pic_group.h"
 #include "chips/pic/pic.h"
+#include "chips/pic/pic18.h"
 #include "core/panel_hooks.h"
 #include "i18n/tr.h"
 
@@ -140,40 +141,29 @@ namespace tilvar::gui {
 
 // Seven groups of sixteen boxes named after the register pair and the bit
 // (cbPIC18_0015 is bit 15 of 0x300000); boxes without a function say "Bit n"
-// and stay disabled. Nothing here feeds a chip run yet.
-void BuildPic18fPage(QWidget* page) {
-  struct Named {
-    int bit;
-    const char* caption;
-  };
-  struct Group {
-    int reg;
-    std::vector<Named> bits;
-  };
-  const Group groups[] = {
-      {0x00, {{13, "#OSCEN"}, {10, "FOSC2"}, {9, "FOSC1"}, {8, "FOSC0"}}},
-      {0x02,
-       {{11, "WDTPS2"}, {10, "WDTPS1"}, {9, "WDTPS0"}, {8, "#WDTEN"}, {3, "BROV1"}, {2, "BROV2"}, {1, "BROEN"},
-        {0, "#PWRTE"}}},
-      {0x04, {{8, "CPP2MX"}}},
-      {0x06, {{7, "#BKBUG"}, {2, "LVP"}, {0, "STVREN"}}},
-      {0x08, {{11, "CP3"}, {10, "CP2"}, {9, "CP1"}, {8, "CP0"}, {7, "CPD"}, {6, "CPB"}}},
-      {0x0A, {{15, "WRTD"}, {14, "WRTB"}, {13, "WRTC"}, {3, "WRT3"}, {2, "WRT2"}, {1, "WRT1"}, {0, "WRT0"}}},
-      {0x0C, {{14, "EBTRB"}, {3, "EBTR3"}, {2, "EBTR2"}, {1, "EBTR1"}, {0, "EBTR0"}}},
-  };
+// and stay disabled. A checked box is its configuration bit set in the
+// buffer, which a program run writes and a read fills.
+void BuildPic18fPage(FamilyGroupHost& host, QWidget* page) {
+  constexpr int kRegs[] = {0x00, 0x02, 0x04, 0x06, 0x08, 0x0A, 0x0C};
   auto* outer = new QGridLayout(page);
   int column = 0;
-  for (const Group& g : groups) {
-    auto* box = new QGroupBox(QString::asprintf(" 0x3000%02X ", g.reg), page);
+  std::vector<std::pair<QCheckBox*, const Pic18Box*>> named;
+  for (int reg : kRegs) {
+    auto* box = new QGroupBox(QString::asprintf(" 0x3000%02X ", reg), page);
     auto* l = new QVBoxLayout(box);
     for (int bit = 15; bit >= 0; --bit) {
-      const char* caption = nullptr;
-      for (const Named& n : g.bits)
-        if (n.bit == bit) caption = n.caption;
-      auto* cb = new QCheckBox(caption ? U(caption) : U(T("Bit ")) + QString::number(bit), box);
-      cb->setObjectName(QString::asprintf("cbPIC18_%02X%02d", g.reg, bit));
-      cb->setEnabled(caption != nullptr);
+      const Pic18Box* b = Pic18BoxAt(reg, bit);
+      auto* cb = new QCheckBox(b ? U(b->caption) : U(T("Bit ")) + QString::number(bit), box);
+      cb->setObjectName(QString::asprintf("cbPIC18_%02X%02d", reg, bit));
+      cb->setEnabled(b != nullptr);
       l->addWidget(cb);
+      if (!b) continue;
+      named.emplace_back(cb, b);
+      QObject::connect(cb, &QCheckBox::clicked, box, [&host, b](bool on) {
+        if (host.Guarded()) return;
+        cbPIC18Click(host.session(), *b, on);
+        host.Render();
+      });
     }
     outer->addWidget(box, 0, column++);
   }
@@ -185,6 +175,9 @@ void BuildPic18fPage(QWidget* page) {
   QObject::connect(button, &QPushButton::clicked, edit, [edit] { edit->setText(QString::asprintf(" 0x%.2X", 1024)); });
   outer->addWidget(edit, 1, 0, 1, 3);
   outer->addWidget(button, 1, 3);
+  host.OnRender([named](const Session& s) {
+    for (const auto& [cb, b] : named) cb->setChecked(Pic18BoxChecked(s, *b));
+  });
 }
 
 }  // namespace tilvar::gui

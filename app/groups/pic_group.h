@@ -3,8 +3,10 @@
 #pragma once
 #include <QWidget>
 
+#include "app/family_group.h"
+
 namespace tilvar::gui {
 
-void BuildPic18fPage(QWidget* page);
+void BuildPic18fPage(FamilyGroupHost& host, QWidget* page);
 
 }  // namespace tilvar::gui

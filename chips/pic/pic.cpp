@@ -68,12 +68,6 @@ void McLre5VEnding(Session& s) {
   Ctl(s, kC2, true);
 }
 
-// The end of a serial run: the shutdown, then the board's data path off.
-void EndSerial(hw::Programmer& p) {
-  SerialShutdown(p);
-  hw::SetControl(p, kC1, false);
-}
-
 uint16_t Word(const Session& s, uint32_t w) { return s.buf.Word(w); }
 
 // The data EEPROM bytes a program or verify covers: those the buffer holds.

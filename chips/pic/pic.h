@@ -1,17 +1,18 @@
 // PIC microcontrollers over ICSP: the 14-bit flash parts (DeviceType 17), the
 // 14-bit OTP parts (16) and the 12-bit OTP parts (18), one selection handler
-// for all of them, the configuration-word editor of " Ustawienia PIC ", and
-// the PIC18F selection (36, selection and tab only).
+// for all of them, and the configuration-word editor of " Ustawienia PIC ".
+// The PIC18F parts (36) are pic18.h's, on the ICSP primitives below.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "chips/common/shutdown.h"
 #include "core/selection.h"
+#include "hw/bus.h"
 
 namespace tilvar {
 
 void M12C_Click(Session& s, const MenuItem& item);
-void PIC18F_Click(Session& s, const MenuItem& item);
 
 // The configuration editor. list: 0 cbOSC (Tag 101), 1 cbCP (102), 2 cbBORV (103).
 void cbPICChange(Session& s, int list, int index);
@@ -43,11 +44,16 @@ void Otp12Program(Session& s);
 void Otp12Verify(Session& s);
 void Otp12Blank(Session& s);
 
-// ICSP primitives.
+// ICSP primitives (the PIC18F runs share them).
 void IcspPowerUp(Session& s);
 void IcspSendWord(Session& s, uint16_t w);
 uint16_t IcspReadWord(Session& s);
 void IcspCommand(Session& s, int c);
+// The end of an ICSP run: the shutdown, then the board's data path off.
+inline void EndSerial(hw::Programmer& p) {
+  SerialShutdown(p);
+  hw::SetControl(p, hw::kC1, false);
+}
 
 // The question the OTP program runs ask first.
 inline constexpr const char* kPicProgramQuestion = TN("Czy na pewno chcesz programować układ? ");

@@ -1,6 +1,7 @@
 // The PIC microcontrollers: each chip's record, and the device menu's leaves
 // that select them.
 #include "chips/pic/pic_chips.h"
+#include "chips/pic/pic18_chips.h"
 
 #include <vector>
 
@@ -172,6 +173,7 @@ constexpr PicChip kChips[] = {
 // clang-format on
 
 constexpr const ChipRecord& C(std::string_view name) { return RecordNamed(kChips, name); }
+constexpr const ChipRecord& C18(std::string_view name) { return RecordNamed(kPic18Chips, name); }
 
 // clang-format off
 constexpr MenuRow kMenuMikroprocesorPic[] = {
@@ -205,15 +207,15 @@ constexpr MenuRow kMenuMikroprocesorPic[] = {
     L(2, "PIC12F675", 601, H::M12C, C("PIC12F675")),
     L(2, "PIC16F630", 610, H::M12C, C("PIC16F630")),
     L(2, "PIC16F676", 610, H::M12C, C("PIC16F676")),
-    G(1, "PIC 18Fxxx   ( ICSP ) ", kDisabled),
-    L(2, "PIC18F242", 0, H::PIC18F),
-    N(2, "PIC18F248"),
-    N(2, "PIC18F252"),
-    N(2, "PIC18F258"),
-    N(2, "PIC18F442"),
-    N(2, "PIC18F448"),
-    N(2, "PIC18F452"),
-    N(2, "PIC18F458"),
+    G(1, "PIC 18Fxxx   ( ICSP ) "),
+    L(2, "PIC18F242", 701, H::PIC18F, C18("PIC18F242")),
+    L(2, "PIC18F248", 702, H::PIC18F, C18("PIC18F248")),
+    L(2, "PIC18F252", 703, H::PIC18F, C18("PIC18F252")),
+    L(2, "PIC18F258", 704, H::PIC18F, C18("PIC18F258")),
+    L(2, "PIC18F442", 705, H::PIC18F, C18("PIC18F442")),
+    L(2, "PIC18F448", 706, H::PIC18F, C18("PIC18F448")),
+    L(2, "PIC18F452", 707, H::PIC18F, C18("PIC18F452")),
+    L(2, "PIC18F458", 708, H::PIC18F, C18("PIC18F458")),
     S(1),
     G(1, "PIC 12Cx5xx"),
     L(2, "12C508/A  (OTP)", 101, H::M12C, C("PIC12C508")),
@@ -260,6 +262,7 @@ constexpr MenuRow kMenuMikroprocesorPic[] = {
 }  // namespace
 
 const PicChip* PicRecord(const ChipRecord* r) { return RecordIn(kChips, r); }
+const Pic18Chip* Pic18Record(const ChipRecord* r) { return RecordIn(kPic18Chips, r); }
 
 std::vector<MenuFragment> PicMenus() { return {{"Mikroprocesor PIC", kMenuMikroprocesorPic}}; }
 

@@ -1,5 +1,5 @@
 // The PIC microcontrollers: DeviceType 17 (flash), 16 (14-bit OTP), 18 (12-bit
-// OTP) and the PIC18F selection (36).
+// OTP); the device menu's PIC18F leaves are pic18_family.cpp's.
 #include "chips/pic/pic.h"
 #include "chips/pic/pic_session_words.h"
 #include "chips/pic/pic_state.h"
@@ -89,8 +89,7 @@ Family PicFamily() {
   Family f;
   f.name = "PIC";
   f.menus = PicMenus();
-  f.handlers = {{Handler::M12C, &M12C_Click, {DeviceType::PicOtp14, DeviceType::PicFlash, DeviceType::PicOtp12}},
-                {Handler::PIC18F, &PIC18F_Click, {DeviceType::Pic18F}}};
+  f.handlers = {{Handler::M12C, &M12C_Click, {DeviceType::PicOtp14, DeviceType::PicFlash, DeviceType::PicOtp12}}};
   f.rows = {
       {{DeviceType::PicFlash},
        {Run(PicRead), Run(PicProgram), Run(PicVerify), Run(PicBlank), Run(PicErase), Run(PicGetId)},
@@ -101,7 +100,6 @@ Family PicFamily() {
       {{DeviceType::PicOtp12},
        {Run(Otp12Read), Run(Otp12Program), Run(Otp12Verify), Run(Otp12Blank), kM2, kNothing},
        {"pPICSettings", "", false, false, false, false, kEraseButtonOff | kIdButtonOff}},
-      {{DeviceType::Pic18F}, {kNothing, kNothing, kNothing, kM1, kM2, kNothing}},
   };
   f.questions = &PicQuestions;
   f.readouts = &Readouts;

@@ -191,18 +191,6 @@ void M12C_Click(Session& s, const MenuItem& item) {
   });
 }
 
-void PIC18F_Click(Session& s, const MenuItem& item) {
-  SelectionFrame(s, item, [&item](Session& s) {
-    s.controls.edOffset_enabled = false;
-    if (item.record) {
-      s.profile.DeviceType = DeviceType::Pic18F;
-      s.profile.ChipPackage = 16877;
-      s.profile.SerialDevice = true;
-    }
-    return 0;
-  });
-}
-
 void cbPICChange(Session& s, int list, int index) {
   if (list < 0 || list > 2) return;
   PicState::OptionList& l = PicOf(s).lists[list];

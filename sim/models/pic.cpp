@@ -82,11 +82,6 @@ bool PicModel::DataProtected() const {
   return config_.cpdMask != 0 && (Word(ConfigAddress()) & config_.cpdMask) != config_.cpdMask;
 }
 
-void PicModel::PowerOn(const BoardLines&, int64_t) {
-  powered_ = true;
-  inMode_ = false;
-}
-
 void PicModel::PowerOff(const BoardLines&, int64_t now) {
   if (Busy(now) || external_) Violation("supply removed during a programming cycle");
   powered_ = false;
@@ -116,34 +111,9 @@ void PicModel::Enter(int64_t now) {
   busyUntil_ = 0;
 }
 
-std::optional<bool> PicModel::SerialOut(const BoardLines& l, int64_t) { return l.d0() && out_; }
-
-void PicModel::Lines(const BoardLines& l, int64_t now) {
-  const bool vpp = l.aux();
-  if (vpp && !vpp_) {
-    if (!powered_) {
-      Note("MCLR at Vpp without VDD");
-    } else if (l.d0() || l.d1()) {
-      Violation("RB6/RB7 not held low while MCLR rises to Vpp");
-    } else {
-      Enter(now);
-    }
-  } else if (!vpp && vpp_ && inMode_) {
-    if (Busy(now) || external_) Violation("MCLR left Vpp during a programming cycle");
-    inMode_ = false;
-    external_ = false;
-    out_ = true;
-  }
-  vpp_ = vpp;
-  const bool clk = l.d1();
-  if (inMode_ && powered_) {
-    if (clk && !clk_) {
-      Rise(now);
-    } else if (!clk && clk_) {
-      Fall(l.d0(), now);
-    }
-  }
-  clk_ = clk;
+void PicModel::Leave(int64_t now) {
+  if (Busy(now) || external_) Violation("MCLR left Vpp during a programming cycle");
+  external_ = false;
 }
 
 void PicModel::Rise(int64_t now) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "sim/chip_model.h"
+#include "sim/models/icsp.h"
 
 namespace tilvar::sim {
 
@@ -34,7 +35,7 @@ struct PicTiming {
   int64_t tDIS;     // after end programming, before the next command
 };
 
-class PicModel final : public ChipModel {
+class PicModel final : public IcspModel {
  public:
   enum class Core { Flash14, Otp14, Otp12 };
 
@@ -63,10 +64,7 @@ class PicModel final : public ChipModel {
 
   explicit PicModel(Config config);
 
-  void PowerOn(const BoardLines& lines, int64_t now) override;
   void PowerOff(const BoardLines& lines, int64_t now) override;
-  void Lines(const BoardLines& lines, int64_t now) override;
-  std::optional<bool> SerialOut(const BoardLines& lines, int64_t now) override;
   std::span<uint8_t> Contents() override { return raw_; }
   std::string Name() const override { return config_.name; }
   // Program words as bytes; the write latch as the page; the ID at 0x2006.
@@ -110,9 +108,10 @@ class PicModel final : public ChipModel {
   bool ProgramProtected() const;
   bool DataProtected() const;
   bool Busy(int64_t now) const { return neverEnds_ ? busyFrom_ >= 0 : now < busyUntil_; }
-  void Enter(int64_t now);
-  void Rise(int64_t now);
-  void Fall(bool data, int64_t now);
+  void Enter(int64_t now) override;
+  void Leave(int64_t now) override;
+  void Rise(int64_t now) override;
+  void Fall(bool data, int64_t now) override;
   void Execute(int cmd, int64_t now);
   void DataLoaded(uint16_t word);
   uint16_t ReadOut() const;
@@ -128,10 +127,6 @@ class PicModel final : public ChipModel {
   std::vector<uint8_t> raw_;   // words little-endian, then the data EEPROM
   std::vector<int> pulses_;    // OTP pulses per word slot
 
-  bool powered_ = false;
-  bool inMode_ = false;
-  bool vpp_ = false;
-  bool clk_ = false;
   int64_t enteredAt_ = 0;
   int64_t lastEnd_ = 0;        // last falling edge of a command or word
   bool lastWasCommand_ = false;
@@ -142,7 +137,6 @@ class PicModel final : public ChipModel {
   uint32_t shift_ = 0;
   int pendingCmd_ = -1;
   uint16_t outWord_ = 0;
-  bool out_ = true;            // the chip's RB7 output (true: released)
 
   uint32_t pc_ = 0;
   std::vector<uint16_t> latch_;

@@ -555,6 +555,28 @@ case_pic() {
   contains out.txt "Zaprogramowano OK"
 }
 
+# A PIC18F through its HEX file: program memory, the configuration at
+# 0x300000 and the data EEPROM at 0xF00000 programmed, and read back to the
+# same places.
+case_pic18() {
+  printf '%s\r\n' ':0400000012345678E8' ':020000040030CA' ':0E000000FF220D0EFF0181FF0FC00FE00F4029' \
+    ':0200000400F00A' ':04000000A1B2C3D412' ':00000001FF' >app.hex
+  run 0 --port sim --sim-image c18.img program PIC18F452 app.hex
+  contains out.txt "Zaprogramowano OK"
+  run 0 --port sim --sim-image c18.img read PIC18F452 back.hex
+  # The unimplemented configuration bits read back 0.
+  contains back.hex ':0E00000000220D0E000181000FC00FE00F4026'
+  contains back.hex ':0200000400F00A'
+  grep -qi '^:10000000A1B2C3D4' back.hex || fail "the data EEPROM did not read back at 0xF00000"
+  run 0 --port sim --sim-image c18.img verify PIC18F452 app.hex
+  contains out.txt "Weryfikacja OK"
+  run 0 --port sim id PIC18F452
+  contains out.txt "0x0424 PIC18F452"
+  run 0 --port sim --sim-image c18.img erase PIC18F452
+  run 0 --port sim --sim-image c18.img blank PIC18F452
+  contains out.txt "Układ czysty"
+}
+
 case_port_unavailable_chip() {
   run 3 --port /dev/parport-nonexistent blank 27C256
   contains err.txt "no such device"

@@ -173,6 +173,7 @@ class GuiTest : public QObject {
   void picAndAvrShowTheWordGridAndTheirEeprom();
   void microcontrollerGroupsFollowTheChip();
   void picSettingsEditTheConfigurationWord();
+  void pic18TabIsTheConfigurationARunWritesAndReads();
   void spiGroupKeepsTheStatusRegister();
   void testPageButtonsDriveTheLines();
   void socketPlacesPinOne();
@@ -1073,6 +1074,30 @@ void GuiTest::picSettingsEditTheConfigurationWord() {
   QVERIFY(win.find<QCheckBox>("cbPIC18_0013")->isEnabled());
   QVERIFY(!win.find<QCheckBox>("cbPIC18_0015")->isEnabled());
   QCOMPARE(win.find<QCheckBox>("cbPIC18_0A15")->text(), QString("WRTD"));
+}
+
+// A PIC18F's tab shows the buffer's configuration bytes: a click changes
+// the bit the box names, a read from the virtual chip shows the chip's.
+void GuiTest::pic18TabIsTheConfigurationARunWritesAndReads() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  Session& s = win.w->session();
+  win.choose({"Mikroprocesor PIC", "PIC 18Fxxx   ( ICSP )", "PIC18F452"});
+  auto* tabs = win.find<QTabWidget>("PageControl1");
+  tabs->setCurrentWidget(win.find<QWidget>("pagePIC18F"));
+  auto* cp3 = win.find<QCheckBox>("cbPIC18_0811");
+  QCOMPARE(cp3->text(), QString("CP3"));
+  QVERIFY(cp3->isChecked());
+  QTest::mouseClick(cp3, Qt::LeftButton);
+  QCOMPARE(s.buf.Get(0x300008), 0x07);
+  QVERIFY(!cp3->isChecked());
+  QTest::mouseClick(win.find<QToolButton>("sbRead"), Qt::LeftButton);
+  QCOMPARE(s.buf.Get(0x300008), 0x0F);
+  QVERIFY(cp3->isChecked());
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QVERIFY(win.find<QGroupBox>("pPIC18deviceID")->isVisible());
+  QCOMPARE(win.find<QLineEdit>("edPIC18name")->text(), QString(" PIC18F452"));
 }
 
 void GuiTest::testPageButtonsDriveTheLines() {
