@@ -411,6 +411,10 @@ case_sim_image() {
 # verify reads the chip once and lists every difference.
 case_verify_differences() {
   make_data
+  # The file's bytes there are not 0x00, so each planted 0x00 differs.
+  for a in 16 8192 32767; do
+    printf '\x5A' | dd of=data.bin bs=1 seek=$a conv=notrunc status=none
+  done
   run 0 --port sim --sim-image chip.img program 27C256 data.bin
   # Three bytes changed in the chip's image, at 0x10, 0x2000 and 0x7FFF.
   for a in 16 8192 32767; do
