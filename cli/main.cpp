@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/run.h"
+#include "cli/usage_errors.h"
 #include "i18n/tr.h"
 
 using tilvar::E;
@@ -60,8 +61,10 @@ int main(int argc, char** argv) {
   app.option_defaults()->group(E("Options"));
   app.set_help_flag("-h,--help", E("print this help message and exit"));
   app.set_version_flag("--version", std::string("tilvar-cli ") + TILVAR_VERSION, E("print the version and exit"));
-  app.failure_message([](const CLI::App*, const CLI::Error& e) {
-    return std::string(e.what()) + "\n" + E("Run with --help for more information.") + "\n";
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  app.failure_message([&args](const CLI::App* failed, const CLI::Error& e) {
+    return "tilvar-cli: " + tilvar::cli::UsageErrorText(*failed, e, args) + "\n" + E("Run with --help for more information.") +
+           "\n";
   });
   app.require_subcommand(1, 1);
   app.fallthrough();
@@ -80,7 +83,7 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   app.add_option("--device", inv.deviceOption, E("device for convert and checksum (its size is used)"))
       ->type_name("DEVICE");
-  app.add_option("--offset", inv.offset, E("chip address offset, hexadecimal"))->type_name("HEX");
+  app.add_option("--offset", inv.offset, E("chip address offset, hexadecimal (0x optional)"))->type_name("HEX");
   app.add_flag("--force", inv.force,
                E("program or verify a file the checks refuse (data past the chip's end or outside it, no end record, "
                "text records under a binary name); read or convert a PIC to a binary file of its words alone"));
@@ -90,7 +93,8 @@ int main(int argc, char** argv) {
   app.add_option("--diff", inv.diff, E("verify: write every differing byte (address, chip, file) to this file"))
       ->type_name("FILE");
   app.add_flag("--first", inv.first, E("verify: the device's own verify, which stops at the first difference"));
-  app.add_option("--length", inv.length, E("read, verify: at most N bytes from the offset (decimal, or hexadecimal with 0x)"))->type_name("N");
+  app.add_option("--length", inv.lengthText, E("read, verify: at most N bytes from the offset, hexadecimal (0x optional)"))
+      ->type_name("HEX");
   app.add_flag("--erase", inv.erase, E("program: erase the chip first (chips with an erase)"));
   app.add_flag("--dry-run", inv.dryRun,
                E("load and check the file, run the command on a virtual chip of the device and say how long it takes "

@@ -171,8 +171,8 @@ TerminalUi::Options UiOptions(const Invocation& inv) {
   return o;
 }
 
-// --offset: hexadecimal, optional 0x, nothing else.
-bool ParseOffset(const std::string& text, uint32_t& value) {
+// --offset and --length: hexadecimal, optional 0x, nothing else.
+bool ParseHex(const std::string& text, uint32_t& value) {
   std::string t = text;
   if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) t = t.substr(2);
   if (t.empty() || t.size() > 8) return false;
@@ -249,7 +249,7 @@ int CheckOutput(const std::string& path, TerminalUi& ui) {
   return kExitOk;
 }
 
-std::string Describe(const Catalogue& c, int index) { return "\"" + c.Path(index) + "\""; }
+std::string Describe(const Catalogue& c, int index) { return "\"" + c.Path(index, true) + "\""; }
 
 // A name as captions are compared: blanks dropped, lower case.
 std::string NameKey(std::string_view text) {
@@ -294,7 +294,7 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
       byMarking = true;
     } else if (!best.empty()) {
       ui.PrintError(Format(E("tilvar-cli: ambiguous device \"%s\"; give the menu path of one of (closest first):"), name.c_str()));
-      for (size_t k = 0; k < ranked.size() && k < 12; ++k) ui.PrintError("  " + c.Path(ranked[k]));
+      for (size_t k = 0; k < ranked.size() && k < 12; ++k) ui.PrintError("  " + c.Path(ranked[k], true));
       return kExitUsage;
     }
   }
@@ -309,7 +309,7 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
       ui.PrintError(Format(ambiguous ? E("tilvar-cli: ambiguous device \"%s\"; give the menu path of one of:")
                                       : E("tilvar-cli: unknown device \"%s\"; did you mean one of:"),
                            name.c_str()));
-      for (int i : found.candidates) ui.PrintError("  " + c.Path(i));
+      for (int i : found.candidates) ui.PrintError("  " + c.Path(i, true));
     }
     return kExitUsage;
   }
@@ -329,7 +329,7 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
     }
     if (name.find('/') == std::string::npos) {
       ui.PrintError(Format(E("tilvar-cli: %s is in a hidden menu group: name it by its menu path \"%s\""),
-                           Describe(c, index).c_str(), c.Path(index).c_str()));
+                           Describe(c, index).c_str(), c.Path(index, true).c_str()));
       return kExitUsage;
     }
   }
@@ -640,8 +640,8 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
   SilentUi silent;
   size_t pathWidth = 0, captionWidth = 0;
   for (int i : list) {
-    pathWidth = std::max(pathWidth, Columns(c.Path(i)));
-    captionWidth = std::max(captionWidth, Columns(c.At(i).caption) + 2);
+    pathWidth = std::max(pathWidth, Columns(c.Path(i, true)));
+    captionWidth = std::max(captionWidth, Columns(T(c.At(i).caption.c_str())) + 2);
   }
   for (int i : list) {
     const MenuEntry& e = c.At(i);
@@ -661,7 +661,7 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
       const std::string where = hidden ? E("hidden in the window") : E("disabled in the window");
       why = why.empty() ? where : why + ", " + where;
     }
-    ui.Print(PadTo(c.Path(i), pathWidth + 2) + PadTo("\"" + e.caption + "\"", captionWidth + 2) + PadTo(size, 11) +
+    ui.Print(PadTo(c.Path(i, true), pathWidth + 2) + PadTo("\"" + std::string(T(e.caption.c_str())) + "\"", captionWidth + 2) + PadTo(size, 11) +
              (why.empty() ? "" : "(" + why + ")"));
   }
   return kExitOk;
@@ -774,7 +774,7 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   }
   if (!inv.offset.empty()) {
     uint32_t offset = 0;
-    if (!ParseOffset(inv.offset, offset)) {
+    if (!ParseHex(inv.offset, offset)) {
       ui.PrintError(Format(E("tilvar-cli: --offset %s: expected a hexadecimal address"), inv.offset.c_str()));
       return kExitUsage;
     }
@@ -1000,7 +1000,8 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
 
 }  // namespace
 
-int Run(const Invocation& inv) {
+int Run(const Invocation& given) {
+  Invocation inv = given;
   // Data on standard output: every message goes to standard error.
   const bool dataOut = (inv.command == "read" && inv.file == "-") || (inv.command == "convert" && inv.out == "-");
   TerminalUi ui(UiOptions(inv), dataOut ? stderr : stdout);
@@ -1011,6 +1012,10 @@ int Run(const Invocation& inv) {
   if (inv.command == "tools") return RunTools(inv, ui);
   if (inv.command == "convert" || inv.command == "checksum" || inv.command == "ident") return RunFile(inv, ui);
 
+  if (!inv.lengthText.empty() && (!ParseHex(inv.lengthText, inv.length) || inv.length == 0)) {
+    ui.PrintError(Format(E("tilvar-cli: --length %s: expected a hexadecimal byte count above 0"), inv.lengthText.c_str()));
+    return kExitUsage;
+  }
   std::string error;
   const auto choice = ParsePort(inv.port, error);
   if (!choice) {

@@ -29,6 +29,7 @@ struct Invocation {
   std::string format;        // bin, hex, srec: the format of "-"
   std::string diff;          // verify: every difference into this file
   bool first = false;        // verify: the family's verify, stopping at the first difference
+  std::string lengthText;    // --length as given: hexadecimal
   uint32_t length = 0;       // read, verify: at most this many bytes (0: all)
   bool erase = false;        // program: erase the chip first
   bool dryRun = false;       // run on the device's virtual chip and say how long a real port takes

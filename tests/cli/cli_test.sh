@@ -864,5 +864,45 @@ EOF2
   [ "$(xxd -s 32 -l 2 -p w.bin)" = bc0a ] || fail "--force did not program the masked word: $(xxd -s 32 -l 2 -p w.bin)"
 }
 
+# A word the parser does not know is named, with the nearest it knows; the
+# menu paths read in the language of the messages and are taken in either.
+case_words() {
+  while IFS='|' read -r args said; do
+    # shellcheck disable=SC2086
+    run 2 $args
+    contains err.txt "$said"
+  done <<'EOF2'
+write 27C256 x.bin|unknown command "write"; did you mean "program"?
+reed 27C256 x.bin|unknown command "reed"; did you mean "read"?
+nosuch|unknown command "nosuch"; the commands are: devices, read
+--bogus check|unknown option --bogus (tilvar-cli --help lists them)
+--port sim --ofset 10 read 27C256 x.bin|unknown option --ofset; did you mean --offset?
+devices --al|unknown option --al; did you mean --all?
+|a command is required: devices, read
+read|DEVICE is required
+--offset|--offset needs a value
+read 27C256 a.bin b.bin|unexpected arguments: b.bin
+--lang de check|--lang: "de" is not one of: pl en
+--port sim --length 12k read 27C256 x.bin|--length 12k: expected a hexadecimal byte count
+EOF2
+  unset TILVAR_LOCALEDIR
+  run 2 --lang pl nosuch
+  contains err.txt 'nieznane polecenie "nosuch"'
+  run 0 --lang en devices 16F84
+  contains out.txt "PIC microcontroller/PIC 16x84/PIC 16F84 "
+  grep -q Mikroprocesor out.txt && fail "a Polish menu path under --lang en"
+  for path in "PIC microcontroller/PIC 16x84/PIC 16F84" "Mikroprocesor PIC/PIC 16x84/PIC 16F84"; do
+    run 0 --lang en --port sim id "$path"
+  done
+  run 2 --lang en --port sim id "PIC microcontroller/PIC 16x84"
+  # --offset and --length are both hexadecimal, 0x or not.
+  head -c 32768 /dev/urandom >chip.img
+  for args in "--offset 100 --length 10" "--offset 0x100 --length 0x10"; do
+    # shellcheck disable=SC2086
+    run 0 --port sim --sim-image chip.img $args --yes read 27C256 part.bin
+    cmp part.bin <(tail -c +257 chip.img | head -c 16) || fail "$args read other bytes"
+  done
+}
+
 "case_$case_name"
 echo "1 passed, 0 failed"
