@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "cli/run.h"
 #include "cli/usage_errors.h"
@@ -77,6 +78,13 @@ int main(int argc, char** argv) {
   app.add_option("--sim-image", inv.simImage,
                  E("with --port sim: the virtual chip's contents persist in this file (created erased)"))
       ->type_name("FILE");
+  app.add_option("--sim-chip", inv.simChip,
+                 E("with --port sim: the virtual socket holds this device's chip instead of the selected one's, or "
+                   "none (an empty socket)"))
+      ->type_name("DEVICE|none");
+  app.add_flag("--no-id-check", inv.noIdCheck,
+               E("program, erase: do not read the chip's electronic ID first (a chip whose ID is not the device's is "
+                 "refused)"));
   app.add_option("--trace", inv.trace,
                  E("write every port access to this file: time in ticks, register, R/W, value; a Value Change Dump "
                  "(GTKWave) when it ends in .vcd"))
@@ -101,6 +109,14 @@ int main(int argc, char** argv) {
                "on a parallel port; no port is touched"));
   app.add_flag("--skip-ff", inv.skipFF, E("do not program bytes equal to 0xFF"));
   app.add_flag("--fast", inv.fast, E("fast programming mode"));
+  app.add_option("--value", inv.toolValue, E("tool avr-fuse: the fuse byte to write (0x for hexadecimal)"))
+      ->type_name("BYTE");
+  app.add_option("--level", inv.toolValue, E("tool lock, avr-lock: the lock level or mode to apply (1 to 3)"))
+      ->type_name("N");
+  app.add_option("--config", inv.config, E("program of a PIC: its configuration word (0x for hexadecimal)"))
+      ->type_name("WORD");
+  app.add_flag("--json", inv.json,
+               E("print the results as one JSON document on standard output (the messages go to standard error)"));
   app.add_flag("-y,--yes", inv.yes, E("answer every question yes"));
   app.add_flag("-q,--quiet", inv.quiet, E("print only errors and results"));
   app.add_option("--lang", lang, E("language of the messages: pl or en (default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)"))
@@ -133,7 +149,14 @@ int main(int argc, char** argv) {
     // Whether FILE is needed depends on the device (an SRAM test programs
     // without one): the run decides once the device is known.
     if (c.file) sub->add_option("FILE", inv.file, E("data file"));
+    if (std::string_view(c.name) == "id")
+      sub->add_flag("--expect", inv.expect, E("exit 0 only when the chip's ID is the device's (1: another chip or none)"));
   }
+  auto* chain = app.add_subcommand(
+      "run", E("DEVICE STEP...  a whole job: read=FILE program=FILE verify=FILE blank erase id and the device's tools "
+               "(NAME or NAME=VALUE), in the order given, stopping at the first failure"));
+  chain->add_option("DEVICE", inv.deviceArg, E("device caption or menu path"))->required();
+  chain->add_option("STEP", inv.steps, E("the steps"))->required();
   app.add_subcommand("check", E("the programmer self-check (presence loop-back)"));
   auto* tools = app.add_subcommand("tools", E("DEVICE  the device's tool runs (lock bits, sector protection ...)"));
   tools->add_option("DEVICE", inv.deviceArg, E("device caption or menu path"))->required();

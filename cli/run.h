@@ -1,6 +1,7 @@
 // One invocation of tilvar-cli, after parsing: what to do, and doing it.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace tilvar::cli {
 
@@ -19,6 +20,9 @@ struct Invocation {
   std::string out;           // OUT of convert
   std::string text;          // TEXT of devices
   std::string toolName;      // NAME of tool
+  std::vector<std::string> steps;  // the steps of run
+  std::string toolValue;     // tool: the value it writes (--value, --level)
+  std::string config;        // program: a PIC's configuration word (--config)
   std::string port = "lpt1";
   std::string simImage;
   std::string trace;
@@ -37,10 +41,22 @@ struct Invocation {
   bool fast = false;
   bool yes = false;
   bool quiet = false;
+  std::string simChip;       // --sim-chip: the virtual socket holds this device's chip, or none
+  bool noIdCheck = false;    // program, erase: no electronic-ID check first
+  bool expect = false;
+  bool json = false;         // one JSON document of the results on standard output       // id: exit 0 only when the chip is the selected device
   bool stdinIsTerminal = false;
   bool stderrIsTerminal = false;
 };
 
 int Run(const Invocation& inv);
+
+struct PortChoice;
+class TerminalUi;
+// The steps of a chain, one after another on one port and one virtual chip,
+// each checked before any touches the chip, stopping at the first failure;
+// words: each step as the user wrote it, for its summary line.
+int RunSteps(const std::vector<Invocation>& steps, const std::vector<std::string>& words, const PortChoice& choice,
+             TerminalUi& ui);
 
 }  // namespace tilvar::cli

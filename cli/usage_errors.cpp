@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/marking.h"
 #include "core/report.h"
 #include "i18n/tr.h"
 
@@ -92,21 +93,6 @@ std::string After(const std::string& text, const char* sep) {
 }
 
 }  // namespace
-
-size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (Fold(a[i - 1]) == Fold(b[j - 1]) ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
 
 std::string Closest(std::string_view word, const std::vector<std::string>& candidates) {
   std::string bare(word);

@@ -16,9 +16,6 @@ namespace tilvar::cli {
 // enough to be what was meant.
 std::string Closest(std::string_view word, const std::vector<std::string>& candidates);
 
-// Edit distance (insertions, deletions, substitutions), case ignored.
-size_t EditDistance(std::string_view a, std::string_view b);
-
 // The line printed for a parse error; args: the words after the program name.
 std::string UsageErrorText(const CLI::App& app, const CLI::Error& e, const std::vector<std::string>& args);
 

@@ -104,7 +104,12 @@ struct ReadPlan {
   PowerDownFn powerDown = &hw::PowerDown;
   int fill = 1;               // ClearBuf's pattern before the read
   const Area* second = nullptr;  // read after the first, in the same power-up
+  bool anyAddress = false;       // read(u) reads any unit, not only the next one in order
 };
+
+// The units a read covers, [first, end): the session's read window within
+// them (from 0 when the chip is read in order).
+void ReadWindow(const Session& s, const ReadPlan& plan, uint32_t units, uint32_t& first, uint32_t& end);
 
 // The chip read into the buffer: the offset asked before the buffer is
 // cleared (so a refusal loses nothing), start() powers up and sets the chip
@@ -123,16 +128,18 @@ bool Read(Session& s, const ReadPlan& plan, Start start, ReadUnit read, Finish f
   ClearBuf(s, plan.fill);
   const uint32_t size = BytesOf(plan.unit);
   const uint32_t units = plan.units ? plan.units : (b.FullDeviceSize - first) / size;
-  SetProcessGauge(s, plan.caption, static_cast<int>(units), plan.colour);
+  uint32_t from = 0, end = units;
+  ReadWindow(s, plan, units, from, end);
+  SetProcessGauge(s, plan.caption, static_cast<int>(end - from), plan.colour);
   s.OperationFailed = 0;
   start();
   bool cancelled = false;
   const uint32_t base = plan.atChipAddress ? first / size : 0;
-  for (uint32_t u = 0; u < units && !s.OperationFailed; ++u) {
+  for (uint32_t u = from; u < end && !s.OperationFailed; ++u) {
     const uint32_t value = read(first / size + u);
     if (s.OperationFailed) break;
     StoreUnit(b, plan.unit, uint64_t{base} + u, value);
-    if ((cancelled = Stopped(s, u))) break;
+    if ((cancelled = Stopped(s, u - from))) break;
   }
   if (!cancelled && plan.second) cancelled = ReadArea(s, *plan.second, plan.colour);
   finish();
