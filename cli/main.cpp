@@ -157,6 +157,10 @@ int main(int argc, char** argv) {
                "(NAME or NAME=VALUE), in the order given, stopping at the first failure"));
   chain->add_option("DEVICE", inv.deviceArg, E("device caption or menu path"))->required();
   chain->add_option("STEP", inv.steps, E("the steps"))->required();
+  auto* detect = app.add_subcommand(
+      "detect", E("DEVICE  with the switches as DEVICE sets them, read the socket's chip ID by every family they serve "
+                  "that reads it at 5 V, and list the devices that answer so"));
+  detect->add_option("DEVICE", inv.deviceArg, E("device caption or menu path"))->required();
   app.add_subcommand("check", E("the programmer self-check (presence loop-back)"));
   auto* tools = app.add_subcommand("tools", E("DEVICE  the device's tool runs (lock bits, sector protection ...)"));
   tools->add_option("DEVICE", inv.deviceArg, E("device caption or menu path"))->required();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "cli/id_check.h"
 #include "cli/json.h"
 #include "cli/port_select.h"
+#include "cli/detect.h"
 #include "cli/run_chain.h"
 #include "chips/families.h"
 #include "chips/common/cfi_decode.h"
@@ -1133,6 +1135,25 @@ const char* ResultWord(int code) {
 
 }  // namespace
 
+int WithBoard(const Invocation& inv, const PortChoice& choice, TerminalUi& ui, int leaf,
+              const std::function<int(Session&)>& run) {
+  Rig rig(choice, ui);
+  Session& s = rig.session();
+  if (int code = SelectDevice(s, leaf, ui)) return code;
+  sim::SocketChoice socket;
+  if (int code = SocketChip(inv, ui, socket)) return code;
+  if (TerminalUi::Interrupted()) return kExitChipFailed;
+  if (int code = rig.Open(inv.trace)) return code;
+  if (int code = rig.FitVirtualChip(inv.simImage, socket)) return code;
+  const double start = rig.Seconds();
+  const int code = run(s);
+  Summary()["board_seconds"] = rig.Seconds() - start;
+  const bool closed = rig.Close();
+  return code == kExitOk && !closed ? kExitUsage : code;
+}
+
+int FindLeaf(const std::string& name, TerminalUi& ui, int& index) { return FindDevice(name, ui, index); }
+
 int RunSteps(const std::vector<Invocation>& steps, const std::vector<std::string>& words, const PortChoice& choice,
              TerminalUi& ui) {
   Rig rig(choice, ui);
@@ -1243,6 +1264,7 @@ int RunInvocation(Invocation& inv, TerminalUi& ui) {
     return inv.command == "run" ? RunChain(inv, sim, ui) : RunChip(inv, sim, ui);
   }
   if (inv.command == "run") return RunChain(inv, *choice, ui);
+  if (inv.command == "detect") return RunDetect(inv, *choice, ui);
   if (inv.command == "check") return RunCheck(inv, *choice, ui);
   if (inv.command == "tool") return RunToolCommand(inv, *choice, ui);
   return RunChip(inv, *choice, ui);

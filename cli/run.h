@@ -1,7 +1,12 @@
 // One invocation of tilvar-cli, after parsing: what to do, and doing it.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace tilvar {
+struct Session;
+}
 
 namespace tilvar::cli {
 
@@ -56,6 +61,14 @@ class TerminalUi;
 // The steps of a chain, one after another on one port and one virtual chip,
 // each checked before any touches the chip, stopping at the first failure;
 // words: each step as the user wrote it, for its summary line.
+// One run on the port with the socket's chip (--sim-chip's on the virtual
+// board, else the chip of leaf, which is selected): run(session) between
+// opening and closing; its board time goes to the summary.
+int WithBoard(const Invocation& inv, const PortChoice& choice, TerminalUi& ui, int leaf,
+              const std::function<int(Session&)>& run);
+// The leaf a device name means (the command line's lookup, its messages printed).
+int FindLeaf(const std::string& name, TerminalUi& ui, int& index);
+
 int RunSteps(const std::vector<Invocation>& steps, const std::vector<std::string>& words, const PortChoice& choice,
              TerminalUi& ui);
 

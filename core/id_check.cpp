@@ -28,6 +28,12 @@ bool IdCheckable(const Session& s) {
   return std::find(std::begin(kSafe), std::end(kSafe), s.profile.DeviceType) != std::end(kSafe);
 }
 
+bool IdReadAt5V(const Session& s) {
+  constexpr DeviceType k5V[] = {DeviceType::Jedec29F, DeviceType::Jedec39SF, DeviceType::JedecMxic, DeviceType::SectorWrite,
+                                DeviceType::SectorWriteWinbond};
+  return s.record && std::find(std::begin(k5V), std::end(k5V), s.profile.DeviceType) != std::end(k5V);
+}
+
 bool IdAnswer::Empty() const { return (maker == 0 && device == 0) || ((maker == 0 || AllOnes(maker)) && AllOnes(device)); }
 
 IdAnswer ReadChipId(Session& s) {

@@ -16,6 +16,10 @@ class Catalogue;
 // record knows the ID.
 bool IdCheckable(const Session& s);
 
+// The family's ID run raises no programming voltage at all (a 5 V command
+// sequence): safe on a chip of unknown kind, as detect probes it.
+bool IdReadAt5V(const Session& s);
+
 struct IdAnswer {
   bool read = false;  // the ID run completed
   uint16_t maker = 0, device = 0;

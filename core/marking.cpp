@@ -175,8 +175,9 @@ std::vector<std::string> PartNames(std::string_view caption) {
 
 std::vector<MarkingMatch> FindByMarking(const Catalogue& c, std::string_view marking) {
   const std::string whole = Squeeze(marking);
-  // The part number before the first dash: what follows is speed and package.
-  const std::string main = Squeeze(marking.substr(0, std::min(marking.find('-'), marking.size())));
+  // The part number before the first dash or slash: what follows is speed,
+  // temperature and package.
+  const std::string main = Squeeze(marking.substr(0, std::min(marking.find_first_of("-/"), marking.size())));
   if (whole.empty()) return {};
   const std::string unprefixed = Unprefixed(main);
   const std::string maker = main.substr(0, main.size() - unprefixed.size());
@@ -241,7 +242,7 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 }
 
 std::vector<int> NearestByName(const Catalogue& c, std::string_view marking, size_t most) {
-  const std::string main = Squeeze(marking.substr(0, std::min(marking.find('-'), marking.size())));
+  const std::string main = Squeeze(marking.substr(0, std::min(marking.find_first_of("-/"), marking.size())));
   const std::string core = PlainTechnology(Unprefixed(main));
   if (core.empty()) return {};
   std::vector<std::pair<size_t, int>> near;

@@ -14,7 +14,7 @@ _tilvar_cli() {
   local cur prev words cword split
   _init_completion -s -n : || return
 
-  local commands="devices read program verify blank erase id run check tools tool convert checksum ident"
+  local commands="devices read program verify blank erase id run detect check tools tool convert checksum ident"
   local options="--help --version --port --sim-image --trace --device --offset --force --format --diff --first --length --erase --dry-run --skip-ff --fast --yes --quiet --lang --romident-dir --all --json --sim-chip --no-id-check --expect --value --level --config"
   local valued="--port|--sim-image|--trace|--device|--offset|--format|--diff|--length|--lang|--romident-dir|--sim-chip|--value|--level|--config"
 
@@ -72,7 +72,7 @@ _tilvar_cli() {
     return
   fi
   case $command:$nargs in
-    devices:0|read:0|program:0|verify:0|blank:0|erase:0|id:0|tools:0|tool:0|run:0)
+    devices:0|read:0|program:0|verify:0|blank:0|erase:0|id:0|tools:0|tool:0|run:0|detect:0)
       COMPREPLY=($(compgen -W "$(_tilvar_cli_devices "${words[0]}")" -- "$cur")) ;;
     tool:1)
       # The tool names: the first word of each line `tools DEVICE` prints.

@@ -1113,5 +1113,24 @@ EOF2
   contains err.txt "has no configuration word"
 }
 
+# detect: the socket's chip found by the 5 V ID reads of the families the
+# switches serve; nothing that needs a programming voltage is probed.
+case_detect() {
+  run 0 --json --port sim --sim-chip "39SF/49F010" --trace t.txt detect 29F010
+  jq -e '.detected[0].same_switches and (.detected | map(.path) | index("Flash 29/39/49Fxxx/39/49Fxxx/39SF/49F010")) != null and
+         (.probes | length) >= 2 and (.probes | map(.id) | index("0xBF 0xB5")) != null' out.txt >/dev/null || fail "detect: $(cat out.txt)"
+  contains err.txt "probed as"
+  # The programming voltage (control bit 0 clear with the supply on) never rises.
+  awk "$awk_lib"'$2 == "control" && $3 == "W" { v = hex($4); if (bit(v, 2) && !bit(v, 0)) { print; exit 1 } }' t.txt ||
+    fail "detect raised a programming voltage"
+  run 0 --port sim --sim-chip "AT29C010      (128)" detect 29F010
+  contains out.txt "AT29C010"
+  run 1 --port sim --sim-chip none detect 29F010
+  contains err.txt "no chip answers in the socket"
+  # An EPROM's switches: its ID needs 12 V on A9, so nothing is probed.
+  run 2 --port sim detect 27C256
+  contains err.txt "not probed, their ID read needs a programming voltage"
+}
+
 "case_$case_name"
 echo "1 passed, 0 failed"
