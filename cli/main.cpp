@@ -104,6 +104,9 @@ int main(int argc, char** argv) {
   app.add_option("--length", inv.lengthText, E("read, verify: at most N bytes from the offset, hexadecimal (0x optional)"))
       ->type_name("HEX");
   app.add_flag("--erase", inv.erase, E("program: erase the chip first (chips with an erase)"));
+  app.add_flag("--changed", inv.changed,
+               E("program: read the chip first, then write only the pages (flash: the bytes) that differ and verify "
+                 "those; flash that needs a bit set again is refused (an erase is needed)"));
   app.add_flag("--dry-run", inv.dryRun,
                E("load and check the file, run the command on a virtual chip of the device and say how long it takes "
                "on a parallel port; no port is touched"));

@@ -22,6 +22,8 @@
 #include "cli/id_check.h"
 #include "cli/json.h"
 #include "cli/port_select.h"
+#include "chips/common/program_changed.h"
+#include "cli/changed.h"
 #include "cli/detect.h"
 #include "cli/run_chain.h"
 #include "chips/families.h"
@@ -841,6 +843,15 @@ int RunChipOn(const Invocation& inv, Rig& rig, TerminalUi& ui, bool checkOnly, J
     ui.PrintError(Format(E("tilvar-cli: %s works on the whole chip and takes no --offset"), inv.command.c_str()));
     return kExitUsage;
   }
+  if (inv.changed && (command != Command::Program || inv.erase)) {
+    ui.PrintError(E("tilvar-cli: --changed goes with program, without --erase"));
+    return kExitUsage;
+  }
+  if (inv.changed && !WritesOnlyChanged(s)) {
+    ui.PrintError(Format(E("tilvar-cli: --changed: %s writes the whole file (its runs cannot keep to some pages)"),
+                         s.controls.edDevice.c_str()));
+    return kExitUsage;
+  }
   if (inv.erase && command != Command::Program) {
     ui.PrintError(E("tilvar-cli: --erase goes with program"));
     return kExitUsage;
@@ -953,7 +964,15 @@ int RunChipOn(const Invocation& inv, Rig& rig, TerminalUi& ui, bool checkOnly, J
     result = ui.Refused() ? CommandResult::Refused : RunCommand(s, Command::Read);
     s.buf.BufferOffset = offset;
   } else {
-    result = RunCommand(s, command);
+    if (inv.changed) {
+      if (int code = ProgramChangedRun(s, ui, out, result); code != kExitOk) {
+        rig.Close();
+        out["board_seconds"] = rig.Seconds() - startSeconds;
+        return code;
+      }
+    } else {
+      result = RunCommand(s, command);
+    }
   }
   const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
   const uint32_t base = partialRead ? s.buf.BufferOffset : 0;

@@ -49,7 +49,8 @@ struct Invocation {
   std::string simChip;       // --sim-chip: the virtual socket holds this device's chip, or none
   bool noIdCheck = false;    // program, erase: no electronic-ID check first
   bool expect = false;
-  bool json = false;         // one JSON document of the results on standard output       // id: exit 0 only when the chip is the selected device
+  bool json = false;
+  bool changed = false;      // program: read first, write only the pages that differ         // one JSON document of the results on standard output       // id: exit 0 only when the chip is the selected device
   bool stdinIsTerminal = false;
   bool stderrIsTerminal = false;
 };

@@ -92,7 +92,7 @@ TEST_P(CheckableLeaf, ReadsItsOwnIdAtNoVoltageItsProgramRunLacks) {
   EXPECT_FALSE(a.Empty());
   EXPECT_TRUE(f.watch->board().PoweredDown());
   // What detect probes on a chip of unknown kind raises nothing at all.
-  if (IdReadAt5V(f.s)) EXPECT_FALSE(idVpp) << "a 5 V ID read raised a programming voltage";
+  EXPECT_TRUE(!IdReadAt5V(f.s) || !idVpp) << "a 5 V ID read raised a programming voltage";
 
   // One byte programmed: the voltages the chip meets in its own run.
   f.watch->vppSeen = false;

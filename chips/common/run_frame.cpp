@@ -44,6 +44,16 @@ void ReportDifference(Session& s, Unit unit, uint32_t u, uint32_t chip, uint32_t
 
 // Both on the one area loop; its gauge reset Cancel, so a Cancel seen after
 // it was pressed in this area.
+uint32_t NextWritten(const Session& s, uint32_t byte, uint32_t end) {
+  const auto& ranges = WriteOnlyOf(s).ranges;
+  if (ranges.empty()) return byte;
+  for (const auto& [first, last] : ranges) {
+    if (byte < first) return std::min(first, end);
+    if (byte < last) return byte;
+  }
+  return end;
+}
+
 void ReadWindow(const Session& s, const ReadPlan& plan, uint32_t units, uint32_t& first, uint32_t& end) {
   first = 0;
   end = units;

@@ -1132,5 +1132,41 @@ case_detect() {
   contains err.txt "not probed, their ID read needs a programming voltage"
 }
 
+# program --changed: the chip read first, only the pages that differ
+# written; flash that must gain a bit is refused before it is written.
+case_changed() {
+  while IFS='|' read -r device size; do
+    head -c "$size" /dev/urandom | tr '\000' '\001' >a.bin
+    cp a.bin b.bin
+    for k in 0 1 2 3 4 5 6 7 8 9; do
+      printf '\x00' | dd of=b.bin bs=1 seek=$((k * size / 10 + 3)) conv=notrunc status=none
+    done
+    rm -f c.img
+    run 0 --port sim --sim-image c.img program "$device" a.bin
+    run 0 --json --port sim --sim-image c.img --changed program "$device" b.bin
+    jq -e --argjson size "$size" '.result == "ok" and .changed_bytes == 10 and .written_bytes > 0 and
+           .written_bytes < $size / 16' out.txt >/dev/null || fail "$device: $(cat out.txt)"
+    contains err.txt "10 bytes differed"
+    cmp b.bin <(head -c "$size" c.img) || fail "$device: the chip does not hold the file"
+    run 0 --port sim --sim-image c.img --changed program "$device" b.bin
+    contains out.txt "the chip holds the data already: nothing written"
+  done <<'EOF2'
+I2C/24Cxxx/24C512    (128)|65536
+EEPROM/AT28Cxxx/AT28C256  (64)|32768
+Flash  AT29C/29EExxx/AT29C040A    (256)|524288
+29F040|524288
+EOF2
+  # Flash: a byte that must gain a bit needs an erase; the chip is left as it was.
+  cp c.img kept.img
+  printf '\xFF' | dd of=b.bin bs=1 seek=3 conv=notrunc status=none
+  run 1 --port sim --sim-image c.img --changed program 29F040 b.bin
+  contains err.txt "an erase is needed first: at 0x000003 the chip holds 0x00 and the file 0xFF"
+  cmp c.img kept.img || fail "the flash was written"
+  run 2 --port sim --changed program 27C256 a.bin
+  contains err.txt "writes the whole file"
+  run 2 --port sim --changed --erase program 29F040 a.bin
+  contains err.txt "--changed goes with program, without --erase"
+}
+
 "case_$case_name"
 echo "1 passed, 0 failed"
