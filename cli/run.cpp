@@ -1203,6 +1203,8 @@ int RunSteps(const std::vector<Invocation>& steps, const std::vector<std::string
     total += took;
     ui.PrintError(Format(E("tilvar-cli: step %zu/%zu %s: %s, %s"), k + 1, steps.size(), words[k].c_str(),
                          ResultWord(code), DurationText(took).c_str()));
+    if (const JsonValue* device = one.Find("device"); device && Summary().Find("device") == nullptr)
+      Summary()["device"] = *device;
     list.Push(std::move(one));
   }
   rig.Hold(false);
@@ -1273,8 +1275,8 @@ int RunInvocation(Invocation& inv, TerminalUi& ui) {
     // The device's virtual chip stands in for the port named.
     PortChoice sim = *choice;
     sim.kind = PortChoice::Sim;
-    if (inv.command == "check" || inv.command == "tool") {
-      ui.PrintError(E("tilvar-cli: --dry-run goes with read, program, verify, blank, erase and id"));
+    if (inv.command == "check" || inv.command == "tool" || inv.command == "detect") {
+      ui.PrintError(E("tilvar-cli: --dry-run goes with read, program, verify, blank, erase, id and run"));
       return kExitUsage;
     }
     if (inv.command == "read" && inv.file != "-") {

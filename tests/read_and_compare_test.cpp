@@ -41,7 +41,9 @@ TEST(ReadAndCompare, ReadsOnlyTheComparedBytesAndFindsEachDifference) {
     const uint64_t used = f.board->Accesses() - start;
 
     EXPECT_EQ(d.bytes.size(), c.found ? 1u : 0u);
-    if (c.found && !d.bytes.empty()) EXPECT_EQ(d.bytes.front().address, c.changed);
+    if (c.found && !d.bytes.empty()) {
+      EXPECT_EQ(d.bytes.front().address, c.changed);
+    }
     EXPECT_EQ(0, std::memcmp(before.data(), f.s.buf.data(), before.size())) << "the buffer changed";
     EXPECT_EQ(f.s.buf.BufferOffset, c.offset);
     // A whole read of the 128 KiB chip against the 256 bytes compared.

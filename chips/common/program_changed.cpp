@@ -17,11 +17,13 @@ bool ClearsBitsOnly(const Session& s) {
   return std::find(std::begin(kFlash), std::end(kFlash), s.profile.DeviceType) != std::end(kFlash);
 }
 
-// The bytes written at once: a page or sector, a word, or one byte.
+// The bytes written at once: the record's page or sector, a word, or one
+// byte. A run of a page starts at the page's first byte, as the chip's page
+// buffer wraps within it.
 uint32_t WriteUnit(const Session& s) {
   if (ClearsBitsOnly(s)) return 1;
   if (s.profile.DeviceType == DeviceType::Cat64lc) return 2;
-  return s.profile.SectorSize > 0 ? static_cast<uint32_t>(s.profile.SectorSize) : 1;
+  return s.record && s.record->page > 0 ? s.record->page : 1;
 }
 
 }  // namespace

@@ -1041,7 +1041,8 @@ case_chain() {
   head -c 256 /dev/urandom >f.bin
   run 0 --json --port sim --sim-image c.img --trace t.txt run 29F010 erase blank program=f.bin verify=f.bin read=back.bin
   jq -e '[.steps[].result] == ["ok", "ok", "ok", "ok", "ok"] and [.steps[].step][2] == "program=f.bin" and
-         .result == "ok" and all(.steps[]; .board_seconds > 0)' out.txt >/dev/null || fail "chain: $(cat out.txt)"
+         .result == "ok" and .device == "Flash 29/39/49Fxxx/29Fxxx/29F010" and .board_seconds > 0 and
+         all(.steps[]; .board_seconds > 0)' out.txt >/dev/null || fail "chain: $(cat out.txt)"
   cmp -n 256 f.bin back.bin || fail "the chain's read did not read what it programmed"
   contains err.txt "step 3/5 program=f.bin: ok"
   # Each step powers the board down, as its own run does.
@@ -1052,8 +1053,10 @@ case_chain() {
   run 1 --json --port sim --sim-image c.img run 29F010 blank verify=f.bin
   jq -e '(.steps | length) == 1 and .steps[0].result == "failed" and .result == "failed"' out.txt >/dev/null ||
     fail "stop: $(cat out.txt)"
-  # One virtual chip for the whole chain, also without an image.
+  # One virtual chip for the whole chain, also without an image, and in a dry run.
   run 0 --port sim run 29F010 program=f.bin verify=f.bin
+  run 0 --port lpt1 --dry-run run 29F010 program=f.bin verify=f.bin
+  contains err.txt "step 2/2 verify=f.bin: ok"
   # A step refused before the port: nothing runs.
   run 2 --port sim --sim-image c2.img run 29F010 erase program=missing.bin
   contains err.txt "step 2 (program=missing.bin) is refused: nothing was run"
@@ -1130,6 +1133,8 @@ case_detect() {
   # An EPROM's switches: its ID needs 12 V on A9, so nothing is probed.
   run 2 --port sim detect 27C256
   contains err.txt "not probed, their ID read needs a programming voltage"
+  run 2 --dry-run detect 29F010
+  contains err.txt "--dry-run goes with read, program, verify, blank, erase, id and run"
 }
 
 # program --changed: the chip read first, only the pages that differ
