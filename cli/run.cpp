@@ -1188,7 +1188,7 @@ int RunSteps(const std::vector<Invocation>& steps, const std::vector<std::string
       return code;
     }
   }
-  JsonValue& list = Summary()["steps"] = JsonValue::MakeArray();
+  Summary()["steps"] = JsonValue::MakeArray();
   int code = kExitOk;
   double total = 0;
   for (size_t k = 0; k < steps.size() && code == kExitOk; ++k) {
@@ -1205,7 +1205,7 @@ int RunSteps(const std::vector<Invocation>& steps, const std::vector<std::string
                          ResultWord(code), DurationText(took).c_str()));
     if (const JsonValue* device = one.Find("device"); device && Summary().Find("device") == nullptr)
       Summary()["device"] = *device;
-    list.Push(std::move(one));
+    Summary()["steps"].Push(std::move(one));  // looked up again: a new key moves the others
   }
   rig.Hold(false);
   const bool closed = rig.Close();
