@@ -364,6 +364,16 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
                     QString::fromUtf8(T("Symulator"))});
   connect(cbPort, &QComboBox::activated, this, [this](int i) { ChangePort(i); });
   portRow->addWidget(cbPort, 1);
+  edSimChip = new QLineEdit(page);
+  edSimChip->setObjectName("edSimChip");
+  edSimChip->setPlaceholderText(QString::fromUtf8(T("w podstawce: wybrany układ")));
+  edSimChip->setToolTip(QString::fromUtf8(T("Układ w podstawce symulatora: nazwa innego układu, \"brak\" (pusta podstawka) "
+                                            "albo nic (wybrany układ)")));
+  connect(edSimChip, &QLineEdit::editingFinished, this, [this] {
+    boardDevice_.clear();
+    FitVirtualChip();
+  });
+  portRow->addWidget(edSimChip, 1);
   left->addLayout(portRow);
 
   auto* devRow = new QHBoxLayout;

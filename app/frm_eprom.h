@@ -218,6 +218,9 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   std::unique_ptr<Session> session_;
   sim::Board* board_ = nullptr;   // owned by the port while the port is the virtual board
   std::string boardDevice_;       // which chip the virtual socket holds
+  // The simulator's socket: empty the selected chip, "brak" none, else the
+  // chip of that device (a wrong chip, as the ID check meets it).
+  QLineEdit* edSimChip = nullptr;
   QElapsedTimer pumpTimer_;
   bool closePending_ = false;
   bool closeAsked_ = false;       // the close question is open

@@ -408,13 +408,32 @@ void TfrmEprom::FitVirtualChip() {
   if (!board_) return;
   Session& s = *session_;
   // Leaves sharing a Tag are different chips: the menu path tells them apart.
+  // The socket may hold another device's chip, or none.
+  const std::string other = edSimChip ? edSimChip->text().trimmed().toStdString() : std::string();
+  std::string model;
+  if (other == T("brak") || other == sim::kEmptySocket) {
+    model = sim::kEmptySocket;
+  } else if (!other.empty()) {
+    const Catalogue& c = Catalogue::Get();
+    const int leaf = c.Find(other).index;
+    if (leaf < 0 || !c.At(leaf).record) {
+      Message(Format(T("Nieznany układ w podstawce: %s"), other.c_str()), kError);
+      return;
+    }
+    model = c.At(leaf).record->virtualChip;
+  }
   const std::string key = Format("%d/%d/%u/", Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize) +
-                          s.SelectedPath;
-  if (key == boardDevice_ && board_->Chip()) return;
+                          s.SelectedPath + "/" + model;
+  if (key == boardDevice_ && (board_->Chip() || model == sim::kEmptySocket)) return;
   board_->Remove();  // writes the previous chip's image
   boardDevice_ = key;
-  auto chip = sim::MakeVirtualChip(s.record ? s.record->virtualChip : "");
+  auto chip = sim::MakeSocketChip(s.record ? s.record->virtualChip : "", {model});
   if (!chip) return;
+  // Another chip keeps its contents in an image of its own.
+  if (!model.empty()) {
+    board_->Fit(std::move(chip));
+    return;
+  }
   QDir().mkpath(options_.dataFolder);
   // An image another run holds, or one of another size, stays as it is: the
   // socket stays empty and the status line says why.

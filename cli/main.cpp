@@ -5,8 +5,10 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "cli/run.h"
+#include "cli/usage_errors.h"
 #include "i18n/tr.h"
 
 using tilvar::E;
@@ -60,8 +62,10 @@ int main(int argc, char** argv) {
   app.option_defaults()->group(E("Options"));
   app.set_help_flag("-h,--help", E("print this help message and exit"));
   app.set_version_flag("--version", std::string("tilvar-cli ") + TILVAR_VERSION, E("print the version and exit"));
-  app.failure_message([](const CLI::App*, const CLI::Error& e) {
-    return std::string(e.what()) + "\n" + E("Run with --help for more information.") + "\n";
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  app.failure_message([&args](const CLI::App* failed, const CLI::Error& e) {
+    return "tilvar-cli: " + tilvar::cli::UsageErrorText(*failed, e, args) + "\n" + E("Run with --help for more information.") +
+           "\n";
   });
   app.require_subcommand(1, 1);
   app.fallthrough();
@@ -74,13 +78,20 @@ int main(int argc, char** argv) {
   app.add_option("--sim-image", inv.simImage,
                  E("with --port sim: the virtual chip's contents persist in this file (created erased)"))
       ->type_name("FILE");
+  app.add_option("--sim-chip", inv.simChip,
+                 E("with --port sim: the virtual socket holds this device's chip instead of the selected one's, or "
+                   "none (an empty socket)"))
+      ->type_name("DEVICE|none");
+  app.add_flag("--no-id-check", inv.noIdCheck,
+               E("program, erase: do not read the chip's electronic ID first (a chip whose ID is not the device's is "
+                 "refused)"));
   app.add_option("--trace", inv.trace,
                  E("write every port access to this file: time in ticks, register, R/W, value; a Value Change Dump "
                  "(GTKWave) when it ends in .vcd"))
       ->type_name("FILE");
   app.add_option("--device", inv.deviceOption, E("device for convert and checksum (its size is used)"))
       ->type_name("DEVICE");
-  app.add_option("--offset", inv.offset, E("chip address offset, hexadecimal"))->type_name("HEX");
+  app.add_option("--offset", inv.offset, E("chip address offset, hexadecimal (0x optional)"))->type_name("HEX");
   app.add_flag("--force", inv.force,
                E("program or verify a file the checks refuse (data past the chip's end or outside it, no end record, "
                "text records under a binary name); read or convert a PIC to a binary file of its words alone"));
@@ -90,13 +101,25 @@ int main(int argc, char** argv) {
   app.add_option("--diff", inv.diff, E("verify: write every differing byte (address, chip, file) to this file"))
       ->type_name("FILE");
   app.add_flag("--first", inv.first, E("verify: the device's own verify, which stops at the first difference"));
-  app.add_option("--length", inv.length, E("read, verify: at most N bytes from the offset (decimal, or hexadecimal with 0x)"))->type_name("N");
+  app.add_option("--length", inv.lengthText, E("read, verify: at most N bytes from the offset, hexadecimal (0x optional)"))
+      ->type_name("HEX");
   app.add_flag("--erase", inv.erase, E("program: erase the chip first (chips with an erase)"));
+  app.add_flag("--changed", inv.changed,
+               E("program: read the chip first, then write only the pages (flash: the bytes) that differ and verify "
+                 "those; flash that needs a bit set again is refused (an erase is needed)"));
   app.add_flag("--dry-run", inv.dryRun,
                E("load and check the file, run the command on a virtual chip of the device and say how long it takes "
                "on a parallel port; no port is touched"));
   app.add_flag("--skip-ff", inv.skipFF, E("do not program bytes equal to 0xFF"));
   app.add_flag("--fast", inv.fast, E("fast programming mode"));
+  app.add_option("--value", inv.toolValue, E("tool avr-fuse: the fuse byte to write (0x for hexadecimal)"))
+      ->type_name("BYTE");
+  app.add_option("--level", inv.toolValue, E("tool lock, avr-lock: the lock level or mode to apply (1 to 3)"))
+      ->type_name("N");
+  app.add_option("--config", inv.config, E("program of a PIC: its configuration word (0x for hexadecimal)"))
+      ->type_name("WORD");
+  app.add_flag("--json", inv.json,
+               E("print the results as one JSON document on standard output (the messages go to standard error)"));
   app.add_flag("-y,--yes", inv.yes, E("answer every question yes"));
   app.add_flag("-q,--quiet", inv.quiet, E("print only errors and results"));
   app.add_option("--lang", lang, E("language of the messages: pl or en (default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)"))
@@ -129,7 +152,18 @@ int main(int argc, char** argv) {
     // Whether FILE is needed depends on the device (an SRAM test programs
     // without one): the run decides once the device is known.
     if (c.file) sub->add_option("FILE", inv.file, E("data file"));
+    if (std::string_view(c.name) == "id")
+      sub->add_flag("--expect", inv.expect, E("exit 0 only when the chip's ID is the device's (1: another chip or none)"));
   }
+  auto* chain = app.add_subcommand(
+      "run", E("DEVICE STEP...  a whole job: read=FILE program=FILE verify=FILE blank erase id and the device's tools "
+               "(NAME or NAME=VALUE), in the order given, stopping at the first failure"));
+  chain->add_option("DEVICE", inv.deviceArg, E("device caption or menu path"))->required();
+  chain->add_option("STEP", inv.steps, E("the steps"))->required();
+  auto* detect = app.add_subcommand(
+      "detect", E("DEVICE  with the switches as DEVICE sets them, read the socket's chip ID by every family they serve "
+                  "that reads it at 5 V, and list the devices that answer so"));
+  detect->add_option("DEVICE", inv.deviceArg, E("device caption or menu path"))->required();
   app.add_subcommand("check", E("the programmer self-check (presence loop-back)"));
   auto* tools = app.add_subcommand("tools", E("DEVICE  the device's tool runs (lock bits, sector protection ...)"));
   tools->add_option("DEVICE", inv.deviceArg, E("device caption or menu path"))->required();

@@ -13,20 +13,29 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "buffer/checksum.h"
+#include "cli/id_check.h"
+#include "cli/json.h"
 #include "cli/port_select.h"
+#include "chips/common/program_changed.h"
+#include "cli/changed.h"
+#include "cli/detect.h"
+#include "cli/run_chain.h"
 #include "chips/families.h"
 #include "chips/common/cfi_decode.h"
 #include "cli/terminal_ui.h"
+#include "cli/tool_values.h"
 #include "core/buffer_edits.h"
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/differences.h"
 #include "core/family.h"
+#include "core/id_check.h"
 #include "core/marking.h"
 #include "core/load_save.h"
 #include "core/report.h"
@@ -64,6 +73,8 @@ class Rig {
   // Opens the port (the virtual board for sim) and, with a trace path, wraps
   // it. Returns an exit code: kExitOk when the session can reach the port.
   int Open(const std::string& tracePath) {
+    if (open_) return kExitOk;  // a chain of runs keeps its port
+    open_ = true;
     std::unique_ptr<hw::PortBackend> backend;
     if (choice_.kind == PortChoice::Sim) {
       auto board = std::make_unique<sim::Board>(static_cast<hw::VirtualClock&>(*clock_));
@@ -100,10 +111,12 @@ class Rig {
 
   // Puts the selected device's virtual chip into the board's socket, with its
   // image file when one is named. Returns an exit code.
-  int FitVirtualChip(const std::string& imagePath) {
-    if (!board_) return kExitOk;
+  int FitVirtualChip(const std::string& imagePath, sim::SocketChoice socket = {}) {
+    if (!board_ || fitted_) return kExitOk;
+    fitted_ = true;  // the chip stays in the socket for every run of a chain
     const Session& s = session_;
-    auto chip = sim::MakeVirtualChip(s.record ? s.record->virtualChip : "");
+    if (socket.Empty()) return kExitOk;
+    auto chip = sim::MakeSocketChip(s.record ? s.record->virtualChip : "", socket);
     if (!chip) {
       ui_.PrintError(Format(E("tilvar-cli: the virtual board has no chip model for %s yet (device family %d)"),
                             s.controls.edDevice.c_str(), Code(s.profile.DeviceType)));
@@ -134,6 +147,7 @@ class Rig {
   // Writes what must outlive the run (the trace, the virtual chip's image);
   // returns false after printing what was lost.
   bool Close() {
+    if (held_) return true;
     bool ok = true;
     if (trace_) {
       std::string error;
@@ -160,6 +174,12 @@ class Rig {
   Session session_;
   sim::Board* board_ = nullptr;
   hw::TraceBackend* trace_ = nullptr;
+  bool open_ = false, fitted_ = false, held_ = false;
+
+ public:
+  // While held, Close does nothing: the runs of a chain share the port, the
+  // trace and the virtual chip, closed once after the last.
+  void Hold(bool on) { held_ = on; }
 };
 
 TerminalUi::Options UiOptions(const Invocation& inv) {
@@ -171,8 +191,8 @@ TerminalUi::Options UiOptions(const Invocation& inv) {
   return o;
 }
 
-// --offset: hexadecimal, optional 0x, nothing else.
-bool ParseOffset(const std::string& text, uint32_t& value) {
+// --offset and --length: hexadecimal, optional 0x, nothing else.
+bool ParseHex(const std::string& text, uint32_t& value) {
   std::string t = text;
   if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) t = t.substr(2);
   if (t.empty() || t.size() > 8) return false;
@@ -249,7 +269,7 @@ int CheckOutput(const std::string& path, TerminalUi& ui) {
   return kExitOk;
 }
 
-std::string Describe(const Catalogue& c, int index) { return "\"" + c.Path(index) + "\""; }
+std::string Describe(const Catalogue& c, int index) { return "\"" + c.Path(index, true) + "\""; }
 
 // A name as captions are compared: blanks dropped, lower case.
 std::string NameKey(std::string_view text) {
@@ -294,12 +314,15 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
       byMarking = true;
     } else if (!best.empty()) {
       ui.PrintError(Format(E("tilvar-cli: ambiguous device \"%s\"; give the menu path of one of (closest first):"), name.c_str()));
-      for (size_t k = 0; k < ranked.size() && k < 12; ++k) ui.PrintError("  " + c.Path(ranked[k]));
+      for (size_t k = 0; k < ranked.size() && k < 12; ++k) ui.PrintError("  " + c.Path(ranked[k], true));
       return kExitUsage;
     }
   }
   if (!found.Found()) {
-    if (found.candidates.empty()) {
+    if (const std::vector<int> near = NearestByName(c, name, 6); found.candidates.empty() && !near.empty()) {
+      ui.PrintError(Format(E("tilvar-cli: unknown device \"%s\"; the nearest names:"), name.c_str()));
+      for (int i : near) ui.PrintError("  " + c.Path(i, true));
+    } else if (found.candidates.empty()) {
       ui.PrintError(Format(E("tilvar-cli: unknown device \"%s\" (tilvar-cli devices lists them)"), name.c_str()));
     } else {
       // Ambiguous when every candidate carries the name itself as its caption.
@@ -309,7 +332,7 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
       ui.PrintError(Format(ambiguous ? E("tilvar-cli: ambiguous device \"%s\"; give the menu path of one of:")
                                       : E("tilvar-cli: unknown device \"%s\"; did you mean one of:"),
                            name.c_str()));
-      for (int i : found.candidates) ui.PrintError("  " + c.Path(i));
+      for (int i : found.candidates) ui.PrintError("  " + c.Path(i, true));
     }
     return kExitUsage;
   }
@@ -329,7 +352,7 @@ int FindDevice(const std::string& name, TerminalUi& ui, int& index) {
     }
     if (name.find('/') == std::string::npos) {
       ui.PrintError(Format(E("tilvar-cli: %s is in a hidden menu group: name it by its menu path \"%s\""),
-                           Describe(c, index).c_str(), c.Path(index).c_str()));
+                           Describe(c, index).c_str(), c.Path(index, true).c_str()));
       return kExitUsage;
     }
   }
@@ -629,6 +652,11 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
     }
   }
   if (list.empty()) {
+    if (const std::vector<int> near = NearestByName(c, inv.text, 6); !near.empty()) {
+      ui.PrintError(Format(E("tilvar-cli: no device matches \"%s\"; the nearest names:"), inv.text.c_str()));
+      for (int i : near) ui.PrintError("  " + c.Path(i, true));
+      return kExitUsage;
+    }
     ui.PrintError(Format(inv.all ? E("tilvar-cli: no device matches \"%s\"")
                                  : E("tilvar-cli: no device matches \"%s\" (devices --all lists those not usable yet too)"),
                          inv.text.c_str()));
@@ -640,8 +668,8 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
   SilentUi silent;
   size_t pathWidth = 0, captionWidth = 0;
   for (int i : list) {
-    pathWidth = std::max(pathWidth, Columns(c.Path(i)));
-    captionWidth = std::max(captionWidth, Columns(c.At(i).caption) + 2);
+    pathWidth = std::max(pathWidth, Columns(c.Path(i, true)));
+    captionWidth = std::max(captionWidth, Columns(T(c.At(i).caption.c_str())) + 2);
   }
   for (int i : list) {
     const MenuEntry& e = c.At(i);
@@ -661,7 +689,14 @@ int RunDevices(const Invocation& inv, TerminalUi& ui) {
       const std::string where = hidden ? E("hidden in the window") : E("disabled in the window");
       why = why.empty() ? where : why + ", " + where;
     }
-    ui.Print(PadTo(c.Path(i), pathWidth + 2) + PadTo("\"" + e.caption + "\"", captionWidth + 2) + PadTo(size, 11) +
+    JsonValue leaf;
+    leaf["path"] = c.Path(i, true);
+    leaf["caption"] = std::string(T(e.caption.c_str()));
+    leaf["size"] = size;
+    leaf["usable"] = why.empty();
+    if (!why.empty()) leaf["why"] = why;
+    Summary()["devices"].Push(std::move(leaf));
+    ui.Print(PadTo(c.Path(i, true), pathWidth + 2) + PadTo("\"" + std::string(T(e.caption.c_str())) + "\"", captionWidth + 2) + PadTo(size, 11) +
              (why.empty() ? "" : "(" + why + ")"));
   }
   return kExitOk;
@@ -676,22 +711,34 @@ int RunCheck(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
   return closed ? kExitOk : kExitUsage;
 }
 
-// "3 min 56 s", "12 s", "less than a second".
+// "about 3 min 56 s (236 s)", "about 9.63 s", "under a second (0.190 s)":
+// the seconds to three figures, so the estimate can be held to the run's.
 std::string DurationText(double seconds) {
+  const std::string exact = Format(seconds < 1 ? "%.3f s" : seconds < 100 ? "%.3g s" : "%.0f s", seconds);
+  if (seconds < 1) return Format(E("under a second (%s)"), exact.c_str());
   const long total = std::lround(seconds);
-  if (total < 1) return E("less than a second");
   const long h = total / 3600, m = total / 60 % 60, sec = total % 60;
-  if (h > 0) return Format("%ld h %ld min %ld s", h, m, sec);
-  if (m > 0) return Format("%ld min %ld s", m, sec);
-  return Format("%ld s", sec);
+  if (h > 0) return Format(E("about %s (%s)"), Format("%ld h %ld min %ld s", h, m, sec).c_str(), exact.c_str());
+  if (m > 0) return Format(E("about %s (%s)"), Format("%ld min %ld s", m, sec).c_str(), exact.c_str());
+  return Format(E("about %s"), exact.c_str());
 }
 
 // Every byte of the file against the chip read whole: the first 16
 // differences, how many in how many ranges, the whole list with --diff.
 int ReportDifferences(Session& s, const Invocation& inv, const ChipBuffer& file, const std::vector<CompareRange>& ranges,
-                      TerminalUi& ui) {
+                      TerminalUi& ui, JsonValue& out) {
   const Differences d = CompareWithChip(s.buf, file, ranges);
   const uint32_t differ = static_cast<uint32_t>(d.bytes.size()), runs = d.ranges;
+  out["differing_bytes"] = differ;
+  out["differing_ranges"] = runs;
+  JsonValue& all = out["differences"] = JsonValue::MakeArray();
+  for (const ByteDifference& b : d.bytes) {
+    JsonValue one;
+    one["address"] = Hex(b.address, 6);
+    one["chip"] = Hex(b.chip);
+    one["file"] = Hex(b.buffer);
+    all.Push(std::move(one));
+  }
   std::string list;
   std::vector<std::string> shown;
   for (const ByteDifference& b : d.bytes) {
@@ -738,14 +785,39 @@ int RefuseWhatIsNotOffered(Session& s, const Invocation& inv, Command command, T
   return kExitUsage;
 }
 
-int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
+// --sim-chip: the chip the virtual socket holds instead of the selected one.
+int SocketChip(const Invocation& inv, TerminalUi& ui, sim::SocketChoice& socket) {
+  if (inv.simChip.empty()) return kExitOk;
+  if (inv.simChip == sim::kEmptySocket) {
+    if (!inv.simImage.empty()) {
+      ui.PrintError(E("tilvar-cli: --sim-chip none leaves the socket empty: it takes no --sim-image"));
+      return kExitUsage;
+    }
+    socket.other = sim::kEmptySocket;
+    return kExitOk;
+  }
+  int index = -1;
+  if (int code = FindDevice(inv.simChip, ui, index)) return code;
+  const ChipRecord* r = Catalogue::Get().At(index).record;
+  if (!r || r->virtualChip.empty()) {
+    ui.PrintError(Format(E("tilvar-cli: --sim-chip %s: the virtual board has no chip model for it"), inv.simChip.c_str()));
+    return kExitUsage;
+  }
+  socket.other = r->virtualChip;
+  return kExitOk;
+}
+
+int RunChipOn(const Invocation& inv, Rig& rig, TerminalUi& ui, bool checkOnly, JsonValue& out) {
   const Command command = ChipCommand(inv.command);
   if (!inv.deviceOption.empty() && inv.deviceOption != inv.deviceArg) {
     ui.PrintError(Format(E("tilvar-cli: --device %s differs from DEVICE %s"), inv.deviceOption.c_str(), inv.deviceArg.c_str()));
     return kExitUsage;
   }
   int index = -1;
+  out["device"] = inv.deviceArg;
+  out["board_seconds"] = 0.0;
   if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
+  out["device"] = Catalogue::Get().Path(index, true);
   if (command == Command::Read) {
     if (inv.file.empty()) {
       ui.PrintError(E("tilvar-cli: read needs the FILE to save the chip's contents in"));
@@ -754,11 +826,14 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     if (int code = CheckOutput(inv.file, ui)) return code;
   }
 
-  Rig rig(choice, ui);
   Session& s = rig.session();
   ui.SetInfoBoxesAreQuestions(true);
   if (int code = SelectDevice(s, index, ui)) return code;
   if (int code = RefuseWhatIsNotOffered(s, inv, command, ui)) return code;
+  if (inv.expect && !s.record->id.present) {
+    ui.PrintError(Format(E("tilvar-cli: %s has no electronic ID to expect"), s.controls.edDevice.c_str()));
+    return kExitUsage;
+  }
   if (command == Command::Read) {
     if (int code = CheckOutputForChip(s, inv, inv.file, ui)) return code;
   }
@@ -768,13 +843,22 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     ui.PrintError(Format(E("tilvar-cli: %s works on the whole chip and takes no --offset"), inv.command.c_str()));
     return kExitUsage;
   }
+  if (inv.changed && (command != Command::Program || inv.erase)) {
+    ui.PrintError(E("tilvar-cli: --changed goes with program, without --erase"));
+    return kExitUsage;
+  }
+  if (inv.changed && !WritesOnlyChanged(s)) {
+    ui.PrintError(Format(E("tilvar-cli: --changed: %s writes the whole file (its runs cannot keep to some pages)"),
+                         s.controls.edDevice.c_str()));
+    return kExitUsage;
+  }
   if (inv.erase && command != Command::Program) {
     ui.PrintError(E("tilvar-cli: --erase goes with program"));
     return kExitUsage;
   }
   if (!inv.offset.empty()) {
     uint32_t offset = 0;
-    if (!ParseOffset(inv.offset, offset)) {
+    if (!ParseHex(inv.offset, offset)) {
       ui.PrintError(Format(E("tilvar-cli: --offset %s: expected a hexadecimal address"), inv.offset.c_str()));
       return kExitUsage;
     }
@@ -806,15 +890,23 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     }
     if (int code = CheckLoadedFile(s, inv, ui)) return code;
   }
+  if (!inv.config.empty() && command != Command::Program) {
+    ui.PrintError(E("tilvar-cli: --config goes with program"));
+    return kExitUsage;
+  }
+  if (int code = ApplyConfigWord(s, inv, ui, out)) return code;
   // One rule for --offset: every command asks, ahead of the port, whether
   // to use it (--yes answers yes; no runs over the whole chip from 0, as the
   // window does), and every address it reports is a chip address.
   const std::vector<Question> questions = CommandQuestions(s, command);
   if (int code = ForeseeQuestions(inv, questions, ui)) return code;
 
+  sim::SocketChoice socket;
+  if (int code = SocketChip(inv, ui, socket)) return code;
+  if (checkOnly) return kExitOk;
   if (TerminalUi::Interrupted()) return kExitChipFailed;  // Ctrl-C before the chip was touched
   if (int code = rig.Open(inv.dryRun ? std::string() : inv.trace)) return code;
-  if (int code = rig.FitVirtualChip(inv.dryRun ? std::string() : inv.simImage)) return code;
+  if (int code = rig.FitVirtualChip(inv.dryRun ? std::string() : inv.simImage, socket)) return code;
   if (inv.dryRun && command == Command::Verify) {
     // A verify takes its full time on a chip that holds the file.
     const bool quiet = ui.SetSilent(true);
@@ -823,11 +915,20 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     s.OperationFailed = 0;
   }
   const double startSeconds = rig.Seconds();
+  if (command == Command::Program || command == Command::Erase) {
+    if (int code = CheckIdBeforeWriting(s, inv, ui, out)) {
+      rig.Close();
+      out["board_seconds"] = rig.Seconds() - startSeconds;
+      return code;
+    }
+  }
+  s.idPanel.codesRead = false;
   if (inv.erase) {
     ui.ResetCounters();
     RunCommand(s, Command::Erase);
     if (s.OperationFailed != 0 || ui.Errors() != 0 || TerminalUi::Interrupted()) {
       rig.Close();
+      out["board_seconds"] = rig.Seconds() - startSeconds;
       return kExitChipFailed;
     }
   }
@@ -858,10 +959,20 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     }
     const uint32_t offset = s.buf.BufferOffset;
     s.buf.BufferOffset = 0;  // the whole chip, each byte at its address
+    // Only the bytes compared or kept are read.
+    const ReadOnly window = compare ? ReadOnly(s, ranges) : ReadOnly(s, offset, offset + count);
     result = ui.Refused() ? CommandResult::Refused : RunCommand(s, Command::Read);
     s.buf.BufferOffset = offset;
   } else {
-    result = RunCommand(s, command);
+    if (inv.changed) {
+      if (int code = ProgramChangedRun(s, ui, out, result); code != kExitOk) {
+        rig.Close();
+        out["board_seconds"] = rig.Seconds() - startSeconds;
+        return code;
+      }
+    } else {
+      result = RunCommand(s, command);
+    }
   }
   const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
   const uint32_t base = partialRead ? s.buf.BufferOffset : 0;
@@ -883,20 +994,21 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     if (saved != kExitOk) Rescue(s, inv.file, size, base, ui);
   }
   const bool closed = rig.Close();
+  out["board_seconds"] = rig.Seconds() - startSeconds;
 
   if (result == CommandResult::NoProgrammer) return kExitUnavailable;
   if (result == CommandResult::Refused || result == CommandResult::Busy) return kExitUsage;
   if (ui.Refused()) return kExitUsage;
   if (TerminalUi::Interrupted()) return kExitChipFailed;
   if (inv.dryRun) {
-    ui.PrintError(Format(E("tilvar-cli: dry run: %s of %s takes about %s on a parallel port (no port was touched)"),
+    ui.PrintError(Format(E("tilvar-cli: dry run: %s of %s takes %s on a parallel port (no port was touched)"),
                          inv.command.c_str(), s.controls.edDevice.c_str(),
                          DurationText(rig.Seconds() - startSeconds).c_str()));
   }
   if (failed) return kExitChipFailed;
   if (saved != kExitOk) return saved;
   if (compare) {
-    if (int code = ReportDifferences(s, inv, *file, ranges, ui)) return code;
+    if (int code = ReportDifferences(s, inv, *file, ranges, ui, out)) return code;
   }
   if (!closed) return kExitUsage;
   if (command == Command::GetId && ui.IdShown()) {
@@ -904,7 +1016,21 @@ int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
     if (ui.LastIdPanel().btnCFIVisible) PrintCfi(s, ui);
   }
   if (command == Command::GetId && ui.ExtraIdShown()) PrintExtraIdPanel(ui.LastExtraIdPanel(), ui);
+  if (command == Command::GetId && s.idPanel.codesRead) {
+    JsonValue& id = out["id"];
+    id["maker"] = Hex(s.idPanel.makerCode);
+    id["device"] = Hex(s.idPanel.deviceCode, s.idPanel.deviceCode > 0xFF ? 4 : 2);
+    for (int leaf : LeavesAnswering(Catalogue::Get(), s.idPanel.makerCode, s.idPanel.deviceCode))
+      id["known_as"].Push(Catalogue::Get().Path(leaf, true));
+  }
+  if (command == Command::GetId && inv.expect) return ExpectId(s, ui, out);
+  ShowWrittenValue(out, ui);
   return kExitOk;
+}
+
+int RunChip(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
+  Rig rig(choice, ui);
+  return RunChipOn(inv, rig, ui, false, Summary());
 }
 
 // tools DEVICE: the runs outside the six commands the device offers.
@@ -926,10 +1052,13 @@ int RunTools(const Invocation& inv, TerminalUi& ui) {
 }
 
 // tool DEVICE NAME: one of them, in the frame of the commands.
-int RunToolCommand(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
+int RunToolOn(const Invocation& inv, Rig& rig, TerminalUi& ui, bool checkOnly, JsonValue& out) {
   int index = -1;
+  out["device"] = inv.deviceArg;
+  out["board_seconds"] = 0.0;
   if (int code = FindDevice(inv.deviceArg, ui, index)) return code;
-  Rig rig(choice, ui);
+  out["device"] = Catalogue::Get().Path(index, true);
+  out["tool"] = inv.toolName;
   Session& s = rig.session();
   ui.SetInfoBoxesAreQuestions(true);
   if (int code = SelectDevice(s, index, ui)) return code;
@@ -939,18 +1068,30 @@ int RunToolCommand(const Invocation& inv, const PortChoice& choice, TerminalUi& 
                          s.controls.edDevice.c_str(), inv.toolName.c_str()));
     return kExitUsage;
   }
+  if (int code = ApplyToolValue(s, inv, *tool, ui, out)) return code;
+  sim::SocketChoice socket;
+  if (int code = SocketChip(inv, ui, socket)) return code;
+  if (checkOnly) return kExitOk;
   if (TerminalUi::Interrupted()) return kExitChipFailed;
   if (int code = rig.Open(inv.trace)) return code;
-  if (int code = rig.FitVirtualChip(inv.simImage)) return code;
+  if (int code = rig.FitVirtualChip(inv.simImage, socket)) return code;
   ui.ResetCounters();
+  const double startSeconds = rig.Seconds();
   const CommandResult result = RunTool(s, *tool);
   const bool failed = s.OperationFailed != 0 || ui.Errors() != 0;
   const bool closed = rig.Close();
+  out["board_seconds"] = rig.Seconds() - startSeconds;
   if (result == CommandResult::NoProgrammer) return kExitUnavailable;
   if (result == CommandResult::Refused || result == CommandResult::Busy || ui.Refused()) return kExitUsage;
   if (TerminalUi::Interrupted() || failed) return kExitChipFailed;
   if (ui.IdShown()) PrintIdPanel(ui.LastIdPanel(), ui);
+  ShowWrittenValue(out, ui);
   return closed ? kExitOk : kExitUsage;
+}
+
+int RunToolCommand(const Invocation& inv, const PortChoice& choice, TerminalUi& ui) {
+  Rig rig(choice, ui);
+  return RunToolOn(inv, rig, ui, false, Summary());
 }
 
 // convert, checksum and ident: the buffer and files only.
@@ -990,6 +1131,9 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
     ui.Print(Format("bytes  %u", n));
     ui.Print(Format("sum16  0x%.4X", Sum16(s.buf.data(), n)));
     ui.Print(Format("crc32  0x%.8X", Crc32(s.buf.data(), n)));
+    Summary()["bytes"] = n;
+    Summary()["sum16"] = Hex(Sum16(s.buf.data(), n), 4);
+    Summary()["crc32"] = Hex(Crc32(s.buf.data(), n), 8);
     return kExitOk;
   }
   s.RomIdentDir = inv.romidentDir;
@@ -998,19 +1142,117 @@ int RunFile(const Invocation& inv, TerminalUi& ui) {
   return ui.Errors() == 0 ? kExitOk : kExitChipFailed;
 }
 
+// The word --json gives an exit code.
+const char* ResultWord(int code) {
+  switch (code) {
+    case kExitOk: return "ok";
+    case kExitChipFailed: return "failed";
+    case kExitUsage: return "refused";
+    default: return "unavailable";
+  }
+}
+
 }  // namespace
 
-int Run(const Invocation& inv) {
-  // Data on standard output: every message goes to standard error.
+int WithBoard(const Invocation& inv, const PortChoice& choice, TerminalUi& ui, int leaf,
+              const std::function<int(Session&)>& run) {
+  Rig rig(choice, ui);
+  Session& s = rig.session();
+  if (int code = SelectDevice(s, leaf, ui)) return code;
+  sim::SocketChoice socket;
+  if (int code = SocketChip(inv, ui, socket)) return code;
+  if (TerminalUi::Interrupted()) return kExitChipFailed;
+  if (int code = rig.Open(inv.trace)) return code;
+  if (int code = rig.FitVirtualChip(inv.simImage, socket)) return code;
+  const double start = rig.Seconds();
+  const int code = run(s);
+  Summary()["board_seconds"] = rig.Seconds() - start;
+  const bool closed = rig.Close();
+  return code == kExitOk && !closed ? kExitUsage : code;
+}
+
+int FindLeaf(const std::string& name, TerminalUi& ui, int& index) { return FindDevice(name, ui, index); }
+
+int RunSteps(const std::vector<Invocation>& steps, const std::vector<std::string>& words, const PortChoice& choice,
+             TerminalUi& ui) {
+  Rig rig(choice, ui);
+  rig.Hold(true);
+  const auto step = [&](const Invocation& inv, bool checkOnly, JsonValue& out) {
+    return inv.command == "tool" ? RunToolOn(inv, rig, ui, checkOnly, out) : RunChipOn(inv, rig, ui, checkOnly, out);
+  };
+  // Every step is checked (device, files, options) before any touches the chip.
+  for (size_t k = 0; k < steps.size(); ++k) {
+    JsonValue scratch;
+    if (int code = step(steps[k], true, scratch)) {
+      ui.PrintError(Format(E("tilvar-cli: step %zu (%s) is refused: nothing was run"), k + 1, words[k].c_str()));
+      return code;
+    }
+  }
+  Summary()["steps"] = JsonValue::MakeArray();
+  int code = kExitOk;
+  double total = 0;
+  for (size_t k = 0; k < steps.size() && code == kExitOk; ++k) {
+    JsonValue one;
+    one["step"] = words[k];
+    const double before = rig.Seconds();
+    code = step(steps[k], false, one);
+    const double took = rig.Seconds() - before;
+    one["board_seconds"] = took;
+    one["result"] = ResultWord(code);
+    one["exit"] = code;
+    total += took;
+    ui.PrintError(Format(E("tilvar-cli: step %zu/%zu %s: %s, %s"), k + 1, steps.size(), words[k].c_str(),
+                         ResultWord(code), DurationText(took).c_str()));
+    if (const JsonValue* device = one.Find("device"); device && Summary().Find("device") == nullptr)
+      Summary()["device"] = *device;
+    Summary()["steps"].Push(std::move(one));  // looked up again: a new key moves the others
+  }
+  rig.Hold(false);
+  const bool closed = rig.Close();
+  Summary()["board_seconds"] = total;
+  if (code == kExitOk && !closed) code = kExitUsage;
+  return code;
+}
+
+namespace {
+
+int RunInvocation(Invocation& inv, TerminalUi& ui);
+
+}  // namespace
+
+int Run(const Invocation& given) {
+  Invocation inv = given;
+  // Data on standard output: every message goes to standard error, as with
+  // --json, whose document is standard output's alone.
   const bool dataOut = (inv.command == "read" && inv.file == "-") || (inv.command == "convert" && inv.out == "-");
-  TerminalUi ui(UiOptions(inv), dataOut ? stderr : stdout);
+  TerminalUi ui(UiOptions(inv), dataOut || inv.json ? stderr : stdout);
   TerminalUi::InstallInterruptHandler();
   RegisterFamilies();
+  JsonValue& doc = Summary();
+  doc["command"] = inv.command;
+  const int code = RunInvocation(inv, ui);
+  if (inv.json) {
+    doc["result"] = ResultWord(code);
+    doc["exit"] = code;
+    const std::string text = doc.Dump();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  return code;
+}
+
+namespace {
+
+int RunInvocation(Invocation& inv, TerminalUi& ui) {
 
   if (inv.command == "devices") return RunDevices(inv, ui);
   if (inv.command == "tools") return RunTools(inv, ui);
   if (inv.command == "convert" || inv.command == "checksum" || inv.command == "ident") return RunFile(inv, ui);
 
+  if (!inv.lengthText.empty() && (!ParseHex(inv.lengthText, inv.length) || inv.length == 0)) {
+    ui.PrintError(Format(E("tilvar-cli: --length %s: expected a hexadecimal byte count above 0"), inv.lengthText.c_str()));
+    return kExitUsage;
+  }
   std::string error;
   const auto choice = ParsePort(inv.port, error);
   if (!choice) {
@@ -1021,22 +1263,34 @@ int Run(const Invocation& inv) {
     ui.PrintError(E("tilvar-cli: --sim-image needs --port sim"));
     return kExitUsage;
   }
+  if (!inv.toolValue.empty() && inv.command != "tool") {
+    ui.PrintError(E("tilvar-cli: --value and --level go with tool (a run step takes NAME=VALUE)"));
+    return kExitUsage;
+  }
+  if (!inv.simChip.empty() && (choice->kind != PortChoice::Sim || inv.dryRun)) {
+    ui.PrintError(E("tilvar-cli: --sim-chip needs --port sim (without --dry-run)"));
+    return kExitUsage;
+  }
   if (inv.dryRun) {
     // The device's virtual chip stands in for the port named.
     PortChoice sim = *choice;
     sim.kind = PortChoice::Sim;
-    if (inv.command == "check" || inv.command == "tool") {
-      ui.PrintError(E("tilvar-cli: --dry-run goes with read, program, verify, blank, erase and id"));
+    if (inv.command == "check" || inv.command == "tool" || inv.command == "detect") {
+      ui.PrintError(E("tilvar-cli: --dry-run goes with read, program, verify, blank, erase, id and run"));
       return kExitUsage;
     }
     if (inv.command == "read" && inv.file != "-") {
       // Nothing is saved either: the read's time is what was asked.
     }
-    return RunChip(inv, sim, ui);
+    return inv.command == "run" ? RunChain(inv, sim, ui) : RunChip(inv, sim, ui);
   }
+  if (inv.command == "run") return RunChain(inv, *choice, ui);
+  if (inv.command == "detect") return RunDetect(inv, *choice, ui);
   if (inv.command == "check") return RunCheck(inv, *choice, ui);
   if (inv.command == "tool") return RunToolCommand(inv, *choice, ui);
   return RunChip(inv, *choice, ui);
 }
+
+}  // namespace
 
 }  // namespace tilvar::cli

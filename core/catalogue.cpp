@@ -81,10 +81,10 @@ int Catalogue::TopLevel(std::string_view caption) const {
   return -1;
 }
 
-std::string Catalogue::Path(int index) const {
+std::string Catalogue::Path(int index, bool shown) const {
   std::string path;
   for (int i = index; i >= 0; i = At(i).parent) {
-    const std::string part(Trim(At(i).caption));
+    const std::string part(Trim(shown ? std::string_view(T(At(i).caption.c_str())) : std::string_view(At(i).caption)));
     path = path.empty() ? part : part + "/" + path;
   }
   return path;
@@ -131,18 +131,22 @@ LeafLookup Catalogue::Find(std::string_view name) const {
   LeafLookup result;
   // The name matches a leaf when it equals the leaf's caption or a tail of its
   // path that starts at a group boundary; captions hold "/" themselves, so the
-  // tails are built from the path rather than split from the name.
+  // tails are built from the path rather than split from the name. The path
+  // as the window's menu shows it in the language of the messages is taken
+  // as well as the menu's own.
   auto matches = [&](auto normalise) {
     const std::string want = normalise(Trim(name));
     std::vector<int> hits;
     if (want.empty()) return hits;
     for (size_t i = 0; i < entries_.size(); ++i) {
       if (!entries_[i].IsLeaf()) continue;
-      std::string tail;
+      std::string tail, shownTail;
       for (int p = static_cast<int>(i); p >= 0; p = At(p).parent) {
         const std::string part = normalise(Trim(At(p).caption));
+        const std::string shown = normalise(Trim(T(At(p).caption.c_str())));
         tail = tail.empty() ? part : part + "/" + tail;
-        if (tail == want) {
+        shownTail = shownTail.empty() ? shown : shown + "/" + shownTail;
+        if (tail == want || shownTail == want) {
           hits.push_back(static_cast<int>(i));
           break;
         }

@@ -58,8 +58,9 @@ class Catalogue {
   // Top-level entry by trimmed caption, -1 when absent.
   int TopLevel(std::string_view caption) const;
 
-  // Trimmed captions from the top level down, joined by "/".
-  std::string Path(int index) const;
+  // Trimmed captions from the top level down, joined by "/"; shown: each in
+  // the language of the messages, as the window's menu shows it.
+  std::string Path(int index, bool shown = false) const;
   // The entry and every group above it are enabled and visible.
   bool Reachable(int index) const;
   // Enabled all the way up but in a hidden group: the window never shows it,

@@ -51,12 +51,32 @@ std::vector<CompareRange> VerifiedRanges(const Session& s, uint32_t length) {
   return ranges;
 }
 
+ReadOnly::ReadOnly(Session& s, uint32_t first, uint32_t end) : s_(s) {
+  // Nothing to compare still reads one byte: a read of nothing would read all.
+  s.ReadFirst = first;
+  s.ReadEnd = std::max(end, first + 1);
+}
+
+ReadOnly::ReadOnly(Session& s, const std::vector<CompareRange>& ranges) : s_(s) {
+  uint32_t first = UINT32_MAX, end = 0;
+  for (const CompareRange& r : ranges) {
+    if (r.count == 0 || r.chip >= s.buf.FullDeviceSize) continue;
+    first = std::min(first, r.chip);
+    end = std::max(end, std::min(r.chip + r.count, s.buf.FullDeviceSize));
+  }
+  s.ReadFirst = first == UINT32_MAX ? 0 : first;
+  s.ReadEnd = std::max(end, s.ReadFirst + 1);
+}
+
+ReadOnly::~ReadOnly() { s_.ReadFirst = s_.ReadEnd = 0; }
+
 Differences ReadAndCompare(Session& s) {
   const auto kept = std::make_unique<ChipBuffer>(s.buf);
   const int32_t failed = s.OperationFailed;
   const std::vector<CompareRange> ranges = VerifiedRanges(s);
   s.buf.BufferOffset = 0;  // the whole chip, each byte at its address
   s.OperationFailed = 0;   // the read's own outcome, not the verify's
+  const ReadOnly window(s, ranges);
   const CommandResult result = RunCommand(s, Command::Read);
   Differences d;
   if (result == CommandResult::Dispatched && s.OperationFailed == 0) d = CompareWithChip(s.buf, *kept, ranges);

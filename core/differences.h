@@ -37,6 +37,21 @@ uint32_t VerifiedLength(const ChipBuffer& buf);
 // length is not 0, and the EEPROM area as far as the buffer holds it.
 std::vector<CompareRange> VerifiedRanges(const Session& s, uint32_t length = 0);
 
+// For its lifetime, a read of the session's chip reads only the chip bytes
+// the ranges compare in its first memory (a further memory, such as an AVR's
+// EEPROM, is read as before): a verify of a small file reads a small part.
+class ReadOnly {
+ public:
+  ReadOnly(Session& s, const std::vector<CompareRange>& ranges);
+  ReadOnly(Session& s, uint32_t first, uint32_t end);
+  ~ReadOnly();
+  ReadOnly(const ReadOnly&) = delete;
+  ReadOnly& operator=(const ReadOnly&) = delete;
+
+ private:
+  Session& s_;
+};
+
 // Reads the chip once into a scratch copy and compares it with the session's
 // buffer, which is left as it was. Empty when the read did not complete.
 Differences ReadAndCompare(Session& s);

@@ -47,8 +47,8 @@ std::string Alternative(const std::string& first, const std::string& alt) {
 }
 
 // The maker prefixes markings carry, longest first.
-constexpr const char* kPrefixes[] = {"PIC", "MBM", "TMS", "SST", "CAT", "AT", "AM", "MX", "HN", "ST", "HY", "KM",
-                                     "IS", "M", "W", "D", "P", "I", "N"};
+constexpr const char* kPrefixes[] = {"PIC", "MBM", "TMS", "SST", "CAT", "AT", "AM", "MX", "HN", "HM", "ST", "HY",
+                                     "KM", "UM", "CY", "LH", "IS", "M", "W", "D", "P", "I", "N"};
 
 // The name without a maker prefix (only where a digit follows it).
 std::string Unprefixed(const std::string& name) {
@@ -90,8 +90,26 @@ bool Matches(const std::string& pattern, const std::string& name) {
 }
 
 // A speed, package or revision suffix: letters, possibly followed by more
-// (A, B, PC, H, BX); never a digit right after the part number.
-bool SuffixLike(const std::string& rest) { return !rest.empty() && Letter(rest.front()); }
+// (A, B, PC, H, BX); a digit only after a name that ends in a letter
+// ("82802AC" + "8"), never right after the part number.
+bool SuffixLike(const std::string& rest, const std::string& name) {
+  return !rest.empty() && (Letter(rest.front()) || (!name.empty() && Letter(name.back())));
+}
+
+// Microwire EEPROMs name their organisation in the last letter: 93LC46A is
+// 8-bit, 93LC46B 16-bit (93LC46C either, by its ORG pin). 0 for other parts.
+int OrganisationOf(const std::string& core) {
+  if (core.size() != 6 || core.compare(0, 3, "93C") != 0 || !Digit(core[3]) || !Digit(core[4])) return 0;
+  return core[5] == 'A' ? 8 : core[5] == 'B' ? 16 : 0;
+}
+
+// The organisation a leaf's caption or group gives ("93C46 (8bit)", "16 BIT/..."); 0 when none.
+int LeafOrganisation(const Catalogue& c, int index) {
+  const std::string path = Squeeze(c.Path(index));
+  if (path.find("16BIT") != std::string::npos) return 16;
+  if (path.find("8BIT") != std::string::npos) return 8;
+  return 0;
+}
 
 constexpr int kNoMatch = 1 << 30;
 
@@ -157,18 +175,25 @@ std::vector<std::string> PartNames(std::string_view caption) {
 
 std::vector<MarkingMatch> FindByMarking(const Catalogue& c, std::string_view marking) {
   const std::string whole = Squeeze(marking);
-  // The part number before the first dash: what follows is speed and package.
-  const std::string main = Squeeze(marking.substr(0, std::min(marking.find('-'), marking.size())));
+  // The part number before the first dash or slash: what follows is speed,
+  // temperature and package.
+  const std::string main = Squeeze(marking.substr(0, std::min(marking.find_first_of("-/"), marking.size())));
   if (whole.empty()) return {};
   const std::string unprefixed = Unprefixed(main);
   const std::string maker = main.substr(0, main.size() - unprefixed.size());
-  const std::string core = PlainTechnology(unprefixed);
+  std::string core = PlainTechnology(unprefixed);
+  // An organisation letter picks the leaves of that organisation only, and
+  // is no revision letter: 93LC46B is the 16-bit 93C46.
+  const int organisation = OrganisationOf(core);
+  if (organisation) core.pop_back();
   std::vector<MarkingMatch> out;
   for (size_t i = 0; i < c.Entries().size(); ++i) {
     const MenuEntry& e = c.Entries()[i];
-    if (!e.IsLeaf() || e.tag == 0) continue;
+    if (!e.IsLeaf() || e.caption.empty() || e.caption == "-") continue;
+    if (organisation && LeafOrganisation(c, static_cast<int>(i)) != organisation) continue;
     int best = kNoMatch;
-    for (const std::string& name : PartNames(e.caption)) {
+    for (std::string name : PartNames(e.caption)) {
+      if (organisation && OrganisationOf(PlainTechnology(Unprefixed(name)))) name.pop_back();
       if (Matches(name, whole) || Matches(name, main)) {
         best = 0;
         break;
@@ -177,24 +202,62 @@ std::vector<MarkingMatch> FindByMarking(const Catalogue& c, std::string_view mar
       // "W27x512" is Winbond's alone: without the W its x would take any 27C512.
       if (leafUnprefixed != name && Wildcard(name)) continue;
       const std::string leafCore = PlainTechnology(leafUnprefixed);
-      // Between equally close names the one of the same maker wins.
-      const int otherMaker = name.substr(0, name.size() - leafUnprefixed.size()) == maker ? 0 : 1;
+      // A part of the marking's maker, or of no named maker, before one that
+      // names another maker: AM29F040B is the 29F040, not ST's M29F040B.
+      const std::string leafMaker = name.substr(0, name.size() - leafUnprefixed.size());
+      const int otherMaker = leafMaker == maker ? 0 : !maker.empty() && !leafMaker.empty() ? 40 : 1;
       if (Matches(leafCore, core)) {
         best = std::min(best, 10 + otherMaker);
         continue;
       }
       // The part number, then a suffix: "2764A", "29F040B", "MX29F040PC".
       for (size_t n = core.size(); n > 0; --n) {
-        if (!SuffixLike(core.substr(n))) continue;
+        if (!SuffixLike(core.substr(n), core.substr(0, n))) continue;
         if (Matches(leafCore, core.substr(0, n))) {
           best = std::min(best, 20 + 2 * static_cast<int>(core.size() - n) + otherMaker);
           break;
         }
       }
     }
-    if (best != kNoMatch) out.push_back({static_cast<int>(i), best});
+    if (best != kNoMatch) out.push_back({static_cast<int>(i), best + (e.Inert() ? 1 : 0)});
   }
   std::stable_sort(out.begin(), out.end(), [](const MarkingMatch& a, const MarkingMatch& b) { return a.rank < b.rank; });
+  return out;
+}
+
+size_t EditDistance(std::string_view a, std::string_view b) {
+  const auto fold = [](char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); };
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+std::vector<int> NearestByName(const Catalogue& c, std::string_view marking, size_t most) {
+  const std::string main = Squeeze(marking.substr(0, std::min(marking.find_first_of("-/"), marking.size())));
+  const std::string core = PlainTechnology(Unprefixed(main));
+  if (core.empty()) return {};
+  std::vector<std::pair<size_t, int>> near;
+  for (size_t i = 0; i < c.Entries().size(); ++i) {
+    const MenuEntry& e = c.Entries()[i];
+    if (!e.IsLeaf() || e.Inert()) continue;
+    size_t best = std::string::npos;
+    for (const std::string& name : PartNames(e.caption))
+      best = std::min({best, EditDistance(main, name), EditDistance(core, PlainTechnology(Unprefixed(name)))});
+    // A slip of a third of the part number at most.
+    if (best <= std::max<size_t>(2, core.size() / 3)) near.emplace_back(best, static_cast<int>(i));
+  }
+  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int> out;
+  for (size_t k = 0; k < near.size() && k < most; ++k) out.push_back(near[k].second);
   return out;
 }
 

@@ -26,7 +26,15 @@ struct MarkingMatch {
 };
 
 // The leaves a marking may mean, best first; the first rank present is the
-// answer (one leaf: found; several: the user chooses).
+// answer (one leaf: found; several: the user chooses). A leaf that selects
+// nothing is found too (one more in rank), so the user hears why it cannot run.
 std::vector<MarkingMatch> FindByMarking(const Catalogue& c, std::string_view marking);
+
+// When nothing matches: the leaves whose part names are nearest the marking's
+// part number by spelling, nearest first, at most `most`.
+std::vector<int> NearestByName(const Catalogue& c, std::string_view marking, size_t most);
+
+// Edit distance (insertions, deletions, substitutions), case ignored.
+size_t EditDistance(std::string_view a, std::string_view b);
 
 }  // namespace tilvar

@@ -124,6 +124,10 @@ struct Session {
   int32_t ProgrammerCheckResult = 0;
   bool OperationRunning = false;   // the front ends refuse a second command meanwhile
   int32_t PowerOnDelayTicks = 100;  // tbRCtime: the firmware-hub wait after switching the supply
+  // A read of only the chip bytes [ReadFirst, ReadEnd) of the first memory
+  // (ReadEnd 0: the whole chip), for a comparison of part of the chip; a
+  // read that walks the chip in order from 0 stops at ReadEnd instead.
+  uint32_t ReadFirst = 0, ReadEnd = 0;
 
   // Block-move parameters typed on the move panel.
   uint32_t MoveFrom = 0, MoveTo = 0, MoveSize = 0;

@@ -24,6 +24,10 @@ struct IdPanel {
   bool edLockbitVisible = false, lbLockbitVisible = false, edLockModeVisible = true;
   bool edBootBlockIDVisible = false, lbBootBlock2Visible = false, edBootBlockID2Visible = true;
   bool btnCFIVisible = false;  // the current ID run captured a CFI answer
+  // The codes as a chip record's ID compares them (a microcontroller's
+  // device code: its second and third signature bytes), once an ID run read them.
+  bool codesRead = false;
+  uint16_t makerCode = 0, deviceCode = 0;
 };
 
 // A family's own identification panel beside the common one (the PIC

@@ -14,9 +14,9 @@ _tilvar_cli() {
   local cur prev words cword split
   _init_completion -s -n : || return
 
-  local commands="devices read program verify blank erase id check tools tool convert checksum ident"
-  local options="--help --version --port --sim-image --trace --device --offset --force --format --diff --first --length --erase --dry-run --skip-ff --fast --yes --quiet --lang --romident-dir --all"
-  local valued="--port|--sim-image|--trace|--device|--offset|--format|--diff|--length|--lang|--romident-dir"
+  local commands="devices read program verify blank erase id run detect check tools tool convert checksum ident"
+  local options="--help --version --port --sim-image --trace --device --offset --force --format --diff --first --length --erase --dry-run --skip-ff --fast --yes --quiet --lang --romident-dir --all --json --changed --sim-chip --no-id-check --expect --value --level --config"
+  local valued="--port|--sim-image|--trace|--device|--offset|--format|--diff|--length|--lang|--romident-dir|--sim-chip|--value|--level|--config"
 
   case $prev in
     --port)
@@ -33,13 +33,16 @@ _tilvar_cli() {
     --device)
       COMPREPLY=($(compgen -W "$(_tilvar_cli_devices "${words[0]}")" -- "$cur"))
       return ;;
+    --sim-chip)
+      COMPREPLY=($(compgen -W "none $(_tilvar_cli_devices "${words[0]}")" -- "$cur"))
+      return ;;
     --lang)
       COMPREPLY=($(compgen -W "pl en" -- "$cur"))
       return ;;
     --format)
       COMPREPLY=($(compgen -W "bin hex srec" -- "$cur"))
       return ;;
-    --offset|--length|--help|--version|-h)
+    --offset|--length|--value|--level|--config|--help|--version|-h)
       return ;;
   esac
   $split && return
@@ -69,7 +72,7 @@ _tilvar_cli() {
     return
   fi
   case $command:$nargs in
-    devices:0|read:0|program:0|verify:0|blank:0|erase:0|id:0|tools:0|tool:0)
+    devices:0|read:0|program:0|verify:0|blank:0|erase:0|id:0|tools:0|tool:0|run:0|detect:0)
       COMPREPLY=($(compgen -W "$(_tilvar_cli_devices "${words[0]}")" -- "$cur")) ;;
     tool:1)
       # The tool names: the first word of each line `tools DEVICE` prints.
@@ -78,6 +81,20 @@ _tilvar_cli() {
       COMPREPLY=($(compgen -W "$names" -- "$cur")) ;;
     read:1|program:1|verify:1|convert:0|convert:1|checksum:0|ident:0)
       _filedir ;;
+    run:*)
+      # The steps: the commands (a file after read=, program=, verify=) and
+      # the device's tools.
+      if [[ $cur == *=* ]]; then
+        local step=${cur%%=*}
+        cur=${cur#*=}
+        _filedir
+        COMPREPLY=("${COMPREPLY[@]/#/$step=}")
+      else
+        local tools
+        tools=$("${words[0]}" --lang en tools "$first" 2>/dev/null | awk '{print $1}')
+        COMPREPLY=($(compgen -W "read= program= verify= blank erase id $tools" -- "$cur"))
+        compopt -o nospace
+      fi ;;
   esac
 } &&
   complete -F _tilvar_cli tilvar-cli

@@ -40,4 +40,9 @@ std::unique_ptr<ChipModel> MakeVirtualChip(std::string_view chip) {
   return nullptr;
 }
 
+std::unique_ptr<ChipModel> MakeSocketChip(std::string_view selected, SocketChoice choice) {
+  if (choice.Empty()) return nullptr;
+  return MakeVirtualChip(choice.other.empty() ? selected : choice.other);
+}
+
 }  // namespace tilvar::sim

@@ -76,14 +76,7 @@ TEST_P(EveryChip, RecordAndVirtualChipAgree) {
   }
 }
 
-std::string ChipName(const ::testing::TestParamInfo<int>& info) {
-  std::string name = std::to_string(info.param) + "_" + C().At(info.param).caption;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Menu, EveryChip, ::testing::ValuesIn(ChipLeaves()), ChipName);
+INSTANTIATE_TEST_SUITE_P(Menu, EveryChip, ::testing::ValuesIn(ChipLeaves()), test::LeafTestName);
 
 // A leaf with no chip behind it selects nothing: the chip chosen before stays.
 TEST(ChipRecords, ALeafWithoutARecordKeepsTheChosenChip) {

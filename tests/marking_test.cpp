@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/marking.h"
@@ -45,6 +46,13 @@ TEST(Marking, RealMarkingsFindTheirLeaf) {
       {"W27C512-45", "EPROM kasowany elektrycznie/Winbond 27E/27C/W27x512  (Vpe 14V)"},
       {"PIC16F84A-04/P", "Mikroprocesor PIC/PIC 16x84/PIC 16F84A  (P 5mS)"},
       {"SST39SF010A-70-4C-NHE", "Flash 29/39/49Fxxx/39/49Fxxx/39SF/49F010"},
+      // The maker's own part, or a part of no named maker, before another maker's.
+      {"AM29F040B-90JC", "Flash 29/39/49Fxxx/29Fxxx/29F040"},
+      {"82802AC8", "Oprogramowanie HUB / LPC/INTEL / ATMEL/intel 82802AC"},
+      {"HM6264LP-70", "SRAM/6264      8KB"},
+      // Found though it selects nothing, so the user hears so.
+      {"AT89S52-24PU", "MCS-51/AT89C5x/AT89S52       (8KB)"},
+      {"93LC46B-I/P", "Microwire/93Cxx/16 BIT/93C46A (16bit)"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.marking);
@@ -57,6 +65,42 @@ TEST(Marking, RealMarkingsFindTheirLeaf) {
     if (found.size() > 1) {
       EXPECT_LT(found[0].rank, found[1].rank) << c.Path(found[1].index) << " as close";
     }
+  }
+}
+
+// The last letter of a Microwire part is its organisation: only leaves of
+// that organisation are offered.
+TEST(Marking, MicrowireOrganisationLettersPickTheirOrganisation) {
+  const Catalogue& c = Catalogue::Get();
+  const struct {
+    const char* marking;
+    const char* organisation;
+  } cases[] = {{"93LC46B-I/P", "16bit"}, {"93C46A", "8bit"}, {"93LC46A/SN", "8bit"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.marking);
+    const auto found = FindByMarking(c, k.marking);
+    EXPECT_FALSE(found.empty());
+    for (const MarkingMatch& m : found) EXPECT_NE(c.Path(m.index).find(k.organisation), std::string::npos) << c.Path(m.index);
+  }
+}
+
+// A marking that matches nothing is offered the nearest names by spelling.
+TEST(Marking, MissesSuggestTheNearestNames) {
+  const Catalogue& c = Catalogue::Get();
+  const struct {
+    const char* marking;
+    const char* nearest;  // nullptr: nothing near
+  } cases[] = {{"27C2561", "EPROM/27Cxxx/27C256"}, {"AT28C265", "EEPROM/AT28Cxxx/AT28C256  (64)"}, {"NE555", nullptr}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.marking);
+    const std::vector<int> near = NearestByName(c, k.marking, 6);
+    if (!k.nearest) {
+      EXPECT_TRUE(near.empty());
+      continue;
+    }
+    bool named = false;
+    for (int i : near) named = named || c.Path(i) == k.nearest;
+    EXPECT_TRUE(named);
   }
 }
 

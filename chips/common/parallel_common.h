@@ -79,7 +79,8 @@ void ReadRun(Session& s, const ReadPlan& plan, Setup setup, ReadAt readAt, Finis
        .done = plan.done,
        .cancelled = plan.cancelled,
        .fromOffset = true,
-       .atChipAddress = plan.atChipAddress},
+       .atChipAddress = plan.atChipAddress,
+       .anyAddress = true},
       [&] {
         Wait(s, plan.settle);
         if (plan.extraPump) s.ui.ProcessMessages();

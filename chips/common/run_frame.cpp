@@ -1,5 +1,7 @@
 #include "chips/common/run_frame.h"
 
+#include <algorithm>
+
 namespace tilvar::frame {
 
 bool Cancelled(Session& s, uint32_t position, const char* text) {
@@ -42,6 +44,27 @@ void ReportDifference(Session& s, Unit unit, uint32_t u, uint32_t chip, uint32_t
 
 // Both on the one area loop; its gauge reset Cancel, so a Cancel seen after
 // it was pressed in this area.
+uint32_t NextWritten(const Session& s, uint32_t byte, uint32_t end) {
+  const auto& ranges = WriteOnlyOf(s).ranges;
+  if (ranges.empty()) return byte;
+  for (const auto& [first, last] : ranges) {
+    if (byte < first) return std::min(first, end);
+    if (byte < last) return byte;
+  }
+  return end;
+}
+
+void ReadWindow(const Session& s, const ReadPlan& plan, uint32_t units, uint32_t& first, uint32_t& end) {
+  first = 0;
+  end = units;
+  if (s.ReadEnd == 0) return;
+  const uint32_t size = BytesOf(plan.unit);
+  const uint32_t start = plan.fromOffset ? s.buf.BufferOffset : 0;  // chip address of unit 0
+  const uint32_t last = s.ReadEnd > start ? (s.ReadEnd - start + size - 1) / size : 0;
+  end = std::min(units, last);
+  if (plan.anyAddress) first = std::min(end, s.ReadFirst > start ? (s.ReadFirst - start) / size : 0);
+}
+
 bool ReadArea(Session& s, const Area& a, GaugeColour colour) {
   RunArea(s, a.caption, a.size, colour, [] {}, [&](uint32_t j) { s.buf.Set(uint64_t{a.at} + j, a.read(s, j)); });
   return s.CancelRequested != 0;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/report.h"
 #include "core/run_range.h"
@@ -104,7 +106,25 @@ struct ReadPlan {
   PowerDownFn powerDown = &hw::PowerDown;
   int fill = 1;               // ClearBuf's pattern before the read
   const Area* second = nullptr;  // read after the first, in the same power-up
+  bool anyAddress = false;       // read(u) reads any unit, not only the next one in order
 };
+
+// A program run that writes only the buffer bytes of these [first, end)
+// ranges (empty: all it is given), and whose closing verify compares only
+// them: the chip holds the rest already. In order, aligned to the chip's pages.
+struct WriteOnlyState {
+  std::vector<std::pair<uint32_t, uint32_t>> ranges;
+};
+inline WriteOnlyState& WriteOnlyOf(const Session& s) { return s.families.Get<WriteOnlyState>(); }
+
+// The first buffer byte at or after `byte` a program run writes (and its
+// verify compares): byte itself without WriteOnly ranges, else the next one
+// inside them; end when none is left before end.
+uint32_t NextWritten(const Session& s, uint32_t byte, uint32_t end);
+
+// The units a read covers, [first, end): the session's read window within
+// them (from 0 when the chip is read in order).
+void ReadWindow(const Session& s, const ReadPlan& plan, uint32_t units, uint32_t& first, uint32_t& end);
 
 // The chip read into the buffer: the offset asked before the buffer is
 // cleared (so a refusal loses nothing), start() powers up and sets the chip
@@ -123,16 +143,18 @@ bool Read(Session& s, const ReadPlan& plan, Start start, ReadUnit read, Finish f
   ClearBuf(s, plan.fill);
   const uint32_t size = BytesOf(plan.unit);
   const uint32_t units = plan.units ? plan.units : (b.FullDeviceSize - first) / size;
-  SetProcessGauge(s, plan.caption, static_cast<int>(units), plan.colour);
+  uint32_t from = 0, end = units;
+  ReadWindow(s, plan, units, from, end);
+  SetProcessGauge(s, plan.caption, static_cast<int>(end - from), plan.colour);
   s.OperationFailed = 0;
   start();
   bool cancelled = false;
   const uint32_t base = plan.atChipAddress ? first / size : 0;
-  for (uint32_t u = 0; u < units && !s.OperationFailed; ++u) {
+  for (uint32_t u = from; u < end && !s.OperationFailed; ++u) {
     const uint32_t value = read(first / size + u);
     if (s.OperationFailed) break;
     StoreUnit(b, plan.unit, uint64_t{base} + u, value);
-    if ((cancelled = Stopped(s, u))) break;
+    if ((cancelled = Stopped(s, u - from))) break;
   }
   if (!cancelled && plan.second) cancelled = ReadArea(s, *plan.second, plan.colour);
   finish();
@@ -195,6 +217,7 @@ bool Verify(Session& s, const VerifyPlan& plan, Start start, ReadUnit read, Fini
   start();
   bool cancelled = false;
   for (uint32_t u = 0; u < units && !s.OperationFailed && !cancelled; ++u) {
+    if (NextWritten(s, u * size, units * size) > u * size) continue;  // not written by this run
     const uint32_t mask = plan.mask ? plan.mask : UnitMask(plan.unit, u, count);
     const uint32_t want = BufferUnit(b, plan.unit, u) & mask;
     for (int n = 1;; ++n) {
@@ -288,6 +311,10 @@ bool Program(Session& s, const ProgramPlan& plan, Start start, WriteUnits write,
   }
   bool cancelled = false;
   for (uint32_t u = 0; u < units && !s.OperationFailed;) {
+    if (const uint32_t next = NextWritten(s, u * size, units * size) / size; next != u) {
+      u = next;  // the chip holds these already
+      continue;
+    }
     u += write(u);
     if ((cancelled = Stopped(s, u - 1))) break;
   }
@@ -372,6 +399,7 @@ template <class Want, class ReadUnit, class Report>
 void CompareUnits(Session& s, uint64_t last, int tries, Want want, ReadUnit read, Report report,
                   const char* cancelText = nullptr) {
   for (uint64_t i = 0; i <= last; ++i) {
+    if (i < UINT32_MAX && NextWritten(s, static_cast<uint32_t>(i), UINT32_MAX) > i) continue;
     const auto expected = want(i);
     for (int n = 1;; ++n) {
       const auto got = read(i);
@@ -443,7 +471,8 @@ RunEnd ProgramUnits(Session& s, uint32_t count, uint32_t base, bool skipErased, 
                     const Retry& retry, Data data, Attempt attempt, Mismatch mismatch) {
   for (uint32_t i = 0; i < count; ++i) {
     const auto d = data(i);
-    const bool skipped = skipErased && d == std::numeric_limits<decltype(d)>::max() && s.profile.Skip0xFF;
+    const bool skipped = (skipErased && d == std::numeric_limits<decltype(d)>::max() && s.profile.Skip0xFF) ||
+                         NextWritten(s, i, count) > i;
     if (!skipped) {
       int32_t p = retry.firstPulse >= 0 ? retry.firstPulse : s.profile.ProgramPulseTicks;
       int32_t w = retry.firstWait >= 0 ? retry.firstWait : s.profile.WriteCycleTicks;

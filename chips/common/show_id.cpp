@@ -78,6 +78,12 @@ void ShowChipId8(Session& s, uint8_t maker, uint8_t device) {
     p.edLockMode = kModes[(IdValuesOf(s).AvrLockByte >> 6) & 3];
   }
   p.edDeviceID = Format(" 0x%.2X", device);
+  p.codesRead = true;
+  p.makerCode = maker;
+  p.deviceCode = device;
+  if (type == DeviceType::Avr) p.deviceCode = static_cast<uint16_t>(device << 8 | IdValuesOf(s).AvrSignature3);
+  if (type == DeviceType::Mcs51 || type == DeviceType::Mcs51Pin20 || type == DeviceType::Mcs51OwnPanel)
+    p.deviceCode = static_cast<uint16_t>(device << 8 | IdValuesOf(s).Mcs51Signature3);
   s.ui.ShowIdPanel(p);
 }
 
@@ -91,6 +97,9 @@ void ShowChipId16(Session& s, uint16_t maker, uint16_t device) {
   p.edDeviceID = Format(" 0x%.4X", device);
   p.edLockbitVisible = true;
   p.edLockbit = Format(" 0x%.2X", IdValuesOf(s).BootLockBottom & 0xFF);
+  p.codesRead = true;
+  p.makerCode = maker;
+  p.deviceCode = device;
   s.ui.ShowIdPanel(p);
 }
 

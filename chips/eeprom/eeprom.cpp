@@ -188,6 +188,7 @@ void At28PageProgram(Session& s) {
   int pageNumber = 0;
   EepromPage page;
   for (uint32_t start = 0; start < count; start += pageSize) {
+    if (frame::NextWritten(s, start, count) >= start + pageSize) continue;  // the chip holds this page
     // Only the loaded bytes: the chip keeps the rest of the page.
     page.start = start;
     page.count = std::min(pageSize, count - start);

@@ -705,6 +705,9 @@ void PicGetId(Session& s) {
   const std::string name = PicDeviceName(id);
   panel.fields = {{"edPICdeviceID", idBits}, {"edPICdeviceRev", revision}, {"edPICdeviceIDhex", hex}, {"edPICname", name}};
   panel.lines = {{T("układ:"), hex + name}, {T("bity ID:"), idBits}, {T("rewizja:"), revision}};
+  s.idPanel.codesRead = true;  // a PIC has no maker code
+  s.idPanel.makerCode = 0;
+  s.idPanel.deviceCode = id;
   s.ui.ShowExtraIdPanel(panel);
 }
 

@@ -143,6 +143,7 @@ void SectorProgram(Session& s) {
   int counter = 0;
   bool failed = false;
   for (uint32_t start = 0; start < count; start += sector) {
+    if (frame::NextWritten(s, start, count) >= start + sector) continue;  // the chip holds this sector
     page.start = start;
     const uint32_t loaded = std::min(sector, count - start);
     for (uint32_t i = 0; i < loaded; ++i) page.bytes[i] = b[start + i];

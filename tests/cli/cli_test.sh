@@ -26,6 +26,15 @@ run() {
     fail "tilvar-cli $* exited $code, expected $expected"
   fi
 }
+# dry_run_agrees TRACE WHAT: the seconds the dry run in err.txt says are
+# within 3 % of the board time of the run TRACE recorded (1.193182 MHz ticks).
+dry_run_agrees() {
+  local ticks said
+  ticks=$(awk 'END { print $1 }' "$1")
+  said=$(grep -o '[0-9.]* s)\?' err.txt | tail -1 | grep -o '[0-9.]*')
+  awk -v t="$ticks" -v s="$said" 'BEGIN { r = s / (t * 0.8381e-6); exit !(r > 0.97 && r < 1.03) }' ||
+    fail "$2: the dry run says ${said:-nothing} s, the run took $ticks ticks"
+}
 # Portable awk helpers (mawk has no strtonum or and()).
 awk_lib='function hex(s,  i, v) { v = 0; s = toupper(s); sub(/^0X/, "", s)
            for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789ABCDEF", substr(s, i, 1)) - 1
@@ -237,10 +246,9 @@ case_run_options() {
   # --dry-run touches no port (lpt1 cannot be opened here) and tells the
   # board time a real run on the virtual board takes.
   run 0 --port sim --trace t.txt program 27C256 data.bin
-  ticks=$(awk 'END { print $1 }' t.txt)
-  want=$(awk -v t="$ticks" 'BEGIN { s = int(t * 0.8381e-6 + 0.5); m = int(s / 60); printf "%s", (m > 0 ? m " min " s % 60 " s" : s " s") }')
   run 0 --port sim --sim-image chip.img --dry-run program 27C256 data.bin
-  contains err.txt "program of 27C256 takes about $want on a parallel port"
+  contains err.txt "program of 27C256 takes about "
+  dry_run_agrees t.txt "program 27C256"
   [ -e chip.img ] && fail "a dry run wrote an image"
   run 0 --port lpt1 --dry-run program 27C256 data.bin
   contains err.txt "no port was touched"
@@ -888,6 +896,307 @@ EOF2
   contains err.txt "(--force: going on)"
   run 0 --force --port sim --sim-image p.img read "$pic" w.bin
   [ "$(xxd -s 32 -l 2 -p w.bin)" = bc0a ] || fail "--force did not program the masked word: $(xxd -s 32 -l 2 -p w.bin)"
+}
+
+# A word the parser does not know is named, with the nearest it knows; the
+# menu paths read in the language of the messages and are taken in either.
+case_words() {
+  while IFS='|' read -r args said; do
+    # shellcheck disable=SC2086
+    run 2 $args
+    contains err.txt "$said"
+  done <<'EOF2'
+write 27C256 x.bin|unknown command "write"; did you mean "program"?
+reed 27C256 x.bin|unknown command "reed"; did you mean "read"?
+nosuch|unknown command "nosuch"; the commands are: devices, read
+--bogus check|unknown option --bogus (tilvar-cli --help lists them)
+--port sim --ofset 10 read 27C256 x.bin|unknown option --ofset; did you mean --offset?
+devices --al|unknown option --al; did you mean --all?
+|a command is required: devices, read
+read|DEVICE is required
+--offset|--offset needs a value
+read 27C256 a.bin b.bin|unexpected arguments: b.bin
+--lang de check|--lang: "de" is not one of: pl en
+--port sim --length 12k read 27C256 x.bin|--length 12k: expected a hexadecimal byte count
+EOF2
+  unset TILVAR_LOCALEDIR
+  run 2 --lang pl nosuch
+  contains err.txt 'nieznane polecenie "nosuch"'
+  run 0 --lang en devices 16F84
+  contains out.txt "PIC microcontroller/PIC 16x84/PIC 16F84 "
+  grep -q Mikroprocesor out.txt && fail "a Polish menu path under --lang en"
+  for path in "PIC microcontroller/PIC 16x84/PIC 16F84" "Mikroprocesor PIC/PIC 16x84/PIC 16F84"; do
+    run 0 --lang en --port sim id "$path"
+  done
+  run 2 --lang en --port sim id "PIC microcontroller/PIC 16x84"
+  # --offset and --length are both hexadecimal, 0x or not.
+  head -c 32768 /dev/urandom >chip.img
+  for args in "--offset 100 --length 10" "--offset 0x100 --length 0x10"; do
+    # shellcheck disable=SC2086
+    run 0 --port sim --sim-image chip.img $args --yes read 27C256 part.bin
+    cmp part.bin <(tail -c +257 chip.img | head -c 16) || fail "$args read other bytes"
+  done
+}
+
+# A verify reads only the bytes it compares, and the dry run's estimate is
+# the board time of the run it simulates.
+case_verify_range() {
+  head -c 256 /dev/urandom >f.bin
+  run 0 --port sim --sim-image c.img program 29F010 f.bin
+  run 0 --port sim --sim-image c.img --trace read.txt read 29F010 all.bin
+  run 0 --port sim --sim-image c.img --trace verify.txt verify 29F010 f.bin
+  [ $(( $(wc -l <verify.txt) * 100 )) -lt "$(wc -l <read.txt)" ] ||
+    fail "a verify of 256 bytes made $(wc -l <verify.txt) port accesses, a whole read $(wc -l <read.txt)"
+  # Its last byte differs: found; a byte past the file is not compared.
+  printf '\x00' | dd of=c.img bs=1 seek=256 conv=notrunc status=none
+  run 0 --port sim --sim-image c.img verify 29F010 f.bin
+  printf '\x00' | dd of=c.img bs=1 seek=255 conv=notrunc status=none
+  run 1 --port sim --sim-image c.img verify 29F010 f.bin
+  contains err.txt "0x0000FF  chip 0x00"
+  contains err.txt "1 bytes differ"
+  # The dry run of the same verify: within 3 % of the real run's board time.
+  head -c 255 f.bin >g.bin
+  for args in "verify 29F010 g.bin" "program 29F010 g.bin" "--length 80 verify 29F010 g.bin"; do
+    rm -f d.img
+    run 0 --port sim --sim-image d.img program 29F010 g.bin
+    [[ $args == program* ]] && rm -f d.img
+    # shellcheck disable=SC2086
+    run 0 --port sim --sim-image d.img --trace t.txt $args
+    # shellcheck disable=SC2086
+    run 0 --port lpt1 --dry-run $args
+    dry_run_agrees t.txt "$args"
+    contains err.txt "under a second"
+  done
+}
+
+# Before a program or erase the chip's electronic ID is read where that
+# raises no voltage the chip's own run would not: another chip or an empty
+# socket is refused untouched; id --expect answers the same for scripts.
+case_id_check() {
+  head -c 256 /dev/urandom >f.bin
+  run 0 --port sim --sim-image c.img program 29F010 f.bin
+  run 0 --port sim --sim-image c.img erase 29F010
+  while IFS='|' read -r socket args said; do
+    rm -f other.img
+    local image=(--sim-image other.img)
+    [ "$socket" = none ] && image=()
+    # shellcheck disable=SC2086
+    run 1 --port sim --sim-chip "$socket" "${image[@]}" $args
+    contains err.txt "$said"
+    contains err.txt "--no-id-check goes on"
+    grep -q "OK" out.txt && fail "$args: ran on the chip: $(cat out.txt)"
+    if [ -e other.img ]; then
+      [ "$(tr -d '\377' <other.img | wc -c)" = 0 ] || fail "$args: the other chip was written"
+    fi
+  done <<'EOF2'
+29F040|program 29F010 f.bin|the chip answers ID 0x01 0xA4 (the catalogue's "Flash 29/39/49Fxxx/29F
+29F040|erase 29F010|not 0x01 0x20 of 29F010
+none|program 29F010 f.bin|no chip answers in the socket (ID 0xFF 0xFF; 29F010 expects 0x01 0x20)
+AT90S2313|erase AT90S8515|the chip answers ID 0x1E 0x9101 (the catalogue's "AVR/AT90S2313   DIP20")
+EOF2
+  # --no-id-check runs on whatever the socket holds (the 29F040 takes
+  # other unlock addresses than the 29F010's, so the write fails).
+  run 1 --port sim --sim-chip 29F040 --no-id-check program 29F010 f.bin
+  contains out.txt "Programowanie..."
+  run 0 --port sim --sim-chip AT89C52 --no-id-check erase AT89C51
+  # id --expect: 0 only for the selected chip.
+  run 0 --port sim id 29F010 --expect
+  run 1 --port sim --sim-chip 29F040 id 29F010 --expect
+  contains err.txt "the chip answers ID 0x01 0xA4"
+  run 1 --port sim --sim-chip none id "AT89C51       (4KB)" --expect
+  contains err.txt "no chip answers in the socket"
+  run 2 --port sim id "PIC 16F84" --expect
+  contains err.txt "has no electronic ID"
+  grep -q "Programator OK" out.txt && fail "the port was touched for an ID that cannot be expected"
+  run 2 --port sim --sim-chip nosuch id 29F010
+  run 2 --sim-chip none check
+}
+
+# The names printed on chips nobody tuned the search for.
+case_markings() {
+  run 0 --port sim id AM29F040B-90JC
+  contains err.txt 'AM29F040B-90JC is "Flash 29/39/49Fxxx/29Fxxx/29F040"'
+  run 0 devices 82802AC8
+  contains out.txt "intel 82802AC"
+  run 0 devices HM6264LP-70
+  contains out.txt "6264      8KB"
+  run 0 devices 93LC46B-I/P
+  contains out.txt "93C46A (16bit)"
+  grep -q "8bit" out.txt && fail "a 16-bit 93LC46B offered an 8-bit leaf"
+  run 2 --port sim blank AT89S52-24PU
+  contains err.txt "AT89S52       (8KB)\" selects nothing"
+  run 2 --port sim blank 27C2561
+  contains err.txt 'unknown device "27C2561"; the nearest names:'
+  contains err.txt "EPROM/27Cxxx/27C256"
+  run 2 devices 27C2561
+  contains err.txt "EPROM/27Cxxx/27C256"
+}
+
+# --json: one document on standard output, the messages on standard error.
+case_json() {
+  head -c 256 /dev/urandom >f.bin
+  run 0 --json --port sim --sim-image c.img --trace t.txt program 29F010 f.bin
+  jq -e -s 'length == 1' out.txt >/dev/null || fail "not one JSON document: $(cat out.txt)"
+  jq -e '.command == "program" and .result == "ok" and .exit == 0 and
+         .device == "Flash 29/39/49Fxxx/29Fxxx/29F010" and .id_check.matches' out.txt >/dev/null ||
+    fail "program: $(cat out.txt)"
+  contains err.txt "Zaprogramowano OK"
+  # board_seconds is the board time of the run (1.193182 MHz ticks).
+  awk -v t="$(awk 'END { print $1 }' t.txt)" -v s="$(jq .board_seconds out.txt)" \
+    'BEGIN { r = s / (t * 0.8381e-6); exit !(r > 0.99 && r < 1.01) }' || fail "board_seconds $(jq .board_seconds out.txt)"
+  for a in 16 200; do printf '\x00' | dd of=c.img bs=1 seek=$a conv=notrunc status=none; done
+  run 1 --json --port sim --sim-image c.img verify 29F010 f.bin
+  jq -e --arg b "0x$(xxd -s 16 -l 1 -p f.bin | tr a-f A-F)" '.result == "failed" and .exit == 1 and
+         .differing_bytes == 2 and .differing_ranges == 2 and (.differences | length) == 2 and
+         .differences[0] == {address: "0x000010", chip: "0x00", file: $b} and .differences[1].address == "0x0000C8"' \
+    out.txt >/dev/null || fail "verify: $(cat out.txt)"
+  run 0 --json --port sim id 29F010
+  jq -e '.id.maker == "0x01" and .id.device == "0x20" and
+         (.id.known_as | index("Flash 29/39/49Fxxx/29Fxxx/29F010")) != null' out.txt >/dev/null || fail "id: $(cat out.txt)"
+  run 0 --json devices 29F040
+  jq -e '(.devices | length) >= 3 and all(.devices[]; .path and .usable)' out.txt >/dev/null || fail "devices: $(cat out.txt)"
+  printf 123456789 >check.bin
+  run 0 --json checksum check.bin
+  jq -e '.bytes == 9 and .crc32 == "0xCBF43926" and .sum16 == "0x01DD"' out.txt >/dev/null || fail "checksum: $(cat out.txt)"
+  run 2 --json --port sim program NoSuchChip f.bin
+  jq -e '.result == "refused" and .exit == 2' out.txt >/dev/null || fail "refusal: $(cat out.txt)"
+}
+
+# run DEVICE STEP...: one call for a whole job, stopping at the first failure.
+case_chain() {
+  head -c 256 /dev/urandom >f.bin
+  run 0 --json --port sim --sim-image c.img --trace t.txt run 29F010 erase blank program=f.bin verify=f.bin read=back.bin
+  jq -e '[.steps[].result] == ["ok", "ok", "ok", "ok", "ok"] and [.steps[].step][2] == "program=f.bin" and
+         .result == "ok" and .device == "Flash 29/39/49Fxxx/29Fxxx/29F010" and .board_seconds > 0 and
+         all(.steps[]; .board_seconds > 0)' out.txt >/dev/null || fail "chain: $(cat out.txt)"
+  cmp -n 256 f.bin back.bin || fail "the chain's read did not read what it programmed"
+  contains err.txt "step 3/5 program=f.bin: ok"
+  # Each step powers the board down, as its own run does.
+  downs=$(awk "$awk_lib"'$2 == "control" && $3 == "W" { on = bit(hex($4), 2); if (was && !on) n++; was = on }
+    END { print n + 0 }' t.txt)
+  [ "$downs" -ge 5 ] || fail "the supply went off $downs times in 5 steps"
+  # The first failure ends the chain: the written chip is not blank.
+  run 1 --json --port sim --sim-image c.img run 29F010 blank verify=f.bin
+  jq -e '(.steps | length) == 1 and .steps[0].result == "failed" and .result == "failed"' out.txt >/dev/null ||
+    fail "stop: $(cat out.txt)"
+  # One virtual chip for the whole chain, also without an image, and in a dry run.
+  run 0 --port sim run 29F010 program=f.bin verify=f.bin
+  run 0 --port lpt1 --dry-run run 29F010 program=f.bin verify=f.bin
+  contains err.txt "step 2/2 verify=f.bin: ok"
+  # A step refused before the port: nothing runs.
+  run 2 --port sim --sim-image c2.img run 29F010 erase program=missing.bin
+  contains err.txt "step 2 (program=missing.bin) is refused: nothing was run"
+  [ -e c2.img ] && fail "a refused chain touched the chip"
+  run 2 --port sim run 29F010 erase=1
+  contains err.txt "step erase=1 takes no value"
+  run 2 --port sim run 29F010 program
+  contains err.txt "step program needs its file: program=FILE"
+}
+
+# The values a tool or a PIC program writes, given on the command line:
+# checked before the port, written, shown back.
+case_tool_values() {
+  # Lock modes and levels as the sheets read them back: AVR mode 2 programs
+  # LB1 (bit 7 of the lock byte), mode 3 LB1 and LB2; AT89S53 level N
+  # programs lock bits 1..N.
+  while IFS='|' read -r device step shown; do
+    run 0 --lang en --port sim run "$device" "$step" "${shown%%=*}"
+    contains out.txt "${step%%=*} written: ${step#*=}"
+    contains out.txt "${shown#*=}"
+  done <<'EOF2'
+AT90S2313|avr-lock=1|id=lock:         0xFF
+AT90S2313|avr-lock=2|id=lock:         0x7F
+AT90S2313|avr-lock=3|id=lock:         0x3F
+AT89S53|lock=1|read-lock=(D2,1,0) = 100
+AT89S53|lock=2|read-lock=(D2,1,0) = 110
+AT89S53|lock=3|read-lock=(D2,1,0) = 111
+EOF2
+  run 0 --port sim tool AT90S2313 avr-fuse --value 0xFE
+  contains out.txt "avr-fuse written: 0xFE"
+  run 0 --port sim tool AT90S2333 avr-fuse --value 0xE1
+  # Refused before the port: what the part lacks, or no number.
+  while IFS='|' read -r args said; do
+    # shellcheck disable=SC2086
+    run 2 --port sim $args
+    contains err.txt "$said"
+    grep -q "Programator OK\|Blokada\|Wypalenie" out.txt && fail "$args touched the chip"
+  done <<'EOF2'
+tool AT90S2313 avr-fuse --value 0xFD|avr-fuse: AT90S2313   DIP20 takes fuse bytes whose bits outside 0x21 are 1
+tool AT90S2313 avr-fuse --value 0x1FF|takes fuse bytes
+tool AT90S2313 avr-fuse --value zz|avr-fuse: "zz" is not a number
+tool AT90S2313 avr-lock --level 4|avr-lock: AT90S2313   DIP20 takes the lock modes 1 to 3
+tool AT89C2051 lock --level 3|lock: AT89C2051 takes the lock levels 1 to 2
+tool AT89S53 read-lock --level 1|read-lock takes no value
+--level 2 blank AT89S53|--value and --level go with tool
+run AT89S53 erase lock=4|step 2 (lock=4) is refused: nothing was run
+EOF2
+  # A PIC's configuration word instead of the file's: the read finds it at 0x2007.
+  printf '\x01\x00\x02\x00' >p.bin
+  run 0 --port sim --sim-image pic.img --config 0x3FF1 program "PIC 16F84A" p.bin
+  contains out.txt "config written: 0x3FF1"
+  run 0 --port sim --sim-image pic.img read "PIC 16F84A" back.hex
+  grep -q "^:10400000.\{28\}F13F" back.hex || fail "configuration word not 0x3FF1: $(grep '^:104000' back.hex)"
+  run 2 --port sim --config 0x13FF1 program "PIC 16F84A" p.bin
+  contains err.txt "implements the configuration bits 0x3FFF only"
+  run 2 --port sim --config 1 program 27C256 p.bin
+  contains err.txt "has no configuration word"
+}
+
+# detect: the socket's chip found by the 5 V ID reads of the families the
+# switches serve; nothing that needs a programming voltage is probed.
+case_detect() {
+  run 0 --json --port sim --sim-chip "39SF/49F010" --trace t.txt detect 29F010
+  jq -e '.detected[0].same_switches and (.detected | map(.path) | index("Flash 29/39/49Fxxx/39/49Fxxx/39SF/49F010")) != null and
+         (.probes | length) >= 2 and (.probes | map(.id) | index("0xBF 0xB5")) != null' out.txt >/dev/null || fail "detect: $(cat out.txt)"
+  contains err.txt "probed as"
+  # The programming voltage (control bit 0 clear with the supply on) never rises.
+  awk "$awk_lib"'$2 == "control" && $3 == "W" { v = hex($4); if (bit(v, 2) && !bit(v, 0)) { print; exit 1 } }' t.txt ||
+    fail "detect raised a programming voltage"
+  run 0 --port sim --sim-chip "AT29C010      (128)" detect 29F010
+  contains out.txt "AT29C010"
+  run 1 --port sim --sim-chip none detect 29F010
+  contains err.txt "no chip answers in the socket"
+  # An EPROM's switches: its ID needs 12 V on A9, so nothing is probed.
+  run 2 --port sim detect 27C256
+  contains err.txt "not probed, their ID read needs a programming voltage"
+  run 2 --dry-run detect 29F010
+  contains err.txt "--dry-run goes with read, program, verify, blank, erase, id and run"
+}
+
+# program --changed: the chip read first, only the pages that differ
+# written; flash that must gain a bit is refused before it is written.
+case_changed() {
+  while IFS='|' read -r device size; do
+    head -c "$size" /dev/urandom | tr '\000' '\001' >a.bin
+    cp a.bin b.bin
+    for k in 0 1 2 3 4 5 6 7 8 9; do
+      printf '\x00' | dd of=b.bin bs=1 seek=$((k * size / 10 + 3)) conv=notrunc status=none
+    done
+    rm -f c.img
+    run 0 --port sim --sim-image c.img program "$device" a.bin
+    run 0 --json --port sim --sim-image c.img --changed program "$device" b.bin
+    jq -e --argjson size "$size" '.result == "ok" and .changed_bytes == 10 and .written_bytes > 0 and
+           .written_bytes < $size / 16' out.txt >/dev/null || fail "$device: $(cat out.txt)"
+    contains err.txt "10 bytes differed"
+    cmp b.bin <(head -c "$size" c.img) || fail "$device: the chip does not hold the file"
+    run 0 --port sim --sim-image c.img --changed program "$device" b.bin
+    contains out.txt "the chip holds the data already: nothing written"
+  done <<'EOF2'
+I2C/24Cxxx/24C512    (128)|65536
+EEPROM/AT28Cxxx/AT28C256  (64)|32768
+Flash  AT29C/29EExxx/AT29C040A    (256)|524288
+29F040|524288
+EOF2
+  # Flash: a byte that must gain a bit needs an erase; the chip is left as it was.
+  cp c.img kept.img
+  printf '\xFF' | dd of=b.bin bs=1 seek=3 conv=notrunc status=none
+  run 1 --port sim --sim-image c.img --changed program 29F040 b.bin
+  contains err.txt "an erase is needed first: at 0x000003 the chip holds 0x00 and the file 0xFF"
+  cmp c.img kept.img || fail "the flash was written"
+  run 2 --port sim --changed program 27C256 a.bin
+  contains err.txt "writes the whole file"
+  run 2 --port sim --changed --erase program 29F040 a.bin
+  contains err.txt "--changed goes with program, without --erase"
 }
 
 "case_$case_name"

@@ -157,6 +157,7 @@ class GuiTest : public QObject {
   void dataPastTheChipIsAskedAboutBeforeTheRun();
   void bufferEditsFromTheMenusAndTheMovePanel();
   void getIdShowsTheIdPanel();
+  void theSimulatorSocketHoldsAnotherChipOrNone();
   void cfiQueryShowsEveryRowAndCloseHidesThePanels();
   void idPanelCaptionsAndLockRows();
   void cancelInTheMiddleOfARead();
@@ -607,6 +608,26 @@ void GuiTest::getIdShowsTheIdPanel() {
   // A new operation's progress panel hides it.
   QTest::mouseClick(win.find<QToolButton>("sbBlank"), Qt::LeftButton);
   QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
+}
+
+// The simulator's socket may hold another device's chip, or none: the ID
+// run meets what the socket holds, not what the menu chose.
+void GuiTest::theSimulatorSocketHoldsAnotherChipOrNone() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"Flash 29/39/49Fxxx", "29Fxxx", "29F040"});
+  auto* socket = win.find<QLineEdit>("edSimChip");
+  socket->setText("M29F040B");
+  emit socket->editingFinished();
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QCOMPARE(win.find<QLineEdit>("edDeviceID")->text(), QString(" 0xE2"));
+  socket->setText(QString::fromUtf8(T("brak")));
+  emit socket->editingFinished();
+  QVERIFY(win.w->VirtualBoard()->Chip() == nullptr);
+  socket->clear();
+  emit socket->editingFinished();
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QCOMPARE(win.find<QLineEdit>("edDeviceID")->text(), QString(" 0xA4"));
 }
 
 void GuiTest::cfiQueryShowsEveryRowAndCloseHidesThePanels() {

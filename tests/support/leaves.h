@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -43,6 +44,14 @@ inline MenuItem ItemOf(const std::string& caption) {
   const Catalogue& c = Catalogue::Get();
   const int index = c.Find(caption).index;
   return index >= 0 ? c.Item(index) : MenuItem{"", 0};
+}
+
+// A parameterised test's name for a leaf: its index and caption.
+inline std::string LeafTestName(const ::testing::TestParamInfo<int>& info) {
+  std::string name = std::to_string(info.param) + "_" + Catalogue::Get().At(info.param).caption;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 // The virtual chip the window fits for the session's selection: the one its
