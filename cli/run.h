@@ -21,6 +21,7 @@ struct Invocation {
   std::string toolName;      // NAME of tool
   std::string port = "lpt1";
   std::string simImage;
+  bool simPace = false;      // the virtual board at the real port's speed
   std::string trace;
   std::string offset;
   std::string romidentDir = ".";
