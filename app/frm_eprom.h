@@ -207,6 +207,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   // the buffer takes them away.
   void ShowDifferences(const Differences& d);
   void ClearDifferences();
+  void ShowDifferenceCount();
   bool GridKey(QTableView* grid, QKeyEvent* key);
   void GridPressed(QTableView* grid, QMouseEvent* press);
 
@@ -298,7 +299,8 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QLabel* lbDifferences = nullptr;
   QTableView* twDifferences = nullptr;
   DifferencesModel* diffModel_ = nullptr;
-  uint32_t diffOffset_ = 0;  // the buffer offset the shown differences were found at
+  uint32_t diffOffset_ = 0;
+  std::pair<unsigned, unsigned> diffCount_;  // bytes and ranges that differ  // the buffer offset the shown differences were found at
   HexGridModel* hexModel = nullptr;
   ProgGridModel* progModel = nullptr;
   QWidget* configDump = nullptr;

@@ -349,13 +349,18 @@ void TfrmEprom::RunCommand(Command c) {
 
 void TfrmEprom::ShowDifferences(const Differences& d) {
   diffOffset_ = session_->buf.BufferOffset;
-  lbDifferences->setText(Q(Format(T("%u bajtów różni się w %u zakresach"), static_cast<unsigned>(d.bytes.size()), d.ranges)));
+  diffCount_ = {static_cast<unsigned>(d.bytes.size()), d.ranges};
+  ShowDifferenceCount();
   std::vector<uint32_t> marks;
   marks.reserve(d.bytes.size());
   for (const ByteDifference& b : d.bytes) marks.push_back(b.address - diffOffset_);
   diffModel_->Set(d.bytes);
   bufferMap->SetDifferences(std::move(marks));
   dkDifferences->show();
+}
+
+void TfrmEprom::ShowDifferenceCount() {
+  lbDifferences->setText(Q(Format(T("%u bajtów różni się w %u zakresach"), diffCount_.first, diffCount_.second)));
 }
 
 void TfrmEprom::ClearDifferences() {
@@ -485,7 +490,7 @@ namespace {
 template <size_t N>
 QStringList FilterList(const FileFilter (&filters)[N]) {
   QStringList out;
-  for (const FileFilter& f : filters) out << QString::fromUtf8(f.label) + "|" + QString::fromUtf8(f.patterns);
+  for (const FileFilter& f : filters) out << QString::fromUtf8(T(f.label)) + "|" + QString::fromUtf8(f.patterns);
   return out;
 }
 }  // namespace
@@ -493,7 +498,7 @@ QStringList FilterList(const FileFilter (&filters)[N]) {
 void TfrmEprom::LoadCommand() {
   if (Busy()) return;
   Session& s = *session_;
-  const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(kOpenDialogTitle), FilterList(kOpenFilters),
+  const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(T(kOpenDialogTitle)), FilterList(kOpenFilters),
                                           kOpenFilterInitial, Q(s.controls.files));
   if (c.path.isEmpty()) return;
   LoadPath(c.path);
@@ -668,7 +673,11 @@ void TfrmEprom::RenderPanel() {
   for (QGroupBox* g : familyGroups) {
     const bool shown = g->objectName().toStdString() == p.settingsGroup;
     g->setVisible(shown);
-    if (shown) g->setTitle(p.settingsCaption.empty() ? g->property("designTitle").toString() : Q(p.settingsCaption));
+    if (!shown) continue;
+    // The title as built, in the language chosen since.
+    QString design = g->property("designTitle").toString();
+    if (const char* now = Retranslate(design.toStdString())) design = QString::fromUtf8(now);
+    g->setTitle(p.settingsCaption.empty() ? design : Q(p.settingsCaption));
   }
   guard_ = true;
   cbSkip_0xFF->setChecked(p.cbSkip_0xFF_checked);
@@ -687,6 +696,7 @@ void TfrmEprom::RenderPanel() {
   if (auto* scroll = qobject_cast<QScrollArea*>(familyArea->parentWidget()->parentWidget()))
     familyArea->resize(scroll->viewport()->width(), std::max(scroll->viewport()->height(), familyArea->minimumSizeHint().height()));
 
+  if (dkDifferences->isVisible()) ShowDifferenceCount();  // in the language chosen since
   pMoveAB->setVisible(s.controls.pMoveAB_visible);
   if (s.controls.pMoveAB_visible) pMoveAB->raise();
   for (auto [e, text] : {std::pair{edAdrs_A, &s.controls.edAdrs_A}, std::pair{edAdrs_B, &s.controls.edAdrs_B},

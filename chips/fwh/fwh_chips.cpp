@@ -68,7 +68,7 @@ constexpr const ChipRecord& C(std::string_view name) { return RecordNamed(kChips
 
 // clang-format off
 constexpr MenuRow kMenuOprogramowanieHubLpc[] = {
-    G(0, "Oprogramowanie HUB / LPC"),
+    G(0, TN("Oprogramowanie HUB / LPC")),
     G(1, "INTEL / ATMEL"),
     L(2, "intel 82802AB", 101, H::N82802AB, C("82802AB")),
     L(2, "intel 82802AC", 102, H::N82802AB, C("82802AC")),

@@ -175,7 +175,7 @@ constexpr const ChipRecord& C(std::string_view name) { return RecordNamed(kChips
 
 // clang-format off
 constexpr MenuRow kMenuMikroprocesorPic[] = {
-    G(0, "Mikroprocesor PIC"),
+    G(0, TN("Mikroprocesor PIC")),
     G(1, "PIC 16x84"),
     L(2, "PIC 16C84", 301, H::M12C, C("PIC16C84"), kDisabled),
     L(2, "PIC 16F84", 302, H::M12C, C("PIC16F84")),
