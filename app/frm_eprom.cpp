@@ -722,8 +722,6 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
     sgCFI->verticalHeader()->setVisible(false);
     sgCFI->verticalHeader()->setDefaultSectionSize(15);
     sgCFI->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int widths[kCfiGridColumns] = {286, 36, 35, 131};
-    for (int c = 0; c < kCfiGridColumns; ++c) sgCFI->setColumnWidth(c, widths[c]);
     v->addWidget(sgCFI);
     auto* close = new QPushButton(U(T("Zamknij")), pCFI);
     close->setObjectName("btnCloseCFI");

@@ -179,6 +179,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   // The progress panel where it covers neither the tWP/tWC track bars
   // (they act during a run) nor the Cancel button's neighbours.
   void PlaceProcessPanel();
+  void PlaceCfiPanel();
   // The grids' font and columns follow the window's width.
   void ScaleGrids();
   void FitRightColumn();

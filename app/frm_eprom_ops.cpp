@@ -126,6 +126,7 @@ void TfrmEprom::resizeEvent(QResizeEvent* event) {
   FitRightColumn();
   ScaleGrids();
   if (pProcess->isVisible()) PlaceProcessPanel();
+  if (pCFI->isVisible()) PlaceCfiPanel();
 }
 
 void TfrmEprom::ScaleGrids() {
@@ -252,8 +253,17 @@ void TfrmEprom::ShowCfiPanel() {
   for (int r = 1; r < kCfiGridRows; ++r)
     for (int c = 0; c < kCfiGridColumns; ++c)
       sgCFI->setItem(r - 1, c, new QTableWidgetItem(Q(grid[static_cast<size_t>(r)][static_cast<size_t>(c)])));
+  // Every cell whole: the columns as wide as their texts, the description
+  // taking what is left.
+  sgCFI->resizeColumnsToContents();
+  PlaceCfiPanel();
   pCFI->setVisible(true);
   pCFI->raise();
+}
+
+void TfrmEprom::PlaceCfiPanel() {
+  // Over the pages, a margin left round it, as large as the window allows.
+  pCFI->setGeometry(centralWidget()->rect().adjusted(28, 26, -28, -26));
 }
 
 void TfrmEprom::ShowExtraIdPanel(const ExtraIdPanel& p) { tilvar::gui::ShowExtraIdPanel(centralWidget(), p); }
@@ -394,6 +404,9 @@ void TfrmEprom::OnRender(std::function<void(const Session&)> render) { groupRend
 void TfrmEprom::ChooseDevice(int index) {
   if (Busy()) return;
   ChooseLeaf(*session_, index);
+  // The last chip's ID and CFI answers are not this one's.
+  for (QWidget* panel : {static_cast<QWidget*>(pCFI), static_cast<QWidget*>(pIDcode), static_cast<QWidget*>(btnCFI)})
+    panel->hide();
   FitVirtualChip();
   RenderPanel();
 }

@@ -639,6 +639,23 @@ void GuiTest::cfiQueryShowsEveryRowAndCloseHidesThePanels() {
   QVERIFY(rows > 30);
   QCOMPARE(grid->item(0, 0)->text(), QString("Query-unique ASCII string - QRY -"));
   QCOMPARE(grid->item(0, 3)->text(), QString(" Q"));
+  // Every cell whole, and the panel grows with the window.
+  for (int r = 0; r < grid->rowCount(); ++r)
+    for (int c = 0; c < 4; ++c)
+      if (const QTableWidgetItem* item = grid->item(r, c))
+        EXPECT_ROW(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance(item->text()),
+                   QString("row %1 column %2").arg(r).arg(c));
+  const QSize small = panel->size();
+  win.w->resize(1280, 800);
+  QApplication::processEvents();
+  QVERIFY(panel->width() > small.width() + 500 && panel->height() > small.height() + 200);
+  QVERIFY(panel->geometry().bottom() < win.w->centralWidget()->height());
+  // Another chip: the last one's answers go away.
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  QVERIFY(!panel->isVisible() && !button->isVisible());
+  win.choose({"Flash 29/39/49Fxxx", "39/49Fxxx", "39SF/49F040"});
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QTest::mouseClick(button, Qt::LeftButton);
   QTest::mouseClick(win.find<QPushButton>("btnCloseCFI"), Qt::LeftButton);
   QVERIFY(!panel->isVisible());
   QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
