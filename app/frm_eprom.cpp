@@ -185,7 +185,16 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   QFont bold = StatusBar->font();
   bold.setBold(true);
   StatusBar->setFont(bold);
-  v->addWidget(StatusBar);
+  lbElapsed = new QLabel(central);
+  lbElapsed->setObjectName("lbElapsed");
+  lbElapsed->setFrameShape(QFrame::Panel);
+  lbElapsed->setFrameShadow(QFrame::Sunken);
+  lbElapsed->setToolTip(QString::fromUtf8(T("Czas ostatniej operacji na porcie")));
+  auto* statusRow = new QHBoxLayout;
+  statusRow->setSpacing(2);
+  statusRow->addWidget(StatusBar, 1);
+  statusRow->addWidget(lbElapsed);
+  v->addLayout(statusRow);
 
   BuildMenus();
   AddLanguageMenu(*this);
@@ -245,6 +254,8 @@ void TfrmEprom::BuildToolBar(QWidget* bar) {
                 [this] { RunCommand(Command::Erase); });
   sbGetID = add("sbGetID", QStringLiteral("ID"), QString::fromUtf8(T("Elektroniczne ID")), QStyle::SP_CustomBase,
                 [this] { RunCommand(Command::GetId); });
+  sbAuto = add("sbAuto", QStringLiteral("Auto"), QString::fromUtf8(T("Kasowanie lub test czystości, programowanie, weryfikacja")),
+               QStyle::SP_CustomBase, [this] { RunJob(); });
   add("sbClear", QStringLiteral("FF"), QString::fromUtf8(T("Kasuj bufor")), QStyle::SP_CustomBase, [this] { FillCommand(1); });
   sbTilvar = add("sbTilvar", QStringLiteral("Tilvar"), QString::fromUtf8(T("Rodzaj programatora")), QStyle::SP_CustomBase,
                  [this] { ToggleBoard(); });
@@ -294,9 +305,14 @@ void TfrmEprom::BuildMenus() {
   mnuBlank = cmd("mnuBlank", QString::fromUtf8(T("Test czystości układu")), Command::Blank, Qt::CTRL | Qt::Key_B);
   mnuErase = cmd("mnuErase", QString::fromUtf8(T("Kasowanie 28/29/49/89/90/PIC")), Command::Erase, Qt::CTRL | Qt::Key_K);
   mnuGetID = cmd("mnuGetID", QString::fromUtf8(T("Odczytaj ID 28/29/49/89/90")), Command::GetId, Qt::CTRL | Qt::Key_I);
+  mnuAuto = mnuExecute->addAction(QString::fromUtf8(T("Kasowanie lub test czystości, programowanie, weryfikacja")), this,
+                                  [this] { RunJob(); });
+  mnuAuto->setObjectName("mnuAuto");
+  mnuAuto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
   // The tool buttons name the keys of their commands.
   for (auto [button, action] : {std::pair{sbRead, mnuRead}, std::pair{sbProg, mnuProgram}, std::pair{sbVerify, mnuVerify},
                                 std::pair{sbBlank, mnuBlank}, std::pair{sbErase, mnuErase}, std::pair{sbGetID, mnuGetID},
+                                std::pair{sbAuto, mnuAuto},
                                 std::pair{findChild<QToolButton*>("sbOpen"), open},
                                 std::pair{findChild<QToolButton*>("sbSave"), save}})
     ShowShortcutInHint(button, action->shortcut());
@@ -324,6 +340,8 @@ void TfrmEprom::BuildMenus() {
     if (!Busy()) dialogs_->About(this);
   })->setObjectName("About1");
 
+  mnuMarking = new QMenu(this);
+  mnuMarking->setObjectName("mnuMarking");
   mnuDevice = new QMenu(this);
   mnuDevice->setObjectName("mnuDevice");
   BuildDeviceMenu();
@@ -371,7 +389,8 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   edDevice = new QLineEdit(QString::fromUtf8(T("Wybierz układ")), page);
   edDevice->setObjectName("edDevice");
   edDevice->setReadOnly(true);
-  edDevice->setToolTip(QString::fromUtf8(T("Wybór układu scalonego")));
+  edDevice->setToolTip(QString::fromUtf8(T("Wybór układu scalonego: kliknij, Spacja, Enter lub strzałka w dół; "
+                                           "wpisz napis z obudowy, aby go znaleźć")));
   edDevice->installEventFilter(this);
   edDevice->setCursor(Qt::PointingHandCursor);
   devRow->addWidget(edDevice, 1);
@@ -953,6 +972,27 @@ bool TfrmEprom::eventFilter(QObject* watched, QEvent* event) {
       return true;
     if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress)
       GridPressed(grid, static_cast<QMouseEvent*>(event));
+  }
+  if (watched == edDevice && event->type() == QEvent::KeyPress && edDevice->isEnabled()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Down:
+        PopupDeviceMenu(edDevice->mapToGlobal(QPoint(0, edDevice->height())));
+        return true;
+      default:
+        // A letter or digit starts a search by the marking on the chip.
+        if (!key->text().isEmpty() && key->text().front().isLetterOrNumber() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+          QString marking = key->text();
+          if (dialogs_->AskText(this, QString::fromUtf8(T("Znajdź układ")), QString::fromUtf8(T("Napis na układzie")),
+                                marking))
+            FindChipByMarking(marking);
+          return true;
+        }
+    }
   }
   if (watched == edDevice && event->type() == QEvent::MouseButtonPress) {
     auto* press = static_cast<QMouseEvent*>(event);

@@ -115,6 +115,13 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
 
   // The user's actions, callable from tests as the controls call them.
   void RunCommand(Command c);
+  // The whole job in one action: erase (or a blank check where the chip has
+  // no erase), program, verify; it stops at the first step that fails and
+  // lists each step's result in the status line.
+  void RunJob();
+  // The chip named by the text printed on it: one match is chosen, several
+  // are offered in a menu under the Chip field.
+  void FindChipByMarking(const QString& marking);
   // The port is closed: says why (and true) instead of running.
   bool PortRefused();
   // A leaf of the device catalogue chosen from the device menu.
@@ -180,6 +187,8 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   // (they act during a run) nor the Cancel button's neighbours.
   void PlaceProcessPanel();
   void PlaceCfiPanel();
+  // The port time since start, beside the status line.
+  void ShowElapsed(int64_t start);
   // The grids' font and columns follow the window's width.
   void ScaleGrids();
   void FitRightColumn();
@@ -252,6 +261,12 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QToolButton* sbRdLB = nullptr;
   QToolButton* sbTilvar = nullptr;
   QLabel* StatusBar = nullptr;
+  QLabel* lbElapsed = nullptr;     // how long the last run took on the port
+  QMenu* mnuMarking = nullptr;     // the chips a marking may mean
+  QToolButton* sbAuto = nullptr;
+  QAction* mnuAuto = nullptr;
+  int errorMessages_ = 0;          // error messages shown so far
+  int messages_ = 0;               // messages shown so far
   QTabWidget* PageControl1 = nullptr;
   QWidget* pProcess = nullptr;
   QLabel* pProcessCap = nullptr;

@@ -42,6 +42,8 @@
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/load_save.h"
+#include "core/marking.h"
+#include "core/dispatch.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/romident_command.h"
@@ -78,6 +80,8 @@ QColor GaugeColourOf(GaugeColour c) {
 // ------------------------------------------------------------------- Ui ---
 
 void TfrmEprom::Message(const std::string& text, int kind) {
+  ++messages_;
+  if (kind == kError) ++errorMessages_;
   QPalette pal = StatusBar->palette();
   QColor colour = Qt::blue;
   if (kind == kError) {
@@ -311,7 +315,10 @@ void TfrmEprom::RunOperation(const std::function<void()>& run) {
   if (Busy()) return;
   SetBusy(true);
   BufferReplaced();  // a read fills the buffer behind the edit history
+  // The port's time: on the virtual board, what the run takes on a real port.
+  const int64_t start = clock_.Counter();
   run();
+  ShowElapsed(start);
   // The virtual chip keeps what the run did even if the program is killed.
   if (board_ && !board_->SaveImage()) Message(board_->ImageError(), kError);
   SetBusy(false);
@@ -341,9 +348,14 @@ void TfrmEprom::RunCommand(Command c) {
     }
   }
   Differences found;
-  RunOperation([this, c, &found] {
+  const int messagesBefore = messages_;
+  bool erased = false;
+  RunOperation([this, c, &found, &erased] {
     Session& s = *session_;
+    const int errorsBefore = errorMessages_;
     const CommandResult result = tilvar::RunCommand(s, c);
+    erased = c == Command::Erase && result == CommandResult::Dispatched && s.OperationFailed == 0 &&
+             errorMessages_ == errorsBefore && s.CancelRequested == 0;
     if (c != Command::Verify || result != CommandResult::Dispatched || s.OperationFailed == 0) return;
     // Which bytes: the chip read once more, the verify's message kept.
     const QString text = StatusBar->text();
@@ -355,6 +367,77 @@ void TfrmEprom::RunCommand(Command c) {
     StatusBar->setProperty("kind", kind);
   });
   if (!found.bytes.empty()) ShowDifferences(found);
+  // An erase whose routine says nothing of its end still ends in a word.
+  if (erased && messages_ == messagesBefore) Message(T("Układ skasowany  "), kSuccess);
+}
+
+void TfrmEprom::ShowElapsed(int64_t start) {
+  const double seconds = static_cast<double>(clock_.Counter() - start) / static_cast<double>(clock_.Frequency());
+  lbElapsed->setText(QStringLiteral("%1 s").arg(seconds, 0, 'f', seconds < 10 ? 2 : 1));
+}
+
+void TfrmEprom::RunJob() {
+  if (Busy() || PortRefused()) return;
+  Session& s = *session_;
+  const CommandState& offered = s.panel.commands;
+  std::vector<std::pair<Command, const char*>> steps;
+  if (offered.mnuErase) {
+    steps.push_back({Command::Erase, T("Kasowanie")});
+  } else if (offered.mnuBlank) {
+    steps.push_back({Command::Blank, T("Test czystości")});
+  }
+  steps.push_back({Command::Program, T("Programowanie")});
+  steps.push_back({Command::Verify, T("Weryfikacja")});
+  // Each step as its own command would run it (the questions about data
+  // outside the chip included), one after the other while the last succeeds.
+  QStringList results;
+  bool failed = false;
+  const int64_t start = clock_.Counter();
+  for (const auto& [command, name] : steps) {
+    const int errorsBefore = errorMessages_;
+    const int messagesBefore = messages_;
+    s.OperationFailed = 0;
+    RunCommand(command);
+    failed = s.OperationFailed != 0 || errorMessages_ != errorsBefore || s.CancelRequested != 0 || closePending_;
+    const QString said = messages_ != messagesBefore ? StatusBar->text().simplified() : QString::fromUtf8(T("OK"));
+    results << QString::fromUtf8(name) + ": " + said;
+    if (failed || closePending_) break;
+  }
+  if (closePending_) return;
+  ShowElapsed(start);  // the whole job's
+  Message(results.join(QStringLiteral(";  ")).toStdString(), failed ? kError : kSuccess);
+}
+
+void TfrmEprom::FindChipByMarking(const QString& marking) {
+  if (Busy()) return;
+  const Catalogue& c = Catalogue::Get();
+  std::vector<int> best, all;
+  const auto found = FindByMarking(c, marking.toStdString());
+  for (const MarkingMatch& m : found) {
+    // What the device menu offers: a hidden or disabled leaf is no answer.
+    if (!c.Reachable(m.index) || !c.At(m.index).enabled) continue;
+    if (best.empty() || m.rank == found.front().rank) best.push_back(m.index);
+    all.push_back(m.index);
+  }
+  if (all.empty()) {
+    Message(Format(T("Nie znaleziono układu z napisem \"%s\""), marking.toStdString().c_str()), kError);
+    return;
+  }
+  if (best.size() == 1) {
+    ChooseDevice(best.front());
+    return;
+  }
+  // Several: the user chooses, closest first.
+  mnuMarking->clear();
+  for (size_t k = 0; k < all.size() && k < 12; ++k) {
+    const int index = all[k];
+    QString path;
+    for (int e = index; e >= 0; e = c.At(e).parent)
+      path = QString::fromUtf8(T(c.At(e).caption.c_str())).trimmed() + (path.isEmpty() ? "" : " / ") + path;
+    connect(mnuMarking->addAction(QString(path).replace('&', "&&")), &QAction::triggered, this,
+            [this, index] { ChooseDevice(index); });
+  }
+  mnuMarking->popup(edDevice->mapToGlobal(QPoint(0, edDevice->height())));
 }
 
 void TfrmEprom::ShowDifferences(const Differences& d) {
@@ -525,7 +608,9 @@ void TfrmEprom::LoadPath(const QString& path) {
     BufferReplaced();
     AddRecentFile(path);
   }
-  // The status line keeps the short message; where and why go beside it.
+  // Where and why, after the short message: the line and the reason.
+  if (!ok && !s.LastLoadDetail.empty() && !StatusBar->text().contains(Q(s.LastLoadDetail)))
+    StatusBar->setText(StatusBar->text().trimmed() + QStringLiteral(" \u2014 ") + Q(s.LastLoadDetail));
   StatusBar->setToolTip(ok ? QString() : Q(s.LastLoadDetail));
 }
 
@@ -731,6 +816,21 @@ void TfrmEprom::RenderPanel() {
   mnuBlank->setEnabled(c.mnuBlank);
   mnuProgram->setEnabled(c.mnuProgram);
   if (sbLockBit) sbLockBit->setEnabled(c.sbLockBit);
+  // A command the chip's family runs nothing for would only check the
+  // programmer: not offered.
+  if (s.record) {
+    for (auto [button, action, command] :
+         {std::tuple{sbRead, mnuRead, Command::Read}, std::tuple{sbProg, mnuProgram, Command::Program},
+          std::tuple{sbVerify, mnuVerify, Command::Verify}, std::tuple{sbBlank, mnuBlank, Command::Blank},
+          std::tuple{sbErase, mnuErase, Command::Erase}, std::tuple{sbGetID, mnuGetID, Command::GetId}}) {
+      if (DispatchEntry(s.profile.DeviceType, command).kind != Entry::Nothing) continue;
+      button->setEnabled(false);
+      action->setEnabled(false);
+    }
+  }
+  const bool programs = sbProg->isEnabled();
+  sbAuto->setEnabled(programs);
+  mnuAuto->setEnabled(programs);
   sbRdLB->setEnabled(c.sbRdLB);
 
   setWindowTitle(Q(s.controls.title));

@@ -195,7 +195,96 @@ class GuiTest : public QObject {
   void firmwareHubGroupAndDelayFollowTheSelection();
   void wordFlashGroupsAndCaptions();
   void intelBootBlock16ItemsShowTheirGroup();
+  void chipFieldOpensTheMenuAndFindsByMarking();
+  void wholeJobRunsItsStepsAndStopsAtAFailure();
+  void commandsNotOfferedAreDisabledAndEraseSaysItsResult();
 };
+
+void GuiTest::chipFieldOpensTheMenuAndFindsByMarking() {
+  Window win(data_.path());
+  auto* field = win.find<QLineEdit>("edDevice");
+  auto* menu = win.find<QMenu>("mnuDevice");
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down}) {
+    field->setFocus();
+    QTest::keyClick(field, key);
+    EXPECT_ROW(menu->isVisible(), QString("key %1").arg(key));
+    menu->hide();
+  }
+  // A key that types starts a search by the marking on the chip.
+  const Catalogue& c = Catalogue::Get();
+  win.dialogs.texts.push_back("M27C512-12");
+  QTest::keyClick(field, Qt::Key_M);
+  QCOMPARE(win.dialogs.boxes.back().text.section('|', 2), QString("m"));
+  QCOMPARE(QString::fromStdString(win.w->session().SelectedPath), QString::fromStdString(c.Path(c.Find("EPROM/27Cxxx/27C512").index)));
+  QCOMPARE(field->text().trimmed(), QString("27C512"));
+  // A marking several chips may carry: the user chooses.
+  win.dialogs.texts.push_back("24C512");
+  QTest::keyClick(field, Qt::Key_2);
+  auto* choices = win.find<QMenu>("mnuMarking");
+  QVERIFY(choices->isVisible() && choices->actions().size() >= 2);
+  const QString first = choices->actions().front()->text();
+  choices->actions().front()->trigger();
+  QVERIFY2(first.endsWith(field->text().trimmed()), qPrintable(first + " | " + field->text()));
+  // No chip carries it: said in the status line.
+  win.dialogs.texts.push_back("NE555");
+  QTest::keyClick(field, Qt::Key_N);
+  QCOMPARE(win.statusKind(), int(kError));
+  QVERIFY(win.status().contains("NE555"));
+}
+
+void GuiTest::wholeJobRunsItsStepsAndStopsAtAFailure() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  Session& s = win.w->session();
+  sim::Board* board = win.w->VirtualBoard();
+  for (uint32_t a = 0; a < 0x8000; ++a) s.buf[a] = static_cast<uint8_t>(a * 5 + 1);
+  s.buf.DataLength = 0x8000;
+  const int64_t before = board->Now();
+  QTest::mouseClick(win.find<QToolButton>("sbAuto"), Qt::LeftButton);
+  QCOMPARE(win.statusKind(), int(kSuccess));
+  const QString done = win.status();
+  int at = -1;
+  for (const char* step : {"Test czystości:", "Programowanie:", "Weryfikacja:"}) {
+    const int next = done.indexOf(QString::fromUtf8(step));
+    EXPECT_ROW(next > at, QString::fromUtf8(step) + " in " + done);
+    at = next;
+  }
+  QVERIFY(std::equal(board->Chip()->Contents().begin(), board->Chip()->Contents().end(), s.buf.data()));
+  QVERIFY(board->PoweredDown());
+  // The port time of the whole job beside its result.
+  const double seconds = sim::TicksToMicroseconds(board->Now() - before) / 1e6;
+  QCOMPARE(win.find<QLabel>("lbElapsed")->text(), QString("%1 s").arg(seconds, 0, 'f', seconds < 10 ? 2 : 1));
+  // Other data on the used chip: the blank check fails and nothing is programmed.
+  std::vector<uint8_t> kept(board->Chip()->Contents().begin(), board->Chip()->Contents().end());
+  for (uint32_t a = 0; a < 0x8000; ++a) s.buf[a] = static_cast<uint8_t>(~s.buf[a]);
+  win.w->RunJob();
+  QCOMPARE(win.statusKind(), int(kError));
+  QVERIFY2(win.status().startsWith(QString::fromUtf8("Test czystości:")) && !win.status().contains("Programowanie"),
+           qPrintable(win.status()));
+  QVERIFY(std::equal(kept.begin(), kept.end(), board->Chip()->Contents().begin()));
+  QVERIFY(board->PoweredDown());
+}
+
+void GuiTest::commandsNotOfferedAreDisabledAndEraseSaysItsResult() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"SRAM", "62256    32KB"});
+  for (const char* name : {"sbRead", "sbVerify", "sbGetID"})
+    EXPECT_ROW(!win.find<QToolButton>(name)->isEnabled(), QString(name));
+  for (const char* name : {"mnuRead", "mnuVerify", "mnuGetID"})
+    EXPECT_ROW(!win.find<QAction>(name)->isEnabled(), QString(name));
+  QVERIFY(win.find<QToolButton>("sbProg")->isEnabled());
+  const QList<QStringList> erasable{{"Mikroprocesor PIC", "PIC 16x84", "PIC 16F84A  (P 5mS)"},
+                                    {"Microwire", "93Cxx", "8  BIT", "93C46 (8bit)"}};
+  for (const QStringList& chip : erasable) {
+    win.choose(chip);
+    win.w->Message("", kPlain);
+    QTest::mouseClick(win.find<QToolButton>("sbErase"), Qt::LeftButton);
+    EXPECT_ROW(win.statusKind() == kSuccess && !win.status().trimmed().isEmpty(), chip.last() + ": " + win.status());
+    EXPECT_ROW(win.w->VirtualBoard()->PoweredDown(), chip.last());
+  }
+}
 
 void GuiTest::startWithoutPortShowsTheReasonThenAWorkingWindow() {
   Window win(data_.path());
@@ -515,6 +604,10 @@ void GuiTest::loadAHexFileShowsChecksumAndGrid() {
     QCOMPARE(win.statusKind(), int(kError));
     QCOMPARE(win.find<QLabel>("StatusBar")->toolTip(),
              QString::fromUtf8("bad.hex, wiersz 2: suma kontrolna 0xAA, powinna być 0xE0"));
+    // The line and the reason in the status line itself, after its message.
+    QVERIFY2(win.status().endsWith(QString::fromUtf8(" bad.hex, wiersz 2: suma kontrolna 0xAA, powinna być 0xE0")) &&
+                 win.status().size() > 60,
+             qPrintable(win.status()));
     QCOMPARE(win.w->session().buf.DataLength, 16u);  // the failed load left the buffer as it was
   }
 
