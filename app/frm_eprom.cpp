@@ -382,6 +382,35 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
                     QString::fromUtf8(T("Symulator"))});
   connect(cbPort, &QComboBox::activated, this, [this](int i) { ChangePort(i); });
   portRow->addWidget(cbPort, 1);
+  sbVirtualChip = new QToolButton(page);
+  sbVirtualChip->setObjectName("sbVirtualChip");
+  sbVirtualChip->setText(QString::fromUtf8(T("Wirtualny")));
+  sbVirtualChip->setPopupMode(QToolButton::InstantPopup);
+  mnuVirtualChip = new QMenu(sbVirtualChip);
+  mnuVirtualChip->setObjectName("mnuVirtualChip");
+  mnuSimImage = mnuVirtualChip->addAction(QString());
+  mnuSimImage->setObjectName("mnuSimImage");
+  mnuSimImage->setEnabled(false);
+  mnuVirtualChip->addSeparator();
+  const struct {
+    const char* name;
+    const char* caption;
+    VirtualChipAction action;
+  } chipActions[] = {{"mnuSimErase", T("Skasuj jak lampą UV"), VirtualChipAction::UvErase},
+                     {"mnuSimFill", T("Wypełnij z pliku..."), VirtualChipAction::Fill},
+                     {"mnuSimReset", T("Nowy układ w podstawce"), VirtualChipAction::Reset}};
+  for (const auto& a : chipActions) {
+    const VirtualChipAction action = a.action;
+    mnuVirtualChip->addAction(QString::fromUtf8(a.caption), this, [this, action] { RunVirtualChipAction(action); })
+        ->setObjectName(a.name);
+  }
+  mnuVirtualChip->addSeparator();
+  mnuSimPace = mnuVirtualChip->addAction(QString::fromUtf8(T("Tempo prawdziwego portu")), this,
+                                         [this](bool on) { PaceVirtualBoard(on); });
+  mnuSimPace->setObjectName("mnuSimPace");
+  mnuSimPace->setCheckable(true);
+  sbVirtualChip->setMenu(mnuVirtualChip);
+  portRow->addWidget(sbVirtualChip);
   left->addLayout(portRow);
 
   auto* devRow = new QHBoxLayout;

@@ -127,6 +127,12 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   // A leaf of the device catalogue chosen from the device menu.
   void ChooseDevice(int index);
   void ChangePort(int index);
+  // The virtual chip's own actions (the port "Symulator"): what its owner
+  // does off the board.
+  enum class VirtualChipAction { UvErase, Reset, Fill };
+  void RunVirtualChipAction(VirtualChipAction action);
+  // The virtual board at the parallel port's speed (about 1 us per access).
+  void PaceVirtualBoard(bool paced);
   void FillCommand(int pattern);
   void InvertCommand();
   void SwapCommand();
@@ -195,6 +201,8 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   void RerangeTracks();
   void RenderDump();
   QString ImagePath() const;
+  // The virtual chip's button and its image file's name, shown on the virtual board only.
+  void RenderVirtualChip();
   void BuildEditMenu();
   // The recent-files list ("Ostatnie pliki"), newest first, kept with the settings.
   QStringList RecentFiles() const;
@@ -285,6 +293,11 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QLineEdit* edAdrs_B = nullptr;
   QLineEdit* edSizeMove = nullptr;
   QComboBox* cbPort = nullptr;
+  QToolButton* sbVirtualChip = nullptr;
+  QMenu* mnuVirtualChip = nullptr;
+  QAction* mnuSimImage = nullptr;
+  QAction* mnuSimPace = nullptr;
+  bool paced_ = false;
   QLineEdit* edDevice = nullptr;
   DipSwitchView* dipView = nullptr;
   SocketView* socketView = nullptr;

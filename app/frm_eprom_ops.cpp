@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QDir>
 #include <QFormLayout>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -491,6 +492,7 @@ void TfrmEprom::ChooseDevice(int index) {
   for (QWidget* panel : {static_cast<QWidget*>(pCFI), static_cast<QWidget*>(pIDcode), static_cast<QWidget*>(btnCFI)})
     panel->hide();
   FitVirtualChip();
+  RenderVirtualChip();
   RenderPanel();
 }
 
@@ -498,11 +500,66 @@ void TfrmEprom::ChooseDevice(int index) {
 
 QString TfrmEprom::ImagePath() const {
   const Session& s = *session_;
+  // Named as the command line names it: both reach the same virtual chip.
   return QDir(options_.dataFolder)
-      .filePath(QStringLiteral("chip-%1-%2-%3.bin")
-                    .arg(Code(s.profile.DeviceType))
-                    .arg(s.profile.DeviceVariant)
-                    .arg(s.buf.FullDeviceSize));
+      .filePath(Q(sim::VirtualChipImageName(Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize)));
+}
+
+void TfrmEprom::RenderVirtualChip() {
+  sbVirtualChip->setVisible(board_ != nullptr);
+  const QString image = board_ && board_->Chip() ? Q(board_->ImagePath()) : QString();
+  const QString shown = image.isEmpty() ? QString::fromUtf8(T("brak układu w podstawce")) : QFileInfo(image).fileName();
+  mnuSimImage->setText(Format(T("Obraz: %s"), shown.toStdString().c_str()).c_str());
+  sbVirtualChip->setToolTip(image.isEmpty() ? shown : QDir::toNativeSeparators(image));
+  for (QAction* a : mnuVirtualChip->actions())
+    if (a != mnuSimImage && a != mnuSimPace && !a->isSeparator()) a->setEnabled(!image.isEmpty());
+  mnuSimPace->setChecked(paced_);
+}
+
+void TfrmEprom::RunVirtualChipAction(VirtualChipAction action) {
+  if (Busy() || !board_ || !board_->Chip()) return;
+  const Session& s = *session_;
+  const std::string name = s.record ? std::string(s.record->virtualChip) : std::string();
+  std::string why;
+  bool ok = false;
+  const char* done = "";
+  switch (action) {
+    case VirtualChipAction::UvErase:
+      ok = sim::EraseVirtualChip(*board_, name, why);
+      done = T("Wirtualny układ skasowany jak lampą UV");
+      break;
+    case VirtualChipAction::Reset:
+      ok = sim::ResetVirtualChip(*board_, name, why);
+      done = T("W podstawce jest nowy wirtualny układ");
+      break;
+    case VirtualChipAction::Fill: {
+      const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(T("Obraz wirtualnego układu")),
+                                              {QString::fromUtf8(T("Obraz binarny")) + "|*.bin;*.rom;*.img",
+                                               QString::fromUtf8(T(kOpenFilters[std::size(kOpenFilters) - 1].label)) + "|*.*"},
+                                              1, Q(s.controls.files));
+      if (c.path.isEmpty()) return;
+      QFile file(c.path);
+      if (!file.open(QIODevice::ReadOnly)) {
+        Message(T("Błąd otwarcia...  ") + c.path.toStdString() + ": " + file.errorString().toStdString(), kError);
+        return;
+      }
+      const QByteArray bytes = file.readAll();
+      ok = sim::FillVirtualChip(
+          *board_, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())), why);
+      done = T("Wirtualny układ ma zawartość pliku");
+      break;
+    }
+  }
+  if (ok)
+    Message(Format("%s: %s", done, board_->ImagePath().c_str()), kSuccess);
+  else
+    Message(Format(T("Wirtualny układ: %s"), why.c_str()), kError);
+}
+
+void TfrmEprom::PaceVirtualBoard(bool paced) {
+  paced_ = paced;
+  if (board_) board_->SetPaced(paced);
+  mnuSimPace->setChecked(paced);
 }
 
 void TfrmEprom::FitVirtualChip() {
@@ -537,6 +594,7 @@ void TfrmEprom::ChangePort(int index) {
     if (!virtualClock_) virtualClock_ = std::make_unique<hw::VirtualClock>();
     auto board = std::make_unique<sim::Board>(*virtualClock_);
     board_ = board.get();
+    board_->SetPaced(paced_);
     s.hw.port.SetBackend(std::move(board));
     clock_.UseVirtual(virtualClock_.get());
     FitVirtualChip();
@@ -548,6 +606,7 @@ void TfrmEprom::ChangePort(int index) {
   }
   s.controls.cbPort = index;
   if (cbPort->currentIndex() != index) cbPort->setCurrentIndex(index);
+  RenderVirtualChip();
   if (!s.hw.port.ActiveHW() && !shutDown_ && isVisible())
     Message(Format(T("Brak dostępu do portu: %s"), lastPortReason_.toStdString().c_str()), kError);
 }

@@ -198,6 +198,8 @@ class GuiTest : public QObject {
   void chipFieldOpensTheMenuAndFindsByMarking();
   void wholeJobRunsItsStepsAndStopsAtAFailure();
   void commandsNotOfferedAreDisabledAndEraseSaysItsResult();
+  void virtualChipErasesFillsAndResets();
+  void pacedBoardRunsAtThePortsSpeedAndCancels();
 };
 
 void GuiTest::chipFieldOpensTheMenuAndFindsByMarking() {
@@ -264,6 +266,64 @@ void GuiTest::wholeJobRunsItsStepsAndStopsAtAFailure() {
            qPrintable(win.status()));
   QVERIFY(std::equal(kept.begin(), kept.end(), board->Chip()->Contents().begin()));
   QVERIFY(board->PoweredDown());
+}
+
+void GuiTest::virtualChipErasesFillsAndResets() {
+  Window win(data_.path());
+  auto* button = win.find<QToolButton>("sbVirtualChip");
+  QVERIFY(!button->isVisible());  // a real port has no virtual chip
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"MCS-48/41", "EPROM (Vea= 18V)", "D8748H  Vpp= 21V"});
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  QVERIFY(button->isVisible());
+  sim::Board* board = win.w->VirtualBoard();
+  const QString image = QString::fromStdString(board->ImagePath());
+  QCOMPARE(QFileInfo(image).fileName(), QString("chip-0-204-32768.bin"));
+  QVERIFY(win.find<QAction>("mnuSimImage")->text().contains("chip-0-204-32768.bin"));
+  Session& s = win.w->session();
+  auto program = [&](uint8_t seed) {
+    for (uint32_t a = 0; a < 0x8000; ++a) s.buf[a] = static_cast<uint8_t>(a * seed + 3);
+    s.buf.DataLength = 0x8000;
+    win.w->RunCommand(Command::Program);
+    return win.statusKind();
+  };
+  QCOMPARE(program(7), int(kSuccess));
+  QCOMPARE(program(11), int(kError));  // a used EPROM takes no other data
+  win.find<QAction>("mnuSimErase")->trigger();
+  QCOMPARE(win.statusKind(), int(kSuccess));
+  QVERIFY(win.status().contains(image));
+  auto chip = board->Chip()->Contents();
+  QVERIFY(std::all_of(chip.begin(), chip.end(), [](uint8_t b) { return b == 0xFF; }));
+  QFile file(image);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), QByteArray(0x8000, char(0xFF)));  // the image follows at once
+  file.close();
+  QCOMPARE(program(11), int(kSuccess));
+  // From a file: its bytes from address 0, the rest as it was.
+  QTemporaryDir files;
+  const QString raw = files.filePath("raw.bin");
+  QFile out(raw);
+  QVERIFY(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray(16, char(0x5A)));
+  out.close();
+  win.dialogs.files.push_back({raw, 1});
+  const uint8_t after = chip[16];
+  win.find<QAction>("mnuSimFill")->trigger();
+  QCOMPARE(win.statusKind(), int(kSuccess));
+  QVERIFY(std::all_of(chip.begin(), chip.begin() + 16, [](uint8_t b) { return b == 0x5A; }) && chip[16] == after);
+  // A new chip: erased, whatever the old one held.
+  win.find<QAction>("mnuSimReset")->trigger();
+  QCOMPARE(win.statusKind(), int(kSuccess));
+  auto fresh = board->Chip()->Contents();
+  QVERIFY(std::all_of(fresh.begin(), fresh.end(), [](uint8_t b) { return b == 0xFF; }));
+  // The 8748's cells erase to 0x00: the model's own erased value.
+  win.choose({"MCS-48/41", "EPROM (Vea= 18V)", "D8748H  Vpp= 21V"});
+  std::fill(board->Chip()->Contents().begin(), board->Chip()->Contents().end(), 0x3C);
+  win.find<QAction>("mnuSimErase")->trigger();
+  auto mcs48 = board->Chip()->Contents();
+  QVERIFY(std::all_of(mcs48.begin(), mcs48.end(), [](uint8_t b) { return b == 0x00; }));
+  win.w->ChangePort(0);
+  QVERIFY(!button->isVisible());
 }
 
 void GuiTest::commandsNotOfferedAreDisabledAndEraseSaysItsResult() {
@@ -834,6 +894,37 @@ void GuiTest::cancelInTheMiddleOfARead() {
   QVERIFY(win.w->VirtualBoard()->PoweredDown());
   QVERIFY(win.find<QWidget>("pICON")->isEnabled());
   QVERIFY(win.find<QLineEdit>("edDevice")->isEnabled());
+}
+
+void GuiTest::pacedBoardRunsAtThePortsSpeedAndCancels() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.find<QAction>("mnuSimPace")->trigger();
+  QVERIFY(win.w->VirtualBoard()->Paced());
+  // A new board (another port and back) keeps the pace.
+  win.w->ChangePort(0);
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  QVERIFY(win.w->VirtualBoard()->Paced());
+  win.choose({"EPROM", "27Cxxx", "27C64"});
+  auto* gauge = win.find<Gauge>("gProcess");
+  bool seen = false;
+  WhenGaugePasses(gauge, 0.3, [&] {
+    // Mid-run at the port's speed: the panel up, no box offered, Cancel live;
+    // closing asks and is answered No.
+    seen = win.find<QWidget>("pProcess")->isVisible() && !win.find<QAction>("About1")->isEnabled() &&
+           win.find<QPushButton>("btnCancel")->isEnabled();
+    win.dialogs.answers.push_back(false);
+    win.w->close();
+    seen = seen && win.w->isVisible();
+    QTest::mouseClick(win.find<QPushButton>("btnCancel"), Qt::LeftButton);
+  });
+  win.w->RunCommand(Command::Read);
+  QVERIFY(seen);
+  QCOMPARE(win.status(), QString("Anulowano odczyt!"));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  QVERIFY(win.w->isVisible());
+  win.find<QAction>("mnuSimPace")->trigger();
+  QVERIFY(!win.w->VirtualBoard()->Paced());
 }
 
 void GuiTest::closingDuringAReadWaitsForTheRoutine() {
