@@ -170,7 +170,14 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   auto* pic18 = new QWidget;
   pic18->setObjectName("pagePIC18F");
   BuildPic18fPage(pic18);
-  PageControl1->addTab(pic18, QString::fromUtf8(T("Konfiguracja PIC18F")));
+  // Seven columns of bit names are wider than the narrowest window: scrolled
+  // rather than cut.
+  auto* pic18Scroll = new QScrollArea;
+  pic18Scroll->setObjectName("pagePIC18FScroll");
+  pic18Scroll->setFrameShape(QFrame::NoFrame);
+  pic18Scroll->setWidgetResizable(true);
+  pic18Scroll->setWidget(pic18);
+  PageControl1->addTab(pic18Scroll, QString::fromUtf8(T("Konfiguracja PIC18F")));
   v->addWidget(PageControl1, 1);
 
   StatusBar = new QLabel(central);
@@ -557,8 +564,12 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   auto* familyScroll = new QScrollArea(page);
   familyScroll->setObjectName("pFamilyScroll");
   familyScroll->setFrameShape(QFrame::NoFrame);
-  familyScroll->setWidgetResizable(true);
+  // Sized by FitFamilyArea: a resizable scroll area would squeeze a group
+  // with wrapped text to its own width and cut the rest.
+  familyScroll->setWidgetResizable(false);
   familyScroll->setWidget(familyArea);
+  familyScroll->viewport()->installEventFilter(this);
+  familyArea->installEventFilter(this);
   right->addWidget(familyScroll, 1);
   grid->addWidget(rightColumn_, 0, 1);
   grid->setColumnStretch(0, 1);
@@ -636,6 +647,7 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
   dkDifferences->setObjectName("dkDifferences");
   auto* list = new QWidget(dkDifferences);
   auto* lv = new QVBoxLayout(list);
+  lv->setContentsMargins(2, 2, 2, 2);
   lbDifferences = new QLabel(list);
   lbDifferences->setObjectName("lbDifferences");
   twDifferences = new QTableView(list);
@@ -645,6 +657,8 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
   twDifferences->setEditTriggers(QAbstractItemView::NoEditTriggers);
   twDifferences->setSelectionBehavior(QAbstractItemView::SelectRows);
   twDifferences->verticalHeader()->setVisible(false);
+  twDifferences->verticalHeader()->setDefaultSectionSize(twDifferences->fontMetrics().height() + 4);
+  twDifferences->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   connect(twDifferences, &QTableView::clicked, this, [this](const QModelIndex& cell) {
     const uint32_t address = diffModel_->Address(cell.row());
     const EditView view = CurrentEditView();
@@ -654,7 +668,9 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
   lv->addWidget(lbDifferences);
   lv->addWidget(twDifferences, 1);
   dkDifferences->setWidget(list);
-  addDockWidget(Qt::RightDockWidgetArea, dkDifferences);
+  // Below the pages: beside them it would take the width the tool bar and
+  // the grid's columns need in a narrow window.
+  addDockWidget(Qt::BottomDockWidgetArea, dkDifferences);
   dkDifferences->hide();
   ProgGrid->setVisible(false);
   // Typed bytes and characters; a click sets the caret in the character column.
@@ -1002,6 +1018,10 @@ bool TfrmEprom::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress)
       GridPressed(grid, static_cast<QMouseEvent*>(event));
   }
+  if (familyArea && watched == familyArea->parentWidget() && event->type() == QEvent::Resize) FitFamilyArea();
+  // A caption changed inside the group: sized again once its layout is.
+  if (watched == familyArea && event->type() == QEvent::LayoutRequest)
+    QMetaObject::invokeMethod(this, [this] { FitFamilyArea(); }, Qt::QueuedConnection);
   if (watched == edDevice && event->type() == QEvent::KeyPress && edDevice->isEnabled()) {
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {

@@ -198,6 +198,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   // The grids' font and columns follow the window's width.
   void ScaleGrids();
   void FitRightColumn();
+  void FitFamilyArea();
   void RerangeTracks();
   void RenderDump();
   QString ImagePath() const;
@@ -241,6 +242,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   bool closePending_ = false;
   bool closeAsked_ = false;       // the close question is open
   double gridScale_ = 0;          // the grids' size factor, 0 before the first layout
+  int gridFontPx_ = 0;            // the grids' font size
   bool shutDown_ = false;
   bool uiBusy_ = false;           // a command is on the stack
   bool guard_ = false;            // the code itself is moving controls

@@ -126,6 +126,17 @@ void TfrmEprom::FitRightColumn() {
   rightColumn_->setFixedWidth(std::clamp(305 + (width() - 590) * 2 / 5, 305, 560));
 }
 
+void TfrmEprom::FitFamilyArea() {
+  // The room there is, and never narrower or lower than the group needs
+  // with every text whole: what does not fit scrolls.
+  const QWidget* viewport = familyArea->parentWidget();
+  familyLayout_->activate();
+  const int width = std::max(viewport->width(), familyArea->minimumSizeHint().width());
+  const int height = familyLayout_->hasHeightForWidth() ? familyLayout_->totalHeightForWidth(width)
+                                                         : familyArea->minimumSizeHint().height();
+  familyArea->resize(width, std::max(viewport->height(), height));
+}
+
 void TfrmEprom::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FitRightColumn();
@@ -137,13 +148,42 @@ void TfrmEprom::resizeEvent(QResizeEvent* event) {
 void TfrmEprom::ScaleGrids() {
   // The classic sizes up to about 800 pixels; beyond, in step with the width.
   const double scale = std::clamp(width() / 760.0, 1.0, 1.8);
-  if (std::abs(scale - gridScale_) < 0.05) return;
-  gridScale_ = scale;
   auto px = [&](int n) { return static_cast<int>(std::lround(n * scale)); };
+  // The text a little behind the cells: two digits keep a gap between them.
+  int fontPx = static_cast<int>(std::lround(12 * (1 + (scale - 1) * 0.85)));
+  // Every column whole without a sideways scroll: the classic widths, or
+  // what the font needs where it is wider (address, digits, 16 or 8
+  // characters), and a smaller font where even that leaves the window.
+  const int room = width() - 12 - bufferMap->minimumSizeHint().width();
+  auto widths = [&](QTableView* t, int pixels) {
+    QFont f = t->font();
+    f.setPixelSize(pixels);
+    const QFontMetrics m(f);
+    const int pad = m.horizontalAdvance(QLatin1Char(' '));
+    const bool words = t == ProgGrid;
+    const int columns = t->model()->columnCount();
+    std::vector<int> out;
+    for (int c = 0; c < columns; ++c) {
+      const bool address = c == 0, text = c == columns - 1;
+      const int classic = px(address ? 69 : text ? 140 : words ? 33 : 16);
+      const QString widest = address ? QStringLiteral("$000000") : text ? QString(words ? 8 : 16, 'W') : words ? "ffff" : "ff";
+      out.push_back(std::max(classic, m.horizontalAdvance(widest) + (address || text ? pad : 0)));
+    }
+    return out;
+  };
+  auto total = [&](QTableView* t, const std::vector<int>& w) {
+    int sum = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    for (int c : w) sum += c;
+    return sum;
+  };
+  while (fontPx > 7 && (total(HexGrid, widths(HexGrid, fontPx)) > room || total(ProgGrid, widths(ProgGrid, fontPx)) > room))
+    --fontPx;
+  if (std::abs(scale - gridScale_) < 0.05 && fontPx == gridFontPx_) return;
+  gridScale_ = scale;
+  gridFontPx_ = fontPx;
   for (QTableView* t : {HexGrid, ProgGrid}) {
     QFont f = t->font();
-    // The text a little behind the cells: two digits keep a gap between them.
-    f.setPixelSize(static_cast<int>(std::lround(12 * (1 + (scale - 1) * 0.85))));
+    f.setPixelSize(fontPx);
     t->setFont(f);
     t->horizontalHeader()->setFont(f);
     // The header's own minimum follows the font's height and would widen the
@@ -151,14 +191,10 @@ void TfrmEprom::ScaleGrids() {
     t->horizontalHeader()->setMinimumSectionSize(px(16));
     t->verticalHeader()->setMinimumSectionSize(px(16));
     t->verticalHeader()->setDefaultSectionSize(px(16));
-  }
-  for (int c = 0; c < 18; ++c) HexGrid->setColumnWidth(c, px(c == 0 ? 69 : c == 17 ? 140 : 16));
-  for (int c = 0; c < 10; ++c) ProgGrid->setColumnWidth(c, px(c == 0 ? 69 : c == 9 ? 140 : 33));
-  // As wide as their columns: the map stands right beside them.
-  for (QTableView* t : {HexGrid, ProgGrid}) {
-    int w = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < t->model()->columnCount(); ++c) w += t->columnWidth(c);
-    t->setMaximumWidth(w);
+    const std::vector<int> w = widths(t, fontPx);
+    for (size_t c = 0; c < w.size(); ++c) t->setColumnWidth(static_cast<int>(c), w[c]);
+    // As wide as their columns: the map stands right beside them.
+    t->setMaximumWidth(total(t, w));
   }
 }
 
@@ -451,6 +487,8 @@ void TfrmEprom::ShowDifferences(const Differences& d) {
   diffModel_->Set(d.bytes);
   bufferMap->SetDifferences(std::move(marks));
   dkDifferences->show();
+  // A quarter of the window: the grid keeps the rest.
+  resizeDocks({dkDifferences}, {std::max(110, height() / 4)}, Qt::Vertical);
 }
 
 void TfrmEprom::ShowDifferenceCount() {
@@ -850,8 +888,7 @@ void TfrmEprom::RenderPanel() {
   guard_ = false;
   // The group just shown laid out now: a click may come before the event loop.
   familyLayout_->activate();
-  if (auto* scroll = qobject_cast<QScrollArea*>(familyArea->parentWidget()->parentWidget()))
-    familyArea->resize(scroll->viewport()->width(), std::max(scroll->viewport()->height(), familyArea->minimumSizeHint().height()));
+  FitFamilyArea();
 
   if (dkDifferences->isVisible()) ShowDifferenceCount();  // in the language chosen since
   pMoveAB->setVisible(s.controls.pMoveAB_visible);

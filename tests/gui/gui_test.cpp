@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <QDockWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 #include <memory>
 
@@ -199,6 +201,7 @@ class GuiTest : public QObject {
   void wholeJobRunsItsStepsAndStopsAtAFailure();
   void commandsNotOfferedAreDisabledAndEraseSaysItsResult();
   void virtualChipErasesFillsAndResets();
+  void everyPageShowsItsContentWhole();
   void pacedBoardRunsAtThePortsSpeedAndCancels();
 };
 
@@ -235,7 +238,8 @@ void GuiTest::chipFieldOpensTheMenuAndFindsByMarking() {
 }
 
 void GuiTest::wholeJobRunsItsStepsAndStopsAtAFailure() {
-  Window win(data_.path());
+  QTemporaryDir own;  // a new virtual chip, not the one earlier tests used
+  Window win(own.path());
   win.w->ChangePort(TfrmEprom::kSimulatorPort);
   win.choose({"EPROM", "27Cxxx", "27C256"});
   Session& s = win.w->session();
@@ -269,7 +273,8 @@ void GuiTest::wholeJobRunsItsStepsAndStopsAtAFailure() {
 }
 
 void GuiTest::virtualChipErasesFillsAndResets() {
-  Window win(data_.path());
+  QTemporaryDir own;  // a new virtual chip, not the one earlier tests used
+  Window win(own.path());
   auto* button = win.find<QToolButton>("sbVirtualChip");
   QVERIFY(!button->isVisible());  // a real port has no virtual chip
   win.w->ChangePort(TfrmEprom::kSimulatorPort);
@@ -324,6 +329,69 @@ void GuiTest::virtualChipErasesFillsAndResets() {
   QVERIFY(std::all_of(mcs48.begin(), mcs48.end(), [](uint8_t b) { return b == 0x00; }));
   win.w->ChangePort(0);
   QVERIFY(!button->isVisible());
+}
+
+void GuiTest::everyPageShowsItsContentWhole() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  auto* pages = win.find<QTabWidget>("PageControl1");
+  const QList<QStringList> chips{{"EPROM", "27Cxxx", "27C256"},
+                                 {"I2C", "24Cxxx", "24C02"},
+                                 {"MCS-51", "AT89C5x", "AT89S53       (12KB)"},
+                                 {"AVR", "AT90S4433   DIP28"},
+                                 {"Mikroprocesor PIC", "PIC 16x84", "PIC 16F84A  (P 5mS)"}};
+  auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  for (QSize size : {QSize(590, 480), QSize(1280, 800)}) {
+    win.w->resize(size);
+    settle();
+    const QString at = QString("%1x%2 ").arg(size.width()).arg(size.height());
+    for (const QStringList& chip : chips) {
+      const QString row = at + chip.last();
+      win.choose(chip);
+      pages->setCurrentIndex(0);
+      settle();
+      // The family group never squeezed: what does not fit scrolls, and the
+      // scroll bars lie inside the page.
+      auto* area = win.find<QWidget>("pFamily");
+      auto* scroll = win.find<QScrollArea>("pFamilyScroll");
+      EXPECT_ROW(area->width() >= area->minimumSizeHint().width() && area->height() >= area->minimumSizeHint().height(), row);
+      EXPECT_ROW(area->width() <= scroll->viewport()->width() || scroll->horizontalScrollBar()->isVisible(), row);
+      EXPECT_ROW(area->height() <= scroll->viewport()->height() || scroll->verticalScrollBar()->isVisible(), row);
+      const QRect inPage(scroll->mapTo(pages->currentWidget(), QPoint(0, 0)), scroll->size());
+      EXPECT_ROW(pages->currentWidget()->rect().contains(inPage), row);
+      // Every column of the grids in view, the characters whole.
+      pages->setCurrentIndex(1);
+      settle();
+      for (const char* name : {"HexGrid", "ProgGrid"}) {
+        auto* grid = win.find<QTableView>(name);
+        if (!grid->isVisible()) continue;
+        int sum = 2 * grid->frameWidth() + grid->verticalScrollBar()->width();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) sum += grid->columnWidth(c);
+        const int chars = grid->objectName() == "ProgGrid" ? 8 : 16;
+        const int last = grid->model()->columnCount() - 1;
+        EXPECT_ROW(sum <= grid->width(), row + " " + name);
+        EXPECT_ROW(grid->columnWidth(last) >= QFontMetrics(grid->font()).horizontalAdvance(QString(chars, 'W')), row + " " + name);
+      }
+    }
+    // The PIC18F bits by their whole names.
+    pages->setCurrentIndex(5);
+    settle();
+    EXPECT_ROW(win.w->size() == size, at + "the window kept its size");
+    for (QCheckBox* box : pages->currentWidget()->findChildren<QCheckBox*>())
+      EXPECT_ROW(box->width() >= box->sizeHint().width() && box->parentWidget()->rect().contains(box->geometry()),
+                 at + box->text());
+    // With the differences open the tool bar keeps its buttons apart.
+    win.w->findChild<QDockWidget*>("dkDifferences")->show();
+    settle();
+    QList<QToolButton*> buttons = win.find<QWidget>("pICON")->findChildren<QToolButton*>();
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    for (qsizetype i = 0; i + 1 < buttons.size(); ++i)
+      EXPECT_ROW(buttons[i]->geometry().right() < buttons[i + 1]->x() && buttons[i]->width() >= buttons[i]->sizeHint().width(),
+                 at + buttons[i]->objectName());
+    win.w->findChild<QDockWidget*>("dkDifferences")->hide();
+  }
 }
 
 void GuiTest::commandsNotOfferedAreDisabledAndEraseSaysItsResult() {

@@ -12,7 +12,7 @@
 
 #include "app/frm_eprom.h"
 #include "app/language.h"
-#include "core/buffer_edits.h"
+#include "sim/board.h"
 #include "core/selection.h"
 #include "i18n/tr.h"
 #include "tests/gui/scripted_dialogs.h"
@@ -26,7 +26,8 @@ void Choose(TfrmEprom& w, const QStringList& path) {
   for (int i = 0; i < path.size() && menu; ++i) {
     QAction* hit = nullptr;
     for (QAction* a : menu->actions())
-      if (a->text().trimmed() == path[i]) hit = a;
+      if (a->text().trimmed() == path[i] || a->text().trimmed() == QString::fromUtf8(T(path[i].toUtf8().constData())).trimmed())
+        hit = a;
     if (!hit) qFatal("no menu entry %s", qPrintable(path[i]));
     if (i + 1 < path.size()) menu = hit->menu();
     else hit->trigger();
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
                                  {"I2C", "24Cxxx", "24C02"},
                                  {"MCS-51", "AT89C5x", "AT89S53       (12KB)"},
                                  {"AVR", "AT90S4433   DIP28"},
-                                 {"PIC", "PIC 16F84A  (P 5mS)"}};
+                                 {"Mikroprocesor PIC", "PIC 16x84", "PIC 16F84A  (P 5mS)"}};
   for (const QStringList& chip : chips) {
     Choose(w, chip);
     tabs->setCurrentIndex(0);
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
   }
   Choose(w, chips[0]);
   tabs->setCurrentIndex(1);
-  w.findChild<QToolButton*>("sbProg")->click();
-  FillBufferClick(w.session(), 3);
+  w.RunCommand(Command::Read);
+  for (int a = 0; a < 40; ++a) w.VirtualBoard()->Chip()->Contents()[a * 97] = 0x12;
   w.RunCommand(Command::Verify);
   shoot("differences");
   for (int t = 2; t < tabs->count(); ++t) {
