@@ -141,6 +141,7 @@ void TfrmEprom::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FitRightColumn();
   ScaleGrids();
+  LayoutGrids();
   if (pProcess->isVisible()) PlaceProcessPanel();
   if (pCFI->isVisible()) PlaceCfiPanel();
 }
@@ -305,6 +306,13 @@ void TfrmEprom::ShowCfiPanel() {
 void TfrmEprom::PlaceCfiPanel() {
   // Over the pages, a margin left round it, as large as the window allows.
   pCFI->setGeometry(centralWidget()->rect().adjusted(28, 26, -28, -26));
+  pCFI->layout()->activate();
+  // The values' column takes what room is left, never less than its texts.
+  const int last = kCfiGridColumns - 1;
+  int others = 0;
+  for (int c = 0; c < last; ++c) others += sgCFI->columnWidth(c);
+  sgCFI->resizeColumnToContents(last);
+  sgCFI->setColumnWidth(last, std::max(sgCFI->columnWidth(last), sgCFI->viewport()->width() - others));
 }
 
 void TfrmEprom::ShowExtraIdPanel(const ExtraIdPanel& p) { tilvar::gui::ShowExtraIdPanel(centralWidget(), p); }
@@ -782,11 +790,13 @@ void TfrmEprom::LayoutGrids() {
   }
   // The map: the program words of PIC and AVR parts, else the chip's bytes.
   bufferMap->SetArea(pic || avr ? 2 * b.DeviceSize : b.DeviceSize, pic || avr ? 0 : b.BufferOffset);
-  HexGrid->setMaximumHeight(showProg ? 112 : QWIDGETSIZE_MAX);
+  // The second memory's grid: a header and six rows at the grids' scale.
+  const int second = static_cast<int>(std::lround(112 * std::max(1.0, gridScale_)));
+  HexGrid->setMaximumHeight(showProg ? second : QWIDGETSIZE_MAX);
   ProgGrid->setVisible(showProg);
   HexGrid->setVisible(showHex);
   if (showProg && showHex) {
-    ProgGrid->setFixedHeight(std::max(120, height() - 220));
+    ProgGrid->setFixedHeight(std::max(120, height() - 108 - second));
   } else {
     ProgGrid->setMinimumHeight(0);
     ProgGrid->setMaximumHeight(QWIDGETSIZE_MAX);

@@ -51,17 +51,17 @@ lacks() {
 }
 
 expect "tilvar-cli ch" "check checksum"
-expect "tilvar-cli " "blank check checksum convert devices erase id ident program read tool tools verify"
+expect "tilvar-cli " "blank check checksum convert devices erase id ident program read sim-erase sim-fill sim-reset tool tools verify"
 expect "tilvar-cli --la" "--lang"
 expect "tilvar-cli --lang " "en pl"
-expect "tilvar-cli --si" "--sim-image"
+expect "tilvar-cli --si" "--sim-image --sim-pace"
 expect "tilvar-cli --format " "bin hex srec"
 expect "tilvar-cli --fo" "--force --format"
 ports="lpt1 lpt2 lpt3 sim"
 for p in /dev/parport*; do [ -e "$p" ] && ports="$ports $p"; done
 expect "tilvar-cli --port " "$(tr ' ' '\n' <<<"$ports" | sort | paste -sd' ')"
 expect "tilvar-cli --port=s" "sim"
-expect "tilvar-cli --port sim " "blank check checksum convert devices erase id ident program read tool tools verify"
+expect "tilvar-cli --port sim " "blank check checksum convert devices erase id ident program read sim-erase sim-fill sim-reset tool tools verify"
 expect "tilvar-cli tools 27C2" "27C256"
 expect "tilvar-cli --port sim program 27C25" "27C256"
 has "tilvar-cli --port sim read 24C" "24C02"
