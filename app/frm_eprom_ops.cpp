@@ -298,8 +298,8 @@ void TfrmEprom::ShowCfiPanel() {
   // Every cell whole: the columns as wide as their texts, the description
   // taking what is left.
   sgCFI->resizeColumnsToContents();
-  PlaceCfiPanel();
   pCFI->setVisible(true);
+  PlaceCfiPanel();
   pCFI->raise();
 }
 
