@@ -170,7 +170,14 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   auto* pic18 = new QWidget;
   pic18->setObjectName("pagePIC18F");
   BuildPic18fPage(*this, pic18);
-  PageControl1->addTab(pic18, QString::fromUtf8(T("Konfiguracja PIC18F")));
+  // Seven columns of bit names are wider than the narrowest window: scrolled
+  // rather than cut.
+  auto* pic18Scroll = new QScrollArea;
+  pic18Scroll->setObjectName("pagePIC18FScroll");
+  pic18Scroll->setFrameShape(QFrame::NoFrame);
+  pic18Scroll->setWidgetResizable(true);
+  pic18Scroll->setWidget(pic18);
+  PageControl1->addTab(pic18Scroll, QString::fromUtf8(T("Konfiguracja PIC18F")));
   v->addWidget(PageControl1, 1);
 
   StatusBar = new QLabel(central);
@@ -185,7 +192,16 @@ TfrmEprom::TfrmEprom(WindowOptions options, QWidget* parent) : QMainWindow(paren
   QFont bold = StatusBar->font();
   bold.setBold(true);
   StatusBar->setFont(bold);
-  v->addWidget(StatusBar);
+  lbElapsed = new QLabel(central);
+  lbElapsed->setObjectName("lbElapsed");
+  lbElapsed->setFrameShape(QFrame::Panel);
+  lbElapsed->setFrameShadow(QFrame::Sunken);
+  lbElapsed->setToolTip(QString::fromUtf8(T("Czas ostatniej operacji na porcie")));
+  auto* statusRow = new QHBoxLayout;
+  statusRow->setSpacing(2);
+  statusRow->addWidget(StatusBar, 1);
+  statusRow->addWidget(lbElapsed);
+  v->addLayout(statusRow);
 
   BuildMenus();
   AddLanguageMenu(*this);
@@ -245,6 +261,8 @@ void TfrmEprom::BuildToolBar(QWidget* bar) {
                 [this] { RunCommand(Command::Erase); });
   sbGetID = add("sbGetID", QStringLiteral("ID"), QString::fromUtf8(T("Elektroniczne ID")), QStyle::SP_CustomBase,
                 [this] { RunCommand(Command::GetId); });
+  sbAuto = add("sbAuto", QStringLiteral("Auto"), QString::fromUtf8(T("Kasowanie lub test czystości, programowanie, weryfikacja")),
+               QStyle::SP_CustomBase, [this] { RunJob(); });
   add("sbClear", QStringLiteral("FF"), QString::fromUtf8(T("Kasuj bufor")), QStyle::SP_CustomBase, [this] { FillCommand(1); });
   sbTilvar = add("sbTilvar", QStringLiteral("Tilvar"), QString::fromUtf8(T("Rodzaj programatora")), QStyle::SP_CustomBase,
                  [this] { ToggleBoard(); });
@@ -294,9 +312,14 @@ void TfrmEprom::BuildMenus() {
   mnuBlank = cmd("mnuBlank", QString::fromUtf8(T("Test czystości układu")), Command::Blank, Qt::CTRL | Qt::Key_B);
   mnuErase = cmd("mnuErase", QString::fromUtf8(T("Kasowanie 28/29/49/89/90/PIC")), Command::Erase, Qt::CTRL | Qt::Key_K);
   mnuGetID = cmd("mnuGetID", QString::fromUtf8(T("Odczytaj ID 28/29/49/89/90")), Command::GetId, Qt::CTRL | Qt::Key_I);
+  mnuAuto = mnuExecute->addAction(QString::fromUtf8(T("Kasowanie lub test czystości, programowanie, weryfikacja")), this,
+                                  [this] { RunJob(); });
+  mnuAuto->setObjectName("mnuAuto");
+  mnuAuto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
   // The tool buttons name the keys of their commands.
   for (auto [button, action] : {std::pair{sbRead, mnuRead}, std::pair{sbProg, mnuProgram}, std::pair{sbVerify, mnuVerify},
                                 std::pair{sbBlank, mnuBlank}, std::pair{sbErase, mnuErase}, std::pair{sbGetID, mnuGetID},
+                                std::pair{sbAuto, mnuAuto},
                                 std::pair{findChild<QToolButton*>("sbOpen"), open},
                                 std::pair{findChild<QToolButton*>("sbSave"), save}})
     ShowShortcutInHint(button, action->shortcut());
@@ -324,6 +347,8 @@ void TfrmEprom::BuildMenus() {
     if (!Busy()) dialogs_->About(this);
   })->setObjectName("About1");
 
+  mnuMarking = new QMenu(this);
+  mnuMarking->setObjectName("mnuMarking");
   mnuDevice = new QMenu(this);
   mnuDevice->setObjectName("mnuDevice");
   BuildDeviceMenu();
@@ -374,6 +399,35 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
     FitVirtualChip();
   });
   portRow->addWidget(edSimChip, 1);
+  sbVirtualChip = new QToolButton(page);
+  sbVirtualChip->setObjectName("sbVirtualChip");
+  sbVirtualChip->setText(QString::fromUtf8(T("Wirtualny")));
+  sbVirtualChip->setPopupMode(QToolButton::InstantPopup);
+  mnuVirtualChip = new QMenu(sbVirtualChip);
+  mnuVirtualChip->setObjectName("mnuVirtualChip");
+  mnuSimImage = mnuVirtualChip->addAction(QString());
+  mnuSimImage->setObjectName("mnuSimImage");
+  mnuSimImage->setEnabled(false);
+  mnuVirtualChip->addSeparator();
+  const struct {
+    const char* name;
+    const char* caption;
+    VirtualChipAction action;
+  } chipActions[] = {{"mnuSimErase", T("Skasuj jak lampą UV"), VirtualChipAction::UvErase},
+                     {"mnuSimFill", T("Wypełnij z pliku..."), VirtualChipAction::Fill},
+                     {"mnuSimReset", T("Nowy układ w podstawce"), VirtualChipAction::Reset}};
+  for (const auto& a : chipActions) {
+    const VirtualChipAction action = a.action;
+    mnuVirtualChip->addAction(QString::fromUtf8(a.caption), this, [this, action] { RunVirtualChipAction(action); })
+        ->setObjectName(a.name);
+  }
+  mnuVirtualChip->addSeparator();
+  mnuSimPace = mnuVirtualChip->addAction(QString::fromUtf8(T("Tempo prawdziwego portu")), this,
+                                         [this](bool on) { PaceVirtualBoard(on); });
+  mnuSimPace->setObjectName("mnuSimPace");
+  mnuSimPace->setCheckable(true);
+  sbVirtualChip->setMenu(mnuVirtualChip);
+  portRow->addWidget(sbVirtualChip);
   left->addLayout(portRow);
 
   auto* devRow = new QHBoxLayout;
@@ -381,7 +435,8 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   edDevice = new QLineEdit(QString::fromUtf8(T("Wybierz układ")), page);
   edDevice->setObjectName("edDevice");
   edDevice->setReadOnly(true);
-  edDevice->setToolTip(QString::fromUtf8(T("Wybór układu scalonego")));
+  edDevice->setToolTip(QString::fromUtf8(T("Wybór układu scalonego: kliknij, Spacja, Enter lub strzałka w dół; "
+                                           "wpisz napis z obudowy, aby go znaleźć")));
   edDevice->installEventFilter(this);
   edDevice->setCursor(Qt::PointingHandCursor);
   devRow->addWidget(edDevice, 1);
@@ -519,8 +574,12 @@ void TfrmEprom::BuildSettingsPage(QWidget* page) {
   auto* familyScroll = new QScrollArea(page);
   familyScroll->setObjectName("pFamilyScroll");
   familyScroll->setFrameShape(QFrame::NoFrame);
-  familyScroll->setWidgetResizable(true);
+  // Sized by FitFamilyArea: a resizable scroll area would squeeze a group
+  // with wrapped text to its own width and cut the rest.
+  familyScroll->setWidgetResizable(false);
   familyScroll->setWidget(familyArea);
+  familyScroll->viewport()->installEventFilter(this);
+  familyArea->installEventFilter(this);
   right->addWidget(familyScroll, 1);
   grid->addWidget(rightColumn_, 0, 1);
   grid->setColumnStretch(0, 1);
@@ -598,6 +657,7 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
   dkDifferences->setObjectName("dkDifferences");
   auto* list = new QWidget(dkDifferences);
   auto* lv = new QVBoxLayout(list);
+  lv->setContentsMargins(2, 2, 2, 2);
   lbDifferences = new QLabel(list);
   lbDifferences->setObjectName("lbDifferences");
   twDifferences = new QTableView(list);
@@ -607,6 +667,8 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
   twDifferences->setEditTriggers(QAbstractItemView::NoEditTriggers);
   twDifferences->setSelectionBehavior(QAbstractItemView::SelectRows);
   twDifferences->verticalHeader()->setVisible(false);
+  twDifferences->verticalHeader()->setDefaultSectionSize(twDifferences->fontMetrics().height() + 4);
+  twDifferences->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   connect(twDifferences, &QTableView::clicked, this, [this](const QModelIndex& cell) {
     const uint32_t address = diffModel_->Address(cell.row());
     const EditView view = CurrentEditView();
@@ -616,7 +678,9 @@ void TfrmEprom::BuildBufferPage(QWidget* page) {
   lv->addWidget(lbDifferences);
   lv->addWidget(twDifferences, 1);
   dkDifferences->setWidget(list);
-  addDockWidget(Qt::RightDockWidgetArea, dkDifferences);
+  // Below the pages: beside them it would take the width the tool bar and
+  // the grid's columns need in a narrow window.
+  addDockWidget(Qt::BottomDockWidgetArea, dkDifferences);
   dkDifferences->hide();
   ProgGrid->setVisible(false);
   // Typed bytes and characters; a click sets the caret in the character column.
@@ -732,8 +796,6 @@ void TfrmEprom::BuildFloatingPanels(QWidget* central) {
     sgCFI->verticalHeader()->setVisible(false);
     sgCFI->verticalHeader()->setDefaultSectionSize(15);
     sgCFI->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int widths[kCfiGridColumns] = {286, 36, 35, 131};
-    for (int c = 0; c < kCfiGridColumns; ++c) sgCFI->setColumnWidth(c, widths[c]);
     v->addWidget(sgCFI);
     auto* close = new QPushButton(U(T("Zamknij")), pCFI);
     close->setObjectName("btnCloseCFI");
@@ -965,6 +1027,31 @@ bool TfrmEprom::eventFilter(QObject* watched, QEvent* event) {
       return true;
     if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress)
       GridPressed(grid, static_cast<QMouseEvent*>(event));
+  }
+  if (familyArea && watched == familyArea->parentWidget() && event->type() == QEvent::Resize) FitFamilyArea();
+  // A caption changed inside the group: sized again once its layout is.
+  if (watched == familyArea && event->type() == QEvent::LayoutRequest)
+    QMetaObject::invokeMethod(this, [this] { FitFamilyArea(); }, Qt::QueuedConnection);
+  if (watched == edDevice && event->type() == QEvent::KeyPress && edDevice->isEnabled()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Down:
+        PopupDeviceMenu(edDevice->mapToGlobal(QPoint(0, edDevice->height())));
+        return true;
+      default:
+        // A letter or digit starts a search by the marking on the chip.
+        if (!key->text().isEmpty() && key->text().front().isLetterOrNumber() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+          QString marking = key->text();
+          if (dialogs_->AskText(this, QString::fromUtf8(T("Znajdź układ")), QString::fromUtf8(T("Napis na układzie")),
+                                marking))
+            FindChipByMarking(marking);
+          return true;
+        }
+    }
   }
   if (watched == edDevice && event->type() == QEvent::MouseButtonPress) {
     auto* press = static_cast<QMouseEvent*>(event);

@@ -115,11 +115,24 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
 
   // The user's actions, callable from tests as the controls call them.
   void RunCommand(Command c);
+  // The whole job in one action: erase (or a blank check where the chip has
+  // no erase), program, verify; it stops at the first step that fails and
+  // lists each step's result in the status line.
+  void RunJob();
+  // The chip named by the text printed on it: one match is chosen, several
+  // are offered in a menu under the Chip field.
+  void FindChipByMarking(const QString& marking);
   // The port is closed: says why (and true) instead of running.
   bool PortRefused();
   // A leaf of the device catalogue chosen from the device menu.
   void ChooseDevice(int index);
   void ChangePort(int index);
+  // The virtual chip's own actions (the port "Symulator"): what its owner
+  // does off the board.
+  enum class VirtualChipAction { UvErase, Reset, Fill };
+  void RunVirtualChipAction(VirtualChipAction action);
+  // The virtual board at the parallel port's speed (about 1 us per access).
+  void PaceVirtualBoard(bool paced);
   void FillCommand(int pattern);
   void InvertCommand();
   void SwapCommand();
@@ -179,12 +192,18 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   // The progress panel where it covers neither the tWP/tWC track bars
   // (they act during a run) nor the Cancel button's neighbours.
   void PlaceProcessPanel();
+  void PlaceCfiPanel();
+  // The port time since start, beside the status line.
+  void ShowElapsed(int64_t start);
   // The grids' font and columns follow the window's width.
   void ScaleGrids();
   void FitRightColumn();
+  void FitFamilyArea();
   void RerangeTracks();
   void RenderDump();
   QString ImagePath() const;
+  // The virtual chip's button and its image file's name, shown on the virtual board only.
+  void RenderVirtualChip();
   void BuildEditMenu();
   // The recent-files list ("Ostatnie pliki"), newest first, kept with the settings.
   QStringList RecentFiles() const;
@@ -207,6 +226,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   // the buffer takes them away.
   void ShowDifferences(const Differences& d);
   void ClearDifferences();
+  void ShowDifferenceCount();
   bool GridKey(QTableView* grid, QKeyEvent* key);
   void GridPressed(QTableView* grid, QMouseEvent* press);
 
@@ -225,6 +245,7 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   bool closePending_ = false;
   bool closeAsked_ = false;       // the close question is open
   double gridScale_ = 0;          // the grids' size factor, 0 before the first layout
+  int gridFontPx_ = 0;            // the grids' font size
   bool shutDown_ = false;
   bool uiBusy_ = false;           // a command is on the stack
   bool guard_ = false;            // the code itself is moving controls
@@ -253,6 +274,12 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QToolButton* sbRdLB = nullptr;
   QToolButton* sbTilvar = nullptr;
   QLabel* StatusBar = nullptr;
+  QLabel* lbElapsed = nullptr;     // how long the last run took on the port
+  QMenu* mnuMarking = nullptr;     // the chips a marking may mean
+  QToolButton* sbAuto = nullptr;
+  QAction* mnuAuto = nullptr;
+  int errorMessages_ = 0;          // error messages shown so far
+  int messages_ = 0;               // messages shown so far
   QTabWidget* PageControl1 = nullptr;
   QWidget* pProcess = nullptr;
   QLabel* pProcessCap = nullptr;
@@ -271,6 +298,11 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QLineEdit* edAdrs_B = nullptr;
   QLineEdit* edSizeMove = nullptr;
   QComboBox* cbPort = nullptr;
+  QToolButton* sbVirtualChip = nullptr;
+  QMenu* mnuVirtualChip = nullptr;
+  QAction* mnuSimImage = nullptr;
+  QAction* mnuSimPace = nullptr;
+  bool paced_ = false;
   QLineEdit* edDevice = nullptr;
   DipSwitchView* dipView = nullptr;
   SocketView* socketView = nullptr;
@@ -301,7 +333,8 @@ class TfrmEprom : public QMainWindow, public Ui, public FamilyGroupHost {
   QLabel* lbDifferences = nullptr;
   QTableView* twDifferences = nullptr;
   DifferencesModel* diffModel_ = nullptr;
-  uint32_t diffOffset_ = 0;  // the buffer offset the shown differences were found at
+  uint32_t diffOffset_ = 0;
+  std::pair<unsigned, unsigned> diffCount_;  // bytes and ranges that differ  // the buffer offset the shown differences were found at
   HexGridModel* hexModel = nullptr;
   ProgGridModel* progModel = nullptr;
   QWidget* configDump = nullptr;

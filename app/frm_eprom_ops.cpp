@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QDir>
 #include <QFormLayout>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,6 +43,8 @@
 #include "core/catalogue.h"
 #include "core/commands.h"
 #include "core/load_save.h"
+#include "core/marking.h"
+#include "core/dispatch.h"
 #include "core/panel_hooks.h"
 #include "core/report.h"
 #include "core/romident_command.h"
@@ -78,6 +81,8 @@ QColor GaugeColourOf(GaugeColour c) {
 // ------------------------------------------------------------------- Ui ---
 
 void TfrmEprom::Message(const std::string& text, int kind) {
+  ++messages_;
+  if (kind == kError) ++errorMessages_;
   QPalette pal = StatusBar->palette();
   QColor colour = Qt::blue;
   if (kind == kError) {
@@ -121,23 +126,65 @@ void TfrmEprom::FitRightColumn() {
   rightColumn_->setFixedWidth(std::clamp(305 + (width() - 590) * 2 / 5, 305, 560));
 }
 
+void TfrmEprom::FitFamilyArea() {
+  // The room there is, and never narrower or lower than the group needs
+  // with every text whole: what does not fit scrolls.
+  const QWidget* viewport = familyArea->parentWidget();
+  familyLayout_->activate();
+  const int width = std::max(viewport->width(), familyArea->minimumSizeHint().width());
+  const int height = familyLayout_->hasHeightForWidth() ? familyLayout_->totalHeightForWidth(width)
+                                                         : familyArea->minimumSizeHint().height();
+  familyArea->resize(width, std::max(viewport->height(), height));
+}
+
 void TfrmEprom::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FitRightColumn();
   ScaleGrids();
+  LayoutGrids();
   if (pProcess->isVisible()) PlaceProcessPanel();
+  if (pCFI->isVisible()) PlaceCfiPanel();
 }
 
 void TfrmEprom::ScaleGrids() {
   // The classic sizes up to about 800 pixels; beyond, in step with the width.
   const double scale = std::clamp(width() / 760.0, 1.0, 1.8);
-  if (std::abs(scale - gridScale_) < 0.05) return;
-  gridScale_ = scale;
   auto px = [&](int n) { return static_cast<int>(std::lround(n * scale)); };
+  // The text a little behind the cells: two digits keep a gap between them.
+  int fontPx = static_cast<int>(std::lround(12 * (1 + (scale - 1) * 0.85)));
+  // Every column whole without a sideways scroll: the classic widths, or
+  // what the font needs where it is wider (address, digits, 16 or 8
+  // characters), and a smaller font where even that leaves the window.
+  const int room = width() - 12 - bufferMap->minimumSizeHint().width();
+  auto widths = [&](QTableView* t, int pixels) {
+    QFont f = t->font();
+    f.setPixelSize(pixels);
+    const QFontMetrics m(f);
+    const int pad = m.horizontalAdvance(QLatin1Char(' '));
+    const bool words = t == ProgGrid;
+    const int columns = t->model()->columnCount();
+    std::vector<int> out;
+    for (int c = 0; c < columns; ++c) {
+      const bool address = c == 0, text = c == columns - 1;
+      const int classic = px(address ? 69 : text ? 140 : words ? 33 : 16);
+      const QString widest = address ? QStringLiteral("$000000") : text ? QString(words ? 8 : 16, 'W') : words ? "ffff" : "ff";
+      out.push_back(std::max(classic, m.horizontalAdvance(widest) + (address || text ? pad : 0)));
+    }
+    return out;
+  };
+  auto total = [&](QTableView* t, const std::vector<int>& w) {
+    int sum = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    for (int c : w) sum += c;
+    return sum;
+  };
+  while (fontPx > 7 && (total(HexGrid, widths(HexGrid, fontPx)) > room || total(ProgGrid, widths(ProgGrid, fontPx)) > room))
+    --fontPx;
+  if (std::abs(scale - gridScale_) < 0.05 && fontPx == gridFontPx_) return;
+  gridScale_ = scale;
+  gridFontPx_ = fontPx;
   for (QTableView* t : {HexGrid, ProgGrid}) {
     QFont f = t->font();
-    // The text a little behind the cells: two digits keep a gap between them.
-    f.setPixelSize(static_cast<int>(std::lround(12 * (1 + (scale - 1) * 0.85))));
+    f.setPixelSize(fontPx);
     t->setFont(f);
     t->horizontalHeader()->setFont(f);
     // The header's own minimum follows the font's height and would widen the
@@ -145,14 +192,10 @@ void TfrmEprom::ScaleGrids() {
     t->horizontalHeader()->setMinimumSectionSize(px(16));
     t->verticalHeader()->setMinimumSectionSize(px(16));
     t->verticalHeader()->setDefaultSectionSize(px(16));
-  }
-  for (int c = 0; c < 18; ++c) HexGrid->setColumnWidth(c, px(c == 0 ? 69 : c == 17 ? 140 : 16));
-  for (int c = 0; c < 10; ++c) ProgGrid->setColumnWidth(c, px(c == 0 ? 69 : c == 9 ? 140 : 33));
-  // As wide as their columns: the map stands right beside them.
-  for (QTableView* t : {HexGrid, ProgGrid}) {
-    int w = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < t->model()->columnCount(); ++c) w += t->columnWidth(c);
-    t->setMaximumWidth(w);
+    const std::vector<int> w = widths(t, fontPx);
+    for (size_t c = 0; c < w.size(); ++c) t->setColumnWidth(static_cast<int>(c), w[c]);
+    // As wide as their columns: the map stands right beside them.
+    t->setMaximumWidth(total(t, w));
   }
 }
 
@@ -252,8 +295,24 @@ void TfrmEprom::ShowCfiPanel() {
   for (int r = 1; r < kCfiGridRows; ++r)
     for (int c = 0; c < kCfiGridColumns; ++c)
       sgCFI->setItem(r - 1, c, new QTableWidgetItem(Q(grid[static_cast<size_t>(r)][static_cast<size_t>(c)])));
+  // Every cell whole: the columns as wide as their texts, the description
+  // taking what is left.
+  sgCFI->resizeColumnsToContents();
   pCFI->setVisible(true);
+  PlaceCfiPanel();
   pCFI->raise();
+}
+
+void TfrmEprom::PlaceCfiPanel() {
+  // Over the pages, a margin left round it, as large as the window allows.
+  pCFI->setGeometry(centralWidget()->rect().adjusted(28, 26, -28, -26));
+  pCFI->layout()->activate();
+  // The values' column takes what room is left, never less than its texts.
+  const int last = kCfiGridColumns - 1;
+  int others = 0;
+  for (int c = 0; c < last; ++c) others += sgCFI->columnWidth(c);
+  sgCFI->resizeColumnToContents(last);
+  sgCFI->setColumnWidth(last, std::max(sgCFI->columnWidth(last), sgCFI->viewport()->width() - others));
 }
 
 void TfrmEprom::ShowExtraIdPanel(const ExtraIdPanel& p) { tilvar::gui::ShowExtraIdPanel(centralWidget(), p); }
@@ -301,7 +360,10 @@ void TfrmEprom::RunOperation(const std::function<void()>& run) {
   if (Busy()) return;
   SetBusy(true);
   BufferReplaced();  // a read fills the buffer behind the edit history
+  // The port's time: on the virtual board, what the run takes on a real port.
+  const int64_t start = clock_.Counter();
   run();
+  ShowElapsed(start);
   // The virtual chip keeps what the run did even if the program is killed.
   if (board_ && !board_->SaveImage()) Message(board_->ImageError(), kError);
   SetBusy(false);
@@ -331,9 +393,14 @@ void TfrmEprom::RunCommand(Command c) {
     }
   }
   Differences found;
-  RunOperation([this, c, &found] {
+  const int messagesBefore = messages_;
+  bool erased = false;
+  RunOperation([this, c, &found, &erased] {
     Session& s = *session_;
+    const int errorsBefore = errorMessages_;
     const CommandResult result = tilvar::RunCommand(s, c);
+    erased = c == Command::Erase && result == CommandResult::Dispatched && s.OperationFailed == 0 &&
+             errorMessages_ == errorsBefore && s.CancelRequested == 0;
     if (c != Command::Verify || result != CommandResult::Dispatched || s.OperationFailed == 0) return;
     // Which bytes: the chip read once more, the verify's message kept.
     const QString text = StatusBar->text();
@@ -345,17 +412,95 @@ void TfrmEprom::RunCommand(Command c) {
     StatusBar->setProperty("kind", kind);
   });
   if (!found.bytes.empty()) ShowDifferences(found);
+  // An erase whose routine says nothing of its end still ends in a word.
+  if (erased && messages_ == messagesBefore) Message(T("Układ skasowany  "), kSuccess);
+}
+
+void TfrmEprom::ShowElapsed(int64_t start) {
+  const double seconds = static_cast<double>(clock_.Counter() - start) / static_cast<double>(clock_.Frequency());
+  lbElapsed->setText(QStringLiteral("%1 s").arg(seconds, 0, 'f', seconds < 10 ? 2 : 1));
+}
+
+void TfrmEprom::RunJob() {
+  if (Busy() || PortRefused()) return;
+  Session& s = *session_;
+  const CommandState& offered = s.panel.commands;
+  std::vector<std::pair<Command, const char*>> steps;
+  if (offered.mnuErase) {
+    steps.push_back({Command::Erase, T("Kasowanie")});
+  } else if (offered.mnuBlank) {
+    steps.push_back({Command::Blank, T("Test czystości")});
+  }
+  steps.push_back({Command::Program, T("Programowanie")});
+  steps.push_back({Command::Verify, T("Weryfikacja")});
+  // Each step as its own command would run it (the questions about data
+  // outside the chip included), one after the other while the last succeeds.
+  QStringList results;
+  bool failed = false;
+  const int64_t start = clock_.Counter();
+  for (const auto& [command, name] : steps) {
+    const int errorsBefore = errorMessages_;
+    const int messagesBefore = messages_;
+    s.OperationFailed = 0;
+    RunCommand(command);
+    failed = s.OperationFailed != 0 || errorMessages_ != errorsBefore || s.CancelRequested != 0 || closePending_;
+    const QString said = messages_ != messagesBefore ? StatusBar->text().simplified() : QString::fromUtf8(T("OK"));
+    results << QString::fromUtf8(name) + ": " + said;
+    if (failed || closePending_) break;
+  }
+  if (closePending_) return;
+  ShowElapsed(start);  // the whole job's
+  Message(results.join(QStringLiteral(";  ")).toStdString(), failed ? kError : kSuccess);
+}
+
+void TfrmEprom::FindChipByMarking(const QString& marking) {
+  if (Busy()) return;
+  const Catalogue& c = Catalogue::Get();
+  std::vector<int> best, all;
+  const auto found = FindByMarking(c, marking.toStdString());
+  for (const MarkingMatch& m : found) {
+    // What the device menu offers: a hidden or disabled leaf is no answer.
+    if (!c.Reachable(m.index) || !c.At(m.index).enabled) continue;
+    if (best.empty() || m.rank == found.front().rank) best.push_back(m.index);
+    all.push_back(m.index);
+  }
+  if (all.empty()) {
+    Message(Format(T("Nie znaleziono układu z napisem \"%s\""), marking.toStdString().c_str()), kError);
+    return;
+  }
+  if (best.size() == 1) {
+    ChooseDevice(best.front());
+    return;
+  }
+  // Several: the user chooses, closest first.
+  mnuMarking->clear();
+  for (size_t k = 0; k < all.size() && k < 12; ++k) {
+    const int index = all[k];
+    QString path;
+    for (int e = index; e >= 0; e = c.At(e).parent)
+      path = QString::fromUtf8(T(c.At(e).caption.c_str())).trimmed() + (path.isEmpty() ? "" : " / ") + path;
+    connect(mnuMarking->addAction(QString(path).replace('&', "&&")), &QAction::triggered, this,
+            [this, index] { ChooseDevice(index); });
+  }
+  mnuMarking->popup(edDevice->mapToGlobal(QPoint(0, edDevice->height())));
 }
 
 void TfrmEprom::ShowDifferences(const Differences& d) {
   diffOffset_ = session_->buf.BufferOffset;
-  lbDifferences->setText(Q(Format(T("%u bajtów różni się w %u zakresach"), static_cast<unsigned>(d.bytes.size()), d.ranges)));
+  diffCount_ = {static_cast<unsigned>(d.bytes.size()), d.ranges};
+  ShowDifferenceCount();
   std::vector<uint32_t> marks;
   marks.reserve(d.bytes.size());
   for (const ByteDifference& b : d.bytes) marks.push_back(b.address - diffOffset_);
   diffModel_->Set(d.bytes);
   bufferMap->SetDifferences(std::move(marks));
   dkDifferences->show();
+  // A quarter of the window: the grid keeps the rest.
+  resizeDocks({dkDifferences}, {std::max(110, height() / 4)}, Qt::Vertical);
+}
+
+void TfrmEprom::ShowDifferenceCount() {
+  lbDifferences->setText(Q(Format(T("%u bajtów różni się w %u zakresach"), diffCount_.first, diffCount_.second)));
 }
 
 void TfrmEprom::ClearDifferences() {
@@ -389,7 +534,11 @@ void TfrmEprom::OnRender(std::function<void(const Session&)> render) { groupRend
 void TfrmEprom::ChooseDevice(int index) {
   if (Busy()) return;
   ChooseLeaf(*session_, index);
+  // The last chip's ID and CFI answers are not this one's.
+  for (QWidget* panel : {static_cast<QWidget*>(pCFI), static_cast<QWidget*>(pIDcode), static_cast<QWidget*>(btnCFI)})
+    panel->hide();
   FitVirtualChip();
+  RenderVirtualChip();
   RenderPanel();
 }
 
@@ -397,11 +546,66 @@ void TfrmEprom::ChooseDevice(int index) {
 
 QString TfrmEprom::ImagePath() const {
   const Session& s = *session_;
+  // Named as the command line names it: both reach the same virtual chip.
   return QDir(options_.dataFolder)
-      .filePath(QStringLiteral("chip-%1-%2-%3.bin")
-                    .arg(Code(s.profile.DeviceType))
-                    .arg(s.profile.DeviceVariant)
-                    .arg(s.buf.FullDeviceSize));
+      .filePath(Q(sim::VirtualChipImageName(Code(s.profile.DeviceType), s.profile.DeviceVariant, s.buf.FullDeviceSize)));
+}
+
+void TfrmEprom::RenderVirtualChip() {
+  sbVirtualChip->setVisible(board_ != nullptr);
+  const QString image = board_ && board_->Chip() ? Q(board_->ImagePath()) : QString();
+  const QString shown = image.isEmpty() ? QString::fromUtf8(T("brak układu w podstawce")) : QFileInfo(image).fileName();
+  mnuSimImage->setText(Format(T("Obraz: %s"), shown.toStdString().c_str()).c_str());
+  sbVirtualChip->setToolTip(image.isEmpty() ? shown : QDir::toNativeSeparators(image));
+  for (QAction* a : mnuVirtualChip->actions())
+    if (a != mnuSimImage && a != mnuSimPace && !a->isSeparator()) a->setEnabled(!image.isEmpty());
+  mnuSimPace->setChecked(paced_);
+}
+
+void TfrmEprom::RunVirtualChipAction(VirtualChipAction action) {
+  if (Busy() || !board_ || !board_->Chip()) return;
+  const Session& s = *session_;
+  const std::string name = s.record ? std::string(s.record->virtualChip) : std::string();
+  std::string why;
+  bool ok = false;
+  const char* done = "";
+  switch (action) {
+    case VirtualChipAction::UvErase:
+      ok = sim::EraseVirtualChip(*board_, name, why);
+      done = T("Wirtualny układ skasowany jak lampą UV");
+      break;
+    case VirtualChipAction::Reset:
+      ok = sim::ResetVirtualChip(*board_, name, why);
+      done = T("W podstawce jest nowy wirtualny układ");
+      break;
+    case VirtualChipAction::Fill: {
+      const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(T("Obraz wirtualnego układu")),
+                                              {QString::fromUtf8(T("Obraz binarny")) + "|*.bin;*.rom;*.img",
+                                               QString::fromUtf8(T(kOpenFilters[std::size(kOpenFilters) - 1].label)) + "|*.*"},
+                                              1, Q(s.controls.files));
+      if (c.path.isEmpty()) return;
+      QFile file(c.path);
+      if (!file.open(QIODevice::ReadOnly)) {
+        Message(T("Błąd otwarcia...  ") + c.path.toStdString() + ": " + file.errorString().toStdString(), kError);
+        return;
+      }
+      const QByteArray bytes = file.readAll();
+      ok = sim::FillVirtualChip(
+          *board_, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())), why);
+      done = T("Wirtualny układ ma zawartość pliku");
+      break;
+    }
+  }
+  if (ok)
+    Message(Format("%s: %s", done, board_->ImagePath().c_str()), kSuccess);
+  else
+    Message(Format(T("Wirtualny układ: %s"), why.c_str()), kError);
+}
+
+void TfrmEprom::PaceVirtualBoard(bool paced) {
+  paced_ = paced;
+  if (board_) board_->SetPaced(paced);
+  mnuSimPace->setChecked(paced);
 }
 
 void TfrmEprom::FitVirtualChip() {
@@ -455,6 +659,7 @@ void TfrmEprom::ChangePort(int index) {
     if (!virtualClock_) virtualClock_ = std::make_unique<hw::VirtualClock>();
     auto board = std::make_unique<sim::Board>(*virtualClock_);
     board_ = board.get();
+    board_->SetPaced(paced_);
     s.hw.port.SetBackend(std::move(board));
     clock_.UseVirtual(virtualClock_.get());
     FitVirtualChip();
@@ -466,6 +671,7 @@ void TfrmEprom::ChangePort(int index) {
   }
   s.controls.cbPort = index;
   if (cbPort->currentIndex() != index) cbPort->setCurrentIndex(index);
+  RenderVirtualChip();
   if (!s.hw.port.ActiveHW() && !shutDown_ && isVisible())
     Message(Format(T("Brak dostępu do portu: %s"), lastPortReason_.toStdString().c_str()), kError);
 }
@@ -504,7 +710,7 @@ namespace {
 template <size_t N>
 QStringList FilterList(const FileFilter (&filters)[N]) {
   QStringList out;
-  for (const FileFilter& f : filters) out << QString::fromUtf8(f.label) + "|" + QString::fromUtf8(f.patterns);
+  for (const FileFilter& f : filters) out << QString::fromUtf8(T(f.label)) + "|" + QString::fromUtf8(f.patterns);
   return out;
 }
 }  // namespace
@@ -512,7 +718,7 @@ QStringList FilterList(const FileFilter (&filters)[N]) {
 void TfrmEprom::LoadCommand() {
   if (Busy()) return;
   Session& s = *session_;
-  const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(kOpenDialogTitle), FilterList(kOpenFilters),
+  const FileChoice c = dialogs_->OpenFile(this, QString::fromUtf8(T(kOpenDialogTitle)), FilterList(kOpenFilters),
                                           kOpenFilterInitial, Q(s.controls.files));
   if (c.path.isEmpty()) return;
   LoadPath(c.path);
@@ -526,7 +732,9 @@ void TfrmEprom::LoadPath(const QString& path) {
     BufferReplaced();
     AddRecentFile(path);
   }
-  // The status line keeps the short message; where and why go beside it.
+  // Where and why, after the short message: the line and the reason.
+  if (!ok && !s.LastLoadDetail.empty() && !StatusBar->text().contains(Q(s.LastLoadDetail)))
+    StatusBar->setText(StatusBar->text().trimmed() + QStringLiteral(" \u2014 ") + Q(s.LastLoadDetail));
   StatusBar->setToolTip(ok ? QString() : Q(s.LastLoadDetail));
 }
 
@@ -601,11 +809,13 @@ void TfrmEprom::LayoutGrids() {
   }
   // The map: the program words of PIC and AVR parts, else the chip's bytes.
   bufferMap->SetArea(pic || avr ? 2 * b.DeviceSize : b.DeviceSize, pic || avr ? 0 : b.BufferOffset);
-  HexGrid->setMaximumHeight(showProg ? 112 : QWIDGETSIZE_MAX);
+  // The second memory's grid: a header and six rows at the grids' scale.
+  const int second = static_cast<int>(std::lround(112 * std::max(1.0, gridScale_)));
+  HexGrid->setMaximumHeight(showProg ? second : QWIDGETSIZE_MAX);
   ProgGrid->setVisible(showProg);
   HexGrid->setVisible(showHex);
   if (showProg && showHex) {
-    ProgGrid->setFixedHeight(std::max(120, height() - 220));
+    ProgGrid->setFixedHeight(std::max(120, height() - 108 - second));
   } else {
     ProgGrid->setMinimumHeight(0);
     ProgGrid->setMaximumHeight(QWIDGETSIZE_MAX);
@@ -687,7 +897,11 @@ void TfrmEprom::RenderPanel() {
   for (QGroupBox* g : familyGroups) {
     const bool shown = g->objectName().toStdString() == p.settingsGroup;
     g->setVisible(shown);
-    if (shown) g->setTitle(p.settingsCaption.empty() ? g->property("designTitle").toString() : Q(p.settingsCaption));
+    if (!shown) continue;
+    // The title as built, in the language chosen since.
+    QString design = g->property("designTitle").toString();
+    if (const char* now = Retranslate(design.toStdString())) design = QString::fromUtf8(now);
+    g->setTitle(p.settingsCaption.empty() ? design : Q(p.settingsCaption));
   }
   guard_ = true;
   cbSkip_0xFF->setChecked(p.cbSkip_0xFF_checked);
@@ -703,9 +917,9 @@ void TfrmEprom::RenderPanel() {
   guard_ = false;
   // The group just shown laid out now: a click may come before the event loop.
   familyLayout_->activate();
-  if (auto* scroll = qobject_cast<QScrollArea*>(familyArea->parentWidget()->parentWidget()))
-    familyArea->resize(scroll->viewport()->width(), std::max(scroll->viewport()->height(), familyArea->minimumSizeHint().height()));
+  FitFamilyArea();
 
+  if (dkDifferences->isVisible()) ShowDifferenceCount();  // in the language chosen since
   pMoveAB->setVisible(s.controls.pMoveAB_visible);
   if (s.controls.pMoveAB_visible) pMoveAB->raise();
   for (auto [e, text] : {std::pair{edAdrs_A, &s.controls.edAdrs_A}, std::pair{edAdrs_B, &s.controls.edAdrs_B},
@@ -727,6 +941,21 @@ void TfrmEprom::RenderPanel() {
   mnuBlank->setEnabled(c.mnuBlank);
   mnuProgram->setEnabled(c.mnuProgram);
   if (sbLockBit) sbLockBit->setEnabled(c.sbLockBit);
+  // A command the chip's family runs nothing for would only check the
+  // programmer: not offered.
+  if (s.record) {
+    for (auto [button, action, command] :
+         {std::tuple{sbRead, mnuRead, Command::Read}, std::tuple{sbProg, mnuProgram, Command::Program},
+          std::tuple{sbVerify, mnuVerify, Command::Verify}, std::tuple{sbBlank, mnuBlank, Command::Blank},
+          std::tuple{sbErase, mnuErase, Command::Erase}, std::tuple{sbGetID, mnuGetID, Command::GetId}}) {
+      if (DispatchEntry(s.profile.DeviceType, command).kind != Entry::Nothing) continue;
+      button->setEnabled(false);
+      action->setEnabled(false);
+    }
+  }
+  const bool programs = sbProg->isEnabled();
+  sbAuto->setEnabled(programs);
+  mnuAuto->setEnabled(programs);
   sbRdLB->setEnabled(c.sbRdLB);
 
   setWindowTitle(Q(s.controls.title));

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -98,6 +99,10 @@ void RetranslateSession(Session& s) {
   for (std::string* text : texts) {
     if (const char* t = Retranslate(*text)) *text = t;
   }
+  // The title after a read: the prefix, the chip, then a word of the program's.
+  const std::string chip = std::string(kTitlePrefix) + c.edDevice;
+  if (c.title.size() > chip.size() && c.title.compare(0, chip.size(), chip) == 0)
+    if (const char* t = Retranslate(std::string_view(c.title).substr(chip.size()))) c.title = chip + t;
 }
 
 void Save(Language language) {
@@ -181,7 +186,7 @@ void RetranslateWidgets(QMainWindow& window) {
       QString t;
       if (Retranslated(hint, t)) w->setToolTip(t + keys);
     }
-    if (w->isWindow()) Apply([&] { return w->windowTitle(); }, [&](const QString& t) { w->setWindowTitle(t); });
+    if (w->isWindow() || qobject_cast<QDockWidget*>(w)) Apply([&] { return w->windowTitle(); }, [&](const QString& t) { w->setWindowTitle(t); });
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       Apply([&] { return b->text(); }, [&](const QString& t) { b->setText(t); });
     } else if (auto* l = qobject_cast<QLabel*>(w)) {

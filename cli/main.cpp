@@ -9,6 +9,7 @@
 
 #include "cli/run.h"
 #include "cli/usage_errors.h"
+#include "cli/sim_commands.h"
 #include "i18n/tr.h"
 
 using tilvar::E;
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
   app.add_flag("--no-id-check", inv.noIdCheck,
                E("program, erase: do not read the chip's electronic ID first (a chip whose ID is not the device's is "
                  "refused)"));
+  app.add_flag("--sim-pace", inv.simPace,
+               E("with --port sim: the virtual board takes as long as a parallel port (about 1 us per access)"));
   app.add_option("--trace", inv.trace,
                  E("write every port access to this file: time in ticks, register, R/W, value; a Value Change Dump "
                  "(GTKWave) when it ends in .vcd"))
@@ -177,6 +180,8 @@ int main(int argc, char** argv) {
   checksum->add_option("FILE", inv.file, E("data file"))->required();
   auto* ident = app.add_subcommand("ident", E("FILE  ROM identification (data files from --romident-dir)"));
   ident->add_option("FILE", inv.file, E("data file"))->required();
+
+  tilvar::cli::AddSimCommands(app, inv);
 
   for (CLI::App* sub : app.get_subcommands({})) {
     sub->group(E("Subcommands"));

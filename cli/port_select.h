@@ -13,6 +13,7 @@ struct PortChoice {
   int lptIndex = 0;      // Lpt: 0..2
   std::string device;    // Ppdev: /dev/parportN
   uint16_t base = 0;     // DirectIo
+  bool paced = false;    // Sim: at the real port's speed
 };
 
 // lpt1|lpt2|lpt3 (any case), a /dev path, 0xBASE, or sim; nothing (with the

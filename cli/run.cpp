@@ -26,6 +26,7 @@
 #include "cli/changed.h"
 #include "cli/detect.h"
 #include "cli/run_chain.h"
+#include "cli/sim_commands.h"
 #include "chips/families.h"
 #include "chips/common/cfi_decode.h"
 #include "cli/terminal_ui.h"
@@ -79,6 +80,7 @@ class Rig {
     if (choice_.kind == PortChoice::Sim) {
       auto board = std::make_unique<sim::Board>(static_cast<hw::VirtualClock&>(*clock_));
       board_ = board.get();
+      board_->SetPaced(choice_.paced);
       backend = std::move(board);
     } else {
       hw::OpenResult r = OpenHardwarePort(choice_);
@@ -1254,11 +1256,18 @@ int RunInvocation(Invocation& inv, TerminalUi& ui) {
     return kExitUsage;
   }
   std::string error;
-  const auto choice = ParsePort(inv.port, error);
+  auto choice = ParsePort(inv.port, error);
   if (!choice) {
     ui.PrintError("tilvar-cli: " + error);
     return kExitUsage;
   }
+  choice->paced = inv.simPace;
+  if (IsSimCommand(inv.command))
+    return RunSimCommand(inv, *choice, ui, [&](Session& s) {
+      int i = 0;
+      const int code = FindDevice(inv.deviceArg, ui, i);
+      return code ? code : SelectDevice(s, i, ui);
+    });
   if (!inv.simImage.empty() && choice->kind != PortChoice::Sim) {
     ui.PrintError(E("tilvar-cli: --sim-image needs --port sim"));
     return kExitUsage;

@@ -30,6 +30,7 @@ struct Invocation {
   std::string config;        // program: a PIC's configuration word (--config)
   std::string port = "lpt1";
   std::string simImage;
+  bool simPace = false;      // the virtual board at the real port's speed
   std::string trace;
   std::string offset;
   std::string romidentDir = ".";

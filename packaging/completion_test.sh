@@ -51,10 +51,10 @@ lacks() {
 }
 
 expect "tilvar-cli ch" "check checksum"
-expect "tilvar-cli " "blank check checksum convert detect devices erase id ident program read run tool tools verify"
+expect "tilvar-cli " "blank check checksum convert detect devices erase id ident program read run sim-erase sim-fill sim-reset tool tools verify"
 expect "tilvar-cli --la" "--lang"
 expect "tilvar-cli --lang " "en pl"
-expect "tilvar-cli --si" "--sim-chip --sim-image"
+expect "tilvar-cli --si" "--sim-chip --sim-image --sim-pace"
 expect "tilvar-cli --format " "bin hex srec"
 expect "tilvar-cli --fo" "--force --format"
 expect "tilvar-cli --js" "--json"
@@ -65,7 +65,7 @@ ports="lpt1 lpt2 lpt3 sim"
 for p in /dev/parport*; do [ -e "$p" ] && ports="$ports $p"; done
 expect "tilvar-cli --port " "$(tr ' ' '\n' <<<"$ports" | sort | paste -sd' ')"
 expect "tilvar-cli --port=s" "sim"
-expect "tilvar-cli --port sim " "blank check checksum convert detect devices erase id ident program read run tool tools verify"
+expect "tilvar-cli --port sim " "blank check checksum convert detect devices erase id ident program read run sim-erase sim-fill sim-reset tool tools verify"
 has "tilvar-cli --port sim run 29F0" "29F040"
 has "tilvar-cli --port sim run 29F040 " "program="
 expect "tilvar-cli tools 27C2" "27C256"

@@ -14,8 +14,8 @@ _tilvar_cli() {
   local cur prev words cword split
   _init_completion -s -n : || return
 
-  local commands="devices read program verify blank erase id run detect check tools tool convert checksum ident"
-  local options="--help --version --port --sim-image --trace --device --offset --force --format --diff --first --length --erase --dry-run --skip-ff --fast --yes --quiet --lang --romident-dir --all --json --changed --sim-chip --no-id-check --expect --value --level --config"
+  local commands="devices read program verify blank erase id run detect check tools tool convert checksum ident sim-erase sim-reset sim-fill"
+  local options="--help --version --port --sim-image --sim-pace --trace --device --offset --force --format --diff --first --length --erase --dry-run --skip-ff --fast --yes --quiet --lang --romident-dir --all --json --changed --sim-chip --no-id-check --expect --value --level --config"
   local valued="--port|--sim-image|--trace|--device|--offset|--format|--diff|--length|--lang|--romident-dir|--sim-chip|--value|--level|--config"
 
   case $prev in
@@ -72,14 +72,14 @@ _tilvar_cli() {
     return
   fi
   case $command:$nargs in
-    devices:0|read:0|program:0|verify:0|blank:0|erase:0|id:0|tools:0|tool:0|run:0|detect:0)
+    devices:0|read:0|program:0|verify:0|blank:0|erase:0|id:0|tools:0|tool:0|run:0|detect:0|sim-erase:0|sim-reset:0|sim-fill:0)
       COMPREPLY=($(compgen -W "$(_tilvar_cli_devices "${words[0]}")" -- "$cur")) ;;
     tool:1)
       # The tool names: the first word of each line `tools DEVICE` prints.
       local names
       names=$("${words[0]}" --lang en tools "$first" 2>/dev/null | awk '{print $1}')
       COMPREPLY=($(compgen -W "$names" -- "$cur")) ;;
-    read:1|program:1|verify:1|convert:0|convert:1|checksum:0|ident:0)
+    read:1|program:1|verify:1|sim-fill:1|convert:0|convert:1|checksum:0|ident:0)
       _filedir ;;
     run:*)
       # The steps: the commands (a file after read=, program=, verify=) and

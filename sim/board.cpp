@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -75,7 +77,43 @@ int64_t Board::Access() {
     }
   }
   clock_.Advance(1);
+  if (paced_) Pace();
   return clock_.Ticks();
+}
+
+namespace {
+int64_t RealNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+void Board::SetPaced(bool paced) {
+  paced_ = paced;
+  paceTicks_ = -1;
+}
+
+void Board::Pace() {
+  // Sleeps in slices of at least a millisecond: the host's timer cannot do
+  // better, and the runs only need to last as long as on the port.
+  constexpr int64_t kSliceNs = 1'000'000;
+  // Real time far ahead (the board idle between runs, a busy host): start
+  // again from here rather than race to catch up.
+  constexpr int64_t kSlackNs = 50'000'000;
+  const int64_t real = RealNanoseconds();
+  if (paceTicks_ < 0) {
+    paceTicks_ = clock_.Ticks();
+    paceRealNs_ = real;
+    return;
+  }
+  const auto virtualNs = static_cast<int64_t>(static_cast<double>(clock_.Ticks() - paceTicks_) * hw::kTickSeconds * 1e9);
+  const int64_t realNs = real - paceRealNs_;
+  if (realNs > virtualNs + kSlackNs) {
+    paceTicks_ = clock_.Ticks();
+    paceRealNs_ = real;
+  } else if (virtualNs > realNs + kSliceNs) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(virtualNs - realNs));
+  }
 }
 
 void Board::Write(hw::Reg reg, uint8_t value) {
@@ -297,6 +335,16 @@ std::unique_ptr<ChipModel> Board::Remove() {
   if (chip_) chip_->AttachTo(nullptr);
   wiring_ = ControlWiring{};
   return std::move(chip_);
+}
+
+bool Board::Replace(std::unique_ptr<ChipModel> chip) {
+  if (!chip_ || !chip || chip->Contents().size() != chip_->Contents().size()) return false;
+  chip_->AttachTo(nullptr);
+  chip_ = std::move(chip);
+  chip_->AttachTo(this);
+  wiring_ = chip_->Wiring();
+  if (wiring_.SupplyOn(lines_)) chip_->PowerOn(lines_, clock_.Ticks());
+  return SaveImage();
 }
 
 bool Board::SaveImage() {

@@ -39,6 +39,11 @@ class Board final : public hw::PortBackend {
   // used (ImageError says why); the socket is then empty.
   bool Fit(std::unique_ptr<ChipModel> chip, std::string imagePath = {});
   std::unique_ptr<ChipModel> Remove();
+  // Another chip of the same kind in the socket, keeping the image file (and
+  // its lock): the file is written with the new chip's contents.
+  bool Replace(std::unique_ptr<ChipModel> chip);
+  // The image file of the chip in the socket; empty when it has none.
+  const std::string& ImagePath() const { return imagePath_; }
   ChipModel* Chip() const { return chip_.get(); }
   template <class T>
   T* ChipAs() const { return dynamic_cast<T*>(chip_.get()); }
@@ -75,6 +80,12 @@ class Board final : public hw::PortBackend {
   void PreemptAtTime(int64_t time, int64_t ticks) { preemptTime_ = time, preemptAccess_ = 0, preemptTicks_ = ticks; }
   bool PreemptionDone() const { return preemptTicks_ == 0; }
 
+  // Real time kept in step with virtual time (about 1 us per access, as the
+  // parallel port takes): the window's progress, Cancel and closing can be
+  // seen as on a real board. Off by default: tests never wait.
+  void SetPaced(bool paced);
+  bool Paced() const { return paced_; }
+
   // Trace of every access (off by default: it costs time and memory).
   void EnableTrace(bool on) { trace_on_ = on; }
   const std::vector<TraceEntry>& Trace() const { return trace_; }
@@ -99,6 +110,7 @@ class Board final : public hw::PortBackend {
   bool LockImage(const std::string& path);
   void UnlockImage();
   int64_t Access();
+  void Pace();
   void Serial(uint8_t before, uint8_t after);
   bool AddressStale() const;
   void ChipAccess(const char* what);
@@ -128,6 +140,9 @@ class Board final : public hw::PortBackend {
   int clocksSinceStray_ = 0;
   bool staleLoad_ = false;   // the read-back register holds a byte from a stale address
   uint64_t accesses_ = 0;
+  bool paced_ = false;
+  int64_t paceTicks_ = -1;     // virtual time at the pace's anchor; -1: none yet
+  int64_t paceRealNs_ = 0;     // real time there
   uint64_t preemptAccess_ = 0;
   int64_t preemptTime_ = -1;
   int64_t preemptTicks_ = 0;

@@ -416,6 +416,37 @@ case_sim_image() {
   fi
 }
 
+# The virtual chip's own actions: a used EPROM refuses other data until
+# erased as under a UV lamp; without --sim-image they act on the window's
+# image of the chip in the user's data folder.
+case_sim_actions() {
+  export HOME=$PWD/home XDG_DATA_HOME=
+  head -c 100 /dev/urandom >a.bin
+  head -c 100 /dev/zero | tr '\0' '\125' >b.bin
+  run 0 --port sim --sim-image c.img program 27C256 a.bin
+  run 1 --port sim --sim-image c.img program 27C256 b.bin
+  run 0 --port sim --sim-image c.img sim-erase 27C256
+  contains out.txt "(image c.img)"
+  [ "$(tr -d '\377' <c.img | wc -c)" = 0 ] || fail "the erased 27C256 holds other than 0xFF"
+  run 0 --port sim --sim-image c.img program 27C256 b.bin
+  local window=home/.local/share/Tilvar/Eprom
+  run 0 --port sim sim-fill 27C256 a.bin
+  contains out.txt "$window/chip-0-204-32768.bin"
+  cmp -n 100 a.bin "$window/chip-0-204-32768.bin" || fail "the fill is not in the window's image"
+  run 0 --port sim --sim-image "$window/chip-0-204-32768.bin" verify 27C256 a.bin
+  run 0 --port sim sim-reset 27C256
+  run 0 --port sim --sim-image "$window/chip-0-204-32768.bin" blank 27C256
+  # The 8748's cells erase to 0x00.
+  run 0 --port sim sim-erase "D8748H  Vpp= 21V"
+  [ "$(tr -d '\0' <"$window"/chip-28-101-1024.bin | wc -c)" = 0 ] || fail "the erased 8748 holds other than 0x00"
+  head -c 40000 /dev/zero >big.bin
+  run 2 --port sim sim-fill 27C256 big.bin
+  contains err.txt "40000"
+  run 2 sim-erase 27C256
+  contains err.txt "--port sim"
+  run 2 --port sim sim-erase NoSuchChip
+}
+
 # verify reads the chip once and lists every difference.
 case_verify_differences() {
   make_data

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <QDockWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 #include <memory>
 
@@ -197,7 +199,222 @@ class GuiTest : public QObject {
   void firmwareHubGroupAndDelayFollowTheSelection();
   void wordFlashGroupsAndCaptions();
   void intelBootBlock16ItemsShowTheirGroup();
+  void chipFieldOpensTheMenuAndFindsByMarking();
+  void wholeJobRunsItsStepsAndStopsAtAFailure();
+  void commandsNotOfferedAreDisabledAndEraseSaysItsResult();
+  void virtualChipErasesFillsAndResets();
+  void everyPageShowsItsContentWhole();
+  void pacedBoardRunsAtThePortsSpeedAndCancels();
 };
+
+void GuiTest::chipFieldOpensTheMenuAndFindsByMarking() {
+  Window win(data_.path());
+  auto* field = win.find<QLineEdit>("edDevice");
+  auto* menu = win.find<QMenu>("mnuDevice");
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down}) {
+    field->setFocus();
+    QTest::keyClick(field, key);
+    EXPECT_ROW(menu->isVisible(), QString("key %1").arg(key));
+    menu->hide();
+  }
+  // A key that types starts a search by the marking on the chip.
+  const Catalogue& c = Catalogue::Get();
+  win.dialogs.texts.push_back("M27C512-12");
+  QTest::keyClick(field, Qt::Key_M);
+  QCOMPARE(win.dialogs.boxes.back().text.section('|', 2), QString("m"));
+  QCOMPARE(QString::fromStdString(win.w->session().SelectedPath), QString::fromStdString(c.Path(c.Find("EPROM/27Cxxx/27C512").index)));
+  QCOMPARE(field->text().trimmed(), QString("27C512"));
+  // A marking several chips may carry: the user chooses.
+  win.dialogs.texts.push_back("24C512");
+  QTest::keyClick(field, Qt::Key_2);
+  auto* choices = win.find<QMenu>("mnuMarking");
+  QVERIFY(choices->isVisible() && choices->actions().size() >= 2);
+  const QString first = choices->actions().front()->text();
+  choices->actions().front()->trigger();
+  QVERIFY2(first.endsWith(field->text().trimmed()), qPrintable(first + " | " + field->text()));
+  // No chip carries it: said in the status line.
+  win.dialogs.texts.push_back("NE555");
+  QTest::keyClick(field, Qt::Key_N);
+  QCOMPARE(win.statusKind(), int(kError));
+  QVERIFY(win.status().contains("NE555"));
+}
+
+void GuiTest::wholeJobRunsItsStepsAndStopsAtAFailure() {
+  QTemporaryDir own;  // a new virtual chip, not the one earlier tests used
+  Window win(own.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  Session& s = win.w->session();
+  sim::Board* board = win.w->VirtualBoard();
+  for (uint32_t a = 0; a < 0x8000; ++a) s.buf[a] = static_cast<uint8_t>(a * 5 + 1);
+  s.buf.DataLength = 0x8000;
+  const int64_t before = board->Now();
+  QTest::mouseClick(win.find<QToolButton>("sbAuto"), Qt::LeftButton);
+  QCOMPARE(win.statusKind(), int(kSuccess));
+  const QString done = win.status();
+  int at = -1;
+  for (const char* step : {"Test czystości:", "Programowanie:", "Weryfikacja:"}) {
+    const int next = done.indexOf(QString::fromUtf8(step));
+    EXPECT_ROW(next > at, QString::fromUtf8(step) + " in " + done);
+    at = next;
+  }
+  QVERIFY(std::equal(board->Chip()->Contents().begin(), board->Chip()->Contents().end(), s.buf.data()));
+  QVERIFY(board->PoweredDown());
+  // The port time of the whole job beside its result.
+  const double seconds = sim::TicksToMicroseconds(board->Now() - before) / 1e6;
+  QCOMPARE(win.find<QLabel>("lbElapsed")->text(), QString("%1 s").arg(seconds, 0, 'f', seconds < 10 ? 2 : 1));
+  // Other data on the used chip: the blank check fails and nothing is programmed.
+  std::vector<uint8_t> kept(board->Chip()->Contents().begin(), board->Chip()->Contents().end());
+  for (uint32_t a = 0; a < 0x8000; ++a) s.buf[a] = static_cast<uint8_t>(~s.buf[a]);
+  win.w->RunJob();
+  QCOMPARE(win.statusKind(), int(kError));
+  QVERIFY2(win.status().startsWith(QString::fromUtf8("Test czystości:")) && !win.status().contains("Programowanie"),
+           qPrintable(win.status()));
+  QVERIFY(std::equal(kept.begin(), kept.end(), board->Chip()->Contents().begin()));
+  QVERIFY(board->PoweredDown());
+}
+
+void GuiTest::virtualChipErasesFillsAndResets() {
+  QTemporaryDir own;  // a new virtual chip, not the one earlier tests used
+  Window win(own.path());
+  auto* button = win.find<QToolButton>("sbVirtualChip");
+  QVERIFY(!button->isVisible());  // a real port has no virtual chip
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"MCS-48/41", "EPROM (Vea= 18V)", "D8748H  Vpp= 21V"});
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  QVERIFY(button->isVisible());
+  sim::Board* board = win.w->VirtualBoard();
+  const QString image = QString::fromStdString(board->ImagePath());
+  QCOMPARE(QFileInfo(image).fileName(), QString("chip-0-204-32768.bin"));
+  QVERIFY(win.find<QAction>("mnuSimImage")->text().contains("chip-0-204-32768.bin"));
+  Session& s = win.w->session();
+  auto program = [&](uint8_t seed) {
+    for (uint32_t a = 0; a < 0x8000; ++a) s.buf[a] = static_cast<uint8_t>(a * seed + 3);
+    s.buf.DataLength = 0x8000;
+    win.w->RunCommand(Command::Program);
+    return win.statusKind();
+  };
+  QCOMPARE(program(7), int(kSuccess));
+  QCOMPARE(program(11), int(kError));  // a used EPROM takes no other data
+  win.find<QAction>("mnuSimErase")->trigger();
+  QCOMPARE(win.statusKind(), int(kSuccess));
+  QVERIFY(win.status().contains(image));
+  auto chip = board->Chip()->Contents();
+  QVERIFY(std::all_of(chip.begin(), chip.end(), [](uint8_t b) { return b == 0xFF; }));
+  QFile file(image);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), QByteArray(0x8000, char(0xFF)));  // the image follows at once
+  file.close();
+  QCOMPARE(program(11), int(kSuccess));
+  // From a file: its bytes from address 0, the rest as it was.
+  QTemporaryDir files;
+  const QString raw = files.filePath("raw.bin");
+  QFile out(raw);
+  QVERIFY(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray(16, char(0x5A)));
+  out.close();
+  win.dialogs.files.push_back({raw, 1});
+  const uint8_t after = chip[16];
+  win.find<QAction>("mnuSimFill")->trigger();
+  QCOMPARE(win.statusKind(), int(kSuccess));
+  QVERIFY(std::all_of(chip.begin(), chip.begin() + 16, [](uint8_t b) { return b == 0x5A; }) && chip[16] == after);
+  // A new chip: erased, whatever the old one held.
+  win.find<QAction>("mnuSimReset")->trigger();
+  QCOMPARE(win.statusKind(), int(kSuccess));
+  auto fresh = board->Chip()->Contents();
+  QVERIFY(std::all_of(fresh.begin(), fresh.end(), [](uint8_t b) { return b == 0xFF; }));
+  // The 8748's cells erase to 0x00: the model's own erased value.
+  win.choose({"MCS-48/41", "EPROM (Vea= 18V)", "D8748H  Vpp= 21V"});
+  std::fill(board->Chip()->Contents().begin(), board->Chip()->Contents().end(), 0x3C);
+  win.find<QAction>("mnuSimErase")->trigger();
+  auto mcs48 = board->Chip()->Contents();
+  QVERIFY(std::all_of(mcs48.begin(), mcs48.end(), [](uint8_t b) { return b == 0x00; }));
+  win.w->ChangePort(0);
+  QVERIFY(!button->isVisible());
+}
+
+void GuiTest::everyPageShowsItsContentWhole() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  auto* pages = win.find<QTabWidget>("PageControl1");
+  const QList<QStringList> chips{{"EPROM", "27Cxxx", "27C256"},
+                                 {"I2C", "24Cxxx", "24C02"},
+                                 {"MCS-51", "AT89C5x", "AT89S53       (12KB)"},
+                                 {"AVR", "AT90S4433   DIP28"},
+                                 {"Mikroprocesor PIC", "PIC 16x84", "PIC 16F84A  (P 5mS)"}};
+  auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  for (QSize size : {QSize(590, 480), QSize(1280, 800)}) {
+    win.w->resize(size);
+    settle();
+    const QString at = QString("%1x%2 ").arg(size.width()).arg(size.height());
+    for (const QStringList& chip : chips) {
+      const QString row = at + chip.last();
+      win.choose(chip);
+      pages->setCurrentIndex(0);
+      settle();
+      // The family group never squeezed: what does not fit scrolls, and the
+      // scroll bars lie inside the page.
+      auto* area = win.find<QWidget>("pFamily");
+      auto* scroll = win.find<QScrollArea>("pFamilyScroll");
+      EXPECT_ROW(area->width() >= area->minimumSizeHint().width() && area->height() >= area->minimumSizeHint().height(), row);
+      EXPECT_ROW(area->width() <= scroll->viewport()->width() || scroll->horizontalScrollBar()->isVisible(), row);
+      EXPECT_ROW(area->height() <= scroll->viewport()->height() || scroll->verticalScrollBar()->isVisible(), row);
+      const QRect inPage(scroll->mapTo(pages->currentWidget(), QPoint(0, 0)), scroll->size());
+      EXPECT_ROW(pages->currentWidget()->rect().contains(inPage), row);
+      // Every column of the grids in view, the characters whole.
+      pages->setCurrentIndex(1);
+      settle();
+      for (const char* name : {"HexGrid", "ProgGrid"}) {
+        auto* grid = win.find<QTableView>(name);
+        if (!grid->isVisible()) continue;
+        int sum = 2 * grid->frameWidth() + grid->verticalScrollBar()->width();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) sum += grid->columnWidth(c);
+        const int chars = grid->objectName() == "ProgGrid" ? 8 : 16;
+        const int last = grid->model()->columnCount() - 1;
+        EXPECT_ROW(sum <= grid->width(), row + " " + name);
+        EXPECT_ROW(grid->columnWidth(last) >= QFontMetrics(grid->font()).horizontalAdvance(QString(chars, 'W')), row + " " + name);
+      }
+    }
+    // The PIC18F bits by their whole names.
+    pages->setCurrentIndex(5);
+    settle();
+    EXPECT_ROW(win.w->size() == size, at + "the window kept its size");
+    for (QCheckBox* box : pages->currentWidget()->findChildren<QCheckBox*>())
+      EXPECT_ROW(box->width() >= box->sizeHint().width() && box->parentWidget()->rect().contains(box->geometry()),
+                 at + box->text());
+    // With the differences open the tool bar keeps its buttons apart.
+    win.w->findChild<QDockWidget*>("dkDifferences")->show();
+    settle();
+    QList<QToolButton*> buttons = win.find<QWidget>("pICON")->findChildren<QToolButton*>();
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    for (qsizetype i = 0; i + 1 < buttons.size(); ++i)
+      EXPECT_ROW(buttons[i]->geometry().right() < buttons[i + 1]->x() && buttons[i]->width() >= buttons[i]->sizeHint().width(),
+                 at + buttons[i]->objectName());
+    win.w->findChild<QDockWidget*>("dkDifferences")->hide();
+  }
+}
+
+void GuiTest::commandsNotOfferedAreDisabledAndEraseSaysItsResult() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.choose({"SRAM", "62256    32KB"});
+  for (const char* name : {"sbRead", "sbVerify", "sbGetID"})
+    EXPECT_ROW(!win.find<QToolButton>(name)->isEnabled(), QString(name));
+  for (const char* name : {"mnuRead", "mnuVerify", "mnuGetID"})
+    EXPECT_ROW(!win.find<QAction>(name)->isEnabled(), QString(name));
+  QVERIFY(win.find<QToolButton>("sbProg")->isEnabled());
+  const QList<QStringList> erasable{{"Mikroprocesor PIC", "PIC 16x84", "PIC 16F84A  (P 5mS)"},
+                                    {"Microwire", "93Cxx", "8  BIT", "93C46 (8bit)"}};
+  for (const QStringList& chip : erasable) {
+    win.choose(chip);
+    win.w->Message("", kPlain);
+    QTest::mouseClick(win.find<QToolButton>("sbErase"), Qt::LeftButton);
+    EXPECT_ROW(win.statusKind() == kSuccess && !win.status().trimmed().isEmpty(), chip.last() + ": " + win.status());
+    EXPECT_ROW(win.w->VirtualBoard()->PoweredDown(), chip.last());
+  }
+}
 
 void GuiTest::startWithoutPortShowsTheReasonThenAWorkingWindow() {
   Window win(data_.path());
@@ -517,6 +734,10 @@ void GuiTest::loadAHexFileShowsChecksumAndGrid() {
     QCOMPARE(win.statusKind(), int(kError));
     QCOMPARE(win.find<QLabel>("StatusBar")->toolTip(),
              QString::fromUtf8("bad.hex, wiersz 2: suma kontrolna 0xAA, powinna być 0xE0"));
+    // The line and the reason in the status line itself, after its message.
+    QVERIFY2(win.status().endsWith(QString::fromUtf8(" bad.hex, wiersz 2: suma kontrolna 0xAA, powinna być 0xE0")) &&
+                 win.status().size() > 60,
+             qPrintable(win.status()));
     QCOMPARE(win.w->session().buf.DataLength, 16u);  // the failed load left the buffer as it was
   }
 
@@ -661,6 +882,23 @@ void GuiTest::cfiQueryShowsEveryRowAndCloseHidesThePanels() {
   QVERIFY(rows > 30);
   QCOMPARE(grid->item(0, 0)->text(), QString("Query-unique ASCII string - QRY -"));
   QCOMPARE(grid->item(0, 3)->text(), QString(" Q"));
+  // Every cell whole, and the panel grows with the window.
+  for (int r = 0; r < grid->rowCount(); ++r)
+    for (int c = 0; c < 4; ++c)
+      if (const QTableWidgetItem* item = grid->item(r, c))
+        EXPECT_ROW(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance(item->text()),
+                   QString("row %1 column %2").arg(r).arg(c));
+  const QSize small = panel->size();
+  win.w->resize(1280, 800);
+  QApplication::processEvents();
+  QVERIFY(panel->width() > small.width() + 500 && panel->height() > small.height() + 200);
+  QVERIFY(panel->geometry().bottom() < win.w->centralWidget()->height());
+  // Another chip: the last one's answers go away.
+  win.choose({"EPROM", "27Cxxx", "27C256"});
+  QVERIFY(!panel->isVisible() && !button->isVisible());
+  win.choose({"Flash 29/39/49Fxxx", "39/49Fxxx", "39SF/49F040"});
+  QTest::mouseClick(win.find<QToolButton>("sbGetID"), Qt::LeftButton);
+  QTest::mouseClick(button, Qt::LeftButton);
   QTest::mouseClick(win.find<QPushButton>("btnCloseCFI"), Qt::LeftButton);
   QVERIFY(!panel->isVisible());
   QVERIFY(!win.find<QGroupBox>("pIDcode")->isVisible());
@@ -746,6 +984,37 @@ void GuiTest::cancelInTheMiddleOfARead() {
   QVERIFY(win.w->VirtualBoard()->PoweredDown());
   QVERIFY(win.find<QWidget>("pICON")->isEnabled());
   QVERIFY(win.find<QLineEdit>("edDevice")->isEnabled());
+}
+
+void GuiTest::pacedBoardRunsAtThePortsSpeedAndCancels() {
+  Window win(data_.path());
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  win.find<QAction>("mnuSimPace")->trigger();
+  QVERIFY(win.w->VirtualBoard()->Paced());
+  // A new board (another port and back) keeps the pace.
+  win.w->ChangePort(0);
+  win.w->ChangePort(TfrmEprom::kSimulatorPort);
+  QVERIFY(win.w->VirtualBoard()->Paced());
+  win.choose({"EPROM", "27Cxxx", "27C64"});
+  auto* gauge = win.find<Gauge>("gProcess");
+  bool seen = false;
+  WhenGaugePasses(gauge, 0.3, [&] {
+    // Mid-run at the port's speed: the panel up, no box offered, Cancel live;
+    // closing asks and is answered No.
+    seen = win.find<QWidget>("pProcess")->isVisible() && !win.find<QAction>("About1")->isEnabled() &&
+           win.find<QPushButton>("btnCancel")->isEnabled();
+    win.dialogs.answers.push_back(false);
+    win.w->close();
+    seen = seen && win.w->isVisible();
+    QTest::mouseClick(win.find<QPushButton>("btnCancel"), Qt::LeftButton);
+  });
+  win.w->RunCommand(Command::Read);
+  QVERIFY(seen);
+  QCOMPARE(win.status(), QString("Anulowano odczyt!"));
+  QVERIFY(win.w->VirtualBoard()->PoweredDown());
+  QVERIFY(win.w->isVisible());
+  win.find<QAction>("mnuSimPace")->trigger();
+  QVERIFY(!win.w->VirtualBoard()->Paced());
 }
 
 void GuiTest::closingDuringAReadWaitsForTheRoutine() {

@@ -15,10 +15,20 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include "app/about.h"
 #include "app/frm_eprom.h"
+#include "sim/board.h"
+#include "core/commands.h"
 #include "app/language.h"
 #include "hw/port.h"
 #include "i18n/tr.h"
@@ -45,6 +55,55 @@ QString YesButtonText() {
 QStringList MenuTitles(QMainWindow& w) {
   QStringList out;
   for (QAction* a : w.menuBar()->actions()) out << QString(a->text()).remove('&');
+  return out;
+}
+
+// A text a Polish reader wrote: a Polish letter, a word of the program's
+// Polish no English text uses, or a caption the catalogue knows in another
+// form (a file-type entry by its label).
+bool LooksPolish(const QString& shown) {
+  static const QString letters = QString::fromUtf8("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+  for (QChar c : shown)
+    if (letters.contains(c)) return true;
+  static const QRegularExpression words(
+      "\\b(Bufor|Ustawienia|Mikroprocesor|Oprogramowanie|Wybierz|Binarny|binarny|Wszystkie|kasowany|Programowanie|"
+      "Odczyt|Zapis|Kasuj|Blokada|plik|Plik|bajt\\w*|zakres\\w*|Wykonaj|Pomoc|Edycja)\\b");
+  if (words.match(shown).hasMatch()) return true;
+  const QString text = shown.left(shown.indexOf('|'));
+  const QByteArray utf8 = QString(text).remove('&').toUtf8();
+  const char* now = Retranslate(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+  return now && QString::fromUtf8(now) != QString(text).remove('&');
+}
+
+// Every text the window shows or can show: captions, menus, hints, titles,
+// tab and column names, list entries; with where it was found.
+QList<QPair<QString, QString>> ShownTexts(QWidget& window) {
+  QList<QPair<QString, QString>> out;
+  auto add = [&](const QObject* o, const QString& what, const QString& text) {
+    if (!text.trimmed().isEmpty()) out.append({o->objectName() + " " + what, text});
+  };
+  QList<QWidget*> widgets = window.findChildren<QWidget*>();
+  widgets.prepend(&window);
+  for (QWidget* w : widgets) {
+    add(w, "hint", w->toolTip());
+    if (w->isWindow() || qobject_cast<QDockWidget*>(w)) add(w, "title", w->windowTitle());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) add(w, "caption", b->text());
+    if (auto* l = qobject_cast<QLabel*>(w)) add(w, "label", l->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w)) add(w, "group", g->title());
+    if (auto* m = qobject_cast<QMenu*>(w)) add(w, "menu", m->title());
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly()) add(w, "field", e->text());
+    if (auto* t = qobject_cast<QTabWidget*>(w))
+      for (int i = 0; i < t->count(); ++i) add(w, "tab", t->tabText(i));
+    if (auto* c = qobject_cast<QComboBox*>(w))
+      for (int i = 0; i < c->count(); ++i) add(w, "entry", c->itemText(i));
+    if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
+      for (int c = 0; c < v->model()->columnCount(); ++c)
+        add(w, "column", v->model()->headerData(c, Qt::Horizontal).toString());
+  }
+  for (QAction* a : window.findChildren<QAction*>()) {
+    add(a, "action", a->text());
+    add(a, "action hint", a->toolTip());
+  }
   return out;
 }
 
@@ -116,6 +175,65 @@ class LanguageTest : public QObject {
     QCOMPARE(w->findChild<QLabel*>("StatusBar")->text(), QString::fromUtf8("Błąd programatora: Sprawdź kabel-zasilanie"));
     QCOMPARE(QSettings("Tilvar", "Eprom").value("Language").toString(), "pl");
     if (HaveQtPolish()) QCOMPARE(YesButtonText(), "&Tak");
+  }
+
+  // Switched to English after a failed verify, then every family chosen, a
+  // read on the virtual board, the dialogs opened: no Polish anywhere.
+  void everyTextOfTheWindowIsEnglish() {
+    auto w = Open();
+    w->ChangePort(TfrmEprom::kSimulatorPort);
+    auto* device = w->findChild<QMenu*>("mnuDevice");
+    // The first leaf of each top-level entry: the family's group and captions.
+    QList<QAction*> leaves;
+    for (QAction* top : device->actions()) {
+      QAction* a = top;
+      while (a && a->menu()) {
+        QAction* next = nullptr;
+        for (QAction* c : a->menu()->actions())
+          if (!c->isSeparator() && c->isEnabled() && c->isVisible() && !next) next = c;
+        a = next;
+      }
+      if (a && a != top) leaves << a;
+      else if (a && a->isEnabled()) leaves << a;
+    }
+    QVERIFY(leaves.size() > 10);
+    QMenu* menu = device;
+    for (const char* caption : {"EPROM", "27Cxxx", "27C256"})
+      for (QAction* a : menu->actions())
+        if (a->text().trimmed() == caption) {
+          if (a->menu()) menu = a->menu();
+          else a->trigger();
+          break;
+        }
+    w->RunCommand(Command::Read);
+    w->VirtualBoard()->Chip()->Contents()[5] = 0;
+    w->RunCommand(Command::Verify);
+    QVERIFY2(w->findChild<QDockWidget*>("dkDifferences")->isVisible(), qPrintable(w->findChild<QLabel*>("StatusBar")->text() + w->windowTitle()));
+    w->findChild<QAction*>("mnuEnglish")->trigger();
+    QStringList polish;
+    auto check = [&](const QString& where) {
+      for (const auto& [what, text] : ShownTexts(*w))
+        if (LooksPolish(text) && !text.contains("Language")) polish << where + ": " + what + ": " + text;
+    };
+    // What the status line said before the switch stays as it was said.
+    w->Message("", kPlain);
+    check("start");
+    for (QAction* leaf : leaves) {
+      leaf->trigger();
+      w->RunCommand(Command::Read);
+      check(QString(leaf->text()).remove('&'));
+    }
+    w->LoadCommand();
+    for (const auto& box : dialogs_.boxes)
+      if (box.kind == "open" && LooksPolish(box.text)) polish << "open dialog: " + box.text;
+    for (const QString& filter : dialogs_.lastFilters)
+      if (LooksPolish(filter)) polish << "file type: " + filter;
+    TMenuAbout about(w.get());
+    for (const auto& [what, text] : ShownTexts(about))
+      if (LooksPolish(text)) polish << "About: " + what + ": " + text;
+    polish.removeDuplicates();
+    for (const QString& p : polish) qWarning("%s", qPrintable(p));
+    QVERIFY2(polish.isEmpty(), qPrintable(polish.join('\n')));
   }
 
   void theStoredChoiceWinsOverTheLocaleAtStart() {
