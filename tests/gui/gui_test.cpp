@@ -1374,7 +1374,8 @@ void GuiTest::pic18TabIsTheConfigurationARunWritesAndReads() {
   Session& s = win.w->session();
   win.choose({"Mikroprocesor PIC", "PIC 18Fxxx   ( ICSP )", "PIC18F452"});
   auto* tabs = win.find<QTabWidget>("PageControl1");
-  tabs->setCurrentWidget(win.find<QWidget>("pagePIC18F"));
+  // The tab is the scroll area around the page of boxes.
+  tabs->setCurrentWidget(win.find<QWidget>("pagePIC18FScroll"));
   auto* cp3 = win.find<QCheckBox>("cbPIC18_0811");
   QCOMPARE(cp3->text(), QString("CP3"));
   QVERIFY(cp3->isChecked());
