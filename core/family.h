@@ -66,11 +66,21 @@ struct PanelRule {
   void (*more)(const Session& s, PanelState& p) = nullptr;
 };
 
+// What a row's ID run applies to the chip: an ID is checked before a write
+// only where reading it is safe, and probed on a chip of unknown kind only
+// where it needs no programming voltage at all.
+enum class IdRead : uint8_t {
+  Unsafe,     // a voltage the row's program run never applies, or no ID
+  AsProgram,  // nothing the row's program run would not apply
+  At5V,       // a 5 V command sequence
+};
+
 // The six entries of one or more DeviceTypes, and their panel.
 struct DispatchRow {
   std::vector<DeviceType> deviceTypes;
   std::array<Entry, 6> entries{};     // Read, Program, Verify, Blank, Erase, GetId
   PanelRule panel = {};
+  IdRead idRead = IdRead::Unsafe;
 };
 
 // A selection handler, and the stored DeviceTypes it re-selects at start.

@@ -5,6 +5,7 @@
 
 #include "core/catalogue.h"
 #include "core/commands.h"
+#include "core/family.h"
 #include "core/report.h"
 #include "core/session.h"
 
@@ -16,23 +17,17 @@ bool AllOnes(uint16_t v) { return v == 0xFF || v == 0xFFFF || v == 0x3FFF; }
 
 }  // namespace
 
-bool IdCheckable(const Session& s) {
-  if (!s.record || !s.record->id.present) return false;
-  // EPROMs and the parallel EEPROMs give their signature only with 12 V on
-  // A9, which their program runs never apply; the serial EEPROMs have none.
-  constexpr DeviceType kSafe[] = {
-      DeviceType::Jedec29F,   DeviceType::Jedec39SF,  DeviceType::JedecBootBlock, DeviceType::JedecMxic,
-      DeviceType::SectorWrite, DeviceType::SectorWriteWinbond, DeviceType::FwhIntel, DeviceType::FwhJedec,
-      DeviceType::Flash28F,   DeviceType::IntelFlash, DeviceType::Avr,            DeviceType::Mcs51,
-      DeviceType::Mcs51Pin20, DeviceType::Mcs51OwnPanel, DeviceType::PicFlash,    DeviceType::PicOtp14};
-  return std::find(std::begin(kSafe), std::end(kSafe), s.profile.DeviceType) != std::end(kSafe);
+// The selected chip's family says what its ID run applies.
+IdRead IdReadOf(const Session& s) {
+  const DispatchRow* row = RowOfType(s.profile.DeviceType);
+  return row ? row->idRead : IdRead::Unsafe;
 }
 
-bool IdReadAt5V(const Session& s) {
-  constexpr DeviceType k5V[] = {DeviceType::Jedec29F, DeviceType::Jedec39SF, DeviceType::JedecMxic, DeviceType::SectorWrite,
-                                DeviceType::SectorWriteWinbond};
-  return s.record && std::find(std::begin(k5V), std::end(k5V), s.profile.DeviceType) != std::end(k5V);
+bool IdCheckable(const Session& s) {
+  return s.record && s.record->id.present && IdReadOf(s) != IdRead::Unsafe;
 }
+
+bool IdReadAt5V(const Session& s) { return s.record && IdReadOf(s) == IdRead::At5V; }
 
 bool IdAnswer::Empty() const { return (maker == 0 && device == 0) || ((maker == 0 || AllOnes(maker)) && AllOnes(device)); }
 

@@ -55,7 +55,7 @@ Family AvrFamily() {
   f.handlers = {{Handler::AVR, &AVR_Click, {DeviceType::Avr}}};
   f.rows = {
       {{DeviceType::Avr}, {Run(AvrReadChip), Run(AvrProgram), Run(AvrVerify), Run(AvrBlankCheck), Run(AvrErase), Run(AvrGetId)},
-       {"pAVRsetting", "", false, false, true}},
+       {"pAVRsetting", "", false, false, true}, IdRead::AsProgram},
   };
   f.tools = {
       {"avr-lock", T("Zablokowanie układu"), {DeviceType::Avr}, &AvrLockRun, false, true},

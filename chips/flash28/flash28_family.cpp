@@ -25,7 +25,7 @@ Family Flash28Family() {
       {{DeviceType::Flash28F},
        {Run(GenericRead), Run(Flash28Program), Run(GenericVerify), Run(GenericBlankCheck), Run(Flash28Erase),
         Run(Flash28Id)},
-       f28},
+       f28, IdRead::AsProgram},
       {{DeviceType::Mx28F}, {Run(GenericRead), Run(Mx28Program), Run(GenericVerify), Run(GenericBlankCheck), Run(Mx28Erase), kNothing},
        f28},
       {{DeviceType::Sst28SF},
@@ -39,7 +39,7 @@ Family Flash28Family() {
       {{DeviceType::IntelFlash},
        {Run(GenericRead), Run(IntelProgram), Run(GenericVerify), Run(GenericBlankCheck), Run(IntelErase),
         Run(IntelId)},
-       intel},
+       intel, IdRead::AsProgram},
   };
   return f;
 }

@@ -20,11 +20,11 @@ Family FwhFamily() {
       {{DeviceType::FwhIntel},
        {Run(FwhRead), Run(FwhIntelProgram), Run(FwhVerify), Run(FwhBlankCheck), Run(FwhBlockErase),
         Run(FwhIntelId)},
-       hub},
+       hub, IdRead::AsProgram},
       {{DeviceType::FwhJedec},
        {Run(FwhRead), Run(FwhJedecProgram), Run(FwhVerify), Run(FwhBlankCheck), Run(FwhChipErase),
         Run(FwhJedecId)},
-       hub},
+       hub, IdRead::AsProgram},
   };
   return f;
 }

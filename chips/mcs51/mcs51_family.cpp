@@ -37,9 +37,9 @@ Family Mcs51Family() {
   const PanelRule group{"pMCS51Setting", "", false, false, true, true, 0, &LockRadio};
   f.rows = {
       {{DeviceType::Mcs51, DeviceType::Mcs51Pin20}, {Run(Mcs51Read), Run(Mcs51Program), Run(Mcs51Verify), Run(Mcs51BlankCheck), Run(Mcs51Erase), Run(Mcs51GetId)},
-       group},
+       group, IdRead::AsProgram},
       // The AT89C51 of its own panel: the menu never selects it.
-      {{DeviceType::Mcs51OwnPanel}, {kNothing, kNothing, kNothing, kNothing, kM2, kNothing}, group},
+      {{DeviceType::Mcs51OwnPanel}, {kNothing, kNothing, kNothing, kNothing, kM2, kNothing}, group, IdRead::AsProgram},
   };
   f.tools = {
       {"lock", T("Zastosuj wybraną blokadę"), {DeviceType::Mcs51, DeviceType::Mcs51Pin20}, &Mcs51LockRun, true, true},

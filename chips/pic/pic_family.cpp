@@ -93,10 +93,10 @@ Family PicFamily() {
   f.rows = {
       {{DeviceType::PicFlash},
        {Run(PicRead), Run(PicProgram), Run(PicVerify), Run(PicBlank), Run(PicErase), Run(PicGetId)},
-       {"pPICSettings", "", true}},
+       {"pPICSettings", "", true}, IdRead::AsProgram},
       {{DeviceType::PicOtp14},
        {Run(PicRead), Run(Otp14Program), Run(PicVerify), kM1, kM2, kNothing},
-       {"pPICSettings", "", true, false, false, false, kEraseButtonOff | kIdButtonOff}},
+       {"pPICSettings", "", true, false, false, false, kEraseButtonOff | kIdButtonOff}, IdRead::AsProgram},
       {{DeviceType::PicOtp12},
        {Run(Otp12Read), Run(Otp12Program), Run(Otp12Verify), Run(Otp12Blank), kM2, kNothing},
        {"pPICSettings", "", false, false, false, false, kEraseButtonOff | kIdButtonOff}},

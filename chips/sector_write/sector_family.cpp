@@ -20,11 +20,11 @@ Family SectorFlashFamily() {
       {{DeviceType::SectorWrite},
        {Run(GenericRead), Run(SectorProgram), Run(GenericVerify), Run(GenericBlankCheck), Run(SectorChipErase),
         Run(SectorIdAtmel)},
-       group},
+       group, IdRead::At5V},
       {{DeviceType::SectorWriteWinbond},
        {Run(GenericRead), Run(SectorProgram), Run(GenericVerify), Run(GenericBlankCheck), Run(SectorChipErase),
         Run(SectorIdWinbond)},
-       group},
+       group, IdRead::At5V},
   };
   return f;
 }
