@@ -77,7 +77,6 @@ class ErasableEpromModel : public UvEpromModel {
   bool powered_ = false;
   bool jumper_ = true;
   int eraseNeed_ = 1;
-  int64_t eraseDone_ = 0;   // erase time given since the last full erase
   std::unordered_map<uint32_t, int> slow_;
   int erasePulses_ = 0;
   int erases_ = 0;

@@ -87,7 +87,6 @@ class SpiEepromModel final : public SerialChipModel {
   int bits_ = 0;             // bits of the current field
   uint32_t shift_ = 0;
   uint8_t opcode_ = 0;
-  int addressBytes_ = 0;
   uint32_t address_ = 0;
   uint32_t outIndex_ = 0;    // bits shifted out so far
   std::vector<int> page_;    // page buffer of a write (-1: not loaded)
