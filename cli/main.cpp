@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
       ->type_name("N");
   app.add_option("--config", inv.config, E("program of a PIC: its configuration word (0x for hexadecimal)"))
       ->type_name("WORD");
+  app.add_option("--pic-id", inv.picId, E("program of a PIC: its ID, up to four hexadecimal digits"))
+      ->type_name("HEX");
   app.add_flag("--json", inv.json,
                E("print the results as one JSON document on standard output (the messages go to standard error)"));
   app.add_flag("-y,--yes", inv.yes, E("answer every question yes"));

@@ -892,11 +892,12 @@ int RunChipOn(const Invocation& inv, Rig& rig, TerminalUi& ui, bool checkOnly, J
     }
     if (int code = CheckLoadedFile(s, inv, ui)) return code;
   }
-  if (!inv.config.empty() && command != Command::Program) {
-    ui.PrintError(E("tilvar-cli: --config goes with program"));
+  if ((!inv.config.empty() || !inv.picId.empty()) && command != Command::Program) {
+    ui.PrintError(E("tilvar-cli: --config and --pic-id go with program"));
     return kExitUsage;
   }
   if (int code = ApplyConfigWord(s, inv, ui, out)) return code;
+  if (int code = ApplyPicId(s, inv, ui, out)) return code;
   // One rule for --offset: every command asks, ahead of the port, whether
   // to use it (--yes answers yes; no runs over the whole chip from 0, as the
   // window does), and every address it reports is a chip address.

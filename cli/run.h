@@ -28,6 +28,7 @@ struct Invocation {
   std::vector<std::string> steps;  // the steps of run
   std::string toolValue;     // tool: the value it writes (--value, --level)
   std::string config;        // program: a PIC's configuration word (--config)
+  std::string picId;         // program: a PIC's ID, four hexadecimal digits (--pic-id)
   std::string port = "lpt1";
   std::string simImage;
   bool simPace = false;      // the virtual board at the real port's speed

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "chips/avr/avr_state.h"
+#include "chips/pic/pic.h"
 #include "chips/pic/pic_state.h"
 #include "cli/json.h"
 #include "cli/terminal_ui.h"
@@ -78,6 +79,24 @@ int ApplyConfigWord(Session& s, const Invocation& inv, TerminalUi& ui, JsonValue
   s.buf.SetWord(p.Pic12BitCore ? 0xFFF : 0x2007, static_cast<uint16_t>(v | (~uint32_t{takes} & all)));
   out["value"] = Hex(v, 4);
   out["written"] = "config";
+  return kExitOk;
+}
+
+int ApplyPicId(Session& s, const Invocation& inv, TerminalUi& ui, JsonValue& out) {
+  if (inv.picId.empty()) return kExitOk;
+  if (!s.profile.PicMode || s.profile.DeviceType == DeviceType::Pic18F)
+    return Refuse(ui, Format(E("--pic-id: %s has no ID word of four digits"), s.controls.edDevice.c_str()));
+  std::string digits = inv.picId;
+  if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) digits.erase(0, 2);
+  const bool hex = !digits.empty() && digits.size() <= 4 &&
+                   digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+  if (!hex) return Refuse(ui, Format(E("--pic-id %s: expected up to four hexadecimal digits"), inv.picId.c_str()));
+  edPIC_IDChange(s, digits);
+  out["pic_id"] = Hex(PicOf(s).PicIdValue, 4);
+  if (!out.Find("written")) {  // with --config, that one is said
+    out["written"] = "pic-id";
+    out["value"] = Hex(PicOf(s).PicIdValue, 4);
+  }
   return kExitOk;
 }
 

@@ -20,6 +20,9 @@ class JsonValue;
 int ApplyToolValue(Session& s, const Invocation& inv, const Tool& tool, TerminalUi& ui, JsonValue& out);
 // inv.config as a PIC's configuration word in the loaded data.
 int ApplyConfigWord(Session& s, const Invocation& inv, TerminalUi& ui, JsonValue& out);
+// inv.picId as a PIC's ID words in the loaded data, as the window's ID field
+// puts them.
+int ApplyPicId(Session& s, const Invocation& inv, TerminalUi& ui, JsonValue& out);
 // After a run that completed: what was written, in words.
 void ShowWrittenValue(const JsonValue& out, TerminalUi& ui);
 

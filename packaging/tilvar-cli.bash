@@ -15,8 +15,8 @@ _tilvar_cli() {
   _init_completion -s -n : || return
 
   local commands="devices read program verify blank erase id run detect check tools tool convert checksum ident sim-erase sim-reset sim-fill"
-  local options="--help --version --port --sim-image --sim-pace --trace --device --offset --force --format --diff --first --length --erase --dry-run --skip-ff --fast --yes --quiet --lang --romident-dir --all --json --changed --sim-chip --no-id-check --expect --value --level --config"
-  local valued="--port|--sim-image|--trace|--device|--offset|--format|--diff|--length|--lang|--romident-dir|--sim-chip|--value|--level|--config"
+  local options="--help --version --port --sim-image --sim-pace --trace --device --offset --force --format --diff --first --length --erase --dry-run --skip-ff --fast --yes --quiet --lang --romident-dir --all --json --changed --sim-chip --no-id-check --expect --value --level --config --pic-id"
+  local valued="--port|--sim-image|--trace|--device|--offset|--format|--diff|--length|--lang|--romident-dir|--sim-chip|--value|--level|--config|--pic-id"
 
   case $prev in
     --port)

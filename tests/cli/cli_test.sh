@@ -1171,6 +1171,15 @@ EOF2
   contains err.txt "implements the configuration bits 0x3FFF only"
   run 2 --port sim --config 1 program 27C256 p.bin
   contains err.txt "has no configuration word"
+  # And its ID: a digit to each of the four ID words at 0x2000.
+  run 0 --port sim --sim-image pic.img --pic-id 1A2B program "PIC 16F84A" p.bin
+  contains out.txt "pic-id written: 0x1A2B"
+  run 0 --port sim --sim-image pic.img read "PIC 16F84A" back.hex
+  grep -q "^:10400000F13FFA3FF23FFB3F" back.hex || fail "ID words not 1, A, 2, B: $(grep '^:104000' back.hex)"
+  run 2 --port sim --pic-id 12345 program "PIC 16F84A" p.bin
+  contains err.txt "expected up to four hexadecimal digits"
+  run 2 --port sim --pic-id 12 read "PIC 16F84A" x.hex
+  contains err.txt "go with program"
 }
 
 # detect: the socket's chip found by the 5 V ID reads of the families the
