@@ -1,5 +1,5 @@
-// PIC18FXX2/XX8 on the virtual board against the model of the PIC18FXX2/XX8
-// programming specification: round trips of every memory, the tab's boxes
+// PIC18FXX2/XX8 on the virtual board against the model of Microchip's
+// PIC18FXX2/XX8 programming guide: round trips of every memory, the tab's boxes
 // as the configuration a run writes and a read shows, Intel HEX with the
 // configuration and the EEPROM where the Microchip tools put them, the ID
 // with the catalogue's name, and the faults the model can play.

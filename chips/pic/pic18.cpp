@@ -1,5 +1,5 @@
-// PIC18FXX2/XX8 runs over ICSP, as the PIC18FXX2/XX8 Flash Microcontroller
-// Programming Specification gives them: every step a 4-bit command and a
+// PIC18FXX2/XX8 runs over ICSP, as Microchip's PIC18FXX2/XX8 ICSP
+// programming guide (DS39576) gives them: every step a 4-bit command and a
 // 16-bit operand, least significant bit first; core instructions set the
 // table pointer and EECON1, table reads and writes move the bytes.
 #include "chips/pic/pic18.h"

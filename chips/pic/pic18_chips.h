@@ -1,5 +1,5 @@
 // The PIC18FXX2/XX8 records: program memory, data EEPROM and device ID from
-// the PIC18FXX2/XX8 programming specification and the parts' data sheets.
+// Microchip's PIC18FXX2/XX8 programming guide and the parts' data sheets.
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,5 @@
-// The PIC18FXX2/XX8 serial programming times (the programming
-// specification's timing requirements, P-numbered, and the data sheet's data
+// The PIC18FXX2/XX8 serial programming times (Microchip's
+// programming guide's timing requirements, P-numbered, and the data sheet's data
 // EEPROM write time) at the board's tick of 0.838 us. The parts share the
 // other PICs' ICSP wiring (pic_timing.h's wire) and power-up.
 #pragma once

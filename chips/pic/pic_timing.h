@@ -1,5 +1,5 @@
 // The PICs' serial programming times (PIC16F8x, 16F62x, 16F87x(A), 16F818/819,
-// 12F6xx flash and PIC12C5xx, 16C6x/7x/62x OTP programming specifications)
+// 12F6xx flash and PIC12C5xx, 16C6x/7x/62x OTP programming guides)
 // at the board's tick of 0.838 us, and how the board wires ICSP.
 #pragma once
 #include "chips/common/wire.h"
@@ -46,7 +46,7 @@ inline constexpr Ticks tVDDon = 4000_ticks;      // after the power-up, before t
 inline constexpr Ticks tOffOtp14 = 10000_ticks;  // a 14-bit OTP run's end, before the power-down
 inline constexpr Ticks tOffOtp12 = 20000_ticks;  // a 12-bit configuration that read back, before the shutdown
 
-// Counts the programming specifications give.
+// Counts the programming guides give.
 inline constexpr int kProgramTries = 9;     // program cycles of a flash word, an ID word, the calibration word
 inline constexpr int kDataTries = 5;        // program cycles of a data EEPROM byte
 inline constexpr int kOtp14Pulses = 25;     // pulses a 14-bit word may take

@@ -10,7 +10,7 @@ namespace tilvar::sim {
 
 namespace {
 
-// The programming specification's timing requirements (its Table 5-1) and
+// The programming guide's timing requirements (its Table 5-1) and
 // the data sheet's data EEPROM write time.
 constexpr TimingLimit kP5{"P5 TDLY1", 0.02};     // 4-bit command to its operand
 constexpr TimingLimit kP5A{"P5A TDLY1A", 0.02};  // operand to the next 4-bit command
@@ -390,7 +390,7 @@ struct Pic18Part {
 };
 
 // Device IDs (DEV10:DEV0 with REV4:REV0 cleared) from the programming
-// specification's device ID table; the XX8 parts have no CONFIG3H.
+// guide's device ID table; the XX8 parts have no CONFIG3H.
 constexpr Pic18Part kParts[] = {
     {"PIC18F242", 0x4000, 0x0480, true},  {"PIC18F248", 0x4000, 0x0800, false},
     {"PIC18F252", 0x8000, 0x0400, true},  {"PIC18F258", 0x8000, 0x0840, false},

@@ -1,5 +1,5 @@
-// A PIC18FXX2/XX8 in its ICSP programming mode, as the PIC18FXX2/XX8 Flash
-// Microcontroller Programming Specification and the parts' data sheets
+// A PIC18FXX2/XX8 in its ICSP programming mode, as Microchip's PIC18FXX2/XX8
+// ICSP programming guide (DS39576) and the parts' data sheets
 // describe it.
 //
 // Lines as on the other PICs: PGD (RB7) is the data register's bit 0
